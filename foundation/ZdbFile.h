@@ -1,0 +1,61 @@
+#pragma once
+// Reader of a ZDB database file: the 78-byte big-endian header, the record list
+// and each record's bytes. Files are outside input: offsets and counts are
+// checked against the file's size, and a lying file reads as empty or short.
+
+#include "foundation/File.h"
+
+class ByteArray;
+
+class ZdbFile : public File {
+public:
+    static constexpr u32 kHeaderSize = 78;
+    static constexpr u32 kEntrySize = 8;
+
+    // A ZdbFile for the same path as the given File (which stays the caller's); the
+    // header is read and the file closed again.
+    explicit ZdbFile(const File& file);
+    ~ZdbFile() override;
+
+    bool HeaderRead() const { return m_headerRead; }
+    // The 32 name bytes, always zero-terminated within them; null when the header was not read.
+    const char* Name() const;
+    u16 Attributes() const { return m_attributes; }
+    u16 Version() const { return m_version; }
+    u32 CreationDate() const { return m_creationDate; }
+    u32 ModificationDate() const { return m_modificationDate; }
+    // Read from the file again on every call; 0 when it cannot be opened.
+    u32 TypeCode();
+    u32 CreatorCode();
+
+    u16 RecordCount() const { return m_recordCount; }
+    u32 RecordOffset(u32 i) const;
+    u32 RecordSize(u32 i);
+    bool IsComplete();
+    // 0 with the bytes of record i in the array; 64 for an index past the count (the
+    // array is then emptied); another non-zero code when the record cannot be read.
+    // The file stays open for further reads.
+    int ReadRecord(ByteArray& bytes, u32 i);
+    int ReadRecordAndClose(ByteArray& bytes, u32 i);
+
+private:
+    void ReadHeader();
+    u32 ReadCodeAt(u32 offset);
+
+    char m_name[33] = {};
+    u16 m_attributes = 0;
+    u16 m_version = 0;
+    u32 m_creationDate = 0;
+    u32 m_modificationDate = 0;
+    u32 m_backupDate = 0;
+    u32 m_modificationNumber = 0;
+    u32 m_appInfoOffset = 0;
+    u32 m_sortInfoOffset = 0;
+    u32 m_type = 0;
+    u32 m_creator = 0;
+    u32 m_seed = 0;
+    u16 m_recordCount = 0;
+    u32* m_offsets = nullptr;
+    u32 m_fileSize = 0;
+    bool m_headerRead = false;
+};
