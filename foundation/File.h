@@ -57,6 +57,9 @@ public:
     int Create(u32 creator, u32 type);
     int CreateWithAttributes(u32 creator, u32 type, bool hidden);
     int MoveTo(const File& folder);
+    // Renames this file to the target's path, replacing a file already there, so a
+    // complete new file takes the old one's place in one step; 0 success, 1 failure.
+    int RenameOver(const File& target);
     // Visits the entries whose names end with the pattern (".zth"); false when this is
     // not a folder or nothing matched.
     bool List(FileVisitor& visitor, const String& pattern, bool recurse);

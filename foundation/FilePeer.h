@@ -17,6 +17,7 @@ public:
     virtual int CreateFolder() = 0;
     virtual int Create(u32 creator, u32 type, bool hidden) = 0;
     virtual int MoveTo(const File& folder) = 0;
+    virtual int RenameOver(const File& target) = 0;
     virtual bool List(FileVisitor& visitor, ObjectList& patterns, bool recurse) = 0;
     virtual int Open(FileOpenMode mode) = 0;
     virtual void Close() = 0;
