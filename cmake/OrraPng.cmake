@@ -1,0 +1,30 @@
+# libpng and zlib as two interface targets, orra_png and orra_zlib: natively from
+# Debian's -dev packages; for Windows libpng comes from the prefix that
+# tools/setup.sh cross-builds (ORRA_WIN_PREFIX) and zlib from Debian's mingw package.
+if(TARGET orra_png)
+  return()
+endif()
+
+add_library(orra_zlib INTERFACE)
+add_library(orra_png INTERFACE)
+
+if(WIN32)
+  set(ORRA_WIN_PREFIX "${CMAKE_BINARY_DIR}/../win-prefix" CACHE PATH "Prefix holding the cross-built libpng")
+  find_library(ORRA_ZLIB_LIBRARY NAMES libz.a z PATHS /usr/x86_64-w64-mingw32/lib NO_DEFAULT_PATH)
+  find_library(ORRA_PNG_LIBRARY NAMES libpng16.a libpng.a PATHS "${ORRA_WIN_PREFIX}/lib" NO_DEFAULT_PATH)
+  find_path(ORRA_PNG_INCLUDE png.h PATHS "${ORRA_WIN_PREFIX}/include" NO_DEFAULT_PATH)
+  if(ORRA_ZLIB_LIBRARY)
+    target_link_libraries(orra_zlib INTERFACE "${ORRA_ZLIB_LIBRARY}")
+  endif()
+  if(ORRA_PNG_LIBRARY AND ORRA_PNG_INCLUDE)
+    target_include_directories(orra_png INTERFACE "${ORRA_PNG_INCLUDE}")
+    target_link_libraries(orra_png INTERFACE "${ORRA_PNG_LIBRARY}" orra_zlib)
+  else()
+    message(WARNING "libpng for Windows not found under ${ORRA_WIN_PREFIX}: run tools/setup.sh")
+  endif()
+else()
+  find_package(ZLIB REQUIRED)
+  find_package(PNG REQUIRED)
+  target_link_libraries(orra_zlib INTERFACE ZLIB::ZLIB)
+  target_link_libraries(orra_png INTERFACE PNG::PNG orra_zlib)
+endif()
