@@ -1,1 +1,107 @@
-#include "foundation/Types.h"
+#include "foundation/CodePage.h"
+
+namespace {
+
+bool IsKnownCodePage(int codePage)
+{
+    return codePage == kCodePageDefault || codePage == kCodePageHandheld || codePage == kCodePageMacRoman;
+}
+
+u8 UnitToByte(UniChar unit, u8 replacement, int codePage)
+{
+    if (unit == 0)
+        return 0;
+    const CharacterProperties* record = GetCharacterProperties(unit);
+    if (!record)
+        return replacement;
+    u8 byte = codePage == kCodePageMacRoman ? record->macRomanByte : record->handheldByte;
+    return byte ? byte : replacement;
+}
+
+} // namespace
+
+const CharacterProperties* GetCharacterProperties(UniChar unit)
+{
+    const CharacterProperties* table = CharacterPropertyTable();
+    if (unit < 256)
+        return &table[unit];
+    u32 low = 256;
+    u32 high = CharacterPropertyCount();
+    while (low < high) {
+        u32 middle = low + (high - low) / 2;
+        if (table[middle].codePoint < unit)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < CharacterPropertyCount() && table[low].codePoint == unit)
+        return &table[low];
+    return nullptr;
+}
+
+UniChar ToUpperChar(UniChar unit)
+{
+    const CharacterProperties* record = GetCharacterProperties(unit);
+    return record ? UniChar(record->upper) : unit;
+}
+
+UniChar ToLowerChar(UniChar unit)
+{
+    const CharacterProperties* record = GetCharacterProperties(unit);
+    return record ? UniChar(record->lower) : unit;
+}
+
+void LowerUnits(UniChar* units, u32 count)
+{
+    if (!units)
+        return;
+    for (u32 i = 0; i < count; ++i)
+        units[i] = ToLowerChar(units[i]);
+}
+
+void BytesToUnicode(const u8* bytes, u32 n, UniChar* unitsOut, u32* countOut, int codePage)
+{
+    u32 count = 0;
+    if (IsKnownCodePage(codePage) && bytes && unitsOut) {
+        for (; count < n; ++count)
+            unitsOut[count] = ByteToUnicode(bytes[count], codePage);
+    }
+    if (countOut)
+        *countOut = count;
+}
+
+u32 TextToUnicode(const char* text, UniChar* unitsOut, int codePage)
+{
+    if (!unitsOut)
+        return 0;
+    u32 count = 0;
+    if (IsKnownCodePage(codePage) && text) {
+        for (; text[count]; ++count)
+            unitsOut[count] = ByteToUnicode(u8(text[count]), codePage);
+    }
+    unitsOut[count] = 0;
+    return count;
+}
+
+void UnicodeToBytes(const UniChar* units, u32 n, u8* bytesOut, u32* countOut, u8 replacement, int codePage)
+{
+    u32 count = 0;
+    if (IsKnownCodePage(codePage) && units && bytesOut) {
+        for (; count < n; ++count)
+            bytesOut[count] = UnitToByte(units[count], replacement, codePage);
+    }
+    if (countOut)
+        *countOut = count;
+}
+
+void UnicodeToText(const UniChar* units, char* bytesOut, u8 replacement, int codePage)
+{
+    if (!bytesOut)
+        return;
+    u32 count = 0;
+    if (IsKnownCodePage(codePage) && units) {
+        for (; units[count]; ++count)
+            bytesOut[count] = char(UnitToByte(units[count], replacement, codePage));
+    }
+    bytesOut[count] = 0;
+}
