@@ -1,0 +1,443 @@
+#include "book/layout/MarkupParser.h"
+
+#include "book/layout/BookImages.h"
+#include "foundation/ByteArray.h"
+#include "foundation/CodePage.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UniChar kBackslash = u'\\';
+constexpr UniChar kQuote = u'"';
+constexpr UniChar kLineFeed = 10;
+constexpr UniChar kCarriageReturn = 13;
+constexpr UniChar kTab = 9;
+constexpr UniChar kSpace = 0x20;
+constexpr UniChar kSoftHyphen = 0xAD;
+
+constexpr StyleFlags kSizeBits = kStyleNormalSize | kStyleReservedSize | kStyleLargeSize;
+constexpr StyleFlags kSidebarBits = kStyleLink | kStyleSidebarLink;
+
+enum class Extra {
+    kNone,
+    kCharacter,         // a one-unit run holding `character`
+    kImage,             // an image run named by `name`, at the command
+    kRule,              // a rule run of `percent`, at the command
+    kSidebarMark,       // the sidebar picture, after the command
+    kBreakAfter,        // a page-break run after the command
+    kBreakAtCommand,    // a page-break run at the command
+};
+
+// What one command does, decided before anything is written: the text is rewritten
+// in place, so an inserted character may overwrite the command's own units.
+struct Command {
+    u32 taken = 2;
+    StyleFlags style = 0;
+    Extra extra = Extra::kNone;
+    UniChar character = 0;
+    u8 percent = 0;
+    bool setsIndent = false;
+    bool marker = false;
+    char name[kMarkupImageNameLimit + 1] = {};
+};
+
+// A view of the units from a command's backslash to the end of the text: every read
+// past the end answers 0, so no form can step over the terminator.
+class CommandText {
+public:
+    CommandText(const UniChar* units, u32 available) : m_units(units), m_available(available) {}
+
+    UniChar At(u32 k) const { return k < m_available ? m_units[k] : 0; }
+    u32 Clamp(u32 n) const { return n < m_available ? n : m_available; }
+
+    // The command's opening units, then everything up to and including the next
+    // double quote; only the opening units when no quote follows.
+    u32 TakeQuoted(u32 opening) const
+    {
+        const u32 start = Clamp(opening);
+        for (u32 k = start; k < m_available; ++k) {
+            if (m_units[k] == kQuote)
+                return k + 1;
+        }
+        return start;
+    }
+
+    // Up to `limit` units from k on that `accept` takes; their count.
+    template <typename Accept>
+    u32 CountFrom(u32 k, u32 limit, Accept accept) const
+    {
+        u32 n = 0;
+        while (n < limit && accept(At(k + n)))
+            ++n;
+        return n;
+    }
+
+    // The percent of \w and \T: one digit, or two as a number; three give 100.
+    // The form is fixed, \w=" then the digits then %", but it is cut at the end
+    // of the text.
+    void ReadPercent(Command& command) const
+    {
+        const u32 digits = CountFrom(4, 3, IsDigit);
+        u32 value = 0;
+        if (digits == 3)
+            value = 100;
+        else
+            for (u32 k = 0; k < digits; ++k)
+                value = value * 10 + (At(4 + k) - u'0');
+        command.percent = u8(value);
+        command.taken = Clamp(4 + (digits ? digits : 1) + 2);
+    }
+
+    // The name between \m=" and the closing quote, cut to the look-up limit.
+    void ReadName(Command& command) const
+    {
+        const u32 start = Clamp(4);
+        u32 end = command.taken;
+        if (end > start && At(end - 1) == kQuote)
+            --end;
+        u32 n = end > start ? end - start : 0;
+        if (n > kMarkupImageNameLimit)
+            n = kMarkupImageNameLimit;
+        u32 written = 0;
+        UnicodeToBytes(m_units + start, n, reinterpret_cast<u8*>(command.name), &written, '-', kCodePageHandheld);
+        if (written > kMarkupImageNameLimit)
+            written = kMarkupImageNameLimit;
+        command.name[written] = 0;
+    }
+
+    static bool IsDigit(UniChar c) { return c >= u'0' && c <= u'9'; }
+    static bool IsHexDigit(UniChar c) { return IsDigit(c) || (c >= u'A' && c <= u'F'); }
+
+private:
+    const UniChar* m_units;
+    u32 m_available;
+};
+
+void ReadCommand(const CommandText& text, StyleFlags style, Command& command)
+{
+    command.style = style;
+    StyleFlags& s = command.style;
+    switch (text.At(1)) {
+    case u'b':
+        s = ((s & ~kSizeBits) | kStyleNormalSize) ^ kStyleBold;
+        break;
+    case u'B': s ^= kStyleBoldSecond; break;
+    case u'i': s ^= kStyleItalic; break;
+    case u'u': s ^= kStyleUnderline; break;
+    case u'o': s ^= kStyleOverstrike; break;
+    case u'v': s ^= kStyleInvisible; break;
+    case u'c': s = (s ^ kStyleCentred) & ~kStyleRightAligned; break;
+    case u'r': s = (s ^ kStyleRightAligned) & ~kStyleCentred; break;
+    case u't': s ^= kStyleIndented; break;
+    case u'Z': s ^= kStyleHighlightBox; break;
+    case u'k': s ^= kStyleSmallCaps; break;
+    case u'l':
+        if (s & kStyleLargeSize)
+            s = (s & ~(kSizeBits | kStyleBold)) | kStyleNormalSize;
+        else
+            s = (s & ~(kSizeBits | kStyleBold)) | kStyleLargeSize;
+        break;
+    case u'n':
+    case u's':
+        s = (s & ~(kSizeBits | kStyleBold)) | kStyleNormalSize;
+        break;
+    case u'S':
+        switch (text.At(2)) {
+        case u'b':
+            s ^= kStyleSubscript;
+            command.taken = 3;
+            break;
+        case u'p':
+            s ^= kStyleSuperscript;
+            command.taken = 3;
+            break;
+        case u'd':
+            if (s & kSidebarBits) {
+                s ^= kSidebarBits;
+                command.taken = 3;
+            } else if (text.At(3) == u'=') {
+                s ^= kSidebarBits;
+                command.taken = text.TakeQuoted(5);
+                command.extra = Extra::kSidebarMark;
+            } else {
+                // The unit after d goes too, unless the text ends there.
+                command.taken = text.Clamp(4);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    case u'q':
+        if (text.At(2) == u'=') {
+            s ^= kStyleLink;
+            command.taken = text.TakeQuoted(4);
+        } else if (s & kStyleLink) {
+            s ^= kStyleLink;
+        }
+        break;
+    case u'F':
+        if (text.At(2) != u'n')
+            break;
+        if (text.At(3) == u'=') {
+            s ^= kStyleLink;
+            command.taken = text.TakeQuoted(5);
+        } else if (s & kStyleLink) {
+            s ^= kStyleLink;
+            command.taken = 3;
+        } else {
+            command.taken = text.Clamp(4);
+        }
+        break;
+    case u'm':
+        if (text.At(2) == u'=') {
+            command.taken = text.TakeQuoted(4);
+            command.extra = Extra::kImage;
+            text.ReadName(command);
+        }
+        break;
+    case u'w':
+        text.ReadPercent(command);
+        command.extra = Extra::kRule;
+        break;
+    case u'T':
+        text.ReadPercent(command);
+        command.setsIndent = true;
+        break;
+    case u'p':
+        command.extra = Extra::kBreakAfter;
+        break;
+    case u'x':
+        if (!(s & kStyleChapterTitle))
+            command.extra = Extra::kBreakAtCommand;
+        s ^= kStyleChapterTitle;
+        break;
+    case u'-':
+        command.extra = Extra::kCharacter;
+        command.character = kSoftHyphen;
+        break;
+    case kBackslash:
+        command.extra = Extra::kCharacter;
+        command.character = kBackslash;
+        break;
+    case u'a': {
+        // A code with fewer than three digits is removed and inserts nothing.
+        const u32 digits = text.CountFrom(2, 3, CommandText::IsDigit);
+        command.taken = 2 + digits;
+        if (digits == 3) {
+            const u32 code = (text.At(2) - u'0') * 100 + (text.At(3) - u'0') * 10 + (text.At(4) - u'0');
+            command.character = ByteToUnicode(u8(code % 256), kCodePageHandheld);
+            if (s & kStyleSmallCaps)
+                command.character = ToUpperChar(command.character);
+            // A zero unit would end the stripped text early for everyone who reads it.
+            if (command.character != 0)
+                command.extra = Extra::kCharacter;
+        }
+        break;
+    }
+    case u'U': {
+        const u32 digits = text.CountFrom(2, 4, CommandText::IsHexDigit);
+        command.taken = 2 + digits;
+        if (digits == 4) {
+            UniChar unit = 0;
+            for (u32 k = 2; k < 6; ++k) {
+                const UniChar c = text.At(k);
+                unit = UniChar((unit << 4) | (c <= u'9' ? c - u'0' : c - u'A' + 10));
+            }
+            if (s & kStyleSmallCaps)
+                unit = ToUpperChar(unit);
+            command.character = unit;
+            if (unit != 0)
+                command.extra = Extra::kCharacter;
+        }
+        break;
+    }
+    case u'C':
+        command.taken = text.TakeQuoted(5);
+        break;
+    case u'Q':
+        command.taken = text.TakeQuoted(4);
+        break;
+    case u'X':
+        command.taken = text.Clamp(3);
+        break;
+    case u'd':
+        command.marker = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void AppendRun(ByteArray& runs, const TextRun& run)
+{
+    runs.Append(&run);
+}
+
+// Text without commands: line ends go, tabs become spaces, one run.
+int ParsePlain(ByteArray& runs, UniChar* text, const TextRun& first)
+{
+    int removed = 0;
+    u32 w = 0;
+    for (u32 r = 0; text[r]; ++r) {
+        const UniChar c = text[r];
+        if (c == kLineFeed || c == kCarriageReturn) {
+            ++removed;
+            continue;
+        }
+        text[w++] = c == kTab ? kSpace : c;
+    }
+    text[w] = 0;
+    TextRun run = first;
+    run.length = w;
+    AppendRun(runs, run);
+    return removed;
+}
+
+TextRun TakeTemplate(ByteArray& runs)
+{
+    TextRun first;
+    if (runs.ElementSize() == sizeof(TextRun) && runs.Count() > 0) {
+        TextRun given;
+        std::memcpy(&given, runs.At(0), sizeof given);
+        first.outputOffset = given.outputOffset;
+        first.sourcePosition = given.sourcePosition;
+        first.style = given.style;
+    }
+    PrepareTextRunList(runs);
+    ClearTextRuns(runs);
+    return first;
+}
+
+}  // namespace
+
+void PrepareTextRunList(ByteArray& runs)
+{
+    if (runs.ElementSize() != sizeof(TextRun)) {
+        runs.SetByteLength(0, false);
+        runs.SetElementSize(sizeof(TextRun));
+    }
+}
+
+void ClearTextRuns(ByteArray& runs)
+{
+    if (runs.ElementSize() == sizeof(TextRun)) {
+        const u32 count = runs.Count();
+        for (u32 i = 0; i < count; ++i) {
+            TextRun run;
+            std::memcpy(&run, runs.At(i), sizeof run);
+            ReleaseBookImage(run.image);
+        }
+    }
+    runs.SetByteLength(0, false);
+}
+
+int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
+{
+    TextRun run = TakeTemplate(runs);
+    if (!text) {
+        AppendRun(runs, run);
+        return 0;
+    }
+
+    u32 length = 0;
+    bool hasCommand = false;
+    for (; text[length]; ++length) {
+        if (text[length] == kBackslash)
+            hasCommand = true;
+    }
+    if (!hasCommand)
+        return ParsePlain(runs, text, run);
+
+    int lineFeeds = 0;
+    u32 w = 0;         // where the next stripped unit goes; never past r
+    u32 runStart = 0;  // w where the run being built began
+    u32 r = 0;
+    while (r < length) {
+        UniChar c = text[r];
+        // A backslash that ends the text, or the paragraph's line, is a character:
+        // taking the line feed into a command would lose the paragraph's line count.
+        if (c != kBackslash || r + 1 == length || text[r + 1] == kLineFeed) {
+            ++r;
+            if (c == kLineFeed) {
+                ++lineFeeds;
+                continue;
+            }
+            if (c == kTab || c == kBackslash)
+                c = kSpace;
+            else if (run.style & kStyleSmallCaps)
+                c = ToUpperChar(c);
+            text[w++] = c;
+            continue;
+        }
+
+        Command command;
+        ReadCommand(CommandText(text + r, length - r), run.style, command);
+
+        const StyleFlags oldStyle = run.style;
+        run.length = w - runStart;
+        AppendRun(runs, run);
+
+        const u32 commandSource = run.sourcePosition + run.length;
+        TextRun next;
+        next.outputOffset = run.outputOffset + run.length;
+        next.sourcePosition = commandSource + command.taken;
+        next.style = command.style;
+        if (command.setsIndent)
+            next.indent = command.percent;
+        if (command.marker)
+            next.marker = 1;
+
+        TextRun extra;
+        extra.outputOffset = next.outputOffset;
+        extra.length = 0;
+        switch (command.extra) {
+        case Extra::kNone:
+            break;
+        case Extra::kCharacter:
+            extra = next;
+            extra.sourcePosition = commandSource;
+            extra.length = 1;
+            AppendRun(runs, extra);
+            text[w++] = command.character;
+            ++next.outputOffset;
+            break;
+        case Extra::kImage:
+            extra.sourcePosition = commandSource;
+            extra.style = oldStyle;
+            extra.image = images && command.name[0] ? images->MarkupImage(command.name) : nullptr;
+            AppendRun(runs, extra);
+            break;
+        case Extra::kRule:
+            extra.sourcePosition = commandSource;
+            extra.style = oldStyle;
+            extra.ruleWidth = command.percent;
+            AppendRun(runs, extra);
+            break;
+        case Extra::kSidebarMark:
+            extra.sourcePosition = next.sourcePosition;
+            extra.style = oldStyle ^ kSidebarBits;
+            extra.image = BookImageResource(kSidebarMarkResource);
+            AppendRun(runs, extra);
+            break;
+        case Extra::kBreakAfter:
+        case Extra::kBreakAtCommand:
+            extra = next;
+            extra.length = 0;
+            extra.pageBreak = 1;
+            if (command.extra == Extra::kBreakAtCommand)
+                extra.sourcePosition = commandSource;
+            AppendRun(runs, extra);
+            break;
+        }
+
+        run = next;
+        runStart = w;
+        r += command.taken;
+    }
+    text[w] = 0;
+    run.length = w - runStart;
+    AppendRun(runs, run);
+    return lineFeeds;
+}
