@@ -43,6 +43,11 @@ public:
     bool Remove(const String& key);
     static u32 KeyHash(const String& key);
 
+    // Seconds since 1970-01-01 UTC; a save stamps the wrapped header with it. Tests
+    // set their own clock; null restores the system's.
+    using Clock = u32 (*)();
+    static void SetClock(Clock clock);
+
     // True when there was nothing to write or the write succeeded.
     bool Save();
     bool IsDirty() const { return m_dirty; }
@@ -65,4 +70,6 @@ private:
     bool m_dirty = false;
     ByteArray m_entries;
     ByteArray m_values;
+
+    static Clock s_clock;
 };

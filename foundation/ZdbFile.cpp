@@ -1,1 +1,181 @@
-#include "foundation/Types.h"
+#include "foundation/ZdbFile.h"
+
+#include "foundation/ByteArray.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 kFixedHeaderSize = 72;  // name to seed; the list fields follow
+constexpr u32 kRecordCountOffset = 76;
+constexpr u32 kTypeOffset = 60;
+constexpr u32 kCreatorOffset = 64;
+constexpr int kErrorIndex = 64;
+constexpr int kErrorRead = 1;
+
+u16 GetU16BE(const u8* p)
+{
+    return u16((u16(p[0]) << 8) | u16(p[1]));
+}
+
+u32 GetU32BE(const u8* p)
+{
+    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+}
+
+}  // namespace
+
+ZdbFile::ZdbFile(const File& file)
+    : File(file)
+{
+    ReadHeader();
+}
+
+ZdbFile::~ZdbFile()
+{
+    Close();
+    delete[] m_offsets;
+}
+
+const char* ZdbFile::Name() const
+{
+    return m_headerRead ? m_name : nullptr;
+}
+
+u32 ZdbFile::TypeCode()
+{
+    return ReadCodeAt(kTypeOffset);
+}
+
+u32 ZdbFile::CreatorCode()
+{
+    return ReadCodeAt(kCreatorOffset);
+}
+
+// A file already open for record reads stays open; its position does not matter
+// because every record read seeks first.
+u32 ZdbFile::ReadCodeAt(u32 offset)
+{
+    const bool wasOpen = IsOpen();
+    if (!wasOpen && Open(kFileRead) != 0)
+        return 0;
+    u32 code = 0;
+    if (Seek(offset) != 0 || ReadU32BE(code) != 0)
+        code = 0;
+    if (!wasOpen)
+        Close();
+    return code;
+}
+
+// The header needs its 72 fixed bytes; a file that ends inside the record count
+// or the list keeps its header and reads as having the records it holds. Entries
+// the file promises but does not hold get the file's size as their offset, so
+// those records are empty and RecordOffset never points past the end; IsComplete
+// then answers false.
+void ZdbFile::ReadHeader()
+{
+    if (Open(kFileRead) != 0)
+        return;
+    m_fileSize = Size();
+    u8 fixed[kFixedHeaderSize];
+    if (m_fileSize < kFixedHeaderSize || Seek(0) != 0 || Read(fixed, kFixedHeaderSize) != 0) {
+        Close();
+        return;
+    }
+    std::memcpy(m_name, fixed, 32);
+    m_name[31] = 0;
+    m_name[32] = 0;
+    m_attributes = GetU16BE(fixed + 32);
+    m_version = GetU16BE(fixed + 34);
+    m_creationDate = GetU32BE(fixed + 36);
+    m_modificationDate = GetU32BE(fixed + 40);
+    m_backupDate = GetU32BE(fixed + 44);
+    m_modificationNumber = GetU32BE(fixed + 48);
+    m_appInfoOffset = GetU32BE(fixed + 52);
+    m_sortInfoOffset = GetU32BE(fixed + 56);
+    m_type = GetU32BE(fixed + 60);
+    m_creator = GetU32BE(fixed + 64);
+    m_seed = GetU32BE(fixed + 68);
+
+    u16 count = 0;
+    if (m_fileSize >= kHeaderSize && Seek(kRecordCountOffset) == 0 && ReadU16BE(count) == 0 && count > 0) {
+        const u32 present = (m_fileSize - kHeaderSize) / kEntrySize;
+        const u32 toRead = count < present ? count : present;
+        // The count is 16-bit, so the list is at most 512 KB however the file lies.
+        u8* entries = toRead ? new u8[std::size_t(toRead) * kEntrySize] : nullptr;
+        if (toRead == 0 || (Seek(kHeaderSize) == 0 && Read(entries, toRead * kEntrySize) == 0)) {
+            m_offsets = new u32[count];
+            for (u32 i = 0; i < count; ++i)
+                m_offsets[i] = i < toRead ? GetU32BE(entries + std::size_t(i) * kEntrySize) : m_fileSize;
+            m_recordCount = count;
+        }
+        delete[] entries;
+    }
+    m_headerRead = true;
+    Close();
+}
+
+u32 ZdbFile::RecordOffset(u32 i) const
+{
+    const u16 index = u16(i);
+    if (!m_headerRead || index >= m_recordCount)
+        return 0;
+    return m_offsets[index];
+}
+
+// Every record is clamped to the file: it ends at the next record's offset or
+// at the end of the file, whichever comes first.
+u32 ZdbFile::RecordSize(u32 i)
+{
+    const u16 index = u16(i);
+    if (!m_headerRead || index >= m_recordCount)
+        return 0;
+    const u32 start = m_offsets[index];
+    if (start >= m_fileSize)
+        return 0;
+    u32 end = m_fileSize;
+    if (u32(index) + 1 < m_recordCount && m_offsets[index + 1] < end)
+        end = m_offsets[index + 1];
+    return end > start ? end - start : 0;
+}
+
+bool ZdbFile::IsComplete()
+{
+    if (!m_headerRead || m_recordCount == 0)
+        return false;
+    if (m_fileSize < kHeaderSize || (m_fileSize - kHeaderSize) / kEntrySize < m_recordCount)
+        return false;
+    return m_offsets[m_recordCount - 1] <= m_fileSize;
+}
+
+int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
+{
+    bytes.SetByteLength(0, false);
+    const u16 index = u16(i);
+    if (!m_headerRead || index >= m_recordCount)
+        return kErrorIndex;
+    if (!IsOpen()) {
+        const int opened = Open(kFileRead);
+        if (opened != 0)
+            return opened;
+    }
+    const u32 size = RecordSize(index);
+    if (size == 0)
+        return 0;
+    bytes.SetByteLength(size, false);
+    if (bytes.ByteLength() != size)
+        return kErrorRead;
+    int result = Seek(m_offsets[index]);
+    if (result == 0)
+        result = Read(bytes.Data(), size);
+    if (result != 0)
+        bytes.SetByteLength(0, false);
+    return result;
+}
+
+int ZdbFile::ReadRecordAndClose(ByteArray& bytes, u32 i)
+{
+    const int result = ReadRecord(bytes, i);
+    Close();
+    return result;
+}
