@@ -1,0 +1,24 @@
+#pragma once
+// The Doc format's LZ77 byte code: literal runs, back-references into a 2047-byte
+// window, and a code for "space + letter". Used by Doc books and most e-books.
+//
+// Broken code (a back-reference to before the output's start or of distance 0, a
+// code cut off by the end of the record) fails rather than inventing text, so the
+// book's status says the record is bad instead of showing garbage.
+
+#include "book/formats/RecordDecoder.h"
+
+class DocLzDecoder final : public RecordDecoder {
+public:
+    // The output is sized exactly (see Measure), so no valid record is ever cut.
+    // Null for broken code or an output beyond kMaxOutput.
+    ByteArray* Decode(const ByteArray& input) override;
+    bool DecodeRaw(const u8* source, u32 sourceLength, u8* destination, u32* length) override;
+
+    // The decoded length of valid code, from the input alone; false for broken code.
+    static bool Measure(const u8* source, u32 sourceLength, u32* decodedLength);
+
+    // No real record comes near this; it keeps a lying record from asking for
+    // gigabytes (the code expands at most five-fold).
+    static constexpr u32 kMaxOutput = 16u * 1024u * 1024u;
+};

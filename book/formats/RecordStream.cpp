@@ -1,0 +1,213 @@
+#include "book/formats/RecordStream.h"
+
+#include "book/formats/TextRecordSource.h"
+#include "foundation/ByteArray.h"
+
+#include <cstring>
+
+RecordStream::RecordStream(TextRecordSource& source)
+    : m_source(source)
+    , m_cache(new ByteArray(8192))
+{
+    m_recordCount = source.StreamRecordCount();
+    const u32 n = m_recordCount;
+    m_start = new u32[n + 1];
+    m_size = new u32[n + 1];
+    if (!source.ReadStoredSizes(m_size, m_recordCount)) {
+        for (u32 i = 0; i < n; ++i) {
+            if (source.MeasureStreamRecord(u16(i), &m_size[i]) != 0)
+                m_size[i] = 0;
+        }
+    }
+    m_size[n] = 0;
+    // Positions are 32-bit: a book claiming more text than that is cut where the
+    // positions end instead of wrapping around.
+    std::uint64_t total = 0;
+    for (u32 i = 0; i < n; ++i) {
+        m_start[i] = u32(total);
+        if (total + m_size[i] > 0xFFFFFFFFu)
+            m_size[i] = u32(0xFFFFFFFFu - total);
+        total += m_size[i];
+    }
+    m_start[n] = u32(total);
+    m_totalSize = u32(total);
+}
+
+RecordStream::~RecordStream()
+{
+    ReleaseAndNull(m_cache);
+    delete[] m_start;
+    delete[] m_size;
+}
+
+int RecordStream::Seek(u32 position)
+{
+    if (position <= m_totalSize)
+        m_position = position;
+    return 0;
+}
+
+u16 RecordStream::RecordIndexAt(u32 position) const
+{
+    if (m_recordCount == 0)
+        return 0;
+    const u32 last = u32(m_recordCount) - 1;
+    if (position >= m_totalSize)
+        return u16(last);
+    // The guess is exact when every record but the last has the same size.
+    u32 i = u32(double(position) / double(m_totalSize) * double(m_recordCount));
+    if (i > last)
+        i = last;
+    while (i < last && position >= m_start[i + 1])
+        ++i;
+    while (i > 0 && position < m_start[i])
+        --i;
+    return u16(i);
+}
+
+u32 RecordStream::PositionOf(u16 recordNumber, u32 offset) const
+{
+    std::uint64_t base = 0;
+    if (recordNumber > 1)
+        base = recordNumber - 1u <= m_recordCount ? m_start[recordNumber - 1u] : m_totalSize;
+    std::uint64_t position = base + offset;
+    return position > 0xFFFFFFFFu ? 0xFFFFFFFFu : u32(position);
+}
+
+int RecordStream::LoadRecord(u16 index)
+{
+    if (m_cachedIndex == i32(index))
+        return 0;
+    m_cachedIndex = -1;
+    int result = m_source.ReadStreamRecord(index, *m_cache);
+    if (result != 0)
+        return result;
+    m_cachedIndex = index;
+    return 0;
+}
+
+int RecordStream::Read(void* buffer, u32* length)
+{
+    u32 wanted = *length;
+    u32 left = m_totalSize - m_position;
+    u32 remaining = wanted < left ? wanted : left;
+    u8* to = static_cast<u8*>(buffer);
+    u32 copied = 0;
+    while (remaining > 0) {
+        u16 i = RecordIndexAt(m_position);
+        u32 offset = m_position - m_start[i];
+        u32 inRecord = m_start[i + 1] - m_position;
+        u32 d = inRecord < remaining ? inRecord : remaining;
+        int result = LoadRecord(i);
+        if (result != 0)
+            return result;
+        if (m_cache->ByteLength() < offset || m_cache->ByteLength() - offset < d)
+            return kErrorShortRecord;
+        std::memcpy(to + copied, m_cache->Data() + offset, d);
+        copied += d;
+        m_position += d;
+        remaining -= d;
+    }
+    *length = copied;
+    return 0;
+}
+
+int RecordStream::FindChar(u8 c, u32* position)
+{
+    const u32 start = m_position;
+    u8 chunk[513];
+    std::memset(chunk, 0, sizeof chunk);
+    u32 chunkLength = 512;
+    const bool lineEnd = c == 10 || c == 13;
+    u32 found = 0;
+    while (m_position < m_totalSize) {
+        const u32 chunkStart = m_position;
+        int result = Read(chunk, &chunkLength);
+        if (result != 0)
+            return result;
+        m_position = chunkStart;
+        u32 hit = chunkLength;
+        u32 carriageReturn = chunkLength;
+        // Position 0 is the "none" answer, so a byte there is passed over rather
+        // than hiding the hits after it in the same chunk.
+        for (u32 k = chunkStart == 0 ? 1 : 0; k < chunkLength && chunk[k] != 0; ++k) {
+            if (lineEnd) {
+                if (chunk[k] == 10) {
+                    hit = k;
+                    break;
+                }
+                if (chunk[k] == 13 && carriageReturn == chunkLength)
+                    carriageReturn = k;
+            } else if (chunk[k] == c) {
+                hit = k;
+                break;
+            }
+        }
+        if (hit == chunkLength && lineEnd)
+            hit = carriageReturn;
+        if (hit < chunkLength) {
+            found = chunkStart + hit;
+            break;
+        }
+        m_position = chunkStart + chunkLength;
+        if (chunkLength == 0)
+            break;
+    }
+    m_position = start;
+    *position = found;
+    return 0;
+}
+
+int RecordStream::WordBounds(u32 position, u32* start, u32* end)
+{
+    const u32 saved = m_position;
+    u8 chunk[256];
+    u32 before = 0;
+    bool foundBefore = false;
+    // Backwards from the position, one chunk at a time.
+    u32 top = position < m_totalSize ? position + 1 : m_totalSize;
+    while (top > 0 && !foundBefore) {
+        u32 length = top < sizeof chunk ? top : u32(sizeof chunk);
+        m_position = top - length;
+        int result = Read(chunk, &length);
+        if (result != 0) {
+            m_position = saved;
+            return result;
+        }
+        for (u32 k = length; k > 0; --k) {
+            if (chunk[k - 1] == 0x20) {
+                before = top - length + k - 1;
+                foundBefore = true;
+                break;
+            }
+        }
+        top -= length;
+        if (length == 0)
+            break;
+    }
+    u32 after = m_totalSize;
+    u32 from = position;
+    while (from < m_totalSize) {
+        u32 length = sizeof chunk;
+        m_position = from;
+        int result = Read(chunk, &length);
+        if (result != 0) {
+            m_position = saved;
+            return result;
+        }
+        u32 k = 0;
+        while (k < length && chunk[k] != 0x20)
+            ++k;
+        if (k < length) {
+            after = from + k;
+            break;
+        }
+        if (length == 0)
+            break;
+        from += length;
+    }
+    m_position = saved;
+    *start = foundBefore ? before : 0;
+    *end = after;
+    return 0;
+}

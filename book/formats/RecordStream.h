@@ -1,0 +1,64 @@
+#pragma once
+// The book's whole decoded text as one run of byte positions, as if all text
+// records were concatenated: maps a position to its record and reads any range
+// across record boundaries, decoding one record at a time and keeping the last.
+//
+// The record sizes come from the book's size table when it has one; a record that
+// later decodes shorter than its table entry makes reads there fail (an error
+// code), so a lying table can never make a reader spin or copy stale bytes.
+
+#include "foundation/Types.h"
+
+class ByteArray;
+class TextRecordSource;
+
+class RecordStream {
+public:
+    static constexpr int kErrorShortRecord = 1;
+
+    // The source is borrowed and must outlive the stream. Record sizes that cannot
+    // be measured count as 0.
+    explicit RecordStream(TextRecordSource& source);
+    ~RecordStream();
+    RecordStream(const RecordStream&) = delete;
+    RecordStream& operator=(const RecordStream&) = delete;
+
+    u32 Size() const { return m_totalSize; }
+    u32 Tell() const { return m_position; }
+    bool AtEnd() const { return m_position == m_totalSize; }
+    u16 RecordCount() const { return m_recordCount; }
+    u32 RecordStart(u16 index) const { return index <= m_recordCount ? m_start[index] : m_totalSize; }
+    u32 RecordSize(u16 index) const { return index < m_recordCount ? m_size[index] : 0; }
+
+    // A position past the end is ignored; always answers 0.
+    int Seek(u32 position);
+    // Reads up to *length bytes at the position and advances past them; *length
+    // becomes the count read. On an error (the reader's code, or kErrorShortRecord)
+    // *length is unchanged and the position stays after the bytes already copied.
+    int Read(void* buffer, u32* length);
+    // The position of the next byte c at or after the current position, 0 when
+    // there is none; for LF or CR the first LF of a chunk wins over a CR. The
+    // current position is kept. 0 or a read error.
+    int FindChar(u8 c, u32* position);
+    // The 0-based record holding the position; positions at or past the end answer
+    // the last record, and a stream without records answers 0.
+    u16 RecordIndexAt(u32 position) const;
+    // The text position of an offset inside a 1-based record number.
+    u32 PositionOf(u16 recordNumber, u32 offset) const;
+    // The nearest space at or before the position (0 without one) and the nearest at
+    // or after it (the size without one); both are the position when it holds a space.
+    // 0 or a read error; the current position is kept.
+    int WordBounds(u32 position, u32* start, u32* end);
+
+private:
+    int LoadRecord(u16 index);
+
+    TextRecordSource& m_source;
+    ByteArray* m_cache = nullptr;
+    i32 m_cachedIndex = -1;
+    u16 m_recordCount = 0;
+    u32* m_start = nullptr;
+    u32* m_size = nullptr;
+    u32 m_position = 0;
+    u32 m_totalSize = 0;
+};
