@@ -3,11 +3,10 @@
 // them. A sent payload usually lives on the sender's stack; a posted one is on the
 // heap and belongs to the platform, which deletes it after delivery. Each payload
 // deletes what it owns (a command's label, an open request's File, ...).
-//
-// Events that carry a pointer-or-mouse position, and drags, have their payloads in
-// MouseEvent.h and DragEvent.h.
+// The drag payload lives in DragEvent.h.
 
 #include "foundation/Types.h"
+#include "framework/graphics/Geometry.h"
 
 class CommandLine;
 class CommandTarget;
@@ -90,6 +89,29 @@ public:
 
     int code = 0;
     int position = 0;
+};
+
+class MouseEvent : public Event {
+public:
+    enum Phase : int {
+        kPress = 0,
+        kRelease = 1,
+        kMove = 2,
+        kDrag = 3,  // a move while this window holds the mouse capture
+    };
+    enum Button : int {
+        kNoButton = 0,
+        kLeftButton = 1,
+        kRightButton = 2,
+    };
+
+    MouseEvent(int mousePhase, int mouseButton, Point screenPosition, u8 keyModifiers)
+        : Event(kKindMouse), phase(mousePhase), button(mouseButton), position(screenPosition), modifiers(keyModifiers) {}
+
+    int phase = 0;
+    int button = 0;
+    Point position;  // screen coordinates
+    u8 modifiers = 0;
 };
 
 class KeyEvent : public Event {
