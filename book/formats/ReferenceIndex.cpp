@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -15,7 +16,12 @@ constexpr u32 kEntryHeaderSize = 4;
 // NUL ends there; a tail too short for an entry header is not an entry.
 class EntryWalker {
 public:
-    explicit EntryWalker(const ByteArray& record) : m_data(record.Data()), m_size(record.ByteLength()) {}
+    explicit EntryWalker(const ByteArray& record, u32 offset = 0)
+        : m_data(record.Data()), m_size(record.ByteLength()), m_offset(offset < m_size ? offset : m_size)
+    {
+    }
+
+    u32 Offset() const { return m_offset; }
 
     // Steps over one entry; false at the end. With a buffer, the headword goes there
     // (cut to the limit) and the header into the out values.
@@ -44,7 +50,7 @@ public:
 private:
     const u8* m_data;
     u32 m_size;
-    u32 m_offset = 0;
+    u32 m_offset;
 };
 
 }  // namespace
@@ -76,8 +82,8 @@ void ReferenceIndex::Build()
     const u16 records = m_source.IndexRecordCount();
     if (records < 2)
         return;
-    std::vector<u32> before;
-    before.reserve(records);
+    std::vector<RecordKey> keys(records - 1u);
+    std::vector<u32> filled;
     u32 total = 0;
     for (u16 n = 1; n < records; ++n) {
         ByteArray* record = m_source.ReadIndexRecord(n);
@@ -85,14 +91,23 @@ void ReferenceIndex::Build()
             m_readError = true;
             return;
         }
-        before.push_back(total);
+        RecordKey& key = keys[n - 1u];
+        key.before = total;
         EntryWalker walker(*record);
-        while (walker.Next())
-            ++total;
+        u16 recordNumber = 0;
+        u16 offset = 0;
+        if (walker.Next(&recordNumber, &offset, key.first.word)) {
+            key.first.position = m_source.IndexEntryPosition(recordNumber, offset);
+            key.count = 1;
+            while (walker.Next())
+                ++key.count;
+            filled.push_back(n - 1u);
+        }
+        total += key.count;
         record->Release();
     }
-    before.push_back(total);
-    m_before.swap(before);
+    m_keys.swap(keys);
+    m_filled.swap(filled);
     m_count = total;
 }
 
@@ -102,20 +117,34 @@ u32 ReferenceIndex::Count()
     return m_count;
 }
 
-const ByteArray* ReferenceIndex::LoadRecord(u16 n)
+bool ReferenceIndex::LoadRecord(u32 slot)
 {
-    if (m_cachedRecord == n)
-        return m_cached;
+    if (m_cachedSlot == i32(slot))
+        return true;
     ReleaseAndNull(m_cached);
-    m_cachedRecord = -1;
+    m_cachedSlot = -1;
+    m_cachedOffsets.clear();
     ++m_recordReads;
-    m_cached = m_source.ReadIndexRecord(n);
+    m_cached = m_source.ReadIndexRecord(u16(slot + 1));
     if (!m_cached) {
         m_readError = true;
-        return nullptr;
+        return false;
     }
-    m_cachedRecord = n;
-    return m_cached;
+    // The record may have changed since the build; only what it holds now is used.
+    EntryWalker walker(*m_cached);
+    for (u32 offset = 0; walker.Next(); offset = walker.Offset())
+        m_cachedOffsets.push_back(offset);
+    m_cachedSlot = i32(slot);
+    return true;
+}
+
+void ReferenceIndex::EntryInRecord(u32 i, Entry& entry)
+{
+    EntryWalker walker(*m_cached, m_cachedOffsets[i]);
+    u16 recordNumber = 0;
+    u16 offset = 0;
+    walker.Next(&recordNumber, &offset, entry.word);
+    entry.position = m_source.IndexEntryPosition(recordNumber, offset);
 }
 
 int ReferenceIndex::ReadEntry(u32 k, Entry& entry)
@@ -123,29 +152,23 @@ int ReferenceIndex::ReadEntry(u32 k, Entry& entry)
     Build();
     if (k >= m_count)
         return 1;
-    // m_before holds the entries before each word record and then the total, so
-    // the record holding k is the first whose successor's value exceeds k.
-    const auto next = std::upper_bound(m_before.begin() + 1, m_before.end(), k);
-    const u32 slot = u32(next - m_before.begin()) - 1;
-    const ByteArray* record = LoadRecord(u16(slot + 1));
-    if (!record)
+    // The record holding k is the last filled one whose entries start at or before k.
+    const auto after = std::upper_bound(m_filled.begin(), m_filled.end(), k,
+                                        [this](u32 value, u32 slot) { return value < m_keys[slot].before; });
+    const u32 slot = *(after - 1);
+    if (!LoadRecord(slot))
         return 2;
-    EntryWalker walker(*record);
-    u16 recordNumber = 0;
-    u16 offset = 0;
-    for (u32 skip = k - m_before[slot]; skip > 0; --skip) {
-        if (!walker.Next())
-            return 1;
-    }
-    if (!walker.Next(&recordNumber, &offset, entry.word))
+    const u32 i = k - m_keys[slot].before;
+    if (i >= m_cachedOffsets.size())
         return 1;
-    entry.position = m_source.IndexEntryPosition(recordNumber, offset);
+    EntryInRecord(i, entry);
     return 0;
 }
 
 i32 ReferenceIndex::IndexWord(i32 k, String& word)
 {
-    word.AssignUnits(nullptr, 0);
+    static const UniChar kEmpty[1] = {0};
+    word.AssignUnits(kEmpty, 0);
     Entry entry;
     if (k < 0)
         return -1;
@@ -160,35 +183,64 @@ i32 ReferenceIndex::IndexWord(i32 k, String& word)
     }
 }
 
-// The first entry not sorting before the word, found by halving: at most about
-// log2(N) + 1 entries are compared, and the first of several equal headwords is
-// reached directly.
+// The first entry not sorting before the word. The records are chosen by their
+// first headwords, kept since the build, and only the chosen record is read, so a
+// look-up compares about log2(N) + 1 entries, reads one record at most and none when
+// it is the cached one; the first of several equal headwords is reached directly.
 i32 ReferenceIndex::Search(const char* word, i32* index)
 {
-    const u32 n = Count();
     u32 low = 0;
-    u32 high = n;
-    bool highEqual = false;
-    u32 highPosition = 0;
-    Entry entry;
+    u32 high = u32(m_filled.size());
+    int orderAtHigh = -1;  // the word against the first headword of record `high`
     while (low < high) {
         const u32 middle = low + (high - low) / 2;
         ++m_probes;
-        if (ReadEntry(middle, entry) != 0) {
-            *index = i32(middle);
-            return -1;
-        }
-        const int order = CompareHeadword(word, entry.word, m_collation);
+        const int order = CompareHeadword(word, m_keys[m_filled[middle]].first.word, m_collation);
         if (order > 0) {
             low = middle + 1;
         } else {
             high = middle;
-            highEqual = order == 0;
-            highPosition = entry.position;
+            orderAtHigh = order;
         }
     }
-    *index = i32(low);
-    return low < n && highEqual ? i32(highPosition) : -1;
+    // `low` records begin before the word; the word stands in the last of them or at
+    // the start of the next one.
+    const u32 next = low;
+    if (next == 0) {
+        *index = 0;
+        return orderAtHigh == 0 && !m_filled.empty() ? i32(m_keys[m_filled[0]].first.position) : -1;
+    }
+    const u32 slot = m_filled[next - 1];
+    if (!LoadRecord(slot)) {
+        *index = i32(m_keys[slot].before);
+        return -1;
+    }
+    u32 lowEntry = 0;
+    u32 highEntry = u32(m_cachedOffsets.size());
+    bool equal = false;
+    Entry entry;
+    Entry candidate;
+    while (lowEntry < highEntry) {
+        const u32 middle = lowEntry + (highEntry - lowEntry) / 2;
+        ++m_probes;
+        EntryInRecord(middle, entry);
+        const int order = CompareHeadword(word, entry.word, m_collation);
+        if (order > 0) {
+            lowEntry = middle + 1;
+        } else {
+            highEntry = middle;
+            equal = order == 0;
+            candidate = entry;
+        }
+    }
+    if (lowEntry < m_cachedOffsets.size()) {
+        *index = i32(m_keys[slot].before + lowEntry);
+        return equal ? i32(candidate.position) : -1;
+    }
+    *index = i32(m_keys[slot].before + m_keys[slot].count);
+    if (next < m_filled.size() && orderAtHigh == 0)
+        return i32(m_keys[m_filled[next]].first.position);
+    return -1;
 }
 
 i32 ReferenceIndex::FindWord(const String& word, i32* index)
@@ -214,6 +266,7 @@ i32 ReferenceIndex::FindWord(const String& word, i32* index)
     const std::string shortened = text.substr(0, length - 1);
     i32 first = 0;
     const i32 firstPosition = Search(shortened.c_str(), &first);
+    // Not found either way: the word stands where the full word would.
     if (firstPosition < 0)
         return -1;
     const u32 wanted = u32(first) + u32(last - '1');

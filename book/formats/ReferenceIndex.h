@@ -62,11 +62,21 @@ private:
         u32 position = 0;
         char word[kHeadwordLimit + 1] = {};
     };
+    // What the build keeps of each word record: where its entries start in the whole
+    // list, how many it has, and its first entry, so that a search finds the one record
+    // to read without reading any other.
+    struct RecordKey {
+        u32 before = 0;
+        u32 count = 0;
+        Entry first;
+    };
 
     void Build();
     // 0 with the entry, 1 when k is out of range, 2 when its record cannot be read.
     int ReadEntry(u32 k, Entry& entry);
-    const ByteArray* LoadRecord(u16 n);
+    // The cached word record (slot 0 is section record 1) with its entry offsets.
+    bool LoadRecord(u32 slot);
+    void EntryInRecord(u32 i, Entry& entry);
     i32 Search(const char* word, i32* index);
 
     IndexRecordSource& m_source;
@@ -74,10 +84,11 @@ private:
     bool m_built = false;
     bool m_readError = false;
     u32 m_count = 0;
-    // Entries before each word record (record 1 first), then the total.
-    std::vector<u32> m_before;
+    std::vector<RecordKey> m_keys;
+    std::vector<u32> m_filled;  // slots of the records that hold entries, in order
     ByteArray* m_cached = nullptr;
-    i32 m_cachedRecord = -1;
+    i32 m_cachedSlot = -1;
+    std::vector<u32> m_cachedOffsets;
     u32 m_probes = 0;
     u32 m_recordReads = 0;
 };
