@@ -1,7 +1,8 @@
 #pragma once
 // The portable handle of a file or folder path. It never touches the operating
 // system: every operation goes to the platform FilePeer it owns. With no peer
-// every operation answers 0, false or, for the name getters, the String unchanged.
+// every operation fails: the int ones answer 1 (Tell -1), the bool ones false, the
+// sizes 0 and the name getters the String unchanged.
 //
 // Paths use the system's Windows form ("C:\Books\Novel.zdb") on every platform;
 // see platform/headless/PosixFilePeer.h for how the headless build maps them.
