@@ -50,6 +50,9 @@ configure() {
   cmake -S "$REPO" -B "$dir" -G Ninja "$@"
 }
 
+# since <start>: seconds from then to now.
+since() { echo $(( $(date +%s) - $1 )); }
+
 run_ctest() {
   ctest --test-dir "$1" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error
 }
@@ -63,22 +66,24 @@ finish() {
 }
 
 stage_native_debug() {
-  local start dir=$BUILD_ROOT/native-debug
+  local start built tested dir=$BUILD_ROOT/native-debug
   start=$(date +%s)
   configure "$dir" -DCMAKE_BUILD_TYPE=Debug -DORRA_SANITIZE=ON &&
     cmake --build "$dir" -j"$JOBS" ||
     { finish native-debug FAILED "$start" "build failed"; return; }
+  built=$(since "$start")
+  tested=$(date +%s)
   # Leaks count as failures; UBSan findings already stop the test
   # (-fno-sanitize-recover), the stack trace says where.
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_ctest "$dir" ||
     { finish native-debug FAILED "$start" "tests failed"; return; }
-  finish native-debug PASSED "$start" "ASan+UBSan"
+  finish native-debug PASSED "$start" "ASan+UBSan; build ${built}s, tests $(since "$tested")s"
 }
 
 stage_native_release() {
-  local start dir=$BUILD_ROOT/native-release bench=OFF
+  local start built tested dir=$BUILD_ROOT/native-release bench=OFF
   start=$(date +%s)
   if [ -f "$REPO/bench/CMakeLists.txt" ]; then
     bench=ON
@@ -88,9 +93,11 @@ stage_native_release() {
   configure "$dir" -DCMAKE_BUILD_TYPE=Release -DORRA_BUILD_BENCH=$bench &&
     cmake --build "$dir" -j"$JOBS" ||
     { finish native-release FAILED "$start" "build failed"; return; }
+  built=$(since "$start")
+  tested=$(date +%s)
   run_ctest "$dir" ||
     { finish native-release FAILED "$start" "tests failed"; return; }
-  finish native-release PASSED "$start" "benchmarks $bench"
+  finish native-release PASSED "$start" "build ${built}s, tests $(since "$tested")s"
 }
 
 # The smoke run only proves that every benchmark runs to its end; a benchmark
@@ -137,12 +144,14 @@ stop_windows_services() {
 }
 
 stage_windows() {
-  local start dir=$BUILD_ROOT/windows
+  local start built tested dir=$BUILD_ROOT/windows
   start=$(date +%s)
   configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$REPO/cmake/mingw-w64-x86_64.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DORRA_WIN_PREFIX="$BUILD_ROOT/win-prefix" &&
     cmake --build "$dir" -j"$JOBS" ||
     { finish windows FAILED "$start" "build failed"; return; }
+  built=$(since "$start")
+  tested=$(date +%s)
   trap stop_windows_services EXIT
   start_xvfb ||
     { finish windows FAILED "$start" "Xvfb failed"; return; }
@@ -150,7 +159,7 @@ stage_windows() {
     { finish windows FAILED "$start" "Wine set-up failed"; return; }
   run_ctest "$dir" ||
     { finish windows FAILED "$start" "tests failed under Wine"; return; }
-  finish windows PASSED "$start" "under Wine"
+  finish windows PASSED "$start" "build ${built}s, Wine and tests $(since "$tested")s"
 }
 
 # run_fuzzer <exe>: a scratch folder per fuzzer keeps the seeds clean and keeps
@@ -177,7 +186,7 @@ run_fuzzer() {
 }
 
 stage_fuzz() {
-  local start dir=$BUILD_ROOT/fuzz
+  local start built tested dir=$BUILD_ROOT/fuzz
   start=$(date +%s)
   if [ ! -f "$REPO/fuzz/CMakeLists.txt" ]; then
     echo "no fuzz/CMakeLists.txt yet: nothing to fuzz"
@@ -190,6 +199,7 @@ stage_fuzz() {
       -DORRA_BUILD_FUZZ=ON -DORRA_BUILD_TESTS=OFF &&
     cmake --build "$dir" -j"$JOBS" ||
     { finish fuzz FAILED "$start" "build failed"; return; }
+  built=$(since "$start")
   local exes=() exe
   for exe in "$dir"/fuzz/fuzz_*; do
     [ -f "$exe" ] && [ -x "$exe" ] && exes+=("$exe")
@@ -229,7 +239,7 @@ stage_fuzz() {
   if [ ${#failed[@]} -gt 0 ]; then
     finish fuzz FAILED "$start" "${failed[*]}"
   else
-    finish fuzz PASSED "$start" "${#exes[@]} fuzzers x ${FUZZ_SECONDS}s"
+    finish fuzz PASSED "$start" "build ${built}s, ${#exes[@]} fuzzers x ${FUZZ_SECONDS}s"
   fi
 }
 
@@ -281,7 +291,7 @@ report() {
   if [ "$status" = FAILED ]; then
     tail -n 80 "$LOGS/$s.log"
   else
-    grep -E '^[0-9]+% tests passed|^Total Test time|^fuzz_|^stat::|^no |skipped|^Xvfb' "$LOGS/$s.log"
+    grep -E '^[0-9]+% tests passed|^Total Test time|^fuzz_|^stat::|^no |^Xvfb' "$LOGS/$s.log"
   fi
   count_tests "$s"
   printf -v "SUMMARY_${s//-/_}" '%-15s %-8s %4dm%02ds  %s' "$s" "$status" $((secs / 60)) $((secs % 60)) "$detail"
@@ -316,6 +326,7 @@ if grep -q '^PASSED' "$LOGS/native-release.result" 2>/dev/null; then
     FAILED_ANY=1
   fi
   grep -q 'FAILED$' "$LOGS/bench.log" && { bench_status=FAILED; FAILED_ANY=1; }
+  grep -q '^no benchmark executables' "$LOGS/bench.log" && bench_status=SKIPPED
   bench_secs=$(( $(date +%s) - bench_start ))
   printf -v SUMMARY_bench '%-15s %-8s %4dm%02ds  %s' bench "$bench_status" $((bench_secs / 60)) $((bench_secs % 60)) "smoke run"
 fi
