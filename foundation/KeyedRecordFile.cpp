@@ -372,13 +372,20 @@ bool KeyedRecordFile::Save()
     return true;
 }
 
+// Entries whose value does not lie inside the value area (only a damaged file has
+// them) read as absent; they are left out, so the file written always loads back
+// with every value that this object can read.
 bool KeyedRecordFile::WriteTo(File& file)
 {
-    const u32 count = m_entries.Count();
+    const u32 areaLength = m_values.ByteLength();
+    const u32 entryCount = m_entries.Count();
+    u32 count = 0;
+    for (u32 i = 0; i < entryCount; ++i)
+        count += LiesInside(EntryAt(i), areaLength) ? 1 : 0;
     const unsigned long long tableBytes = kTableHeaderBytes + static_cast<unsigned long long>(count) * kEntryBytes;
-    if (tableBytes + m_values.ByteLength() > kMaxFileBytes)
+    if (tableBytes + areaLength > kMaxFileBytes)
         return false;
-    if (m_wrapped && !WriteZdbHeader(file))
+    if (m_wrapped && !WriteZdbHeader(file, count))
         return false;
     ByteArray table{u32(tableBytes)};
     table.SetByteLength(u32(tableBytes), false);
@@ -387,23 +394,25 @@ bool KeyedRecordFile::WriteTo(File& file)
     u8* out = table.Data();
     PutU32BE(out, kVersionCurrent);
     PutU32BE(out + 4, count);
-    for (u32 i = 0; i < count; ++i) {
+    u8* p = out + kTableHeaderBytes;
+    for (u32 i = 0; i < entryCount; ++i) {
         const KeyedRecordFileEntry entry = EntryAt(i);
-        u8* p = out + kTableHeaderBytes + std::size_t(i) * kEntryBytes;
+        if (!LiesInside(entry, areaLength))
+            continue;
         PutU32BE(p, entry.keyHash);
         PutU32BE(p + 4, entry.offset);
         PutU32BE(p + 8, entry.length);
+        p += kEntryBytes;
     }
     if (file.Write(table.Data(), table.ByteLength()) != 0)
         return false;
-    return m_values.ByteLength() == 0 || file.Write(m_values.Data(), m_values.ByteLength()) == 0;
+    return areaLength == 0 || file.Write(m_values.Data(), areaLength) == 0;
 }
 
 // The header and record list of the wrapped form: record 0 holds the table,
 // records 1 to m the value area in slices, so the file is a valid database too.
-bool KeyedRecordFile::WriteZdbHeader(File& file)
+bool KeyedRecordFile::WriteZdbHeader(File& file, u32 count)
 {
-    const u32 count = m_entries.Count();
     const unsigned long long valueBytes = m_values.ByteLength();
     const unsigned long long slices = (valueBytes + kSliceSize - 1) / kSliceSize;
     if (slices + 1 > kMaxRecords)

@@ -59,7 +59,8 @@ private:
     int FindEntry(u32 hash) const;
     KeyedRecordFileEntry EntryAt(u32 i) const;
     bool WriteTo(File& file);
-    bool WriteZdbHeader(File& file);
+    // count: the entries that will be written.
+    bool WriteZdbHeader(File& file, u32 count);
 
     File m_file;
     u32 m_creator = 0;

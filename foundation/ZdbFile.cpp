@@ -23,6 +23,12 @@ u32 GetU32BE(const u8* p)
     return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
 }
 
+// The entries a file of this size can hold after its header.
+u32 EntriesHeld(u32 fileSize)
+{
+    return fileSize < ZdbFile::kHeaderSize ? 0 : (fileSize - ZdbFile::kHeaderSize) / ZdbFile::kEntrySize;
+}
+
 }  // namespace
 
 ZdbFile::ZdbFile(const File& file)
@@ -97,16 +103,17 @@ void ZdbFile::ReadHeader()
     m_creator = GetU32BE(fixed + 64);
     m_seed = GetU32BE(fixed + 68);
 
+    // Only the entries the file holds are kept (OffsetAt answers the rest), so a
+    // lying count costs nothing.
     u16 count = 0;
     if (m_fileSize >= kHeaderSize && Seek(kRecordCountOffset) == 0 && ReadU16BE(count) == 0 && count > 0) {
-        const u32 present = (m_fileSize - kHeaderSize) / kEntrySize;
-        const u32 toRead = count < present ? count : present;
-        // The count is 16-bit, so the list is at most 512 KB however the file lies.
+        const u32 held = EntriesHeld(m_fileSize);
+        const u32 toRead = count < held ? count : held;
         u8* entries = toRead ? new u8[std::size_t(toRead) * kEntrySize] : nullptr;
         if (toRead == 0 || (Seek(kHeaderSize) == 0 && Read(entries, toRead * kEntrySize) == 0)) {
-            m_offsets = new u32[count];
-            for (u32 i = 0; i < count; ++i)
-                m_offsets[i] = i < toRead ? GetU32BE(entries + std::size_t(i) * kEntrySize) : m_fileSize;
+            m_offsets = toRead ? new u32[toRead] : nullptr;
+            for (u32 i = 0; i < toRead; ++i)
+                m_offsets[i] = GetU32BE(entries + std::size_t(i) * kEntrySize);
             m_recordCount = count;
         }
         delete[] entries;
@@ -120,7 +127,7 @@ u32 ZdbFile::RecordOffset(u32 i) const
     const u16 index = u16(i);
     if (!m_headerRead || index >= m_recordCount)
         return 0;
-    return m_offsets[index];
+    return index < EntriesHeld(m_fileSize) ? m_offsets[index] : m_fileSize;
 }
 
 // Every record is clamped to the file: it ends at the next record's offset or
@@ -130,12 +137,12 @@ u32 ZdbFile::RecordSize(u32 i)
     const u16 index = u16(i);
     if (!m_headerRead || index >= m_recordCount)
         return 0;
-    const u32 start = m_offsets[index];
+    const u32 start = RecordOffset(index);
     if (start >= m_fileSize)
         return 0;
     u32 end = m_fileSize;
-    if (u32(index) + 1 < m_recordCount && m_offsets[index + 1] < end)
-        end = m_offsets[index + 1];
+    if (u32(index) + 1 < m_recordCount && RecordOffset(index + 1) < end)
+        end = RecordOffset(index + 1);
     return end > start ? end - start : 0;
 }
 
@@ -143,9 +150,9 @@ bool ZdbFile::IsComplete()
 {
     if (!m_headerRead || m_recordCount == 0)
         return false;
-    if (m_fileSize < kHeaderSize || (m_fileSize - kHeaderSize) / kEntrySize < m_recordCount)
+    if (EntriesHeld(m_fileSize) < m_recordCount)
         return false;
-    return m_offsets[m_recordCount - 1] <= m_fileSize;
+    return RecordOffset(m_recordCount - 1) <= m_fileSize;
 }
 
 int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
@@ -165,7 +172,7 @@ int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
     bytes.SetByteLength(size, false);
     if (bytes.ByteLength() != size)
         return kErrorRead;
-    int result = Seek(m_offsets[index]);
+    int result = Seek(RecordOffset(index));
     if (result == 0)
         result = Read(bytes.Data(), size);
     if (result != 0)
