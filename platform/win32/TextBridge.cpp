@@ -97,8 +97,15 @@ BOOL UniMoveFileReplacing(const String& from, const String& to)
     if (IsUnicodePlatform()) {
         return ::MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING);
     }
-    // Windows 9x has MoveFileExA only as a stub that fails. A missing target is no
-    // error here: the move below decides.
+    // Windows 9x has MoveFileExA only as a stub that fails. The target goes first,
+    // but only when there is a file to take its place, and never when both name the
+    // same file; a missing target is no error, the move decides.
+    if (::GetFileAttributesA(Narrow(from)) == INVALID_FILE_ATTRIBUTES) {
+        return FALSE;
+    }
+    if (from.Compare(to, false) == 0) {
+        return TRUE;
+    }
     ::DeleteFileA(Narrow(to));
     return ::MoveFileA(Narrow(from), Narrow(to));
 }

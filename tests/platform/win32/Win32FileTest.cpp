@@ -144,6 +144,10 @@ TEST_P(Win32FileForms, FileOperationsGoThroughTheChosenForm)
     EXPECT_EQ(fresh.RenameOver(book), 0);
     EXPECT_FALSE(fresh.Exists());
     EXPECT_EQ(Contents(book), "new");
+    File missing = m_folder.FileNamed("missing.tmp");
+    EXPECT_EQ(missing.RenameOver(book), 1);
+    EXPECT_EQ(book.RenameOver(book), 0) << "onto itself";
+    EXPECT_EQ(Contents(book), "new") << "a rename that cannot happen keeps the target";
 
     NameCollector collector(m_folder.Path());
     EXPECT_TRUE(m_folder.Folder().List(collector, String(u".zdb"), true));

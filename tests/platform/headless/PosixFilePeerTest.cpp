@@ -1,0 +1,154 @@
+#include "platform/headless/PosixFilePeer.h"
+
+#include "tests/foundation/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class RootGuard {
+public:
+    explicit RootGuard(const char* root) { SetHeadlessFileRoot(root); }
+    ~RootGuard()
+    {
+        ::unsetenv("ORRA_FILE_ROOT");
+        SetHeadlessFileRoot(nullptr);
+    }
+};
+
+TEST(PosixFilePeerMapping, WindowsPathsBecomePathsUnderTheRoot)
+{
+    RootGuard root("/r");
+    struct Case {
+        const char16_t* path;
+        const char* mapped;
+    } cases[] = {
+        {u"C:\\Books\\Novel.zdb", "/r/C/Books/Novel.zdb"},
+        {u"c:\\Books", "/r/C/Books"},
+        {u"C:", "/r/C"},
+        {u"C:\\", "/r/C"},
+        {u"Novel.zdb", "/r/Novel.zdb"},
+        {u"\\Books\\Novel.zdb", "/r/Books/Novel.zdb"},
+        {u"", "/r"},
+        {u"C:\\a/b\\\\c\\.\\d", "/r/C/a/b/c/d"},
+        {u"C:\\a\\..\\b", "/r/C/b"},
+        // Never above the drive's folder or the root, whatever the path climbs.
+        {u"C:\\..\\..\\etc\\passwd", "/r/C/etc/passwd"},
+        {u"..\\..\\x", "/r/x"},
+        {u"1:\\x", "/r/1:/x"},
+        {u"C:\\\u20AC", "/r/C/\xE2\x82\xAC"},
+        {u"C:\\\U0001F600", "/r/C/\xF0\x9F\x98\x80"},
+        {u"C:\\\xD800x", "/r/C/\xEF\xBF\xBDx"},
+    };
+    for (const Case& c : cases) {
+        const String path(c.path);
+        SCOPED_TRACE(c.mapped);
+        EXPECT_EQ(PosixFilePeer::MapPath(path), c.mapped);
+    }
+}
+
+TEST(PosixFilePeerMapping, TheRootComesFromTheCallTheEnvironmentOrHere)
+{
+    RootGuard guard("/set/");
+    const String path(u"C:\\a");
+    EXPECT_EQ(PosixFilePeer::MapPath(path), "/set/C/a");
+    SetHeadlessFileRoot("/");
+    EXPECT_EQ(PosixFilePeer::MapPath(path), "/C/a");
+    EXPECT_EQ(PosixFilePeer::MapPath(String()), "/");
+
+    ::setenv("ORRA_FILE_ROOT", "/env", 1);
+    SetHeadlessFileRoot(nullptr);
+    EXPECT_EQ(PosixFilePeer::MapPath(path), "/env/C/a");
+    ::unsetenv("ORRA_FILE_ROOT");
+    EXPECT_EQ(PosixFilePeer::MapPath(path), "./C/a");
+}
+
+class PosixFilePeerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsReady());
+        m_posix = PosixFilePeer::MapPath(m_folder.Path());
+    }
+
+    std::string Posix(const char* name) const { return m_posix + "/" + name; }
+
+    TestFolder m_folder{"posix"};
+    std::string m_posix;
+};
+
+class Names final : public FileVisitor {
+public:
+    bool Visit(File& file) override
+    {
+        String name;
+        file.GetName(name);
+        names.emplace_back(name.Data(), name.Length());
+        return true;
+    }
+
+    std::vector<std::u16string> names;
+};
+
+TEST_F(PosixFilePeerTest, NamesThatAreNotUtf8ListWithReplacementCharacters)
+{
+    int fd = ::open(Posix("bad\xFF\xC0\xAF.kz").c_str(), O_CREAT | O_WRONLY, 0666);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    Names visitor;
+    EXPECT_TRUE(m_folder.Folder().List(visitor, String(u".kz"), false));
+    ASSERT_EQ(visitor.names.size(), 1u);
+    // The stray byte and both bytes of the overlong "/" each become U+FFFD.
+    EXPECT_EQ(visitor.names[0], u"bad\uFFFD\uFFFD\uFFFD.kz");
+}
+
+TEST_F(PosixFilePeerTest, RecursionDoesNotFollowLinks)
+{
+    File folder = m_folder.FileNamed("Loop.zth");
+    ASSERT_EQ(folder.CreateFolder(), 0);
+    File inside(folder, String(u"Default.zth"));
+    ASSERT_EQ(inside.Create(0, 0), 0);
+    ASSERT_EQ(::symlink(Posix("Loop.zth").c_str(), Posix("Loop.zth/Back.zth").c_str()), 0);
+
+    Names visitor;
+    EXPECT_TRUE(m_folder.Folder().List(visitor, String(u".zth"), true));
+    std::vector<std::u16string> expected = {u"Back.zth", u"Default.zth"};
+    std::sort(visitor.names.begin(), visitor.names.end());
+    EXPECT_EQ(visitor.names, expected) << "the link is an entry, not a way back into the folder";
+
+    File link(folder, String(u"Back.zth"));
+    EXPECT_TRUE(link.Delete());
+    EXPECT_TRUE(inside.Exists()) << "deleting a link leaves what it points to";
+}
+
+TEST_F(PosixFilePeerTest, SpecialFoldersAreMadeUnderTheRoot)
+{
+    struct Case {
+        SpecialFolder folder;
+        const char16_t* path;
+    } cases[] = {
+        {kSpecialFolderAppData, u"C:\\Users\\Reader\\AppData"},
+        {kSpecialFolderDocuments, u"C:\\Users\\Reader\\Documents"},
+    };
+    for (const Case& c : cases) {
+        String path;
+        ASSERT_TRUE(GetSpecialFolderPath(c.folder, path));
+        EXPECT_EQ(std::u16string(path.Data(), path.Length()), c.path);
+        struct stat st;
+        EXPECT_EQ(::stat(PosixFilePeer::MapPath(path).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
+    String path;
+    EXPECT_FALSE(GetSpecialFolderPath(SpecialFolder(7), path));
+}
+
+}  // namespace
