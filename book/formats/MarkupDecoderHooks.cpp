@@ -1,13 +1,13 @@
 #include "book/formats/MarkupDecoderHooks.h"
 
-// FIXME: no markup decoder yet; e-books, reference books and text-built books
-// answer as a book without a decoder.
-BookDecoder* NewMarkupBookDecoder(Book*, const File&)
+#include "book/formats/MarkupBookDecoder.h"
+
+BookDecoder* NewMarkupBookDecoder(Book* owner, const File& file)
 {
-    return nullptr;
+    return new MarkupBookDecoder(owner, file);
 }
 
-BookDecoder* NewTextBookDecoder(Book*, const String&, Book*)
+BookDecoder* NewTextBookDecoder(Book* owner, const String& markup, Book* imageSource)
 {
-    return nullptr;
+    return new MarkupBookDecoder(owner, markup, imageSource);
 }
