@@ -1,0 +1,6 @@
+#include "framework/Resources.h"
+
+ByteArray* LoadResourceBytes(int id)
+{
+    return PlatformLoadResource(id);
+}
