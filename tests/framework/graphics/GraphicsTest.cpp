@@ -1,0 +1,371 @@
+#include "framework/graphics/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include "TestImages.h"
+#include "foundation/CodePage.h"
+#include "framework/graphics/FontCache.h"
+
+namespace {
+
+using testimages::ColorOf;
+using testimages::Paint;
+using testimages::PixelAt;
+
+constexpr u32 kWhite = 0xFFFFFF;
+constexpr u32 kBlack = 0x000000;
+
+// The handheld Latin byte that holds a unit, found through the code page.
+int HandheldByte(UniChar unit)
+{
+    for (int b = 0; b < 256; ++b)
+        if (ByteToUnicode(static_cast<u8>(b), kCodePageHandheld) == unit)
+            return b;
+    return -1;
+}
+
+class GraphicsTextTest : public ::testing::Test {
+protected:
+    void Use(const UniChar* face, int size)
+    {
+        Font* font = new Font(String(face), size, 0, 1);
+        m_graphics.SetFont(font);
+        font->Release();
+    }
+
+    Graphics m_graphics{nullptr, 200, 60};
+};
+
+TEST_F(GraphicsTextTest, LineHeightIsAscentDescentAndLeading)
+{
+    for (int size : {4, 9, 12, 24}) {
+        SCOPED_TRACE(size);
+        Use(u"Geneva", size);
+        EXPECT_EQ(m_graphics.Ascent() + m_graphics.Descent() + m_graphics.Leading(), m_graphics.LineHeight());
+        EXPECT_GT(m_graphics.Ascent(), 0);
+    }
+}
+
+TEST_F(GraphicsTextTest, InHouseFontsMeasureThroughTheGlyphOfEachByte)
+{
+    Use(u"OrraText9", 9);
+    const int euroByte = HandheldByte(u'\u20AC');
+    ASSERT_GE(euroByte, 128);
+    // A run of the peer measures U+20AC by its own advance; the in-house font has
+    // its glyph at the byte instead.
+    const UniChar euro = u'\u20AC';
+    ASSERT_NE(GetPlatformPeer(m_graphics)->RunWidth(&euro, 1), m_graphics.CharWidth(UniChar(euroByte)));
+
+    struct Case {
+        const char* name;
+        const UniChar* text;
+        int expected;
+    };
+    const int a = m_graphics.CharWidth(u'A'), b = m_graphics.CharWidth(u'b');
+    const int euroWidth = m_graphics.CharWidth(UniChar(euroByte));
+    const Case cases[] = {
+        {"empty", u"", 0},
+        {"ascii", u"Ab", a + b},
+        {"a character above 127", u"A\u20ACb", a + euroWidth + b},
+        {"outside the set", u"A\u4E00b", a + b},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, m_graphics.TextWidth(String(c.text)));
+    }
+
+    // The table belongs to the font: another Graphics measuring it uses the same one.
+    Font* font = m_graphics.GetFont();
+    const InHouseWidthTable* table = font->WidthTable();
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(u'\u20AC', table->entries[euroByte].code);
+    Graphics other(nullptr, 10, 10);
+    other.SetFont(font);
+    EXPECT_EQ(a + euroWidth + b, other.TextWidth(String(u"A\u20ACb")));
+    EXPECT_EQ(table, font->WidthTable());
+    font->Release();
+}
+
+TEST_F(GraphicsTextTest, FitCharsAgreesWithTextWidth)
+{
+    // Line breaking takes FitChars and TextWidth together: a prefix fits exactly the
+    // width TextWidth gives it, and one pixel less drops its last character.
+    const String text(u"Wide \u20AC text, \u00E9t\u00E9 \u4E00 end");
+    for (const UniChar* face : {u"Geneva", u"OrraText9", u"NOrraText12"}) {
+        Use(face, 11);
+        for (u32 n = 1; n <= text.Length(); ++n) {
+            String prefix;
+            text.Substring(prefix, 0, n);
+            const int width = m_graphics.TextWidth(prefix);
+            SCOPED_TRACE(testing::Message() << String(face).NarrowText(kCodePageHandheld) << " prefix " << n);
+            const int fit = m_graphics.FitChars(text, width);
+            EXPECT_GE(fit, static_cast<int>(n));
+            String fitted;
+            text.Substring(fitted, 0, static_cast<u32>(fit));
+            EXPECT_EQ(width, m_graphics.TextWidth(fitted));
+
+            String last;
+            text.Substring(last, n - 1, 1);
+            if (m_graphics.TextWidth(last) > 0) {
+                EXPECT_EQ(static_cast<int>(n) - 1, m_graphics.FitChars(text, width - 1));
+            }
+        }
+        EXPECT_EQ(0, m_graphics.FitChars(text, -5));
+    }
+}
+
+TEST_F(GraphicsTextTest, InHouseTextIsDrawnWhereItWasMeasured)
+{
+    Use(u"OrraText12", 12);
+    Paint(m_graphics, kWhite);
+    m_graphics.SetColor(ColorOf(kBlack));
+    const String text(u"A\u20ACB");
+    const int baseline = 30;
+    m_graphics.DrawText(text, Point(10, baseline));
+
+    const int row = baseline - 1;
+    String ae, a;
+    text.Substring(a, 0, 1);
+    text.Substring(ae, 0, 2);
+    const int bStart = 10 + m_graphics.TextWidth(ae);
+    const int euroStart = 10 + m_graphics.TextWidth(a);
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 10, row));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, euroStart, row));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, euroStart - 1, row));  // the gap after A
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, bStart, row));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, bStart - 1, row));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 10 + m_graphics.TextWidth(text), row));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 10, baseline));  // nothing on the baseline row
+}
+
+TEST_F(GraphicsTextTest, SetFontKeepsOneReferenceToTheCurrentFont)
+{
+    Font* font = new Font(String(u"Times"), 10, kFontItalic, 1);
+    m_graphics.SetFont(font);
+    EXPECT_EQ(2, font->References());
+    m_graphics.SetFont(font);  // the same font again must not free it
+    EXPECT_EQ(2, font->References());
+    Font* got = m_graphics.GetFont();
+    EXPECT_EQ(font, got);
+    EXPECT_EQ(3, font->References());
+    got->Release();
+    m_graphics.SetFont(nullptr);
+    EXPECT_EQ(font, m_graphics.CurrentFont());
+    Use(u"Geneva", 9);
+    EXPECT_EQ(1, font->References());
+    font->Release();
+}
+
+TEST(GraphicsFontTest, TheDefaultFontComesFromTheCacheWhenThereIsOne)
+{
+    ASSERT_TRUE(FontCache::Create());
+    Font* cached = FontCache::Get(String(u"Geneva"), 9, 0, 1);
+    {
+        Graphics graphics(nullptr, 10, 10);
+        EXPECT_EQ(cached, graphics.CurrentFont());
+    }
+    cached->Release();
+    FontCache::Destroy();
+
+    Graphics alone(nullptr, 10, 10);
+    ASSERT_NE(nullptr, alone.CurrentFont());
+    EXPECT_EQ(9, alone.CurrentFont()->Size());
+}
+
+class GraphicsDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override { Paint(m_graphics, kWhite); }
+    int CountPixels(u32 colour)
+    {
+        int count = 0;
+        for (int y = 0; y < m_graphics.Height(); ++y)
+            for (int x = 0; x < m_graphics.Width(); ++x)
+                count += PixelAt(m_graphics, x, y) == colour;
+        return count;
+    }
+
+    Graphics m_graphics{nullptr, 40, 30};
+};
+
+TEST_F(GraphicsDrawingTest, TintedImagesBlendTheCurrentColour)
+{
+    struct Case {
+        const char* name;
+        u32 destination;
+        u32 colour;
+        u8 grey;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {"black paints the colour", kWhite, 0xFF0000, 0, 0xFE0000},
+        {"white leaves the destination", 0x123456, 0xFF0000, 255, 0x123456},
+        {"mid-grey blends", kWhite, 0xFF0000, 128, 0xFE7F7F},
+        {"mid-grey over black", kBlack, 0xFF0000, 128, 0x7E0000},
+        {"dark grey in blue over grey", 0x808080, 0x0000FF, 64, 0x2020DE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(m_graphics, c.destination);
+        Image* mask = testimages::MakeGrey(2, 2, [&](int, int) { return c.grey; });
+        ASSERT_NE(nullptr, mask);
+        m_graphics.SetColor(ColorOf(c.colour));
+        m_graphics.DrawImage(mask, Point(3, 4), Tint::On);
+        EXPECT_EQ(c.expected, PixelAt(m_graphics, 3, 4));
+        EXPECT_EQ(c.expected, PixelAt(m_graphics, 4, 5));
+        EXPECT_EQ(c.destination, PixelAt(m_graphics, 5, 4));
+        mask->Release();
+    }
+
+    // An image with colour is copied as it is, tint or not.
+    Paint(m_graphics, kWhite);
+    Image* coloured = testimages::MakeRgb(1, 1, [](int, int) { return 0x336699u; });
+    m_graphics.SetColor(ColorOf(0xFF0000));
+    m_graphics.DrawImage(coloured, Point(0, 0), Tint::On);
+    EXPECT_EQ(0x336699u, PixelAt(m_graphics, 0, 0));
+    coloured->Release();
+}
+
+TEST_F(GraphicsDrawingTest, HighlightMixesNinetyPartsOfTheColour)
+{
+    struct Case {
+        u32 pixel;
+        u32 colour;
+        u32 expected;
+    };
+    const Case cases[] = {
+        {kWhite, 0xFFFF00, 0xFEFEA4},
+        {kBlack, 0xFFFF00, 0x595900},
+        {0x808080, 0x000000, 0x525252},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixel);
+        Paint(m_graphics, c.pixel);
+        m_graphics.SetColor(ColorOf(c.colour));
+        m_graphics.HighlightRect(Rect(2, 2, 3, 3));
+        EXPECT_EQ(c.expected, PixelAt(m_graphics, 2, 2));
+        EXPECT_EQ(c.expected, PixelAt(m_graphics, 4, 4));
+        EXPECT_EQ(c.pixel, PixelAt(m_graphics, 5, 5));
+    }
+}
+
+TEST_F(GraphicsDrawingTest, ImagesOutOfRangeDrawNothing)
+{
+    Image* image = testimages::MakeRgb(4, 4, [](int, int) { return 0x00FF00u; });
+    ASSERT_NE(nullptr, image);
+    m_graphics.DrawImage(image, Rect(0, 0, 0, 10), Tint::Off);
+    m_graphics.DrawImage(image, Rect(0, 0, 10, -1), Tint::Off);
+    GetPlatformPeer(m_graphics)->DrawImage(*image, Tint::Off, 0, 0, 4, 4, 0, 0, 5000, 10);
+    GetPlatformPeer(m_graphics)->DrawImage(*image, Tint::Off, 0, 0, 4, 4, 0, 0, 10, -3);
+    EXPECT_EQ(40 * 30, CountPixels(kWhite));
+
+    m_graphics.DrawImage(image, Rect(10, 10, 8, 4), Tint::Off);
+    EXPECT_EQ(32, CountPixels(0x00FF00));
+    image->Release();
+}
+
+TEST_F(GraphicsDrawingTest, ScaledImagesKeepTheirCornersAndBlendBetween)
+{
+    // Left column black, right column white, stretched across 8 pixels.
+    Image* image = testimages::MakeRgb(2, 1, [](int x, int) { return x == 0 ? kBlack : kWhite; });
+    m_graphics.DrawImage(image, Rect(0, 0, 8, 2), Tint::Off);
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 0, 0));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 7, 1));
+    u32 previous = 0;
+    for (int x = 0; x < 8; ++x) {
+        const u32 level = PixelAt(m_graphics, x, 0) & 0xFF;
+        EXPECT_GE(level, previous);
+        previous = level;
+    }
+    image->Release();
+}
+
+TEST_F(GraphicsDrawingTest, LinesAndFramesIncludeTheirEndPixels)
+{
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.DrawLine(0, 0, 10, 0);
+    EXPECT_EQ(11, CountPixels(kBlack));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 10, 0));
+
+    Paint(m_graphics, kWhite);
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.FrameRect(0, 0, 1, 1);
+    EXPECT_EQ(1, CountPixels(kBlack));
+
+    Paint(m_graphics, kWhite);
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.FrameRect(Rect(2, 3, 5, 4));
+    EXPECT_EQ(14, CountPixels(kBlack));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 6, 6));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 7, 6));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 3, 4));
+}
+
+TEST_F(GraphicsDrawingTest, ClipLimitsDrawingUntilItIsPutBack)
+{
+    Region saved;
+    m_graphics.GetClip(saved);
+    Rect whole;
+    saved.Bounds(whole);
+    EXPECT_EQ(40, whole.width);
+    EXPECT_EQ(30, whole.height);
+
+    m_graphics.ClipToRect(Rect(5, 5, 10, 10));
+    m_graphics.ClipToRect(Rect(10, 0, 40, 40));
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.FillRect(Rect(0, 0, 40, 30));
+    EXPECT_EQ(50, CountPixels(kBlack));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 10, 5));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 9, 5));
+
+    m_graphics.SetClip(saved);
+    m_graphics.FillRect(Rect(0, 0, 40, 30));
+    EXPECT_EQ(40 * 30, CountPixels(kBlack));
+}
+
+TEST_F(GraphicsDrawingTest, InvertingTwiceRestores)
+{
+    m_graphics.SetColor(ColorOf(0x123456));
+    m_graphics.FillRect(Rect(0, 0, 20, 30));
+    m_graphics.InvertRect(Rect(10, 0, 20, 30));
+    EXPECT_EQ(0xEDCBA9u, PixelAt(m_graphics, 10, 0));
+    EXPECT_EQ(0x000000u, PixelAt(m_graphics, 20, 0));
+    m_graphics.InvertRect(Rect(10, 0, 20, 30));
+    EXPECT_EQ(0x123456u, PixelAt(m_graphics, 10, 0));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 20, 0));
+}
+
+TEST_F(GraphicsDrawingTest, CopyFromScalesAnotherSurface)
+{
+    Graphics source(nullptr, 4, 4);
+    Paint(source, kBlack);
+    source.SetColor(ColorOf(0xFF0000));
+    source.FillRect(Rect(2, 0, 2, 4));
+    m_graphics.CopyFrom(source, 0, 0, 4, 4, 10, 10, 8, 8, 0);
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 10, 10));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 13, 17));
+    EXPECT_EQ(0xFF0000u, PixelAt(m_graphics, 14, 10));
+    EXPECT_EQ(0xFF0000u, PixelAt(m_graphics, 17, 17));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 18, 10));
+
+    // Within one surface, overlapping: the copy reads what was there before.
+    m_graphics.CopyFrom(m_graphics, 10, 10, 8, 1, 12, 10, 8, 1, 0);
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 15, 10));
+    EXPECT_EQ(0xFF0000u, PixelAt(m_graphics, 16, 10));
+}
+
+TEST_F(GraphicsDrawingTest, ThemedListFrameIsTwoPixels)
+{
+    Size size(-1, -1);
+    m_graphics.ThemedPartSize(kThemedPartListFrame, size);
+    EXPECT_EQ(2, size.width);
+    EXPECT_EQ(2, size.height);
+    const Color red(255, 0, 0);
+    m_graphics.SetColor(red);
+    m_graphics.DrawThemedPart(kThemedPartListFrame, 1, 0, Rect(0, 0, 20, 10));
+    Color after;
+    m_graphics.GetColor(after);
+    EXPECT_TRUE(after.Equals(&red));
+    EXPECT_NE(PixelAt(m_graphics, 0, 0), PixelAt(m_graphics, 10, 5));
+}
+
+}  // namespace
