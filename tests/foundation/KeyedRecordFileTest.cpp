@@ -460,6 +460,22 @@ TEST_F(KeyedRecordFileTest, ReadOnlyObjectsNeverWrite)
     EXPECT_EQ(original, Read("ReadOnly.zth"));
 }
 
+// Sidecars are hidden files: a later save must replace the hidden file it made.
+TEST_F(KeyedRecordFileTest, HiddenFilesCanBeSavedAgain)
+{
+    File file = m_folder.FileNamed("Hidden.kz");
+    for (u8 round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        KeyedRecordFile keyed(file, kSidecarType, kWrapped | kKeyedHidden, kCreator);
+        keyed.SetBytes(Key("A"), &round, 1);
+        EXPECT_TRUE(keyed.Save());
+    }
+    KeyedRecordFile keyed(file, kSidecarType, kKeyedWrapped, kCreator);
+    u8 value = 0;
+    EXPECT_TRUE(keyed.GetBytes(Key("A"), &value, 1));
+    EXPECT_EQ(2, value);
+}
+
 TEST_F(KeyedRecordFileTest, SaveReplacesALeftoverTemporaryFile)
 {
     File leftover = Write("Left.zth.tmp", {1, 2, 3});
