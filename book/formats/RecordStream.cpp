@@ -15,8 +15,13 @@ RecordStream::RecordStream(TextRecordSource& source)
     m_size = new u32[n + 1];
     if (!source.ReadStoredSizes(m_size, m_recordCount)) {
         for (u32 i = 0; i < n; ++i) {
-            if (source.MeasureStreamRecord(u16(i), &m_size[i]) != 0)
+            int result = source.MeasureStreamRecord(u16(i), &m_size[i]);
+            if (result != 0) {
                 m_size[i] = 0;
+                if (m_measureErrors.empty())
+                    m_measureErrors.assign(n, 0);
+                m_measureErrors[i] = result;
+            }
         }
     }
     m_size[n] = 0;
@@ -74,6 +79,17 @@ u32 RecordStream::PositionOf(u16 recordNumber, u32 offset) const
     return position > 0xFFFFFFFFu ? 0xFFFFFFFFu : u32(position);
 }
 
+int RecordStream::GapBefore(u16 i) const
+{
+    if (m_measureErrors.empty())
+        return 0;
+    for (u32 j = i; j > 0 && m_start[j - 1] == m_start[i]; --j) {
+        if (m_measureErrors[j - 1] != 0)
+            return m_measureErrors[j - 1];
+    }
+    return 0;
+}
+
 int RecordStream::LoadRecord(u16 index)
 {
     if (m_cachedIndex == i32(index))
@@ -98,7 +114,9 @@ int RecordStream::Read(void* buffer, u32* length)
         u32 offset = m_position - m_start[i];
         u32 inRecord = m_start[i + 1] - m_position;
         u32 d = inRecord < remaining ? inRecord : remaining;
-        int result = LoadRecord(i);
+        int result = offset == 0 ? GapBefore(i) : 0;
+        if (result == 0)
+            result = LoadRecord(i);
         if (result != 0)
             return result;
         if (m_cache->ByteLength() < offset || m_cache->ByteLength() - offset < d)

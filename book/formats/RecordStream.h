@@ -6,8 +6,13 @@
 // The record sizes come from the book's size table when it has one; a record that
 // later decodes shorter than its table entry makes reads there fail (an error
 // code), so a lying table can never make a reader spin or copy stale bytes.
+// Without a table a record that cannot be measured counts as empty, and a read
+// that reaches the place where its text belongs fails with the measuring error,
+// so the gap is reported when the text is read instead of passing unseen.
 
 #include "foundation/Types.h"
+
+#include <vector>
 
 class ByteArray;
 class TextRecordSource;
@@ -52,6 +57,9 @@ public:
 
 private:
     int LoadRecord(u16 index);
+    // The measuring error of an unmeasured record that lies just before record i,
+    // or 0.
+    int GapBefore(u16 i) const;
 
     TextRecordSource& m_source;
     ByteArray* m_cache = nullptr;
@@ -59,6 +67,7 @@ private:
     u16 m_recordCount = 0;
     u32* m_start = nullptr;
     u32* m_size = nullptr;
+    std::vector<int> m_measureErrors;  // per record, only when one failed
     u32 m_position = 0;
     u32 m_totalSize = 0;
 };

@@ -56,6 +56,8 @@ enum class TextCompression {
     Zlib,  // versions 10 and 138 only
 };
 
+// Readers tell a little-endian table only by a size that, read big-endian,
+// exceeds 8192; a table of sizes such as 4096 (0x1000) reads as big-endian.
 enum class SizeTableOrder {
     None,
     BigEndian,

@@ -1,0 +1,380 @@
+#include "book/formats/Book.h"
+
+#include "book/formats/BookInfo.h"
+#include "book/formats/DocBookDecoder.h"
+#include "book/formats/TextRun.h"
+#include "foundation/ByteArray.h"
+#include "foundation/String.h"
+#include "tests/book/formats/BookFiles.h"
+#include "tools/bookwriter/ProseText.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::u16string Units(const String& s)
+{
+    return std::u16string(s.Data(), s.Length());
+}
+
+std::u16string Wide(const std::string& narrow)
+{
+    return std::u16string(narrow.begin(), narrow.end());
+}
+
+std::unique_ptr<Book> OpenBook(const Bytes& bytes, const char* tag = "book")
+{
+    std::unique_ptr<File> file = SaveTestBook(bytes, tag);
+    return std::unique_ptr<Book>(new Book(*file));
+}
+
+std::unique_ptr<Book> OpenDoc(const std::string& text, u16 compression = 2, const char* name = "Doc Book")
+{
+    DocBookSource source;
+    source.text = text;
+    source.compression = compression;
+    source.databaseName = name;
+    return OpenBook(WriteDocBook(source), "doc");
+}
+
+std::u16string Paragraph(Book& book, u32 position, u32* covered)
+{
+    ByteArray text;
+    *covered = book.ParagraphText(position, text);
+    return std::u16string(reinterpret_cast<const UniChar*>(text.Data()));
+}
+
+void ExpectNeutral(Book& book)
+{
+    EXPECT_EQ(book.NewBookInfo(), nullptr);
+    EXPECT_EQ(book.TextLength(), 0u);
+    EXPECT_EQ(book.ChapterCount(), 0);
+    EXPECT_EQ(book.ChapterAtPosition(10), -1);
+    EXPECT_EQ(book.IndexCount(), 0);
+    EXPECT_EQ(book.BookIdentity(), 0u);
+    EXPECT_EQ(book.ImageByName("cover.png"), nullptr);
+    EXPECT_EQ(book.LinkAt(0), nullptr);
+    ByteArray text;
+    EXPECT_EQ(book.ParagraphText(0, text), 0u);
+    u32 position = 0;
+    String title;
+    EXPECT_FALSE(book.Chapter(0, &position, title));
+    EXPECT_EQ(position, 0xFFFFFFFFu);
+    String word(u"word");
+    int index = 5;
+    EXPECT_EQ(book.FindWord(word, &index), -1);
+}
+
+TEST(BookTest, PicksTheDecoderByTypeAndCreator)
+{
+    DocBookSource doc;
+    doc.text = "Plain text.\n";
+    struct Case {
+        const char* name;
+        u32 type;
+        u32 creator;
+        int status;
+    } cases[] = {
+        {"Doc book", kTypeDocBook, kCreatorDocBook, kBookStatusOk},
+        {"Doc type, other creator", kTypeDocBook, FourCC('R', 'E', 'A', 'D'), kBookStatusNoDecoder},
+        {"e-book type, Doc creator", kTypeEBook, kCreatorDocBook, kBookStatusNoDecoder},
+        {"reference type, Doc creator", kTypeReferenceBook, kCreatorDocBook, kBookStatusNoDecoder},
+        {"unknown kind", FourCC('D', 'A', 'T', 'A'), FourCC('a', 'b', 'c', 'd'), kBookStatusNoDecoder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Book> book = OpenBook(BuildZdb("Kinds", c.type, c.creator, DocBookRecords(doc)));
+        EXPECT_EQ(book->Status(), c.status);
+        if (c.status == kBookStatusNoDecoder)
+            ExpectNeutral(*book);
+    }
+}
+
+TEST(BookTest, FilesThatAreNoDatabaseHaveNoDecoder)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty file", {}},
+        {"shorter than a header", {'T', 'E', 'X', 't'}},
+        {"text", Bytes(200, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Book> book = OpenBook(c.bytes);
+        EXPECT_EQ(book->Status(), kBookStatusNoDecoder);
+        ExpectNeutral(*book);
+    }
+    std::unique_ptr<File> folder = TestBookFolder();
+    File missing(*folder, String(u"no such book.zdb"));
+    Book book(missing);
+    EXPECT_EQ(book.Status(), kBookStatusNoDecoder);
+    String name;
+    EXPECT_EQ(Units(book.FileName(name)), u"no such book.zdb");
+}
+
+TEST(BookTest, TextBuiltBookWithoutItsDecoderAnswersNeutrally)
+{
+    std::unique_ptr<Book> book(Book::FromText(String(u"\\bHello\\b")));
+    String name(u"old");
+    EXPECT_EQ(Units(book->FileName(name)), u"");
+    if (book->Status() == kBookStatusNoDecoder)
+        ExpectNeutral(*book);
+}
+
+TEST(BookTest, DocBookReadsTheSameTextStoredPlainOrCompressed)
+{
+    const std::string text = ProseText(20000, 11);
+    for (u16 compression : {u16(1), u16(2), u16(7)}) {
+        SCOPED_TRACE(compression);
+        std::unique_ptr<Book> book = OpenDoc(text, compression);
+        ASSERT_EQ(book->Status(), kBookStatusOk);
+        EXPECT_EQ(book->TextLength(), text.size());
+        String range;
+        book->PlainTextRange(0, u32(text.size()), range);
+        EXPECT_TRUE(Units(range) == Wide(text));
+        book->PlainTextRange(4000, 4100, range);
+        EXPECT_EQ(Units(range), Wide(text.substr(4000, 100)));
+        book->PlainTextRange(100, 50, range);
+        EXPECT_EQ(Units(range), u"");
+        book->PlainTextRange(u32(text.size()) - 5, u32(text.size()) + 100, range);
+        EXPECT_EQ(Units(range), Wide(text.substr(text.size() - 5)));
+    }
+}
+
+TEST(BookTest, DocBookHasTitleButNoChaptersImagesOrIndex)
+{
+    std::unique_ptr<Book> book = OpenDoc("Some text.\n", 2, "Moby Doc");
+    ASSERT_EQ(book->Status(), kBookStatusOk);
+    std::unique_ptr<BookInfo> info(book->NewBookInfo());
+    ASSERT_NE(info, nullptr);
+    String field;
+    EXPECT_EQ(Units(info->GetTitle(field)), u"Moby Doc");
+    EXPECT_EQ(Units(info->GetAuthor(field)), u"");
+    EXPECT_EQ(book->ChapterCount(), 0);
+    EXPECT_EQ(book->ChapterAtPosition(5), 0);
+    u32 position = 0;
+    String title;
+    EXPECT_FALSE(book->Chapter(0, &position, title));
+    EXPECT_EQ(position, 0xFFFFFFFFu);
+    EXPECT_FALSE(book->IsReferenceBook());
+    EXPECT_EQ(book->BookIdentity(), 0u);
+    EXPECT_EQ(book->ImageByName("cover.png"), nullptr);
+    EXPECT_EQ(book->LinkAt(3), nullptr);
+    String name;
+    EXPECT_EQ(Units(book->FileName(name)), u"BookTest.DocBookHasTitleButNoChaptersImagesOrIndex-doc.zdb");
+}
+
+TEST(BookTest, IncompleteDocBookGivesStatus14AndNoChapterAnswers)
+{
+    Bytes bytes = WriteDocBook(DocBookSource{"Cut", ProseText(9000, 3), 4096, 2});
+    bytes.resize(bytes.size() - 3000);
+    std::unique_ptr<Book> cut = OpenBook(bytes, "cut");
+    EXPECT_EQ(cut->Status(), kBookStatusIncomplete);
+    EXPECT_EQ(cut->ChapterCount(), 0);
+    EXPECT_EQ(cut->ChapterAtPosition(0), -1);
+
+    Bytes noRecords = BuildZdb("Empty", kTypeDocBook, kCreatorDocBook, {});
+    std::unique_ptr<Book> empty = OpenBook(noRecords, "empty");
+    EXPECT_EQ(empty->Status(), kBookStatusIncomplete);
+    EXPECT_EQ(empty->TextLength(), 0u);
+}
+
+TEST(BookTest, DocBookReadFailureTurnsTheStatusTo11AndStaysThere)
+{
+    DocBookSource source{"Bad", ProseText(9000, 4), 4096, 2};
+    std::vector<ZdbRecord> records = DocBookRecords(source);
+    records[2].bytes.insert(records[2].bytes.begin(), {0x80, 0x08});
+    std::unique_ptr<Book> book = OpenBook(BuildZdb("Bad", kTypeDocBook, kCreatorDocBook, records));
+    ASSERT_EQ(book->Status(), kBookStatusOk);
+    String range;
+    book->PlainTextRange(10, 20, range);
+    EXPECT_EQ(book->Status(), kBookStatusOk);
+    book->PlainTextRange(4000, 4200, range);
+    EXPECT_EQ(Units(range), u"");
+    EXPECT_EQ(book->Status(), kBookStatusReadError);
+    book->PlainTextRange(10, 20, range);
+    EXPECT_EQ(Units(range), Wide(source.text.substr(10, 10)));
+    EXPECT_EQ(book->Status(), kBookStatusReadError);
+    EXPECT_EQ(book->ChapterCount(), 0);
+}
+
+TEST(BookTest, DocParagraphsEndAfterTheirLineFeeds)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        u32 position;
+        u32 covered;
+        std::u16string paragraph;
+    } cases[] = {
+        {"letters, three line feeds, a word", "Hello\n\n\nworld", 0, 8, u"Hello\n\n\n"},
+        {"the next paragraph", "Hello\n\n\nworld", 8, 5, u"world"},
+        {"a line feed at the start belongs to it", "\nab\ncd", 0, 4, u"\nab\n"},
+        {"CR LF", "one\r\ntwo", 0, 5, u"one\r\n"},
+        {"from the middle", "abc\ndef\n", 5, 3, u"ef\n"},
+        {"at the end", "abc", 3, 0, u""},
+        {"past the end", "abc", 30, 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Book> book = OpenDoc(c.text);
+        u32 covered = 0;
+        EXPECT_EQ(Paragraph(*book, c.position, &covered), c.paragraph);
+        EXPECT_EQ(covered, c.covered);
+    }
+}
+
+TEST(BookTest, DocParagraphsOfOneHugeLineComeInBoundedPieces)
+{
+    std::string text = ProseText(100000, 12);
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    text += "\n\nEnd";
+    std::unique_ptr<Book> book = OpenDoc(text);
+    std::u16string joined;
+    u32 position = 0;
+    int pieces = 0;
+    while (position < book->TextLength()) {
+        u32 covered = 0;
+        std::u16string piece = Paragraph(*book, position, &covered);
+        ASSERT_GT(covered, 0u);
+        ASSERT_LE(covered, DocBookDecoder::kParagraphLimit + 2);
+        EXPECT_EQ(piece.size(), covered);
+        if (position + covered < 100000) {
+            EXPECT_EQ(piece.back(), u' ') << "a piece ends after a space, not inside a word";
+        }
+        joined += piece;
+        position += covered;
+        ++pieces;
+    }
+    EXPECT_TRUE(joined == Wide(text));
+    EXPECT_GE(pieces, 7);
+}
+
+TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
+{
+    std::unique_ptr<Book> book = OpenDoc("x");
+    ByteArray runs;
+    runs.SetElementSize(sizeof(TextRun));
+    TextRun first;
+    first.outputOffset = 3;
+    first.sourcePosition = 120;
+    first.style = 0x11;
+    first.pageBreak = 1;
+    runs.Append(&first);
+    runs.Append(&first);
+    std::u16string text = u"one\r\n";
+    EXPECT_EQ(book->ParseMarkup(runs, &text[0]), 2);
+    EXPECT_EQ(std::u16string(text.c_str()), u"one");
+    ASSERT_EQ(runs.Count(), 1u);
+    TextRun run;
+    runs.Get(0, &run);
+    EXPECT_EQ(run.outputOffset, 0u);
+    EXPECT_EQ(run.sourcePosition, 120u);
+    EXPECT_EQ(run.style, 0x11u);
+    EXPECT_EQ(run.length, 3u);
+    EXPECT_EQ(run.pageBreak, 0);
+    EXPECT_EQ(run.image, nullptr);
+
+    ByteArray empty;
+    std::u16string plain = u"a\nb\rc";
+    EXPECT_EQ(book->ParseMarkup(empty, &plain[0]), 2);
+    ASSERT_EQ(empty.Count(), 1u);
+    empty.Get(0, &run);
+    EXPECT_EQ(run.style, kStyleStart);
+    EXPECT_EQ(run.length, 3u);
+}
+
+TEST(BookTest, DocDecoderAnswersWordBoundsAndRecords)
+{
+    u32 start = 0;
+    u32 end = 0;
+    std::unique_ptr<File> file = SaveTestBook(WriteDocBook(DocBookSource{"W", "read the book", 4096, 2}), "w");
+    Book owner(*file);
+    DocBookDecoder decoder(&owner, *file);
+    decoder.WordBounds(6, &start, &end);
+    EXPECT_EQ(start, 4u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(decoder.RecordIndexAt(6), 0);
+    EXPECT_EQ(decoder.TextRecordCount(), 1);
+    ByteArray bytes;
+    EXPECT_EQ(decoder.ReadTextRecord(1, bytes), 13u);
+    EXPECT_EQ(decoder.ReadTextRecord(2, bytes), 0u);
+    EXPECT_EQ(decoder.Status(), kBookStatusReadError);
+}
+
+TEST(BookTest, ExportNamesAreAlwaysPlainFileNames)
+{
+    struct Case {
+        const char16_t* title;
+        const char16_t* name;
+    } cases[] = {
+        {u"My Book", u"My Book.zok"},
+        {u"..\\..\\Windows\\evil", u"_.._Windows_evil.zok"},
+        {u"../up", u"_up.zok"},
+        {u"C:\\boot", u"C__boot.zok"},
+        {u"a/b*c?d\"e<f>g|h", u"a_b_c_d_e_f_g_h.zok"},
+        {u"", u"Untitled.zok"},
+        {u"...", u"Untitled.zok"},
+        {u" trailing. ", u"trailing.zok"},
+        {u"CON", u"_CON.zok"},
+        {u"nul.txt", u"_nul.txt.zok"},
+        {u"Com3", u"_Com3.zok"},
+        {u"COMPANY", u"COMPANY.zok"},
+        {u"tab\there", u"tab_here.zok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        String name;
+        DocBookDecoder::ExportFileName(String(c.title), name);
+        EXPECT_EQ(Units(name), std::u16string(c.name));
+    }
+}
+
+TEST(BookTest, ExportWritesTheWholeTextInsideTheFolder)
+{
+    const std::string text = ProseText(9000, 13);
+    std::unique_ptr<File> file = SaveTestBook(WriteDocBook(DocBookSource{"..\\Escape", text, 4096, 2}), "export");
+    std::unique_ptr<File> folder = TestBookFolder();
+    File exportFolder(*folder, String(u"exports"));
+    exportFolder.CreateFolder();
+    File outside(*folder, String(u"Escape.zok"));
+    outside.Delete();
+
+    Book owner(*file);
+    DocBookDecoder decoder(&owner, *file);
+    decoder.ExportMarkup(exportFolder);
+
+    File written(exportFolder, String(u"_Escape.zok"));
+    ASSERT_TRUE(written.Exists());
+    EXPECT_FALSE(outside.Exists());
+    ASSERT_EQ(written.Open(kFileRead), 0);
+    ByteArray bytes;
+    EXPECT_EQ(written.ReadRest(bytes), 0);
+    written.Close();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteLength()), text);
+}
+
+TEST(BookTest, BookInfoCopiesAndClearsItsFields)
+{
+    BookInfo info(nullptr);
+    String author(u"Someone");
+    info.SetAuthor(&author);
+    info.SetTitle(&author);
+    BookInfo copy(nullptr, info);
+    info.SetAuthor(nullptr);
+    String field(u"stale");
+    EXPECT_EQ(Units(info.GetAuthor(field)), u"");
+    EXPECT_EQ(Units(copy.GetAuthor(field)), u"Someone");
+    EXPECT_EQ(Units(copy.GetTitle(field)), u"Someone");
+    EXPECT_EQ(Units(copy.GetISBN(field)), u"");
+}
+
+}  // namespace
