@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "framework/Resources.h"
 #include "framework/graphics/PngCodec.h"
 
 namespace {
@@ -41,6 +42,16 @@ Image* Image::FromBytes(const String* name, const ByteArray* bytes)
         return nullptr;
     }
     image->m_decodedAsPng = kind == kImageKindPng;
+    return image;
+}
+
+Image* Image::LoadResource(int id)
+{
+    ByteArray* bytes = LoadResourceBytes(id);
+    if (!bytes)
+        return nullptr;
+    Image* image = FromBytes(nullptr, bytes);
+    bytes->Release();
     return image;
 }
 

@@ -21,6 +21,8 @@ class Image {
 public:
     // A new image (one reference for the caller) or null. The bytes stay the caller's.
     static Image* FromBytes(const String* name, const ByteArray* bytes);
+    // The built-in resource of that id; null when it is missing or undecodable.
+    static Image* LoadResource(int id);
     // Reads the whole file; its name picks the PNG decoder when it ends with ".png".
     static Image* LoadFile(File* file);
     // The peer takes the native bitmap; null when it refuses it.

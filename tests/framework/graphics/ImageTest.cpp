@@ -6,6 +6,7 @@
 #include "TestPng.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/PngCodec.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -102,6 +103,12 @@ TEST(ImageTest, FromBytesReadsTheHeaderAtOnce)
     EXPECT_EQ(nullptr, Image::FromBytes(nullptr, nullptr));
     EXPECT_EQ(nullptr, Image::FromPlatformImage(nullptr));
     EXPECT_EQ(nullptr, Image::LoadFile(nullptr));
+}
+
+TEST(ImageTest, ResourcesThatAreMissingOrNotImagesGiveNull)
+{
+    EXPECT_EQ(nullptr, Image::LoadResource(987654));
+    EXPECT_EQ(nullptr, Image::LoadResource(kResourceStringsEnglish));  // text, not a picture
 }
 
 TEST(ImageTest, OnlyPngImagesWithMoreThanGreyHaveColour)
