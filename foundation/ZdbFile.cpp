@@ -74,10 +74,10 @@ u32 ZdbFile::ReadCodeAt(u32 offset)
 }
 
 // The header needs its 72 fixed bytes; a file that ends inside the record count
-// or the list keeps its header and reads as having the records it holds. Entries
-// the file promises but does not hold get the file's size as their offset, so
-// those records are empty and RecordOffset never points past the end; IsComplete
-// then answers false.
+// keeps its header and has no records. Entries that the count promises but the
+// file does not hold get the file's size as their offset: those records are
+// empty, no read is aimed past the end for them, and IsComplete answers false. Records are measured against the size the file had when
+// its header was read: books do not change while they are open.
 void ZdbFile::ReadHeader()
 {
     if (Open(kFileRead) != 0)
