@@ -1,0 +1,173 @@
+#include "framework/MruList.h"
+
+#include "foundation/File.h"
+#include "foundation/String.h"
+#include "framework/Settings.h"
+
+namespace {
+
+struct Entry {
+    String* text = nullptr;
+    File* file = nullptr;
+};
+
+struct List {
+    Entry entries[MruList::kCapacity];
+    int count = 0;
+};
+
+List* s_list = nullptr;
+
+void DeleteEntry(Entry& entry)
+{
+    ReleaseAndNull(entry.text);
+    delete entry.file;
+    entry.file = nullptr;
+}
+
+// The last entry naming the same path, or -1.
+int Find(const File& file)
+{
+    int found = -1;
+    for (int i = 0; i < s_list->count; ++i) {
+        if (s_list->entries[i].file->IsSame(file))
+            found = i;
+    }
+    return found;
+}
+
+void Key(String& key, const char16_t* stem, int number)
+{
+    String format(stem);
+    format.AppendWide(u"%d");
+    key.Format(&format, number);
+}
+
+}  // namespace
+
+namespace MruList {
+
+void Load()
+{
+    if (s_list)
+        return;
+    s_list = new List();
+    for (int n = kCapacity; n >= 1; --n) {
+        String textKey, pathKey, text, path;
+        Key(textKey, u"MRU.string", n);
+        Key(pathKey, u"MRU.fullpath", n);
+        if (!Settings::GetString(textKey, text) || !Settings::GetString(pathKey, path) || path.IsEmpty())
+            continue;
+        File file(path);
+        if (file.Exists())
+            Insert(&text, file);
+    }
+}
+
+void Save()
+{
+    if (!s_list)
+        return;
+    for (int n = kCapacity; n >= 1; --n) {
+        String textKey, pathKey;
+        Key(textKey, u"MRU.string", n);
+        Key(pathKey, u"MRU.fullpath", n);
+        if (n > s_list->count) {
+            Settings::Remove(textKey);
+            Settings::Remove(pathKey);
+            continue;
+        }
+        Entry& entry = s_list->entries[n - 1];
+        String path;
+        entry.file->GetPath(path);
+        Settings::SetString(textKey, entry.text);
+        Settings::SetString(pathKey, &path);
+    }
+    Clear();
+    delete s_list;
+    s_list = nullptr;
+}
+
+bool IsLoaded()
+{
+    return s_list != nullptr;
+}
+
+void Add(const String* text, const File& file)
+{
+    Insert(text, file);
+}
+
+void Insert(const String* text, const File& file)
+{
+    if (!s_list)
+        return;
+    Entry* entries = s_list->entries;
+    int found = Find(file);
+    if (found >= 0) {
+        Entry moved = entries[found];
+        for (int i = found; i > 0; --i)
+            entries[i] = entries[i - 1];
+        entries[0] = moved;
+        return;
+    }
+    if (s_list->count == kCapacity)
+        DeleteEntry(entries[kCapacity - 1]);
+    for (int i = kCapacity - 1; i > 0; --i)
+        entries[i] = entries[i - 1];
+    Entry fresh;
+    fresh.file = new File(file);
+    fresh.text = new String();
+    if (text)
+        fresh.text->Assign(*text);
+    else
+        file.GetName(*fresh.text);
+    entries[0] = fresh;
+    if (s_list->count < kCapacity)
+        ++s_list->count;
+}
+
+void Remove(const File& file)
+{
+    if (!s_list)
+        return;
+    int found = Find(file);
+    if (found < 0)
+        return;
+    Entry* entries = s_list->entries;
+    DeleteEntry(entries[found]);
+    for (int i = found; i < s_list->count - 1; ++i)
+        entries[i] = entries[i + 1];
+    entries[s_list->count - 1] = Entry();
+    --s_list->count;
+}
+
+void Clear()
+{
+    if (!s_list)
+        return;
+    for (Entry& entry : s_list->entries)
+        DeleteEntry(entry);
+    s_list->count = 0;
+}
+
+int Count()
+{
+    return s_list ? s_list->count : 0;
+}
+
+const String* Text(int index)
+{
+    if (!s_list || index < 0 || index >= s_list->count)
+        return nullptr;
+    return s_list->entries[index].text;
+}
+
+const File* FileAt(int index)
+{
+    if (!s_list || index < 0 || index >= s_list->count)
+        return nullptr;
+    return s_list->entries[index].file;
+}
+
+}  // namespace MruList
