@@ -181,6 +181,33 @@ TEST_F(KeyedRecordFileTest, WrappedFileHeaderAndRecordList)
     EXPECT_TRUE(zdb.IsComplete());
 }
 
+// The database name is the file's name in 8-bit text, at most 31 bytes and a 0.
+TEST_F(KeyedRecordFileTest, WrappedNameIsEightBitAndCut)
+{
+    struct Case {
+        const char* name;
+        const char* fileName;  // code page 1
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"accented letter", "Caf\xE9.kz", "Caf\xE9.kz"},
+        {"longer than 31", "A rather long name for a book sidecar.kz", "A rather long name for a book s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file = m_folder.FileNamed(c.fileName);
+        {
+            KeyedRecordFile keyed(file, kSidecarType, kWrapped, kCreator);
+            keyed.SetBytes(Key("A"), "a", 1);
+        }
+        const Bytes b = ReadBytes(file);
+        ASSERT_GE(b.size(), 32u);
+        Bytes expected(32, 0);
+        std::memcpy(expected.data(), c.stored, std::strlen(c.stored));
+        EXPECT_EQ(expected, Bytes(b.begin(), b.begin() + 32));
+    }
+}
+
 TEST_F(KeyedRecordFileTest, WrappedFileWithoutValuesHasOneRecord)
 {
     struct Case {
