@@ -129,6 +129,15 @@ void LowerAscii(std::string& s)
     }
 }
 
+// Absent metadata leaves the field empty.
+void SetInfoField(BookInfo& info, void (BookInfo::*set)(const String*), const char* value)
+{
+    if (!value)
+        return;
+    String text(value, kCodePageHandheld);
+    (info.*set)(&text);
+}
+
 BookLink* NewLink(int kind, const char* title)
 {
     BookLink* link = new BookLink();
@@ -157,22 +166,10 @@ MarkupBookDecoder::MarkupBookDecoder(Book* owner, const File& file)
     SetStatus(kBookStatusOk);
     String title(m_reader->Title(), kCodePageHandheld);
     m_info->SetTitle(&title);
-    struct Field {
-        const char* value;
-        void (BookInfo::*set)(const String*);
-    };
-    const Field fields[] = {
-        {m_reader->Author(), &BookInfo::SetAuthor},
-        {m_reader->Publisher(), &BookInfo::SetPublisher},
-        {m_reader->Copyright(), &BookInfo::SetCopyright},
-        {m_reader->ISBN(), &BookInfo::SetISBN},
-    };
-    for (const Field& field : fields) {
-        if (field.value) {
-            String value(field.value, kCodePageHandheld);
-            (m_info->*field.set)(&value);
-        }
-    }
+    SetInfoField(*m_info, &BookInfo::SetAuthor, m_reader->Author());
+    SetInfoField(*m_info, &BookInfo::SetPublisher, m_reader->Publisher());
+    SetInfoField(*m_info, &BookInfo::SetCopyright, m_reader->Copyright());
+    SetInfoField(*m_info, &BookInfo::SetISBN, m_reader->ISBN());
     m_stream = new RecordStream(*m_reader);
 }
 
