@@ -1,0 +1,159 @@
+#include "framework/MruList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/File.h"
+#include "foundation/String.h"
+#include "framework/Settings.h"
+#include "platform/headless/HeadlessSettingsStore.h"
+#include "ScratchRoot.h"
+
+namespace {
+
+std::u16string BookPath(int n)
+{
+    return u"C:\\Books\\b" + std::u16string(1, char16_t(u'A' + n)) + u".zdb";
+}
+
+std::u16string Text(const String* s)
+{
+    return s ? std::u16string(s->Data(), s->Length()) : u"(null)";
+}
+
+std::u16string PathAt(int i)
+{
+    const File* file = MruList::FileAt(i);
+    if (!file)
+        return u"(null)";
+    String path;
+    file->GetPath(path);
+    return Text(&path);
+}
+
+String Key(const char16_t* stem, int n)
+{
+    String key(stem);
+    String number;
+    String format(u"%d");
+    number.Format(&format, n);
+    key.Append(number);
+    return key;
+}
+
+class MruListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        HeadlessSettingsClearAll();
+        Settings::Close();
+        ASSERT_TRUE(Settings::Open(&m_app));
+        for (int n = 0; n < 12; ++n)
+            ScratchRoot::MakeFile(BookPath(n).c_str());
+    }
+    void TearDown() override
+    {
+        if (MruList::IsLoaded())
+            MruList::Save();
+        Settings::Close();
+        HeadlessSettingsClearAll();
+    }
+
+    void Open(int n, const char16_t* text = nullptr)
+    {
+        String title(text ? text : u"");
+        MruList::Add(text ? &title : nullptr, File(String(BookPath(n).c_str())));
+    }
+
+    void Store(int number, const std::u16string& text, const std::u16string& path)
+    {
+        String t(text.c_str()), p(path.c_str());
+        Settings::SetString(Key(u"MRU.string", number), &t);
+        Settings::SetString(Key(u"MRU.fullpath", number), &p);
+    }
+
+    String m_app{u"Test App"};
+    ScratchRoot m_root{"mru"};
+};
+
+TEST_F(MruListTest, KeepsTheTenNewestNewestFirst)
+{
+    MruList::Load();
+    for (int n = 0; n < 11; ++n)
+        Open(n);
+    ASSERT_EQ(MruList::Count(), 10);
+    EXPECT_EQ(PathAt(0), BookPath(10));
+    EXPECT_EQ(PathAt(9), BookPath(1));
+    EXPECT_EQ(Text(MruList::Text(0)), u"bK.zdb");  // no text given: the file's name
+}
+
+TEST_F(MruListTest, ReopeningMovesToTheFrontAndKeepsTheOldText)
+{
+    MruList::Load();
+    Open(0, u"First");
+    Open(1, u"Second");
+    Open(2, u"Third");
+    Open(0, u"New title");
+    ASSERT_EQ(MruList::Count(), 3);
+    EXPECT_EQ(PathAt(0), BookPath(0));
+    EXPECT_EQ(Text(MruList::Text(0)), u"First");
+    EXPECT_EQ(PathAt(1), BookPath(2));
+    EXPECT_EQ(PathAt(2), BookPath(1));
+    EXPECT_EQ(MruList::Text(5), nullptr);
+    EXPECT_EQ(MruList::FileAt(-1), nullptr);
+}
+
+TEST_F(MruListTest, LoadDropsMissingFilesAndSaveClosesTheGap)
+{
+    Store(1, u"one", BookPath(0));
+    Store(2, u"gone", u"C:\\Books\\deleted.zdb");
+    Store(3, u"three", BookPath(2));
+    Settings::SetString(Key(u"MRU.string", 4), nullptr);
+    String halfText(u"half");
+    Settings::SetString(Key(u"MRU.string", 5), &halfText);  // its path key is missing
+    MruList::Load();
+    ASSERT_EQ(MruList::Count(), 2);
+    EXPECT_EQ(Text(MruList::Text(0)), u"one");
+    EXPECT_EQ(Text(MruList::Text(1)), u"three");
+
+    MruList::Save();
+    String text, path;
+    EXPECT_TRUE(Settings::GetString(Key(u"MRU.string", 2), text));
+    EXPECT_EQ(Text(&text), u"three");
+    EXPECT_TRUE(Settings::GetString(Key(u"MRU.fullpath", 2), path));
+    EXPECT_EQ(Text(&path), BookPath(2));
+    for (int n = 3; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_FALSE(Settings::Exists(Key(u"MRU.string", n)));
+        EXPECT_FALSE(Settings::Exists(Key(u"MRU.fullpath", n)));
+    }
+}
+
+TEST_F(MruListTest, RemoveAndClear)
+{
+    MruList::Load();
+    Open(0);
+    Open(1);
+    Open(2);
+    MruList::Remove(File(String(BookPath(7).c_str())));  // not in the list
+    EXPECT_EQ(MruList::Count(), 3);
+    MruList::Remove(File(String(BookPath(1).c_str())));
+    ASSERT_EQ(MruList::Count(), 2);
+    EXPECT_EQ(PathAt(0), BookPath(2));
+    EXPECT_EQ(PathAt(1), BookPath(0));
+    EXPECT_EQ(MruList::FileAt(2), nullptr);
+    MruList::Clear();
+    EXPECT_EQ(MruList::Count(), 0);
+}
+
+TEST(MruListWithoutListTest, AnswersNothing)
+{
+    ASSERT_FALSE(MruList::IsLoaded());
+    MruList::Add(nullptr, File(String(u"C:\\Books\\x.zdb")));
+    EXPECT_EQ(MruList::Count(), 0);
+    EXPECT_EQ(MruList::Text(0), nullptr);
+    EXPECT_EQ(MruList::FileAt(0), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Roots the headless file peer in a fresh folder under ORRA_TEST_TMP for one test,
+// with the folder "C:\Books" made, and puts the default root back afterwards.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "foundation/File.h"
+#include "foundation/String.h"
+#include "platform/headless/PosixFilePeer.h"
+
+class ScratchRoot {
+public:
+    explicit ScratchRoot(const char* name)
+    {
+        const char* scratch = std::getenv("ORRA_TEST_TMP");
+        EXPECT_NE(scratch, nullptr) << "ORRA_TEST_TMP names the scratch folder";
+        m_root = std::string(scratch ? scratch : "test-tmp") + "/framework-" + name;
+        std::filesystem::remove_all(m_root);
+        std::filesystem::create_directories(m_root + "/C/Books");
+        SetHeadlessFileRoot(m_root.c_str());
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+    ~ScratchRoot() { SetHeadlessFileRoot(nullptr); }
+
+    // Creates an empty file at the Windows-form path.
+    static void MakeFile(const char16_t* path)
+    {
+        File file{String(path)};
+        EXPECT_EQ(file.Create(0, 0), 0);
+    }
+
+private:
+    std::string m_root;
+};
