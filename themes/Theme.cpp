@@ -1,0 +1,336 @@
+#include "themes/Theme.h"
+
+#include <new>
+
+#include "foundation/ByteArray.h"
+#include "foundation/File.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/DataFolders.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/PngCodec.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+const char16_t kKeyVersion[] = u"Theme.Version";
+const char16_t kKeyAuthor[] = u"Theme.Author";
+const char16_t kKeyUrl[] = u"Theme.URL";
+const char16_t kKeyTextColor[] = u"Theme.TextColor";
+const char16_t kKeyLinkColor[] = u"Theme.LinkColor";
+const char16_t kKeySelectionColor[] = u"Theme.SelectionColor";
+const char16_t kKeyBackgroundColor[] = u"Theme.BackgroundColor";
+const char16_t kKeyTextureIndex[] = u"Theme.TextureIndex";
+const char16_t kKeyTexturePlacement[] = u"Theme.TexturePlacement";
+const char16_t kKeyTexture[] = u"Theme.Texture";
+const char16_t kKeyTextureNonPng[] = u"Theme.TextureNonPNG";
+const char16_t kKeyPreview[] = u"Theme.Preview";
+
+constexpr int kThemeFileVersion = 1;
+constexpr u32 kThemeFileExtensionLength = 4;  // ".zth"
+
+bool IsKnownTextureIndex(int index)
+{
+    return index == kTextureOwnImage || index == kTextureNone || (index >= 0 && index < kBuiltInTextureCount);
+}
+
+bool IsKnownPlacement(int placement)
+{
+    return placement == kTextureTile || placement == kTextureStretch;
+}
+
+int Int32BE(const u8* p)
+{
+    return int(u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | u32(p[3]));
+}
+
+// A value shorter than its type holds no number; GetBytes alone would hand back
+// the caller's buffer partly filled.
+bool ReadInt(const KeyedRecordFile& keyed, const char16_t* key, int& value)
+{
+    const String name(key);
+    if (keyed.GetLength(name) < 4)
+        return false;
+    u8 bytes[4] = {};
+    if (!keyed.GetBytes(name, bytes, sizeof bytes))
+        return false;
+    value = Int32BE(bytes);
+    return true;
+}
+
+void ReadColor(const KeyedRecordFile& keyed, const char16_t* key, Color& color)
+{
+    const String name(key);
+    if (keyed.GetLength(name) < 3)
+        return;
+    u8 bytes[3] = {};
+    if (keyed.GetBytes(name, bytes, sizeof bytes))
+        color.Set(bytes[0], bytes[1], bytes[2]);
+}
+
+void ReadText(const KeyedRecordFile& keyed, const char16_t* key, String& text)
+{
+    String* value = nullptr;
+    if (keyed.GetString(String(key), value)) {
+        text.Assign(*value);
+        value->Release();
+    }
+}
+
+void WriteInt(KeyedRecordFile& keyed, const char16_t* key, int value)
+{
+    const u32 v = u32(value);
+    const u8 bytes[4] = {u8(v >> 24), u8(v >> 16), u8(v >> 8), u8(v)};
+    keyed.SetBytes(String(key), bytes, sizeof bytes);
+}
+
+void WriteColor(KeyedRecordFile& keyed, const char16_t* key, const Color& color)
+{
+    const u8 bytes[4] = {color.red, color.green, color.blue, 0};
+    keyed.SetBytes(String(key), bytes, sizeof bytes);
+}
+
+// False when the PNG could not be made, so the caller knows the key stays unwritten.
+bool WritePng(KeyedRecordFile& keyed, const char16_t* key, const Image& image)
+{
+    ByteArray* png = image.EncodePng();
+    if (!png)
+        return false;
+    keyed.SetByteArray(String(key), *png);
+    png->Release();
+    return true;
+}
+
+bool IsDeviceName(const String& name)
+{
+    // Windows opens the device for "NUL" and "NUL.zth" alike.
+    static const char16_t* const kDevices[] = {u"CON", u"PRN", u"AUX", u"NUL"};
+    for (const char16_t* device : kDevices) {
+        if (name.Compare(String(device), false) == 0)
+            return true;
+    }
+    if (name.Length() != 4 || name.At(3) < u'1' || name.At(3) > u'9')
+        return false;
+    String stem;
+    name.Substring(stem, 0, 3);
+    return stem.Compare(String(u"COM"), false) == 0 || stem.Compare(String(u"LPT"), false) == 0;
+}
+
+}  // namespace
+
+bool IsValidThemeName(const String& name)
+{
+    if (name.IsEmpty())
+        return false;
+    if (name.Compare(String(u"."), true) == 0 || name.Compare(String(u".."), true) == 0)
+        return false;
+    for (u32 i = 0; i < name.Length(); ++i) {
+        const UniChar c = name.At(i);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        switch (c) {
+        case u'\\':
+        case u'/':
+        case u':':
+        case u'*':
+        case u'?':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
+            return false;
+        default:
+            break;
+        }
+    }
+    return !IsDeviceName(name);
+}
+
+Theme::Theme(const File& file) : m_file(new (std::nothrow) File(file))
+{
+    String fileName;
+    file.GetName(fileName);
+    const u32 length = fileName.Length();
+    if (length > kThemeFileExtensionLength)
+        fileName.Substring(m_name, 0, length - kThemeFileExtensionLength);
+}
+
+Theme::Theme(const String& name, Kind kind, const String& author, const String& url, const Color& text,
+             const Color& link, const Color& selection, const Color& background)
+    : m_name(name), m_author(author), m_url(url), m_text(text), m_link(link), m_selection(selection),
+      m_background(background), m_kind(kind)
+{
+    if (kind == Kind::User)
+        m_file = ThemeFilePath();
+}
+
+Theme::~Theme()
+{
+    delete m_file;
+    if (m_textureImage)
+        m_textureImage->Release();
+}
+
+Theme* Theme::FromFile(const File& file)
+{
+    Theme* theme = new (std::nothrow) Theme(file);
+    if (theme)
+        theme->ReadThemeFile();
+    return theme;
+}
+
+Theme* Theme::WithTextureIndex(const String& name, Kind kind, const String& author, const String& url,
+                               const Color& text, const Color& link, const Color& selection,
+                               const Color& background, int textureIndex, int placement)
+{
+    Theme* theme = new (std::nothrow) Theme(name, kind, author, url, text, link, selection, background);
+    if (!theme)
+        return nullptr;
+    // An own texture needs its image: without one the index means nothing.
+    theme->m_textureIndex =
+        IsKnownTextureIndex(textureIndex) && textureIndex != kTextureOwnImage ? textureIndex : kTextureNone;
+    theme->m_placement = IsKnownPlacement(placement) ? placement : kTextureTile;
+    return theme;
+}
+
+Theme* Theme::WithTextureImage(const String& name, Kind kind, const String& author, const String& url,
+                               const Color& text, const Color& link, const Color& selection,
+                               const Color& background, Image* texture, int placement)
+{
+    Theme* theme = new (std::nothrow) Theme(name, kind, author, url, text, link, selection, background);
+    if (!theme)
+        return nullptr;
+    if (texture)
+        texture->Retain();
+    theme->m_textureImage = texture;
+    theme->m_textureIndex = kTextureOwnImage;
+    theme->m_placement = IsKnownPlacement(placement) ? placement : kTextureTile;
+    return theme;
+}
+
+int Theme::Release()
+{
+    const int left = --m_references;
+    if (left == 0)
+        delete this;
+    return left;
+}
+
+Image* Theme::GetTextureImage() const
+{
+    if (m_textureIndex == kTextureOwnImage) {
+        if (m_textureImage) {
+            m_textureImage->Retain();
+            return m_textureImage;
+        }
+        return ReadTextureImage();
+    }
+    if (m_textureIndex == kTextureNone)
+        return nullptr;
+    return ThemeManager::LoadTextureImage(m_textureIndex);
+}
+
+Image* Theme::ReadTextureImage() const
+{
+    if (!m_file)
+        return nullptr;
+    const KeyedRecordFile keyed(*m_file, kThemeFileType, 0, 0);
+    ByteArray* bytes = nullptr;
+    if (!keyed.GetByteArray(String(kKeyTexture), bytes))
+        return nullptr;
+    // The header alone tells a PNG's size, so an oversized one is refused before
+    // anything is decoded.
+    ImageInfo header;
+    if (IsPngImage(nullptr, bytes) &&
+        (PngReadHeader(bytes, &header) != 0 || header.width > kMaxThemeTextureSide ||
+         header.height > kMaxThemeTextureSide)) {
+        bytes->Release();
+        return nullptr;
+    }
+    Image* image = Image::FromBytes(nullptr, bytes);
+    bytes->Release();
+    if (image && (image->Width() <= 0 || image->Height() <= 0 || image->Width() > kMaxThemeTextureSide ||
+                  image->Height() > kMaxThemeTextureSide)) {
+        image->Release();
+        return nullptr;
+    }
+    return image;
+}
+
+void Theme::ReadThemeFile()
+{
+    if (!m_file)
+        return;
+    const KeyedRecordFile keyed(*m_file, kThemeFileType, 0, 0);
+    ReadText(keyed, kKeyAuthor, m_author);
+    ReadText(keyed, kKeyUrl, m_url);
+    ReadColor(keyed, kKeyTextColor, m_text);
+    ReadColor(keyed, kKeyLinkColor, m_link);
+    ReadColor(keyed, kKeySelectionColor, m_selection);
+    ReadColor(keyed, kKeyBackgroundColor, m_background);
+    int index = kTextureNone;
+    ReadInt(keyed, kKeyTextureIndex, index);
+    m_textureIndex = IsKnownTextureIndex(index) ? index : kTextureNone;
+    int placement = kTextureTile;
+    ReadInt(keyed, kKeyTexturePlacement, placement);
+    m_placement = IsKnownPlacement(placement) ? placement : kTextureTile;
+}
+
+bool Theme::WriteThemeFile(const Image* preview)
+{
+    if (IsBuiltIn() || !m_file)
+        return false;
+    Image* texture = GetTextureImage();
+    bool saved = false;
+    {
+        KeyedRecordFile keyed(*m_file, kThemeFileType, kKeyedWritable, 0);
+        WriteInt(keyed, kKeyVersion, kThemeFileVersion);
+        keyed.SetString(String(kKeyAuthor), m_author);
+        keyed.SetString(String(kKeyUrl), m_url);
+        WriteColor(keyed, kKeyTextColor, m_text);
+        WriteColor(keyed, kKeyLinkColor, m_link);
+        WriteColor(keyed, kKeySelectionColor, m_selection);
+        WriteColor(keyed, kKeyBackgroundColor, m_background);
+        WriteInt(keyed, kKeyTextureIndex, m_textureIndex);
+        WriteInt(keyed, kKeyTexturePlacement, m_placement);
+        keyed.Remove(String(kKeyTexture));
+        keyed.Remove(String(kKeyTextureNonPng));
+        bool complete = true;
+        if (texture)
+            complete = WritePng(keyed, kKeyTexture, *texture);
+        if (preview)
+            complete = WritePng(keyed, kKeyPreview, *preview) && complete;
+        else
+            keyed.Remove(String(kKeyPreview));
+        saved = keyed.Save() && complete;
+    }
+    if (texture)
+        texture->Release();
+    // The own texture now lives in the file, read back from there when asked for;
+    // but only when it really got there, or the theme would lose it.
+    if (saved && m_textureImage) {
+        m_textureImage->Release();
+        m_textureImage = nullptr;
+    }
+    return saved;
+}
+
+bool Theme::DeleteThemeFile()
+{
+    if (IsBuiltIn() || !m_file)
+        return false;
+    return m_file->Delete();
+}
+
+File* Theme::ThemeFilePath() const
+{
+    if (!IsValidThemeName(m_name))
+        return nullptr;
+    File* folder = GetDataFolder(kDataFolderThemes);
+    if (!folder)
+        return nullptr;
+    String fileName(m_name);
+    fileName.AppendWide(u".zth");
+    File* file = new (std::nothrow) File(*folder, fileName);
+    delete folder;
+    return file;
+}
