@@ -46,7 +46,8 @@ APT_UPDATED=0
 apt_update() {
   if [ "$APT_UPDATED" = 0 ]; then
     say "apt-get update"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null ||
+      die "apt-get update failed"
     APT_UPDATED=1
   fi
 }
@@ -64,7 +65,13 @@ install_packages() {
   fi
   say "installing: ${missing[*]}"
   apt_update
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+  mkdir -p "$BUILD_ROOT"
+  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" \
+      >"$BUILD_ROOT/setup-apt.log" 2>&1; then
+    tail -n 30 "$BUILD_ROOT/setup-apt.log" >&2
+    die "installing packages failed (log: $BUILD_ROOT/setup-apt.log)"
+  fi
+  say "packages installed"
 }
 
 has_deb_src() {
@@ -89,7 +96,6 @@ add_deb_src() {
     die "no Debian package source found to derive a deb-src entry from"
   fi
   APT_UPDATED=0
-  apt_update
 }
 
 codename() {
@@ -128,7 +134,7 @@ fetch_libpng_source() {
 
 build_libpng_for_windows() {
   local stamp=$PREFIX/.libpng-built
-  if [ -f "$stamp" ] && [ -f "$PREFIX/lib/libpng16.a" ] && [ -f "$PREFIX/include/png.h" ]; then
+  if libpng_built; then
     say "Windows libpng: present in $PREFIX"
     return
   fi
@@ -160,6 +166,15 @@ build_libpng_for_windows() {
   basename "$src" >"$stamp"
 }
 
+libpng_built() {
+  [ -f "$PREFIX/.libpng-built" ] && [ -f "$PREFIX/lib/libpng16.a" ] && [ -f "$PREFIX/include/png.h" ]
+}
+
+# The source entry goes in first, so that a fresh machine fetches the package
+# lists only once.
+if ! libpng_built && ! has_deb_src; then
+  add_deb_src
+fi
 install_packages
 build_libpng_for_windows
 say "ready"

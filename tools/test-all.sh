@@ -244,6 +244,10 @@ stage_fuzz() {
 }
 
 if [ "${1:-}" = --stage ]; then
+  # A stage that is stopped still runs its EXIT trap (the Windows stage stops
+  # its wineserver and Xvfb there).
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
   case "${2:-}" in
     native-debug | native-release | windows | fuzz) "stage_${2//-/_}"; exit 0 ;;
     *) say "unknown stage: ${2:-}"; exit 2 ;;
