@@ -838,8 +838,11 @@ int MarkupBookDecoder::IndexCount()
 i32 MarkupBookDecoder::FindWord(const String& word, int* index)
 {
     ReferenceIndex* words = Index();
-    if (!words)
+    if (!words) {
+        if (index)
+            *index = 0;
         return -1;
+    }
     i32 found = 0;
     const i32 position = words->FindWord(word, &found);
     if (index)
