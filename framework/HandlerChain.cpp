@@ -8,20 +8,19 @@
 // One walk in progress over a chain, on the walking function's stack. The chain
 // keeps a stack of them so its destructor can tell every walk that it has gone.
 struct HandlerChain::Walk {
-    explicit Walk(HandlerChain& walked) : chain(&walked), outer(walked.m_walks) { walked.m_walks = this; }
+    explicit Walk(HandlerChain& walked) : chain(&walked) { walked.m_walks.push_back(this); }
     Walk(const Walk&) = delete;
     Walk& operator=(const Walk&) = delete;
     ~Walk()
     {
         if (!chain)
             return;
-        chain->m_walks = outer;
-        if (!outer && chain->m_hasRemoved)
+        chain->m_walks.pop_back();
+        if (chain->m_walks.empty() && chain->m_hasRemoved)
             chain->SweepRemoved();
     }
 
     HandlerChain* chain;  // null once the chain was destroyed during the walk
-    Walk* outer;
     HandlerChain* continuation = nullptr;
 };
 
@@ -34,14 +33,14 @@ HandlerChain::HandlerChain(HandlerChain* owner, Entry* resume)
 
 HandlerChain::~HandlerChain()
 {
-    for (Walk* walk = m_walks; walk; walk = walk->outer) {
+    for (Walk* walk : m_walks) {
         walk->chain = nullptr;
         if (walk->continuation) {
             walk->continuation->m_owner = nullptr;
             walk->continuation->m_resume = nullptr;
         }
     }
-    m_walks = nullptr;
+    m_walks.clear();
     Entry* entry = m_first;
     m_first = nullptr;
     while (entry) {
@@ -82,7 +81,7 @@ void HandlerChain::RemoveHandler(EventHandler* handler)
     if (!entry)
         return;
     bool owned = entry->owned;
-    if (m_walks) {
+    if (!m_walks.empty()) {
         // A walk may stand on this entry or be about to step onto it.
         entry->removed = true;
         entry->handler = nullptr;

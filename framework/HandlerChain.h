@@ -8,6 +8,8 @@
 // only unlinked once no walk of this chain is running, and a walk whose chain was
 // destroyed under it stops at once without touching the chain again.
 
+#include <vector>
+
 #include "framework/CommandTarget.h"
 
 class HandlerChain : public CommandTarget {
@@ -53,6 +55,6 @@ private:
     Entry* m_resume = nullptr;
     HandlerChain* m_owner = nullptr;  // null once the owner was destroyed
     bool m_isContinuation = false;
-    Walk* m_walks = nullptr;  // innermost walk in progress, linked outward
+    std::vector<Walk*> m_walks;  // the walks in progress, innermost last
     bool m_hasRemoved = false;
 };
