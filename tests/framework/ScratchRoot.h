@@ -1,6 +1,7 @@
 #pragma once
 // Roots the headless file peer in a fresh folder under ORRA_TEST_TMP for one test,
 // with the folder "C:\Books" made, and puts the default root back afterwards.
+// The folder is named after the running test, as CTest runs tests side by side.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@ public:
     {
         const char* scratch = std::getenv("ORRA_TEST_TMP");
         EXPECT_NE(scratch, nullptr) << "ORRA_TEST_TMP names the scratch folder";
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         m_root = std::string(scratch ? scratch : "test-tmp") + "/framework-" + name;
+        if (test)
+            m_root += std::string("-") + test->test_suite_name() + "." + test->name();
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root + "/C/Books");
         SetHeadlessFileRoot(m_root.c_str());
