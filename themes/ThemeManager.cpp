@@ -10,6 +10,7 @@
 #include "framework/SystemServices.h"
 #include "framework/graphics/Geometry.h"
 #include "framework/graphics/Image.h"
+#include "resources/ResourceIds.h"
 
 namespace {
 
@@ -19,10 +20,22 @@ struct TextureSpec {
 };
 
 const TextureSpec kTextureSpecs[kBuiltInTextureCount] = {
-    {u"Parchment", 3},     {u"Canvas", 4},           {u"Marble", 5},       {u"Note Paper", 6},
-    {u"Legal Pad", 7},     {u"Torn Parchment", 8},   {u"Sandstone", 9},    {u"Papyrus", 10},
-    {u"Brushed Aluminum", 11}, {u"Smoke and Mirrors", 12}, {u"Blue Denim", 13}, {u"Gothic Purple", 14},
-    {u"Deep Blue Sea", 15}, {u"Green Marble", 16},   {u"Sky", 17},         {u"Molten Lava", 18},
+    {u"Parchment", kResourceTextureParchment},
+    {u"Canvas", kResourceTextureCanvas},
+    {u"Marble", kResourceTextureMarble},
+    {u"Note Paper", kResourceTextureNotePaper},
+    {u"Legal Pad", kResourceTextureLegalPad},
+    {u"Torn Parchment", kResourceTextureTornParchment},
+    {u"Sandstone", kResourceTextureSandstone},
+    {u"Papyrus", kResourceTexturePapyrus},
+    {u"Brushed Aluminum", kResourceTextureBrushedAluminum},
+    {u"Smoke and Mirrors", kResourceTextureSmokeAndMirrors},
+    {u"Blue Denim", kResourceTextureBlueDenim},
+    {u"Gothic Purple", kResourceTextureGothicPurple},
+    {u"Deep Blue Sea", kResourceTextureDeepBlueSea},
+    {u"Green Marble", kResourceTextureGreenMarble},
+    {u"Sky", kResourceTextureSky},
+    {u"Molten Lava", kResourceTextureMoltenLava},
 };
 
 struct Rgb {
