@@ -337,7 +337,7 @@ i16 MarkupBookDecoder::ChapterAtPosition(u32 position)
         if (entry.position < position)
             ++before;
     }
-    return i16(before - 1);
+    return i16(std::min(before - 1, 0x7FFF));
 }
 
 // ---- Anchors and links ----

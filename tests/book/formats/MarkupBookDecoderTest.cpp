@@ -297,6 +297,18 @@ TEST(MarkupBookDecoderTest, LinkAtEveryKind)
     EXPECT_EQ(0, images.Live()) << "links and the image cache give their references back";
 }
 
+TEST(MarkupBookDecoderTest, LinkCommandAtTheStartOfTheText)
+{
+    EBookSource source;
+    source.text = "\\q=\"#end\"go\\q on. END";
+    source.anchors = {{u32(source.text.find("END")), "end"}};
+    std::unique_ptr<Book> book = Open(WriteEBook(source));
+    std::unique_ptr<BookLink> link(book->LinkAt(8));
+    ASSERT_NE(nullptr, link);
+    EXPECT_EQ(BookLink::kHyperlink, link->kind);
+    EXPECT_EQ(source.text.find("END"), link->target);
+}
+
 TEST(MarkupBookDecoderTest, ImagesAreDecodedOnceAndShared)
 {
     FakeImages images;
