@@ -275,9 +275,11 @@ void AppendRun(ByteArray& runs, const TextRun& run)
     runs.Append(&run);
 }
 
-// Text without commands: line ends go, tabs become spaces, one run.
+// Text without commands: line ends go, tabs become spaces, one run. Small
+// capitals carried in from an earlier paragraph still upper-case the letters.
 int ParsePlain(ByteArray& runs, UniChar* text, const TextRun& first)
 {
+    const bool smallCaps = (first.style & kStyleSmallCaps) != 0;
     int removed = 0;
     u32 w = 0;
     for (u32 r = 0; text[r]; ++r) {
@@ -286,7 +288,7 @@ int ParsePlain(ByteArray& runs, UniChar* text, const TextRun& first)
             ++removed;
             continue;
         }
-        text[w++] = c == kTab ? kSpace : c;
+        text[w++] = c == kTab ? kSpace : smallCaps ? ToUpperChar(c) : c;
     }
     text[w] = 0;
     TextRun run = first;

@@ -170,6 +170,7 @@ TEST(MarkupParserTest, TextWithoutCommands)
         {"line ends removed and counted", "Line\r\n\n", 1, "o0 s0 n4 f1\n", "Line", 3},
         {"start style kept", "abc", 0x10, "o0 s0 n3 f10\n", "abc", 0},
         {"empty paragraph", "", 1, "o0 s0 n0 f1\n", "", 0},
+        {"small capitals carried in", "caps\xE9", 0x200001, "o0 s0 n5 f200001\n", "CAPS<00C9>", 0},
     };
     RunCases(cases, std::size(cases));
 }
