@@ -75,8 +75,12 @@ int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
         *size = m_file->RecordSize(record);
         return 0;
     }
+    // The stream measures every record in order, so the file stays open until the
+    // last one.
     ByteArray bytes;
-    int result = m_file->ReadRecordAndClose(bytes, record);
+    int result = m_file->ReadRecord(bytes, record);
+    if (index + 1 == m_recordCount || result != 0)
+        m_file->Close();
     if (result != 0)
         return result;
     return DocLzDecoder::Measure(bytes.Data(), bytes.ByteLength(), size) ? 0 : 1;

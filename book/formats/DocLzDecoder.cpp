@@ -50,6 +50,57 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
     const u32 capacity = *length;
     u32 in = 0;
     u32 out = 0;
+    // Fast loop: with 16 bytes of input and of room left, no single code can run
+    // past either buffer, and every code is one 16-byte move whose tail the codes
+    // that follow overwrite. The kind of code only picks the move's source and the
+    // advances, so prose, whose codes come in no pattern a predictor could learn,
+    // decodes without a jump per code.
+    while (sourceLength - in >= 16 && capacity - out >= 16) {
+        const u32 b = source[in];
+        if (b - 1 < 8) {
+            std::memcpy(destination + out, source + in + 1, 8);
+            in += 1 + b;
+            out += b;
+            continue;
+        }
+        const bool copy = (b & 0xC0) == 0x80;
+        const u32 v = (b << 8) | source[in + 1];
+        const u32 distance = (v >> 3) & kWindowMask;
+        if (copy && (distance == 0 || distance > out)) {
+            *length = out;
+            return false;
+        }
+        u8* to = destination + out;
+        if (copy && distance < 8) {
+            // Overlapping copy: the bytes just written repeat.
+            const u32 count = (v & 7) + 3;
+            const u8* repeat = to - distance;
+            for (u32 i = 0; i < count; ++i)
+                to[i] = repeat[i];
+            in += 2;
+            out += count;
+            continue;
+        }
+        if (!copy) {
+            // A plain byte and a space pair both write two bytes; they differ in
+            // the first and in the advance, which needs no jump.
+            const u32 pair = b >> 7;
+            to[0] = u8(pair ? 0x20 : b);
+            to[1] = u8(b ^ 0x80);
+            in += 1;
+            out += 1 + pair;
+            continue;
+        }
+        const u32 count = (v & 7) + 3;
+        const u8* from = to - distance;
+        // The source of each word ends at or before its destination begins.
+        std::memcpy(to, from, 8);
+        if (count > 8)
+            std::memcpy(to + 8, from + 8, 8);
+        in += 2;
+        out += count;
+    }
+    // Careful loop for the end of either buffer.
     bool ok = true;
     while (in < sourceLength) {
         u32 b = source[in];
@@ -82,13 +133,8 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
             }
             u8* to = destination + out;
             const u8* from = to - distance;
-            if (distance >= count) {
-                std::memmove(to, from, count);
-            } else {
-                // Overlapping copy: the bytes just written repeat.
-                for (u32 i = 0; i < count; ++i)
-                    to[i] = from[i];
-            }
+            for (u32 i = 0; i < count; ++i)
+                to[i] = from[i];
             in += 2;
             out += count;
         } else {
@@ -108,18 +154,26 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
 
 ByteArray* DocLzDecoder::Decode(const ByteArray& input)
 {
-    u32 decoded = 0;
-    if (!Measure(input.Data(), input.ByteLength(), &decoded) || decoded > kMaxOutput)
+    // The code expands at most five-fold. For a record of ordinary size that
+    // bound is reserved at once and the input decoded in one pass; only a long
+    // record is measured first, so a lying one cannot ask for a huge block.
+    const u32 inputLength = input.ByteLength();
+    u32 bound = 0;
+    if (inputLength <= kOnePassInput) {
+        bound = inputLength * 5;
+    } else if (!Measure(input.Data(), inputLength, &bound) || bound > kMaxOutput) {
         return nullptr;
-    // Callers append to what they get, so keep at least a record's worth of room.
-    u32 capacity = decoded < 8192 ? 8192 : decoded;
+    }
+    // Room for the fast loop's whole-word copies, and at least a record's worth,
+    // as callers append to what they get.
+    u32 capacity = bound + kSlack < 8192 ? 8192 : bound + kSlack;
     ByteArray* output = new ByteArray(capacity);
-    if (output->Capacity() < decoded) {
+    if (output->Capacity() < capacity) {
         output->Release();
         return nullptr;
     }
-    u32 length = output->Capacity();
-    if (!DecodeRaw(input.Data(), input.ByteLength(), output->Data(), &length)) {
+    u32 length = capacity;
+    if (!DecodeRaw(input.Data(), inputLength, output->Data(), &length) || length > bound) {
         output->Release();
         return nullptr;
     }

@@ -10,8 +10,8 @@
 
 class DocLzDecoder final : public RecordDecoder {
 public:
-    // The output is sized exactly (see Measure), so no valid record is ever cut.
-    // Null for broken code or an output beyond kMaxOutput.
+    // The output is sized for the worst case of the code, so no valid record is
+    // ever cut. Null for broken code or an output beyond kMaxOutput.
     ByteArray* Decode(const ByteArray& input) override;
     bool DecodeRaw(const u8* source, u32 sourceLength, u8* destination, u32* length) override;
 
@@ -21,4 +21,8 @@ public:
     // No real record comes near this; it keeps a lying record from asking for
     // gigabytes (the code expands at most five-fold).
     static constexpr u32 kMaxOutput = 16u * 1024u * 1024u;
+
+private:
+    static constexpr u32 kOnePassInput = 64u * 1024u;
+    static constexpr u32 kSlack = 16;
 };

@@ -293,7 +293,7 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
     *size = 0;
     if (index >= m_textRecordCount)
         return 64;
-    u16 record = u16(index + 1);
+    const u16 record = u16(index + 1);
     if (!m_compressed) {
         *size = m_file->RecordSize(record);
         return 0;
@@ -305,9 +305,12 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
             *size = bytes.ByteLength();
         return result;
     }
-    // The LZ77 code gives its length without being decoded.
+    // The LZ77 code gives its length without being decoded. The stream measures
+    // every record in order, so the file stays open until the last one.
     ByteArray bytes;
-    int result = m_file->ReadRecordAndClose(bytes, record);
+    int result = m_file->ReadRecord(bytes, record);
+    if (index + 1 == m_textRecordCount || result != 0)
+        m_file->Close();
     if (result != 0)
         return result;
     if (m_scrambled)
