@@ -4,6 +4,7 @@
 #include "book/formats/BookLink.h"
 #include "book/formats/MarkupBookDecoder.h"
 #include "book/layout/BookImages.h"
+#include "book/layout/TextRun.h"
 #include "foundation/ByteArray.h"
 #include "foundation/String.h"
 #include "tests/book/formats/BookFiles.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -333,6 +335,33 @@ TEST(MarkupBookDecoderTest, ImagesAreDecodedOnceAndShared)
     ReleaseBookImage(first);
     ReleaseBookImage(second);
     ReleaseBookImage(other);
+    book.reset();
+    EXPECT_EQ(0, images.Live());
+}
+
+TEST(MarkupBookDecoderTest, ParsedParagraphsShowTheBooksPictures)
+{
+    FakeImages images;
+    EBookSource source;
+    source.text = "See \\m=\"Cover\" and \\m=\"none\".\n";
+    source.images = {Picture("cover", "cover-bytes")};
+    std::unique_ptr<Book> book = Open(WriteEBook(source));
+    ByteArray paragraph;
+    ASSERT_EQ(source.text.size(), book->ParagraphText(0, paragraph));
+    ByteArray runs;
+    PrepareTextRunList(runs);
+    TextRun first;
+    runs.Append(&first);
+    EXPECT_EQ(1, book->ParseMarkup(runs, reinterpret_cast<UniChar*>(paragraph.Data())));
+    std::vector<std::string> pictures;
+    for (u32 i = 0; i < runs.Count(); ++i) {
+        TextRun run;
+        std::memcpy(&run, runs.At(i), sizeof run);
+        if (run.image)
+            pictures.push_back(images.labels[run.image] + "@" + std::to_string(run.sourcePosition));
+    }
+    EXPECT_EQ(std::vector<std::string>{"cover-bytes@4"}, pictures);
+    ClearTextRuns(runs);
     book.reset();
     EXPECT_EQ(0, images.Live());
 }
