@@ -15,8 +15,13 @@
 
 namespace {
 
-// Ancillary chunks (text, colour profiles) can ask for large blocks of their own.
+// Ancillary chunks (text, colour profiles, suggested palettes) can ask for large
+// blocks of their own. libpng only warns about a chunk above this limit and goes on
+// to allocate it, so the allocator refuses every block above kPngLibraryBlockMax:
+// libpng's own needs (rows, zlib state, row pointers) stay far below it, and the
+// pixels live in the caller's memory.
 constexpr png_alloc_size_t kPngChunkMax = 8u * 1024 * 1024;
+constexpr png_alloc_size_t kPngLibraryBlockMax = 16u * 1024 * 1024;
 
 // The callbacks handed to libpng.
 namespace PngIo {
@@ -32,7 +37,10 @@ struct ReadState {
 void PNGCBAPI Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void PNGCBAPI Warning(png_structp, png_const_charp) {}
 
-png_voidp PNGCBAPI Allocate(png_structp, png_alloc_size_t size) { return MemAlloc(size); }
+png_voidp PNGCBAPI Allocate(png_structp, png_alloc_size_t size)
+{
+    return size > kPngLibraryBlockMax ? nullptr : MemAlloc(size);
+}
 void PNGCBAPI Free(png_structp, png_voidp block) { MemFree(block); }
 
 void PNGCBAPI Read(png_structp png, png_bytep out, std::size_t count)

@@ -158,6 +158,11 @@ TEST(PngCodecTest, BadFilesAreRefused)
     };
     Bytes badCrc = withIhdr(4, 4, 8, 0);
     badCrc[8 + 8 + 13] ^= 0xFF;  // signature, IHDR length and type, 13 data bytes: the CRC
+    // A suggested-palette chunk claiming 973 MB after a valid header: libpng only
+    // warns that the chunk is too large and asks for the block.
+    Bytes hugeChunk = testpng::Signature();
+    testpng::AppendChunk(hugeChunk, "IHDR", testpng::Ihdr(6, 6, 2, 3));
+    hugeChunk.insert(hugeChunk.end(), {0x3A, 0x00, 0x00, 0x0C, 's', 'P', 'L', 'T', 'p', 'a', 'l', 0, 8, 1, 2, 3});
     Bytes badSignature = good;
     badSignature[1] = 'Q';
 
@@ -178,6 +183,7 @@ TEST(PngCodecTest, BadFilesAreRefused)
         {"width past the PNG maximum", withIhdr(0x80000000u, 1, 8, 0), false},
         {"sides within the limit, pixels beyond it", withIhdr(8192, 8192, 8, 6), false},
         {"bit depth 3", withIhdr(4, 4, 3, 0), false},
+        {"ancillary chunk far larger than the file", hugeChunk, false},
         {"colour type 5", withIhdr(4, 4, 8, 5), false},
         {"cut inside the image data", Bytes(good.begin(), good.end() - 30), true},
         {"image data too short for the rows", withIhdr(4, 4, 8, 0), true},
