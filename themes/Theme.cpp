@@ -5,6 +5,7 @@
 #include "foundation/ByteArray.h"
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
+#include "foundation/Memory.h"
 #include "framework/DataFolders.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PngCodec.h"
@@ -98,6 +99,30 @@ bool WritePng(KeyedRecordFile& keyed, const char16_t* key, const Image& image)
     keyed.SetByteArray(String(key), *png);
     png->Release();
     return true;
+}
+
+// The header alone tells a PNG's size, so an oversized one is refused before any
+// pixel memory is had. The rows are then decoded once, since some platforms decode
+// only when the texture is first drawn: a truncated or damaged stream would give a
+// half-black page instead of the theme's plain background.
+bool DecodesWhole(const ByteArray* png)
+{
+    ImageInfo info;
+    if (PngReadHeader(png, &info) != 0 || info.width <= 0 || info.height <= 0 ||
+        info.width > kMaxThemeTextureSide || info.height > kMaxThemeTextureSide)
+        return false;
+    const int bytesPerPixel = PngDecodedBytesPerPixel(info);
+    if (bytesPerPixel <= 0)
+        return false;
+    // At most 2048 x 4 bytes a row and 2048 rows: well inside 32 bits.
+    const u32 rowBytes = u32(info.width) * u32(bytesPerPixel);
+    const u32 total = rowBytes * u32(info.height);
+    u8* pixels = static_cast<u8*>(MemAlloc(total));
+    if (!pixels)
+        return false;
+    const bool decoded = PngDecode(pixels, rowBytes, total, png, &info) == 0;
+    MemFree(pixels);
+    return decoded;
 }
 
 bool IsDeviceName(const String& name)
@@ -237,12 +262,7 @@ Image* Theme::ReadTextureImage() const
     ByteArray* bytes = nullptr;
     if (!keyed.GetByteArray(String(kKeyTexture), bytes))
         return nullptr;
-    // The header alone tells a PNG's size, so an oversized one is refused before
-    // anything is decoded.
-    ImageInfo header;
-    if (IsPngImage(nullptr, bytes) &&
-        (PngReadHeader(bytes, &header) != 0 || header.width > kMaxThemeTextureSide ||
-         header.height > kMaxThemeTextureSide)) {
+    if (IsPngImage(nullptr, bytes) && !DecodesWhole(bytes)) {
         bytes->Release();
         return nullptr;
     }

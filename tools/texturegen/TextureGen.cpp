@@ -149,7 +149,8 @@ double RuledPaper(double u, double v, int height, int spacing, u32 seed)
 {
     const double fibres = Fbm(u, v, 8, 8, 3, seed);
     const double y = v * height;
-    const double fromRule = std::fabs(Fract(y / spacing + 0.5) - 0.5) * spacing;  // pixels
+    // Rules sit mid-way between tile edges, so the edge rows are plain paper.
+    const double fromRule = std::fabs(Fract(y / spacing) - 0.5) * spacing;  // pixels
     const double rule = fromRule < 0.6 ? 1.0 : fromRule < 1.2 ? 0.45 : 0.0;
     return Clamp01(0.12 * fibres + 0.85 * rule);
 }
