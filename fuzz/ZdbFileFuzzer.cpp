@@ -11,7 +11,7 @@ namespace {
 
 // A lying count makes a list of up to 65535 records; going through all of them
 // would slow every run down. The edges of the list are where the faults lie, so
-// those records are all checked, and a sample of the ones between.
+// those records are all checked and read, and a sample of the ones between.
 constexpr u32 kRecordsAtEachEnd = 64;
 constexpr u32 kSampleStride = 251;
 
