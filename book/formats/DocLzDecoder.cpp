@@ -51,10 +51,9 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
     u32 in = 0;
     u32 out = 0;
     // Fast loop: with 16 bytes of input and of room left, no single code can run
-    // past either buffer, and every code is one 16-byte move whose tail the codes
-    // that follow overwrite. The kind of code only picks the move's source and the
-    // advances, so prose, whose codes come in no pattern a predictor could learn,
-    // decodes without a jump per code.
+    // past either buffer, so only a copy's distance needs checking, and codes may
+    // write whole words (the bytes past a code's end are overwritten by the codes
+    // that follow, or lie beyond the decoded length).
     while (sourceLength - in >= 16 && capacity - out >= 16) {
         const u32 b = source[in];
         if (b - 1 < 8) {
@@ -93,7 +92,8 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
         }
         const u32 count = (v & 7) + 3;
         const u8* from = to - distance;
-        // The source of each word ends at or before its destination begins.
+        // With a distance of 8 or more, every byte of a word's source is written
+        // before the word is copied.
         std::memcpy(to, from, 8);
         if (count > 8)
             std::memcpy(to + 8, from + 8, 8);
