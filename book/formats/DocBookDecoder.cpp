@@ -210,24 +210,24 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)
     TextRun first;
     if (runs.ElementSize() == sizeof(TextRun) && runs.Count() > 0)
         std::memcpy(&first, runs.At(0), sizeof first);
-    // FIXME: runs handed in by another decoder may hold images, which must be
-    // released here once images exist; this decoder's own runs never hold one.
+    // The list may come from a markup paragraph whose runs hold images.
+    ClearTextRuns(runs);
     int removed = 0;
     u32 out = 0;
-    for (u32 i = 0; text[i] != 0; ++i) {
+    for (u32 i = 0; text && text[i] != 0; ++i) {
         if (text[i] == kLineFeed || text[i] == kCarriageReturn)
             ++removed;
         else
             text[out++] = text[i];
     }
-    text[out] = 0;
+    if (text)
+        text[out] = 0;
 
     TextRun run;
     run.outputOffset = 0;
     run.sourcePosition = first.sourcePosition;
     run.style = first.style;
     run.length = out;
-    runs.SetByteLength(0, false);
     runs.SetElementSize(sizeof(TextRun));
     runs.Append(&run);
     return removed;

@@ -3,6 +3,7 @@
 #include "book/formats/BookInfo.h"
 #include "book/formats/DocBookDecoder.h"
 #include "book/formats/TextRun.h"
+#include "book/layout/BookImages.h"
 #include "foundation/ByteArray.h"
 #include "foundation/String.h"
 #include "tests/book/formats/BookFiles.h"
@@ -290,6 +291,38 @@ TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
     empty.Get(0, &run);
     EXPECT_EQ(run.style, kStyleStart);
     EXPECT_EQ(run.length, 3u);
+}
+
+// Counts releases of fake image pointers; nothing is ever dereferenced.
+class CountingImageHooks final : public BookImageHooks {
+public:
+    int releases = 0;
+    Image* FromBytes(const ByteArray&) override { return nullptr; }
+    Image* LoadResource(int) override { return nullptr; }
+    void Retain(Image*) override {}
+    void Release(Image*) override { ++releases; }
+};
+
+TEST(BookTest, DocParseMarkupReleasesTheImagesOfTheListItEmpties)
+{
+    std::unique_ptr<Book> book = OpenDoc("x");
+    CountingImageHooks hooks;
+    SetBookImageHooks(&hooks);
+    static int fakeImages[2];
+    ByteArray runs;
+    runs.SetElementSize(sizeof(TextRun));
+    TextRun run;
+    run.image = reinterpret_cast<Image*>(&fakeImages[0]);
+    runs.Append(&run);
+    run.image = reinterpret_cast<Image*>(&fakeImages[1]);
+    runs.Append(&run);
+    std::u16string text = u"plain";
+    book->ParseMarkup(runs, &text[0]);
+    SetBookImageHooks(nullptr);
+    EXPECT_EQ(hooks.releases, 2);
+    ASSERT_EQ(runs.Count(), 1u);
+    runs.Get(0, &run);
+    EXPECT_EQ(run.image, nullptr);
 }
 
 TEST(BookTest, DocDecoderAnswersWordBoundsAndRecords)
