@@ -11,6 +11,9 @@ class Image;
 enum ImageKind : int {
     kImageKindOther = 0,  // any format the platform decodes itself
     kImageKindPng = 1,
+    // Bytes of a file the user chose: any format the platform decodes. Data from
+    // books and theme files is never of this kind, so it decodes as PNG only.
+    kImageKindPicked = 2,
 };
 
 // The error code of every image operation that cannot read its data.

@@ -1,5 +1,7 @@
 #include "platform/win32/TextBridge.h"
 
+#include "foundation/Memory.h"
+
 namespace {
 
 int s_unicode = -1;  // -1 until the system has been asked
@@ -153,4 +155,273 @@ DWORD UniGetModuleFileName(HMODULE module, String& path)
 HMODULE UniLoadLibrary(const String& name)
 {
     return IsUnicodePlatform() ? ::LoadLibraryW(Wide(name)) : ::LoadLibraryA(Narrow(name));
+}
+
+namespace {
+
+LPCWSTR WideOrNull(const String* text)
+{
+    return text ? Wide(*text) : nullptr;
+}
+
+}  // namespace
+
+HWND UniCreateWindowEx(DWORD exStyle, const String& className, const String* title, DWORD style, int x, int y,
+                       int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
+{
+    if (IsUnicodePlatform()) {
+        return ::CreateWindowExW(exStyle, Wide(className), WideOrNull(title), style, x, y, width, height, parent,
+                                 menu, instance, parameter);
+    }
+    // NarrowText keeps one conversion per String, so the two names need two copies.
+    char* narrowClass = className.NarrowCopy(kCodePageDefault);
+    char* narrowTitle = title ? title->NarrowCopy(kCodePageDefault) : nullptr;
+    HWND window = nullptr;
+    if (narrowClass && (narrowTitle || !title)) {
+        window = ::CreateWindowExA(exStyle, narrowClass, narrowTitle, style, x, y, width, height, parent, menu,
+                                   instance, parameter);
+    }
+    MemFree(narrowClass);
+    MemFree(narrowTitle);
+    return window;
+}
+
+HWND UniCreateWindow(const String& className, const String* title, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter)
+{
+    return UniCreateWindowEx(0, className, title, style, x, y, width, height, parent, menu, instance, parameter);
+}
+
+ATOM UniRegisterClass(const WNDCLASSW& record, const String& className, int iconId)
+{
+    if (IsUnicodePlatform()) {
+        WNDCLASSW wide = record;
+        wide.lpszClassName = Wide(className);
+        wide.hIcon = ::LoadIconW(record.hInstance, MAKEINTRESOURCEW(iconId));
+        return ::RegisterClassW(&wide);
+    }
+    WNDCLASSA narrow{};
+    narrow.style = record.style;
+    narrow.lpfnWndProc = record.lpfnWndProc;
+    narrow.cbClsExtra = record.cbClsExtra;
+    narrow.cbWndExtra = record.cbWndExtra;
+    narrow.hInstance = record.hInstance;
+    narrow.hCursor = record.hCursor;
+    narrow.hbrBackground = record.hbrBackground;
+    narrow.lpszClassName = Narrow(className);
+    narrow.hIcon = ::LoadIconA(record.hInstance, MAKEINTRESOURCEA(iconId));
+    return ::RegisterClassA(&narrow);
+}
+
+LRESULT UniDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return IsUnicodePlatform() ? ::DefWindowProcW(window, message, wParam, lParam)
+                               : ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT UniSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return IsUnicodePlatform() ? ::SendMessageW(window, message, wParam, lParam)
+                               : ::SendMessageA(window, message, wParam, lParam);
+}
+
+LRESULT UniSendMessageString(HWND window, UINT message, WPARAM wParam, String& text)
+{
+    if (IsUnicodePlatform()) {
+        return ::SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(text.Data()));
+    }
+    const u32 size = text.Length() + 1;
+    char* buffer = static_cast<char*>(MemAlloc(size));
+    if (!buffer) {
+        return 0;
+    }
+    text.NarrowInto(buffer, size, kCodePageDefault);
+    LRESULT answer = ::SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(buffer));
+    // The message may have written anything there; only the buffer's own bytes count.
+    buffer[size - 1] = 0;
+    text.AssignNarrow(buffer, kCodePageDefault);
+    MemFree(buffer);
+    return answer;
+}
+
+int UniGetWindowTextLength(HWND window)
+{
+    return IsUnicodePlatform() ? ::GetWindowTextLengthW(window) : ::GetWindowTextLengthA(window);
+}
+
+int UniGetWindowText(HWND window, String& text)
+{
+    int length = UniGetWindowTextLength(window);
+    if (length < 0) {
+        length = 0;
+    }
+    const u32 capacity = u32(length) + 1;
+    if (IsUnicodePlatform()) {
+        WCHAR* buffer = static_cast<WCHAR*>(MemAlloc(capacity * sizeof(WCHAR)));
+        if (!buffer) {
+            return 0;
+        }
+        int copied = ::GetWindowTextW(window, buffer, int(capacity));
+        if (copied < 0 || u32(copied) >= capacity) {
+            copied = 0;
+        }
+        text.AssignUnits(reinterpret_cast<const UniChar*>(buffer), u32(copied));
+        MemFree(buffer);
+        return copied;
+    }
+    char* buffer = static_cast<char*>(MemAlloc(capacity));
+    if (!buffer) {
+        return 0;
+    }
+    int copied = ::GetWindowTextA(window, buffer, int(capacity));
+    if (copied < 0 || u32(copied) >= capacity) {
+        copied = 0;
+    }
+    buffer[copied] = 0;
+    text.AssignNarrow(buffer, kCodePageDefault);
+    MemFree(buffer);
+    return copied;
+}
+
+BOOL UniSetWindowText(HWND window, const String& text)
+{
+    return IsUnicodePlatform() ? ::SetWindowTextW(window, Wide(text)) : ::SetWindowTextA(window, Narrow(text));
+}
+
+LONG_PTR UniSetWindowLong(HWND window, int index, LONG_PTR value)
+{
+    return IsUnicodePlatform() ? ::SetWindowLongPtrW(window, index, value) : ::SetWindowLongPtrA(window, index, value);
+}
+
+LONG_PTR UniGetWindowLong(HWND window, int index)
+{
+    return IsUnicodePlatform() ? ::GetWindowLongPtrW(window, index) : ::GetWindowLongPtrA(window, index);
+}
+
+BOOL UniGetTextExtent(HDC dc, const String& text, u32 count, SIZE* size)
+{
+    if (count > text.Length()) {
+        count = text.Length();
+    }
+    if (IsUnicodePlatform()) {
+        return ::GetTextExtentPoint32W(dc, Wide(text), int(count), size);
+    }
+    // The 8-bit form has one byte per unit, so the count carries over.
+    return ::GetTextExtentPoint32A(dc, Narrow(text), int(count), size);
+}
+
+BOOL UniExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const String& text, u32 count)
+{
+    if (count > text.Length()) {
+        count = text.Length();
+    }
+    if (IsUnicodePlatform()) {
+        return ::ExtTextOutW(dc, x, y, options, rect, Wide(text), count, nullptr);
+    }
+    return ::ExtTextOutA(dc, x, y, options, rect, Narrow(text), count, nullptr);
+}
+
+LONG UniRegOpenKeyEx(HKEY key, const String& subKey, REGSAM access, HKEY* opened)
+{
+    return IsUnicodePlatform() ? ::RegOpenKeyExW(key, Wide(subKey), 0, access, opened)
+                               : ::RegOpenKeyExA(key, Narrow(subKey), 0, access, opened);
+}
+
+LONG UniRegCreateKeyEx(HKEY key, const String& subKey, const String& keyClass, REGSAM access, HKEY* opened)
+{
+    if (IsUnicodePlatform()) {
+        return ::RegCreateKeyExW(key, Wide(subKey), 0, const_cast<LPWSTR>(Wide(keyClass)), 0, access, nullptr, opened,
+                                 nullptr);
+    }
+    char* narrowKey = subKey.NarrowCopy(kCodePageDefault);
+    char* narrowClass = keyClass.NarrowCopy(kCodePageDefault);
+    LONG answer = ERROR_NOT_ENOUGH_MEMORY;
+    if (narrowKey && narrowClass) {
+        answer = ::RegCreateKeyExA(key, narrowKey, 0, narrowClass, 0, access, nullptr, opened, nullptr);
+    }
+    MemFree(narrowKey);
+    MemFree(narrowClass);
+    return answer;
+}
+
+LONG UniRegQueryValueEx(HKEY key, const String& valueName, DWORD* type, BYTE* data, DWORD* size)
+{
+    return IsUnicodePlatform() ? ::RegQueryValueExW(key, Wide(valueName), nullptr, type, data, size)
+                               : ::RegQueryValueExA(key, Narrow(valueName), nullptr, type, data, size);
+}
+
+LONG UniRegSetValueEx(HKEY key, const String& valueName, DWORD type, const BYTE* data, DWORD size)
+{
+    return IsUnicodePlatform() ? ::RegSetValueExW(key, Wide(valueName), 0, type, data, size)
+                               : ::RegSetValueExA(key, Narrow(valueName), 0, type, data, size);
+}
+
+LONG UniRegDeleteValue(HKEY key, const String& valueName)
+{
+    return IsUnicodePlatform() ? ::RegDeleteValueW(key, Wide(valueName)) : ::RegDeleteValueA(key, Narrow(valueName));
+}
+
+int UniGetLocaleInfo(LCID locale, LCTYPE type, String& text)
+{
+    const u32 capacity = text.Length();
+    if (capacity == 0) {
+        return 0;
+    }
+    if (IsUnicodePlatform()) {
+        WCHAR* buffer = static_cast<WCHAR*>(MemAlloc(capacity * sizeof(WCHAR)));
+        if (!buffer) {
+            return 0;
+        }
+        int answer = ::GetLocaleInfoW(locale, type, buffer, int(capacity));
+        if (answer > 0) {
+            text.AssignUnits(reinterpret_cast<const UniChar*>(buffer), BoundedLength(buffer, capacity));
+        }
+        MemFree(buffer);
+        return answer;
+    }
+    char* buffer = static_cast<char*>(MemAlloc(capacity + 1));
+    if (!buffer) {
+        return 0;
+    }
+    int answer = ::GetLocaleInfoA(locale, type, buffer, int(capacity));
+    if (answer > 0) {
+        buffer[BoundedLength(buffer, capacity)] = 0;
+        text.AssignNarrow(buffer, kCodePageDefault);
+    }
+    MemFree(buffer);
+    return answer;
+}
+
+HINSTANCE UniShellExecute(HWND owner, const String& verb, const String& file, const String& parameters,
+                          const String& folder, int show)
+{
+    if (IsUnicodePlatform()) {
+        return ::ShellExecuteW(owner, Wide(verb), Wide(file), Wide(parameters), Wide(folder), show);
+    }
+    char* texts[4] = {verb.NarrowCopy(kCodePageDefault), file.NarrowCopy(kCodePageDefault),
+                      parameters.NarrowCopy(kCodePageDefault), folder.NarrowCopy(kCodePageDefault)};
+    HINSTANCE answer = nullptr;
+    if (texts[0] && texts[1] && texts[2] && texts[3]) {
+        answer = ::ShellExecuteA(owner, texts[0], texts[1], texts[2], texts[3], show);
+    }
+    for (char* text : texts) {
+        MemFree(text);
+    }
+    return answer;
+}
+
+int UniMessageBox(HWND owner, const String& text, const String& caption, UINT type)
+{
+    if (IsUnicodePlatform()) {
+        return ::MessageBoxW(owner, Wide(text), Wide(caption), type);
+    }
+    char* narrowText = text.NarrowCopy(kCodePageDefault);
+    char* narrowCaption = caption.NarrowCopy(kCodePageDefault);
+    int answer = 0;
+    if (narrowText && narrowCaption) {
+        answer = ::MessageBoxA(owner, narrowText, narrowCaption, type);
+    }
+    MemFree(narrowText);
+    MemFree(narrowCaption);
+    return answer;
 }

@@ -9,6 +9,7 @@
 #include "foundation/String.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 // True on the NT family; asked of the system once and then kept.
 bool IsUnicodePlatform();
@@ -44,3 +45,43 @@ HANDLE UniCreateFile(const String& path, DWORD access, DWORD share, DWORD dispos
 // 0 on failure.
 DWORD UniGetModuleFileName(HMODULE module, String& path);
 HMODULE UniLoadLibrary(const String& name);
+
+// Windows and window text. Class names and titles are Strings; a null title is no
+// title.
+HWND UniCreateWindowEx(DWORD exStyle, const String& className, const String* title, DWORD style, int x, int y,
+                       int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter);
+HWND UniCreateWindow(const String& className, const String* title, DWORD style, int x, int y, int width, int height,
+                     HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter);
+// Registers a class from a filled record whose name and icon fields are ignored:
+// the name is the String, the icon the resource id loaded from the record's module.
+ATOM UniRegisterClass(const WNDCLASSW& record, const String& className, int iconId);
+LRESULT UniDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT UniSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// lParam is the String's text; a message that writes text into lParam delivers it
+// back into the String (within the String's length, in the 8-bit form).
+LRESULT UniSendMessageString(HWND window, UINT message, WPARAM wParam, String& text);
+int UniGetWindowTextLength(HWND window);
+// Sets the String to the window's text; answers the copied length.
+int UniGetWindowText(HWND window, String& text);
+BOOL UniSetWindowText(HWND window, const String& text);
+// Pointer-sized on every build, so a pointer kept in a window never loses its top half.
+LONG_PTR UniSetWindowLong(HWND window, int index, LONG_PTR value);
+LONG_PTR UniGetWindowLong(HWND window, int index);
+
+// Text in a device context. The count is in units of the String, at most its length.
+BOOL UniGetTextExtent(HDC dc, const String& text, u32 count, SIZE* size);
+BOOL UniExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, const String& text, u32 count);
+
+// The registry. Value data is bytes in both forms; only names cross the bridge.
+LONG UniRegOpenKeyEx(HKEY key, const String& subKey, REGSAM access, HKEY* opened);
+LONG UniRegCreateKeyEx(HKEY key, const String& subKey, const String& keyClass, REGSAM access, HKEY* opened);
+LONG UniRegQueryValueEx(HKEY key, const String& valueName, DWORD* type, BYTE* data, DWORD* size);
+LONG UniRegSetValueEx(HKEY key, const String& valueName, DWORD type, const BYTE* data, DWORD size);
+LONG UniRegDeleteValue(HKEY key, const String& valueName);
+
+// The String's current length is the buffer size; the answer replaces its text on
+// both forms. Answers what GetLocaleInfo answered (0 on failure, text unchanged).
+int UniGetLocaleInfo(LCID locale, LCTYPE type, String& text);
+HINSTANCE UniShellExecute(HWND owner, const String& verb, const String& file, const String& parameters,
+                          const String& folder, int show);
+int UniMessageBox(HWND owner, const String& text, const String& caption, UINT type);

@@ -1,0 +1,20 @@
+#pragma once
+// The visual-styles library bound at run time: "Uxtheme.dll" and five of its
+// functions, each looked up by name on first use and kept for the process. Every
+// call answers 0 (and does nothing) unless the platform has visual styles
+// (IsThemingPlatform) and the library and the function were found.
+
+#include <windows.h>
+
+namespace ThemeApi {
+
+using Theme = HANDLE;
+
+Theme OpenThemeData(HWND window, LPCWSTR classList);
+HRESULT DrawThemeBackground(Theme theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
+// The size kind is TS_TRUE (1) for the part's true size.
+HRESULT GetThemePartSize(Theme theme, HDC dc, int part, int state, const RECT* bounds, int sizeKind, SIZE* size);
+HRESULT CloseThemeData(Theme theme);
+BOOL IsAppThemed();
+
+}  // namespace ThemeApi

@@ -1,0 +1,57 @@
+#pragma once
+// The Windows FontPeer: the GDI font made from a Font's face, point size, style
+// bits and antialias flag, kept (and deleted) with the font. The graphics peer
+// selects it.
+//
+// The book's own faces are not installed anywhere, so a face that the system does
+// not have is answered by an installed one of the same kind (InstalledFaceFor):
+//   "OrraText...", "NOrraText...", "OrraSubscript...", "Orra eBook...", "Corvel",
+//   "Corvel Accents", "Times"            -> the first installed of Georgia,
+//                                           Times New Roman, Liberation Serif,
+//                                           DejaVu Serif;
+//   "Corvel Symbols"                     -> Symbol, then DejaVu Sans;
+//   "Geneva", "Helvetica"                -> Arial, Tahoma, Liberation Sans,
+//                                           DejaVu Sans.
+// A substitute shows its own glyphs at the in-house glyph codes: the letters of the
+// handheld Latin set come out right, the private accent and symbol codes do not.
+// The separately designed bold book faces ("OrraText9B", "OrraText12B") become
+// the bold weight of their substitute.
+
+#include "foundation/String.h"
+#include "framework/graphics/FontPeer.h"
+
+#include <windows.h>
+
+class Win32FontPeer final : public FontPeer {
+public:
+    // A named font (face, points, FontStyle bits, antialias flag).
+    Win32FontPeer(const String& face, int size, int style, int antialias);
+    // A font from a Windows stock font (StockFontKind).
+    Win32FontPeer(int stockKind, int style);
+    Win32FontPeer(const Win32FontPeer&) = delete;
+    Win32FontPeer& operator=(const Win32FontPeer&) = delete;
+    ~Win32FontPeer() override;
+
+    // Null when the system could not make the font.
+    HFONT Handle() const { return m_font; }
+    // What was asked for, before any substitution: the face after the bold-face
+    // rule, height, weight, style and quality.
+    const LOGFONTW& Description() const { return m_description; }
+    int PointSize() const { return m_size; }
+    int Style() const { return m_style; }
+
+    // The LOGFONT height of a point size: size x -(LOGPIXELSY) / 72, toward zero.
+    static LONG HeightFor(int size);
+    // The installed face that answers a face name; the name itself when it is
+    // installed or has no substitute.
+    static String& InstalledFaceFor(const String& face, String& installed);
+    static bool IsFaceInstalled(const String& face);
+
+private:
+    void Make();
+
+    HFONT m_font = nullptr;
+    LOGFONTW m_description{};
+    int m_size = 0;
+    int m_style = 0;
+};

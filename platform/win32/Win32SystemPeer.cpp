@@ -1,0 +1,189 @@
+#include "platform/win32/Win32SystemPeer.h"
+
+#include <commdlg.h>
+// The operation of that name is not the common dialog's macro.
+#undef ChooseColor
+
+#include <new>
+
+#include "foundation/Color.h"
+#include "foundation/String.h"
+#include "framework/SystemServices.h"
+#include "framework/graphics/Geometry.h"
+#include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32System.h"
+
+namespace {
+
+// The custom colours of the colour chooser, kept for the whole run.
+COLORREF s_customColors[16] = {};
+
+constexpr BYTE kNoSystemBattery = 128;
+constexpr BYTE kBatteryCharging = 8;
+
+}  // namespace
+
+SystemPeer* CreateSystemPeer()
+{
+    return new (std::nothrow) Win32SystemPeer();
+}
+
+Win32SystemPeer::Win32SystemPeer()
+{
+    ForgetCachedPlatformFacts();
+    GetUiLanguageIndex();
+}
+
+int Win32SystemPeer::PlatformKind()
+{
+    return kPlatformWindows;
+}
+
+Rect& Win32SystemPeer::WorkArea(Rect& area)
+{
+    RECT work{};
+    if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        work.right = ::GetSystemMetrics(SM_CXSCREEN);
+        work.bottom = ::GetSystemMetrics(SM_CYSCREEN);
+    }
+    area.Set(work.left, work.top, work.right - work.left, work.bottom - work.top);
+    return area;
+}
+
+LPCSTR Win32SystemPeer::CursorFor(int kind, DWORD majorVersion)
+{
+    switch (kind) {
+    case kCursorText:
+        return MAKEINTRESOURCEA(32513);  // IDC_IBEAM
+    case kCursorWait:
+        return MAKEINTRESOURCEA(32514);  // IDC_WAIT
+    case kCursorSizeWestEast:
+        return MAKEINTRESOURCEA(32644);  // IDC_SIZEWE
+    case kCursorSizeDiagonal:
+        return MAKEINTRESOURCEA(32642);  // IDC_SIZENWSE
+    case kCursorHand:
+        // Windows NT 4.0 and 95 have no hand cursor.
+        return majorVersion > 4 ? MAKEINTRESOURCEA(32649) : MAKEINTRESOURCEA(32512);  // IDC_HAND, IDC_ARROW
+    default:
+        return MAKEINTRESOURCEA(32512);  // IDC_ARROW
+    }
+}
+
+void Win32SystemPeer::SetCursor(int kind)
+{
+    ::SetCursor(::LoadCursorA(nullptr, CursorFor(kind, CurrentWindowsVersion().major)));
+}
+
+void Win32SystemPeer::Beep()
+{
+    ::MessageBeep(0);
+}
+
+bool Win32SystemPeer::ChooseColor(const String&, const Color& initial, Color& chosen, Component*)
+{
+    CHOOSECOLORA choose{};
+    choose.lStructSize = sizeof choose;
+    // FIXME: the owner's native window, once components have Win32 peers.
+    choose.hwndOwner = nullptr;
+    choose.rgbResult = ColorToColorRef(initial);
+    choose.lpCustColors = s_customColors;
+    choose.Flags = CC_RGBINIT | CC_SOLIDCOLOR;
+    BOOL confirmed = ::ChooseColorA(&choose);
+    // Cancelling leaves the initial colour in the structure.
+    ColorRefToColor(confirmed ? choose.rgbResult : ColorToColorRef(initial), chosen);
+    return confirmed != FALSE;
+}
+
+bool Win32SystemPeer::OpenWithShell(const String& text)
+{
+    String verb(u"open");
+    String empty;
+    HINSTANCE answer = UniShellExecute(nullptr, verb, text, empty, empty, SW_SHOW);
+    // ShellExecute answers a value above 32 on success.
+    return reinterpret_cast<INT_PTR>(answer) > 32;
+}
+
+u32 Win32SystemPeer::TickCount()
+{
+    return ::GetTickCount();
+}
+
+u32 Win32SystemPeer::DoubleClickTime()
+{
+    return ::GetDoubleClickTime();
+}
+
+void Win32SystemPeer::SystemColor(int role, u8& red, u8& green, u8& blue)
+{
+    COLORREF value = 0;
+    switch (role) {
+    case kColorWindowText:
+        value = ::GetSysColor(COLOR_WINDOWTEXT);
+        break;
+    case kColorWindow:
+        value = ::GetSysColor(COLOR_WINDOW);
+        break;
+    case kColorHighlightText:
+        value = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+        break;
+    case kColorHighlight:
+        value = ::GetSysColor(COLOR_HIGHLIGHT);
+        break;
+    case kColorWindowTint:
+    case kColorHighlightTint: {
+        COLORREF window = ::GetSysColor(COLOR_WINDOW);
+        COLORREF other = ::GetSysColor(role == kColorWindowTint ? COLOR_WINDOWTEXT : COLOR_HIGHLIGHT);
+        value = RGB(BlendSystemColorChannel(GetRValue(window), GetRValue(other)),
+                    BlendSystemColorChannel(GetGValue(window), GetGValue(other)),
+                    BlendSystemColorChannel(GetBValue(window), GetBValue(other)));
+        break;
+    }
+    case kColorButtonFace:
+        value = ::GetSysColor(COLOR_BTNFACE);
+        break;
+    case kColorButtonShadow:
+        value = ::GetSysColor(COLOR_BTNSHADOW);
+        break;
+    default:
+        break;
+    }
+    red = GetRValue(value);
+    green = GetGValue(value);
+    blue = GetBValue(value);
+}
+
+int Win32SystemPeer::Metric(int kind)
+{
+    return kind == 0 ? 1 : 0;
+}
+
+void Win32SystemPeer::NoteUserActivity() {}
+
+bool Win32SystemPeer::HasBattery()
+{
+    SYSTEM_POWER_STATUS status;
+    if (!LateGetSystemPowerStatus(&status)) {
+        return false;
+    }
+    return (status.BatteryFlag & kNoSystemBattery) == 0;
+}
+
+void Win32SystemPeer::PowerStatus(bool& charging, bool& onExternalPower, int& percent)
+{
+    SYSTEM_POWER_STATUS status;
+    ReadPowerStatus(status);
+    // 255 is "unknown" in both flag fields: then neither bit is claimed.
+    charging = status.BatteryFlag != 255 && (status.BatteryFlag & kBatteryCharging) != 0;
+    onExternalPower = status.ACLineStatus != 255 && (status.ACLineStatus & 1) != 0;
+    percent = status.BatteryLifePercent;
+}
+
+int Win32SystemPeer::UiLanguage()
+{
+    return GetUiLanguageIndex();
+}
+
+bool Win32SystemPeer::IsDoubleSize()
+{
+    return false;
+}
