@@ -36,8 +36,8 @@ if [ "${1:-}" != --stage ]; then
     exit 1
   fi
   rm -rf "$LOGS"
-  mkdir -p "$LOGS"
 fi
+mkdir -p "$LOGS"
 
 # configure <build dir> <cmake args ...>: a folder made by another generator is
 # made anew, since CMake refuses to switch generators in place.
@@ -57,8 +57,9 @@ run_ctest() {
   ctest --test-dir "$1" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error
 }
 
-# Each stage runs in its own subshell with its output in $LOGS/<stage>.log and
-# leaves $LOGS/<stage>.result: "<status> <seconds> <detail>".
+# Each stage runs as a process of its own (this script with --stage <name>),
+# with its output in $LOGS/<stage>.log, and leaves $LOGS/<stage>.result:
+# "<status> <seconds> <detail>".
 finish() {
   local stage=$1 status=$2 start=$3
   shift 3
