@@ -1,5 +1,6 @@
 #include "themes/Theme.h"
 
+#include <cstring>
 #include <new>
 
 #include "foundation/ByteArray.h"
@@ -77,27 +78,69 @@ void ReadText(const KeyedRecordFile& keyed, const char16_t* key, String& text)
     }
 }
 
-void WriteInt(KeyedRecordFile& keyed, const char16_t* key, int value)
+// One value of a theme file as it is written.
+struct KeyValue {
+    const char16_t* key;
+    ByteArray bytes;
+};
+
+void PutInt(ByteArray& out, int value)
 {
     const u32 v = u32(value);
     const u8 bytes[4] = {u8(v >> 24), u8(v >> 16), u8(v >> 8), u8(v)};
-    keyed.SetBytes(String(key), bytes, sizeof bytes);
+    out.AppendBytes(bytes, sizeof bytes);
 }
 
-void WriteColor(KeyedRecordFile& keyed, const char16_t* key, const Color& color)
+void PutColor(ByteArray& out, const Color& color)
 {
     const u8 bytes[4] = {color.red, color.green, color.blue, 0};
-    keyed.SetBytes(String(key), bytes, sizeof bytes);
+    out.AppendBytes(bytes, sizeof bytes);
 }
 
-// False when the PNG could not be made, so the caller knows the key stays unwritten.
-bool WritePng(KeyedRecordFile& keyed, const char16_t* key, const Image& image)
+// Big-endian UTF-16 up to the first zero unit, then a zero unit, as
+// KeyedRecordFile::SetString stores it.
+void PutText(ByteArray& out, const String& text)
 {
-    ByteArray* png = image.EncodePng();
-    if (!png)
+    for (u32 i = 0; i < text.Length() && text.At(i) != 0; ++i) {
+        const u8 unit[2] = {u8(text.At(i) >> 8), u8(text.At(i))};
+        out.AppendBytes(unit, 2);
+    }
+    const u8 zero[2] = {0, 0};
+    out.AppendBytes(zero, 2);
+}
+
+bool HoldsExactly(const KeyedRecordFile& keyed, const KeyValue& value)
+{
+    const String key(value.key);
+    if (keyed.GetLength(key) != int(value.bytes.ByteLength()))
         return false;
-    keyed.SetByteArray(String(key), *png);
-    png->Release();
+    ByteArray* stored = nullptr;
+    if (!keyed.GetByteArray(key, stored))
+        return false;
+    const bool same = value.bytes.ByteLength() == 0 ||
+                      std::memcmp(stored->Data(), value.bytes.Data(), value.bytes.ByteLength()) == 0;
+    stored->Release();
+    return same;
+}
+
+// Stores the values into the keyed record file and removes the keys, then checks
+// that every value reads back as written: a damaged file may hold a key twice or
+// values that overlap, and then a value replaced in place changes another one.
+bool StoreValues(KeyedRecordFile& keyed, const KeyValue* values, int count, const char16_t* const* removed,
+                 int removedCount)
+{
+    for (int i = 0; i < count; ++i)
+        keyed.SetByteArray(String(values[i].key), values[i].bytes);
+    for (int i = 0; i < removedCount; ++i)
+        keyed.Remove(String(removed[i]));
+    for (int i = 0; i < count; ++i) {
+        if (!HoldsExactly(keyed, values[i]))
+            return false;
+    }
+    for (int i = 0; i < removedCount; ++i) {
+        if (keyed.GetLength(String(removed[i])) >= 0)
+            return false;
+    }
     return true;
 }
 
@@ -299,32 +342,82 @@ bool Theme::WriteThemeFile(const Image* preview)
 {
     if (IsBuiltIn() || !m_file)
         return false;
-    Image* texture = GetTextureImage();
-    bool saved = false;
-    {
-        KeyedRecordFile keyed(*m_file, kThemeFileType, kKeyedWritable, 0);
-        WriteInt(keyed, kKeyVersion, kThemeFileVersion);
-        keyed.SetString(String(kKeyAuthor), m_author);
-        keyed.SetString(String(kKeyUrl), m_url);
-        WriteColor(keyed, kKeyTextColor, m_text);
-        WriteColor(keyed, kKeyLinkColor, m_link);
-        WriteColor(keyed, kKeySelectionColor, m_selection);
-        WriteColor(keyed, kKeyBackgroundColor, m_background);
-        WriteInt(keyed, kKeyTextureIndex, m_textureIndex);
-        WriteInt(keyed, kKeyTexturePlacement, m_placement);
-        keyed.Remove(String(kKeyTexture));
-        keyed.Remove(String(kKeyTextureNonPng));
-        bool complete = true;
-        if (texture)
-            complete = WritePng(keyed, kKeyTexture, *texture);
-        if (preview)
-            complete = WritePng(keyed, kKeyPreview, *preview) && complete;
-        else
-            keyed.Remove(String(kKeyPreview));
-        saved = keyed.Save() && complete;
-    }
-    if (texture)
+    enum { kVersion, kAuthor, kUrl, kText, kLink, kSelection, kBackground, kIndex, kPlacement, kTexture, kPreview };
+    KeyValue values[] = {
+        {kKeyVersion, {}},         {kKeyAuthor, {}},          {kKeyUrl, {}},          {kKeyTextColor, {}},
+        {kKeyLinkColor, {}},       {kKeySelectionColor, {}},  {kKeyBackgroundColor, {}}, {kKeyTextureIndex, {}},
+        {kKeyTexturePlacement, {}}, {kKeyTexture, {}},        {kKeyPreview, {}},
+    };
+    PutInt(values[kVersion].bytes, kThemeFileVersion);
+    PutText(values[kAuthor].bytes, m_author);
+    PutText(values[kUrl].bytes, m_url);
+    PutColor(values[kText].bytes, m_text);
+    PutColor(values[kLink].bytes, m_link);
+    PutColor(values[kSelection].bytes, m_selection);
+    PutColor(values[kBackground].bytes, m_background);
+    PutInt(values[kIndex].bytes, m_textureIndex);
+    PutInt(values[kPlacement].bytes, m_placement);
+    int count = kTexture;
+    const char16_t* removed[3] = {kKeyTextureNonPng, nullptr, nullptr};
+    int removedCount = 1;
+
+    // The texture as GetTextureImage answers it: held, stored before, or built in.
+    bool complete = true;
+    if (Image* texture = GetTextureImage()) {
+        ByteArray* png = texture->EncodePng();
         texture->Release();
+        if (png) {
+            values[count++].bytes.AppendBytes(png->Data(), png->ByteLength());
+            png->Release();
+        } else {
+            complete = false;
+        }
+    }
+    if (count == kTexture)
+        removed[removedCount++] = kKeyTexture;
+    if (preview) {
+        ByteArray* png = preview->EncodePng();
+        if (png) {
+            // The slot after the last value written keeps the list without gaps.
+            values[count].key = kKeyPreview;
+            values[count].bytes.AppendBytes(png->Data(), png->ByteLength());
+            ++count;
+            png->Release();
+        } else {
+            complete = false;
+        }
+    } else {
+        removed[removedCount++] = kKeyPreview;
+    }
+
+    // A trial on a copy that is never written shows whether the old file's table
+    // takes the values; a damaged one (a key twice, values that overlap) could
+    // not keep its other keys safely, so the theme then goes into a new file that
+    // replaces it.
+    bool keepOtherKeys = false;
+    {
+        KeyedRecordFile trial(*m_file, kThemeFileType, 0, 0);
+        keepOtherKeys = StoreValues(trial, values, count, removed, removedCount);
+    }
+    bool saved = false;
+    if (keepOtherKeys) {
+        KeyedRecordFile keyed(*m_file, kThemeFileType, kKeyedWritable, 0);
+        StoreValues(keyed, values, count, removed, removedCount);
+        saved = keyed.Save();
+    } else if (!m_file->IsFolder()) {
+        String path;
+        m_file->GetPath(path);
+        path.AppendWide(u".new");
+        File fresh(path);
+        if (!fresh.Exists() || fresh.Delete()) {
+            KeyedRecordFile keyed(fresh, kThemeFileType, kKeyedWritable, 0);
+            saved = StoreValues(keyed, values, count, removed, removedCount) && keyed.Save();
+        }
+        saved = saved && fresh.RenameOver(*m_file) == 0;
+        if (!saved && fresh.Exists())
+            fresh.Delete();
+    }
+    saved = saved && complete;
     // The own texture now lives in the file, read back from there when asked for;
     // but only when it really got there, or the theme would lose it.
     if (saved && m_textureImage) {

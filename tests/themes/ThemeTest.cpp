@@ -283,6 +283,39 @@ TEST_F(ThemeTest, RewriteReplacesOnlyItsOwnKeys)
     theme->Release();
 }
 
+TEST_F(ThemeTest, RewriteOfADamagedTableKeepsEveryValueItsOwn)
+{
+    const auto put32 = [](Bytes& out, u32 v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(u8(v >> shift));
+    };
+    Bytes file;
+    put32(file, 2);  // table version
+    put32(file, 2);  // two entries
+    put32(file, KeyedRecordFile::KeyHash(String(u"Theme.TextColor")));
+    put32(file, 0);  // offset
+    put32(file, 4);  // length
+    put32(file, KeyedRecordFile::KeyHash(String(u"Theme.LinkColor")));
+    put32(file, 0);  // the same four bytes again
+    put32(file, 4);
+    file.insert(file.end(), {9, 9, 9, 0});  // the shared value
+    File target = ThemeFileNamed("Shared.zth");
+    ASSERT_EQ(target.Create(0, 0), 0);
+    ASSERT_EQ(target.Open(kFileWrite), 0);
+    ASSERT_EQ(target.Write(file.data(), u32(file.size())), 0);
+    target.Close();
+
+    Theme* theme = UserTheme("Shared");
+    ASSERT_TRUE(theme->WriteThemeFile(nullptr));
+    theme->Release();
+    Theme* read = Theme::FromFile(target);
+    EXPECT_EQ(ColorText(read->GetTextColor()), "10,20,30");
+    EXPECT_EQ(ColorText(read->GetLinkColor()), "40,50,60");
+    EXPECT_EQ(ColorText(read->GetBackgroundColor()), "100,110,120");
+    read->Release();
+    EXPECT_FALSE(ThemeFileNamed("Shared.zth.new").Exists());
+}
+
 TEST_F(ThemeTest, HostileStoredTextureGivesNoImage)
 {
     Bytes truncated = GreyPng(64, 64, 77);
