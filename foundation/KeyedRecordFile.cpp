@@ -360,12 +360,17 @@ bool KeyedRecordFile::Save()
         return false;
     if (temporary.CreateWithAttributes(m_creator, m_type, m_hidden) != 0)
         return false;
-    bool saved = temporary.Open(kFileReadWrite) == 0 && WriteTo(temporary);
+    const bool written = temporary.Open(kFileReadWrite) == 0 && WriteTo(temporary);
     temporary.Close();
-    if (saved)
-        saved = temporary.RenameOver(m_file) == 0;
-    if (!saved) {
+    if (!written) {
         temporary.Delete();
+        return false;
+    }
+    if (temporary.RenameOver(m_file) != 0) {
+        // Where the platform cannot replace in one step it removes the target
+        // first; when the move then fails, the new file is the only copy left.
+        if (m_file.Exists())
+            temporary.Delete();
         return false;
     }
     m_dirty = false;

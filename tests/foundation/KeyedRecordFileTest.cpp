@@ -541,6 +541,23 @@ TEST_F(KeyedRecordFileTest, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(2u, TableEntries(Read("Keep.zth"), 0).size());
 }
 
+TEST_F(KeyedRecordFileTest, FailedRenameLeavesNoTemporaryFile)
+{
+    File folder = m_folder.FileNamed("Taken.zth");
+    folder.CreateFolder();
+    File inside(folder, Key("occupant"));
+    ASSERT_TRUE(WriteBytes(inside, {7}));
+
+    KeyedRecordFile keyed(folder, kThemeType, kPlain, kCreator);
+    keyed.SetBytes(Key("A"), "a", 1);
+    EXPECT_FALSE(keyed.Save());
+    EXPECT_TRUE(keyed.IsDirty());
+    EXPECT_FALSE(m_folder.FileNamed("Taken.zth.tmp").Exists());
+    EXPECT_TRUE(inside.Exists());
+    inside.Delete();
+    folder.Delete();
+}
+
 TEST_F(KeyedRecordFileTest, SaveIntoAMissingFolderFails)
 {
     File folder = m_folder.FileNamed("nowhere");
