@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/Memory.h"
@@ -11,6 +12,9 @@
 #include "framework/graphics/PngCodec.h"
 
 namespace {
+
+// The fastest repetition, the figure least disturbed by other work on the machine.
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
 
 // A 512 x 512 RGB texture with some grain, so the image data is not trivially small.
 ByteArray* MakeTexture()
@@ -52,7 +56,7 @@ void BM_PngDecodeGlue(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size()));
     png->Release();
 }
-BENCHMARK(BM_PngDecodeGlue)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngDecodeGlue)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 void BM_PngDecodeSimplifiedApi(benchmark::State& state)
 {
@@ -70,7 +74,7 @@ void BM_PngDecodeSimplifiedApi(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size()));
     png->Release();
 }
-BENCHMARK(BM_PngDecodeSimplifiedApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngDecodeSimplifiedApi)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", Fastest);
 
 const UniChar* kLine = u"It was the best of times, it was the worst of times, \u00E9t\u00E9 \u20AC 42";
 
