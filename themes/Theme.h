@@ -91,8 +91,12 @@ public:
     Image* ReadTextureImage() const;
     void ReadThemeFile();
     // Rewrites the theme file through a temporary file (so a failed write leaves the
-    // old file whole); preview may be null. False when nothing could be written: a
-    // built-in theme, no file, or the save failed.
+    // old file whole); preview may be null. Keys of the old file that are not the
+    // theme's stay, unless its table is damaged (a key twice, values that overlap):
+    // then the theme is written into a new file that replaces the old one. False
+    // when the file could not be written whole: a built-in theme, no file, a save
+    // that failed or an image that would not encode; an own texture image is held
+    // until a write succeeds.
     bool WriteThemeFile(const Image* preview);
     // False for a theme without a file or when the file could not be deleted.
     bool DeleteThemeFile();

@@ -87,6 +87,7 @@ public:
     static int IndexOfTheme(const String& name);
     // The theme stays the caller's (the list takes its own reference). With
     // WriteThemeFile::Yes the file is written with the preview (may be null).
+    // Answers an AddThemeStatus; a theme whose file failed to write stays listed.
     static int AddTheme(Theme* theme, ReplaceTheme replace, WriteThemeFile write, const Image* preview);
     // A built-in theme is never removed; a name not listed changes nothing.
     static void RemoveTheme(const String& name, DeleteThemeFile deleteFile);
