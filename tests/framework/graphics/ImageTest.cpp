@@ -4,6 +4,7 @@
 
 #include "TestImages.h"
 #include "TestPng.h"
+#include "tests/foundation/TestFolder.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/PngCodec.h"
 #include "resources/ResourceIds.h"
@@ -103,6 +104,39 @@ TEST(ImageTest, FromBytesReadsTheHeaderAtOnce)
     EXPECT_EQ(nullptr, Image::FromBytes(nullptr, nullptr));
     EXPECT_EQ(nullptr, Image::FromPlatformImage(nullptr));
     EXPECT_EQ(nullptr, Image::LoadFile(nullptr));
+}
+
+TEST(ImageTest, LoadFileReadsTheWholeFileUnderItsName)
+{
+    TestFolder folder("images");
+    ASSERT_TRUE(folder.IsReady());
+    const Bytes png = Png(0, 8, 3, {1, 2, 3});
+    auto write = [&](const char* name, const Bytes& bytes) {
+        File file = folder.FileNamed(name);
+        ASSERT_EQ(0, file.Create(FourCC('?', '?', '?', '?'), FourCC('?', '?', '?', '?')));
+        ASSERT_EQ(0, file.Open(kFileWrite));
+        ASSERT_EQ(0, file.Write(bytes.data(), static_cast<u32>(bytes.size())));
+        file.Close();
+    };
+    write("COVER.PNG", png);
+    write("cover.bin", png);
+    write("notes.png", {'t', 'e', 'x', 't'});
+
+    struct Case {
+        const char* name;
+        bool loads;
+    };
+    const Case cases[] = {{"COVER.PNG", true}, {"cover.bin", true}, {"notes.png", false}, {"missing.png", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file = folder.FileNamed(c.name);
+        HeldImage image(Image::LoadFile(&file));
+        EXPECT_EQ(c.loads, image.image != nullptr);
+        if (image.image) {
+            EXPECT_EQ(3, image.image->Width());
+        }
+        EXPECT_FALSE(file.IsOpen());
+    }
 }
 
 TEST(ImageTest, ResourcesThatAreMissingOrNotImagesGiveNull)
