@@ -46,7 +46,7 @@ bool DocBookReader::IsComplete()
 
 int DocBookReader::ReadTextRecord(ByteArray& bytes, u16 n)
 {
-    if (n >= m_recordCount)
+    if (n >= m_recordCount || u32(n) + 1 >= m_file->RecordCount())
         return 64;
     int result = m_file->ReadRecordAndClose(bytes, u32(n) + 1);
     if (result != 0 || !m_compressed)
@@ -68,7 +68,9 @@ int DocBookReader::ReadTextRecord(ByteArray& bytes, u16 n)
 int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
 {
     *size = 0;
-    if (index >= m_recordCount)
+    // A count that promises more records than the database holds costs nothing
+    // per missing record.
+    if (index >= m_recordCount || u32(index) + 1 >= m_file->RecordCount())
         return 64;
     u32 record = u32(index) + 1;
     if (!m_compressed) {

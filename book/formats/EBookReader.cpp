@@ -267,6 +267,8 @@ int EBookReader::ReadTextRecord(ByteArray& bytes, u16 record)
         m_older = m_newer;
         m_newer = CacheEntry();
     }
+    if (record >= m_file->RecordCount())
+        return 64;
     ++m_decodeCount;
     int result = m_file->ReadRecordAndClose(bytes, record);
     if (result != 0)
@@ -291,7 +293,9 @@ int EBookReader::ReadStreamRecord(u16 index, ByteArray& bytes)
 int EBookReader::MeasureStreamRecord(u16 index, u32* size)
 {
     *size = 0;
-    if (index >= m_textRecordCount)
+    // A count that promises more records than the database holds costs nothing
+    // per missing record.
+    if (index >= m_textRecordCount || u32(index) + 1 >= m_file->RecordCount())
         return 64;
     const u16 record = u16(index + 1);
     if (!m_compressed) {

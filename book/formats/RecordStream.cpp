@@ -59,15 +59,31 @@ u16 RecordStream::RecordIndexAt(u32 position) const
     const u32 last = u32(m_recordCount) - 1;
     if (position >= m_totalSize)
         return u16(last);
-    // The guess is exact when every record but the last has the same size.
+    // The guess is exact when every record but the last has the same size, and
+    // usually a step or two off otherwise.
     u32 i = u32(double(position) / double(m_totalSize) * double(m_recordCount));
     if (i > last)
         i = last;
-    while (i < last && position >= m_start[i + 1])
-        ++i;
-    while (i > 0 && position < m_start[i])
-        --i;
-    return u16(i);
+    for (int step = 0; step < 4; ++step) {
+        if (i < last && position >= m_start[i + 1])
+            ++i;
+        else if (i > 0 && position < m_start[i])
+            --i;
+        else
+            return u16(i);
+    }
+    // Far off (many empty records, as a lying record count gives): the last
+    // record whose start is at or before the position, by halving.
+    u32 low = 0;
+    u32 high = last;
+    while (low < high) {
+        u32 middle = low + (high - low + 1) / 2;
+        if (m_start[middle] <= position)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return u16(low);
 }
 
 u32 RecordStream::PositionOf(u16 recordNumber, u32 offset) const

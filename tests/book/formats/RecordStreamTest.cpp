@@ -210,6 +210,21 @@ TEST(RecordStreamTest, EmptyTextAndEmptyRecords)
     EXPECT_EQ(stream.RecordIndexAt(2), 3);
 }
 
+TEST(RecordStreamTest, ManyEmptyRecordsAroundTheTextDoNotMisleadTheLookUp)
+{
+    std::vector<std::string> after(5001);
+    after[0] = "abc";
+    std::vector<std::string> before(5001);
+    before[5000] = "abc";
+    for (const auto& records : {after, before}) {
+        MemorySource source(records);
+        RecordStream stream(source);
+        for (u32 p = 0; p < 3; ++p)
+            EXPECT_EQ(stream.RecordIndexAt(p), records[0].empty() ? 5000 : 0);
+        EXPECT_EQ(ReadAt(stream, 1, 2), "bc");
+    }
+}
+
 TEST(RecordStreamTest, FindsTheRightRecordForEveryPositionOfUnevenRecords)
 {
     std::vector<std::string> records;
