@@ -113,3 +113,56 @@ TEST(Win32AlertPeer, ShowsComposedTextIconAndButtonsAndPostsTheAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+// The real message box, answered from a timer as a person would: the timer finds
+// the box by its caption, reads its text and presses Escape's command.
+struct Driver {
+    std::u16string caption;
+    std::u16string seenText;
+    bool found = false;
+    int ticks = 0;
+};
+Driver s_driver;
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND box = ::FindWindowW(L"#32770", reinterpret_cast<LPCWSTR>(s_driver.caption.c_str()));
+    if (!box) {
+        // No box after two seconds of ticks: stop waiting.
+        if (++s_driver.ticks > 100)
+            ::KillTimer(nullptr, timer);
+        return;
+    }
+    ::KillTimer(nullptr, timer);
+    s_driver.found = true;
+    WCHAR text[256] = {};
+    ::GetDlgItemTextW(box, 0xFFFF, text, 256);
+    s_driver.seenText = reinterpret_cast<const char16_t*>(text);
+    ::PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST(Win32AlertPeerOnScreen, EscapeOnAnOkOnlyBoxAnswersOk)
+{
+    if (::GetSystemMetrics(SM_CXSCREEN) <= 0)
+        GTEST_SKIP() << "no display";
+    s_driver = Driver();
+    s_driver.caption = u"Orra Alert Test";
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, AnswerBox);
+    ASSERT_NE(timer, 0u);
+    AnswerTarget target;
+    const String title(s_driver.caption.c_str());
+    const String text(u"Book opened");
+    Alert* alert = new Alert(EventType(601), &title, &text, nullptr, Alert::kIconInformation, Alert::kButtonsOk,
+                             &target);
+    alert->Show();
+    ::KillTimer(nullptr, timer);
+    if (!s_driver.found)
+        GTEST_SKIP() << "the message box could not be shown";
+    EXPECT_EQ(s_driver.seenText.substr(0, 11), u"Book opened");
+    ASSERT_EQ(target.answers.size(), 1u);
+    EXPECT_EQ(target.answers[0].answer, Alert::kAnswerOk);
+}
+
+}  // namespace

@@ -32,7 +32,10 @@ TEST(Win32System, LanguageIdentifiersPickTheirIndex)
 
 TEST(Win32System, UiLanguageFollowsTheEnvironment)
 {
-    const char* lang = std::getenv("LANG");
+    // Wine takes the user's locale from LC_ALL when it is set.
+    const char* lang = std::getenv("LC_ALL");
+    if (!lang || !*lang)
+        lang = std::getenv("LANG");
     if (!lang || (std::strncmp(lang, "fr", 2) != 0 && std::strncmp(lang, "en", 2) != 0))
         GTEST_SKIP() << "LANG names neither French nor English";
     ForgetUiLanguageIndex();
