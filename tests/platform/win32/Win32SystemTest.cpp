@@ -149,3 +149,17 @@ TEST(Win32System, WorkAreaIsOnTheScreen)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Win32System, TheWindows98CopyRunsTheNarrowForms)
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (!std::strstr(path, "_98"))
+        GTEST_SKIP() << "not the Windows 98 run";
+    EXPECT_FALSE(IsUnicodePlatform());
+    EXPECT_NE(CurrentWindowsVersion().platform, DWORD(VER_PLATFORM_WIN32_NT));
+}
+
+}  // namespace
