@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessEventQueue.h"
 
 #include <deque>
+#include <vector>
 
 #include "framework/CommandTarget.h"
 #include "framework/Event.h"
@@ -57,15 +58,21 @@ int HeadlessPendingEventCount()
 
 void HeadlessForgetTarget(CommandTarget* target)
 {
+    // The payloads are deleted only once the queue is consistent again: deleting one
+    // may end another target (a dialog result owns its dialog), which forgets its
+    // own events in turn.
     std::deque<PostedEvent>& queue = Queue();
+    std::vector<Event*> forgotten;
     for (auto it = queue.begin(); it != queue.end();) {
         if (it->target == target) {
-            delete it->payload;
+            forgotten.push_back(it->payload);
             it = queue.erase(it);
         } else {
             ++it;
         }
     }
+    for (Event* payload : forgotten)
+        delete payload;
 }
 
 void HeadlessDiscardEvents()

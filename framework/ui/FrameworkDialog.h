@@ -1,0 +1,54 @@
+#pragma once
+// The base of every modal dialog: a Window of the shared dialog description that
+// belongs to an owner window, blocks it while shown, and reports how it ended by
+// posting a DialogResultEvent whose type is the dialog's own command id. The
+// dialog outlives its time on screen: the result event owns it and deletes it
+// after delivery. While any dialog object exists the application's Exit command
+// is disabled (OpenDialogCount).
+//
+// The close box counts as Cancel: it ends the dialog with CmdCancel unless the
+// dialog's own Cancel handling ended it already. A dialog ends once; later calls
+// of End do nothing.
+
+#include "framework/ui/Window.h"
+
+class CommandTarget;
+
+// The number of FrameworkDialog objects alive.
+int OpenDialogCount();
+
+class FrameworkDialog : public Window {
+public:
+    // The description every dialog is made from ("LMR Framework Dialog").
+    static const WindowDescription kDescription;
+
+    // The owner (borrowed, may be null) is the top-level window the dialog belongs
+    // to; the dialog lets go of it when it closes first.
+    FrameworkDialog(int commandId, Window* owner);
+    // Tells the application at once that the command states changed.
+    ~FrameworkDialog() override;
+
+    // Sizes the dialog to its preferred size and shows it over its owner.
+    void Show();
+    // Hides the dialog and posts the result to the result target, else the owner,
+    // else the current application. Only the first call acts.
+    void End(int result);
+    bool HasEnded() const { return m_ended; }
+
+    int CommandId() const { return m_commandId; }
+    // Borrowed; null once the owner was destroyed.
+    Window* Owner() const { return m_owner; }
+    CommandTarget* ResultTarget() const { return m_resultTarget; }
+    // Borrowed; it must outlive the dialog's result event.
+    void SetResultTarget(CommandTarget* target) { m_resultTarget = target; }
+
+    // Called by a closing window: the dialogs it owns are hidden and forget it, so
+    // neither they nor their results reach it afterwards.
+    static void ForgetOwner(Window* owner);
+
+private:
+    int m_commandId = 0;
+    Window* m_owner = nullptr;
+    CommandTarget* m_resultTarget = nullptr;
+    bool m_ended = false;
+};

@@ -1,0 +1,192 @@
+#include "framework/ui/Window.h"
+
+#include <new>
+
+#include "foundation/Color.h"
+#include "foundation/File.h"
+#include "framework/Event.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "framework/ui/MenuBar.h"
+#include "framework/ui/WindowList.h"
+
+bool WindowHandler::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        if (!command || command->id != CmdClose)
+            return false;
+        // The window may be gone when this returns; nothing here touches it again.
+        m_window.HandleEvent(EventCloseWindow, nullptr);
+        return true;
+    }
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        if (!command || command->id != CmdClose)
+            return false;
+        command->enabled = 1;
+        return true;
+    }
+    case EventRefreshCommands:
+        m_window.UpdateCommandState();
+        return false;
+    case EventDisplayChanged:
+        m_window.KeepOnScreen();
+        return true;
+    case EventCloseWindow: {
+        // Deleting the window deletes this handler too: take what is needed first.
+        Window* window = &m_window;
+        WindowList* list = window->GetWindowList();
+        CommandTarget* listOwner = list ? list->Owner() : nullptr;
+        window->SetVisible(false);
+        delete window;
+        if (listOwner)
+            listOwner->HandleEvent(EventWindowClosed, nullptr);
+        return true;
+    }
+    case EventCloseCancelled: {
+        WindowList* list = m_window.GetWindowList();
+        if (list && list->Owner())
+            list->Owner()->HandleEvent(EventCloseCancelled, nullptr);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+Window::Window(const WindowDescription& description)
+    : Container(0, CreateWindowPeer(description, this, nullptr), nullptr)
+{
+    Construct(description);
+}
+
+Window::Window(const WindowDescription& description, int id, WindowPeer* peer) : Container(id, peer, nullptr)
+{
+    Construct(description);
+}
+
+void Window::Construct(const WindowDescription& description)
+{
+    m_windowPeer = static_cast<WindowPeer*>(Peer());
+    m_kind = int(description.kind);
+    if (m_kind == kWindowMain) {
+        if (Application* application = Application::Current()) {
+            m_windowList = application->Windows();
+            if (m_windowList)
+                m_windowList->Add(this, true);
+        }
+    }
+    if (description.hasColor) {
+        Color color(description.red, description.green, description.blue);
+        SetBackgroundColor(&color);
+    }
+    AddHandler(new (std::nothrow) WindowHandler(*this), true);
+}
+
+Window::~Window()
+{
+    delete m_file;
+    m_file = nullptr;
+    if (m_windowList) {
+        m_windowList->Remove(this);
+        m_windowList = nullptr;
+    }
+    // Dialogs still shown over this window are let go while its peer exists.
+    FrameworkDialog::ForgetOwner(this);
+    ReleaseHandlers();
+    delete m_menuBar;
+    m_menuBar = nullptr;
+}
+
+void Window::UpdateCommandState()
+{
+    if (m_menuBar)
+        m_menuBar->UpdateStates();
+    Container::UpdateCommandState();
+}
+
+void Window::SetFile(const File& file)
+{
+    File* copy = new (std::nothrow) File(file);
+    delete m_file;
+    m_file = copy;
+}
+
+File* Window::GetFile() const
+{
+    return m_file ? new (std::nothrow) File(*m_file) : nullptr;
+}
+
+void Window::SetMenuBar(MenuBar* menuBar)
+{
+    if (menuBar == m_menuBar)
+        return;
+    delete m_menuBar;
+    m_menuBar = menuBar;
+}
+
+void Window::GetTitle(String& title)
+{
+    if (m_windowPeer)
+        m_windowPeer->GetTitle(title);
+}
+
+void Window::SetTitle(const String& title)
+{
+    if (m_windowPeer)
+        m_windowPeer->SetTitle(title);
+}
+
+void Window::BringToFront()
+{
+    if (m_windowPeer)
+        m_windowPeer->BringToTop();
+}
+
+void Window::Restore()
+{
+    if (m_windowPeer)
+        m_windowPeer->Restore();
+}
+
+bool Window::IsMinimized()
+{
+    return m_windowPeer ? m_windowPeer->IsMinimized() : false;
+}
+
+void Window::PlaceOnScreen(int mode)
+{
+    if (m_windowPeer)
+        m_windowPeer->Place(mode);
+}
+
+void Window::KeepOnScreen()
+{
+    if (m_windowPeer)
+        m_windowPeer->KeepOnScreen();
+}
+
+void Window::HideCursor()
+{
+    if (m_windowPeer)
+        m_windowPeer->HideCursor();
+}
+
+void Window::SetFullScreen(bool on)
+{
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    if (on)
+        GetBounds(m_restoreBounds);
+    if (m_windowPeer) {
+        m_windowPeer->SetFullScreen(on);
+        if (!on)
+            m_windowPeer->KeepOnScreen();
+    }
+}
+
+void Window::SetPlatformFlag(int) {}

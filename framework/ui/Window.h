@@ -1,0 +1,85 @@
+#pragma once
+// A top-level container: a main window, a modal dialog or a palette, made from a
+// WindowDescription and shown by a WindowPeer. It owns its menu bar and a copy of
+// the file it shows, answers the Close command, closes itself on EventCloseWindow
+// (hidden, deleted, and the application told when it was a main window) and keeps
+// the bounds it had before full screen. Main windows join the current
+// application's window list for as long as they live.
+//
+// Windows are made with new and are created hidden; a subclass that must refuse or
+// prepare its closing takes EventCloseWindow itself (answering handled keeps the
+// window open).
+
+#include "framework/ui/Container.h"
+#include "framework/ui/WindowDescription.h"
+#include "framework/ui/WindowPeer.h"
+
+class File;
+class MenuBar;
+class String;
+class WindowList;
+
+// The window's own handler: the Close command, refreshes, display changes, closing.
+class WindowHandler : public EventHandler {
+public:
+    explicit WindowHandler(Window& window) : m_window(window) {}
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+
+private:
+    Window& m_window;
+};
+
+class Window : public Container {
+public:
+    explicit Window(const WindowDescription& description);
+    // For subclasses that make their own peer (owned; may be null).
+    Window(const WindowDescription& description, int id, WindowPeer* peer);
+    ~Window() override;
+
+    bool IsChild() override { return false; }
+    Window* GetWindow() override { return this; }
+    // The menu bar's states first, then the controls'.
+    void UpdateCommandState() override;
+    // Keeps a copy of the file in place of the previous one.
+    virtual void SetFile(const File& file);
+
+    // A new copy owned by the caller, or null.
+    File* GetFile() const;
+    MenuBar* GetMenuBar() const { return m_menuBar; }
+    // Owns the new bar (may be null) and deletes the previous one; the caller
+    // installs it.
+    void SetMenuBar(MenuBar* menuBar);
+    void GetTitle(String& title);
+    void SetTitle(const String& title);
+    void BringToFront();
+    void Restore();
+    bool IsMinimized();
+    // Centres or stretches the window over its owner or the work area (WindowPlacement).
+    void PlaceOnScreen(int mode);
+    void KeepOnScreen();
+    void HideCursor();
+    bool IsFullScreen() const { return m_fullScreen; }
+    // Switching on saves the bounds once; switching off brings the window back inside
+    // the work area.
+    void SetFullScreen(bool on);
+    void GetRestoreBounds(Rect& bounds) const { bounds = m_restoreBounds; }
+    void SetRestoreBounds(const Rect& bounds) { m_restoreBounds = bounds; }
+    // A platform hint without effect on the platforms this program runs on.
+    void SetPlatformFlag(int flag);
+
+    int Kind() const { return m_kind; }
+    // Borrowed; null unless this is a main window of a live application.
+    WindowList* GetWindowList() const { return m_windowList; }
+    WindowPeer* GetWindowPeer() const { return m_windowPeer; }
+
+private:
+    void Construct(const WindowDescription& description);
+
+    MenuBar* m_menuBar = nullptr;
+    WindowPeer* m_windowPeer = nullptr;
+    int m_kind = kWindowMain;
+    bool m_fullScreen = false;
+    Rect m_restoreBounds;
+    WindowList* m_windowList = nullptr;
+    File* m_file = nullptr;
+};

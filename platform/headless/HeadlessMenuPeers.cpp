@@ -1,0 +1,250 @@
+#include "platform/headless/HeadlessMenuPeers.h"
+
+#include <new>
+
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/LocalString.h"
+#include "framework/MruList.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/MenuBar.h"
+#include "framework/ui/MenuItemState.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/Window.h"
+#include "platform/headless/HeadlessComponentPeer.h"
+
+namespace {
+
+constexpr int kStringClearMenu = 290;
+
+std::u16string Units(const String& text)
+{
+    return std::u16string(text.Data(), text.Length());
+}
+
+std::u16string ShownText(const String& label, int key, int modifiers)
+{
+    String text;
+    text.Assign(label);
+    if (key != 0) {
+        text.AppendWide(u"\t");
+        AppendShortcutText(text, key, modifiers);
+    }
+    return Units(text);
+}
+
+const HeadlessMenuItem* FindIn(const HeadlessMenuItem& menu, int commandId)
+{
+    for (const auto& item : menu.items) {
+        if (!item->separator && item->commandId == commandId)
+            return item.get();
+        if (const HeadlessMenuItem* found = FindIn(*item, commandId))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int HeadlessShortcutCombination(int key, int modifiers)
+{
+    int combination = key & 0xFF;
+    if (modifiers & kMenuCtrl)
+        combination |= 0x100;
+    if (modifiers & kMenuShift)
+        combination |= 0x200;
+    if (modifiers & kMenuAlt)
+        combination |= 0x400;
+    return combination;
+}
+
+MenuHandle HeadlessMenuBarPeer::Add(MenuHandle parent, const MenuItemSpec* item, int commandId, bool submenu)
+{
+    HeadlessMenuItem* into = parent ? static_cast<HeadlessMenuItem*>(parent) : &m_root;
+    std::unique_ptr<HeadlessMenuItem> entry(new (std::nothrow) HeadlessMenuItem);
+    if (!entry)
+        return kMenuBarRoot;
+    entry->commandId = commandId;
+    if (!item) {
+        entry->separator = true;
+        into->items.push_back(std::move(entry));
+        return kMenuBarRoot;
+    }
+    if (item->label)
+        entry->label = Units(*item->label);
+    entry->submenu = submenu;
+    HeadlessMenuItem* added = entry.get();
+    if (submenu) {
+        entry->text = entry->label;
+    } else {
+        entry->key = item->key;
+        entry->modifiers = item->modifiers;
+        String label;
+        if (item->label)
+            label.Assign(*item->label);
+        entry->text = ShownText(label, item->key, item->modifiers);
+        if (item->key != 0)
+            m_shortcuts.emplace_back(HeadlessShortcutCombination(item->key, item->modifiers), commandId);
+    }
+    into->items.push_back(std::move(entry));
+    return submenu ? static_cast<MenuHandle>(added) : kMenuBarRoot;
+}
+
+void HeadlessMenuBarPeer::Install()
+{
+    m_installed = true;
+    m_installedShortcuts = m_shortcuts;
+}
+
+CommandTarget* HeadlessMenuBarPeer::Target()
+{
+    Window* window = m_bar ? m_bar->Owner() : nullptr;
+    if (!window)
+        return nullptr;
+    // The focused control when it lies in this window, else the window.
+    PlatformPeer* focused = HeadlessUi().focused;
+    HeadlessComponentPeer* peer = dynamic_cast<HeadlessComponentPeer*>(focused);
+    if (peer && peer->Owner() && peer->Owner()->GetWindow() == window)
+        return peer->Owner();
+    return window;
+}
+
+void HeadlessMenuBarPeer::UpdateAll()
+{
+    CommandTarget* target = Target();
+    if (!target)
+        return;
+    for (auto& menu : m_root.items) {
+        if (menu->submenu)
+            UpdateMenu(*menu, *target);
+    }
+}
+
+void HeadlessMenuBarPeer::UpdateMenu(HeadlessMenuItem& menu, CommandTarget& target)
+{
+    for (auto& item : menu.items) {
+        if (item->separator)
+            continue;
+        if (item->submenu && item->commandId == CmdMenuOpenRecent) {
+            item->items.clear();
+            int count = MruList::Count();
+            for (int i = 0; i < count; ++i) {
+                std::unique_ptr<HeadlessMenuItem> entry(new (std::nothrow) HeadlessMenuItem);
+                if (!entry)
+                    break;
+                entry->commandId = CmdOpenRecent1 + i;
+                if (const String* text = MruList::Text(i))
+                    entry->label = entry->text = Units(*text);
+                item->items.push_back(std::move(entry));
+            }
+            if (count > 0) {
+                std::unique_ptr<HeadlessMenuItem> separator(new (std::nothrow) HeadlessMenuItem);
+                std::unique_ptr<HeadlessMenuItem> clear(new (std::nothrow) HeadlessMenuItem);
+                if (separator && clear) {
+                    separator->separator = true;
+                    clear->commandId = CmdClearRecent;
+                    if (const String* text = LocalString(kStringClearMenu))
+                        clear->label = clear->text = Units(*text);
+                    item->items.push_back(std::move(separator));
+                    item->items.push_back(std::move(clear));
+                }
+            }
+            item->enabled = count > 0;
+            continue;
+        }
+        if (item->submenu) {
+            UpdateMenu(*item, target);
+            continue;
+        }
+        MenuItemState state;
+        bool handled = QueryMenuItemState(target, item->commandId, state);
+        item->enabled = handled && state.enabled;
+        item->checked = handled && (state.checked || state.mixed);
+        if (handled && state.hasLabel) {
+            String text;
+            text.Assign(state.label);
+            for (const auto& shortcut : m_shortcuts) {
+                if (shortcut.second != item->commandId)
+                    continue;
+                text.AppendWide(u"\t");
+                AppendShortcutText(text, shortcut.first & 0xFF,
+                                   ((shortcut.first & 0x100) ? kMenuCtrl : 0) |
+                                       ((shortcut.first & 0x200) ? kMenuShift : 0) |
+                                       ((shortcut.first & 0x400) ? kMenuAlt : 0));
+            }
+            item->text = Units(text);
+        }
+    }
+}
+
+const HeadlessMenuItem* HeadlessMenuBarPeer::Find(int commandId) const
+{
+    return FindIn(m_root, commandId);
+}
+
+void HeadlessMenuBarPeer::SendCommand(int commandId)
+{
+    CommandTarget* target = Target();
+    if (!target)
+        return;
+    CommandEvent command(commandId);
+    target->HandleEvent(EventCommand, &command);
+}
+
+bool HeadlessMenuBarPeer::PressShortcut(int combination)
+{
+    if (!m_installed)
+        return false;
+    for (const auto& shortcut : m_installedShortcuts) {
+        if (shortcut.first == combination) {
+            SendCommand(shortcut.second);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HeadlessMenuBarPeer::Choose(int commandId)
+{
+    UpdateAll();
+    const HeadlessMenuItem* item = Find(commandId);
+    if (!item || item->submenu || !item->enabled)
+        return false;
+    SendCommand(commandId);
+    return true;
+}
+
+void HeadlessPopupMenuPeer::Append(const MenuItemSpec* item, int commandId)
+{
+    HeadlessShownPopupItem entry;
+    entry.commandId = commandId;
+    if (!item)
+        entry.separator = true;
+    else if (item->label)
+        entry.label = Units(*item->label);
+    m_items.push_back(entry);
+}
+
+void HeadlessPopupMenuPeer::UpdateStates(Component& target)
+{
+    for (HeadlessShownPopupItem& item : m_items) {
+        if (item.separator)
+            continue;
+        MenuItemState state;
+        bool handled = QueryMenuItemState(target, item.commandId, state);
+        item.enabled = handled && state.enabled;
+        item.checked = handled && state.checked;
+        if (handled && state.hasLabel)
+            item.label = Units(state.label);
+    }
+}
+
+MenuBarPeer* CreateMenuBarPeer(MenuBar* menuBar)
+{
+    return new (std::nothrow) HeadlessMenuBarPeer(menuBar);
+}
+
+PopupMenuPeer* CreatePopupMenuPeer(PopupMenu* menu)
+{
+    return new (std::nothrow) HeadlessPopupMenuPeer(menu);
+}

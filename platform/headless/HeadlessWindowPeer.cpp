@@ -1,0 +1,237 @@
+#include "platform/headless/HeadlessWindowPeer.h"
+
+#include <new>
+
+#include "framework/Event.h"
+#include "framework/SystemServices.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "framework/ui/Window.h"
+#include "framework/ui/WindowList.h"
+#include "platform/headless/HeadlessSurface.h"
+
+namespace {
+
+// Where a window appears before anyone places it.
+constexpr int kDefaultLeft = 20;
+constexpr int kDefaultTop = 20;
+constexpr int kDefaultSide = 300;
+
+Rect WorkArea()
+{
+    Rect area;
+    SystemServices::WorkArea(area);
+    if (area.IsEmpty())
+        area = Rect(0, 0, HeadlessWindowPeer::kScreenWidth, HeadlessWindowPeer::kScreenHeight);
+    return area;
+}
+
+}  // namespace
+
+HeadlessWindowPeer::HeadlessWindowPeer(const WindowDescription& description, Window* window, Window*)
+    : HeadlessElement<WindowPeer>(window, nullptr, 0, -1), m_description(description), m_window(window)
+{
+    m_shown = false;
+    m_frame = Rect(kDefaultLeft, kDefaultTop, kDefaultSide, kDefaultSide);
+    m_description.name[sizeof m_description.name - 1] = 0;
+    m_title.AssignNarrow(m_description.name, 0);
+}
+
+HeadlessWindowPeer::~HeadlessWindowPeer()
+{
+    if (m_shown)
+        Block(false);
+    delete m_backBuffer;
+    m_backBuffer = nullptr;
+}
+
+void HeadlessWindowPeer::SetShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (!shown) {
+        Block(false);
+        return;
+    }
+    m_shownOnce = true;
+    RebuildBackBuffer();
+    if (m_description.kind == kWindowDialog) {
+        Place(kPlaceUpperThird);
+        Block(true);
+    }
+    ++m_broughtToTop;
+}
+
+// A dialog blocks its owner; one without owner blocks every main window. The owner
+// is read from the dialog when it shows, as a closing owner lets its dialogs go
+// (hiding them first), and the blocked owner is remembered for the unblocking.
+void HeadlessWindowPeer::Block(bool blocked)
+{
+    if (m_description.kind != kWindowDialog)
+        return;
+    if (blocked) {
+        FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+        m_blockedOwner = dialog ? dialog->Owner() : nullptr;
+        m_blockedAll = !m_blockedOwner;
+    }
+    if (m_blockedOwner) {
+        if (HeadlessWindowPeer* peer = HeadlessPeerOf(*m_blockedOwner))
+            peer->m_blocked = blocked;
+    } else if (m_blockedAll) {
+        Application* application = Application::Current();
+        WindowList* windows = application ? application->Windows() : nullptr;
+        WindowListIterator* iterator = windows ? windows->Begin() : nullptr;
+        if (iterator) {
+            while (Window* main = windows->Next(*iterator)) {
+                if (HeadlessWindowPeer* peer = HeadlessPeerOf(*main))
+                    peer->m_blocked = blocked;
+            }
+            delete iterator;
+        }
+    }
+    if (!blocked) {
+        m_blockedOwner = nullptr;
+        m_blockedAll = false;
+    }
+}
+
+void HeadlessWindowPeer::RebuildBackBuffer()
+{
+    delete m_backBuffer;
+    m_backBuffer = nullptr;
+    m_surface.reset();
+    ++m_rebuilds;
+    BackBuffer();
+    m_window->HandleEvent(EventLayout, nullptr);
+    m_window->DrawTree();
+    m_window->Invalidate();
+}
+
+Graphics* HeadlessWindowPeer::BackBuffer()
+{
+    if (!m_surface)
+        m_surface.reset(new (std::nothrow) HeadlessSurface(kScreenWidth, kScreenHeight, 0xFFFFFF));
+    if (!m_surface)
+        return nullptr;
+    if (m_backBuffer && (m_backBuffer->Width() != m_frame.width || m_backBuffer->Height() != m_frame.height)) {
+        delete m_backBuffer;
+        m_backBuffer = nullptr;
+    }
+    if (!m_backBuffer) {
+        m_backBuffer = new (std::nothrow) Graphics(m_surface.get(), m_frame.width, m_frame.height);
+        if (m_backBuffer)
+            m_backBuffer->SetBackgroundFrom(m_window);
+    }
+    return m_backBuffer;
+}
+
+void HeadlessWindowPeer::Draw(bool withChildren)
+{
+    Graphics* back = BackBuffer();
+    if (!back || !back->Begin())
+        return;
+    back->SetBackgroundFrom(m_window);
+    m_window->Paint(*back);
+    back->End();
+    ++m_draws;
+    if (withChildren)
+        HeadlessDrawFrameworkDescendants(*m_window);
+}
+
+Image* HeadlessWindowPeer::Snapshot()
+{
+    if (!m_surface || m_frame.width <= 0 || m_frame.height <= 0)
+        return nullptr;
+    HeadlessSurface* copy = new (std::nothrow) HeadlessSurface(m_frame.width, m_frame.height, 0);
+    if (!copy)
+        return nullptr;
+    for (int y = 0; y < copy->Height() && y < m_surface->Height(); ++y) {
+        for (int x = 0; x < copy->Width() && x < m_surface->Width(); ++x)
+            copy->At(x, y) = m_surface->At(x, y);
+    }
+    return Image::FromPlatformImage(copy);
+}
+
+void HeadlessWindowPeer::GetTitle(String& title)
+{
+    title.Assign(m_title);
+}
+
+void HeadlessWindowPeer::SetTitle(const String& title)
+{
+    m_title.Assign(title);
+}
+
+void HeadlessWindowPeer::SetFullScreen(bool on)
+{
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    ++m_fullScreenSwitches;
+    if (on) {
+        m_frame = Rect(0, 0, kScreenWidth, kScreenHeight);
+    } else {
+        Rect restore;
+        m_window->GetRestoreBounds(restore);
+        m_frame = restore;
+    }
+}
+
+void HeadlessWindowPeer::Place(int mode)
+{
+    int width = m_frame.width < 5 ? 300 : m_frame.width;
+    int height = m_frame.height < 5 ? 300 : m_frame.height;
+    Rect work = WorkArea();
+    Rect area = work;
+    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+    if (Window* owner = dialog ? dialog->Owner() : nullptr)
+        owner->GetBounds(area);
+    int left = m_frame.x;
+    int top = m_frame.y;
+    if (mode == kPlaceStretchDown) {
+        height = work.height - top;
+    } else if (mode == kPlaceCentre || mode == kPlaceUpperThird) {
+        left = area.x + (area.width - width) / 2;
+        int free = area.height - height;
+        top = area.y + (mode == kPlaceCentre ? free / 2 : free / 3);
+    }
+    if (left < 0 || top < 0 || top >= work.height - 20 || left >= work.width - 20)
+        return;
+    m_frame = Rect(left, top, width, height);
+}
+
+void HeadlessWindowPeer::KeepOnScreen()
+{
+    Rect work = WorkArea();
+    Rect frame = m_frame;
+    long long right = static_cast<long long>(work.x) + work.width;
+    long long bottom = static_cast<long long>(work.y) + work.height;
+    if (frame.width < right) {
+        long long edge = static_cast<long long>(frame.x) + frame.width;
+        if (edge > right)
+            frame.x -= int(edge - right);
+        if (frame.x < 0)
+            frame.x = 0;
+    }
+    if (frame.height < bottom) {
+        long long edge = static_cast<long long>(frame.y) + frame.height;
+        if (edge > bottom)
+            frame.y -= int(edge - bottom);
+        if (frame.y < 0)
+            frame.y = 0;
+    }
+    m_frame = frame;
+}
+
+HeadlessWindowPeer* HeadlessPeerOf(Window& window)
+{
+    return dynamic_cast<HeadlessWindowPeer*>(window.Peer());
+}
+
+WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)
+{
+    return new (std::nothrow) HeadlessWindowPeer(description, window, owner);
+}
