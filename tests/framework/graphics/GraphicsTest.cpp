@@ -300,6 +300,46 @@ TEST_F(GraphicsDrawingTest, LinesAndFramesIncludeTheirEndPixels)
     EXPECT_EQ(kWhite, PixelAt(m_graphics, 3, 4));
 }
 
+TEST_F(GraphicsDrawingTest, FrameRegionOutlinesTheRegionFromInside)
+{
+    // An L: a 6 x 2 bar over a 2 x 4 stem.
+    Region region;
+    region.AddRect(Rect(2, 2, 6, 2));
+    region.AddRect(Rect(2, 4, 2, 4));
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.FrameRegion(region);
+    const char* const expected[] = {
+        "..........",
+        "..........",
+        "..######..",
+        "..#.####..",
+        "..##......",
+        "..##......",
+        "..##......",
+        "..##......",
+        "..........",
+    };
+    for (int y = 0; y < 9; ++y) {
+        std::string row;
+        for (int x = 0; x < 10; ++x)
+            row += PixelAt(m_graphics, x, y) == kBlack ? '#' : '.';
+        EXPECT_EQ(expected[y], row) << "row " << y;
+    }
+
+    // A region with a hole: the hole's edge is framed too, the ring's middle is not.
+    Paint(m_graphics, kWhite);
+    Region outer, hole, ring;
+    outer.SetRect(Rect(0, 0, 7, 7));
+    hole.SetRect(Rect(2, 2, 3, 3));
+    ring.Peer()->Diff(outer, hole);
+    m_graphics.SetColor(ColorOf(kBlack));
+    m_graphics.FrameRegion(ring);
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 0, 3));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 1, 1));
+    EXPECT_EQ(kBlack, PixelAt(m_graphics, 1, 3));
+    EXPECT_EQ(kWhite, PixelAt(m_graphics, 3, 3));
+}
+
 TEST_F(GraphicsDrawingTest, ClipLimitsDrawingUntilItIsPutBack)
 {
     Region saved;
