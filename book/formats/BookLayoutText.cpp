@@ -1,0 +1,11 @@
+#include "book/formats/BookLayoutText.h"
+
+#include "book/formats/Book.h"
+
+bool BookLayoutText::ReadFailed() { return m_book.Status() == kBookStatusReadError; }
+
+u32 BookLayoutText::TextLength() { return m_book.TextLength(); }
+
+u32 BookLayoutText::ParagraphText(u32 position, ByteArray& text) { return m_book.ParagraphText(position, text); }
+
+int BookLayoutText::ParseMarkup(ByteArray& runs, UniChar* text) { return m_book.ParseMarkup(runs, text); }

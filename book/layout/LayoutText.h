@@ -1,0 +1,24 @@
+#pragma once
+// What the page layout needs of a book: its paragraphs as UTF-16 text, the markup
+// parser that fits the book, its length and whether a read has failed. The book
+// formats library implements it over a Book (BookLayoutText), so the layout engine
+// stays below the formats in the library order.
+
+#include "foundation/Types.h"
+
+class ByteArray;
+
+class LayoutText {
+public:
+    virtual ~LayoutText() = default;
+    // True once a record of the book failed to read or decode.
+    virtual bool ReadFailed() = 0;
+    virtual u32 TextLength() = 0;
+    // The paragraph at the position as zero-terminated UTF-16 in the array; answers
+    // how many text positions it covers, 0 at or past the end.
+    virtual u32 ParagraphText(u32 position, ByteArray& text) = 0;
+    // Strips the markup of the zero-terminated paragraph in place and refills the
+    // run list, whose element 0 on entry is the template of the first run; answers
+    // the line feeds seen.
+    virtual int ParseMarkup(ByteArray& runs, UniChar* text) = 0;
+};

@@ -1,0 +1,377 @@
+#include "book/layout/PaginationCache.h"
+
+#include <cstring>
+
+#include "book/layout/LayoutText.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/SystemServices.h"
+#include "framework/graphics/Graphics.h"
+
+namespace {
+
+// The sidecar keys, in the order they are written.
+const char kKeyVersion[] = "Pagination.Version";
+const char kKeyComplete[] = "Pagination.Complete";
+const char kKeyCurrentPage[] = "Pagination.CurrentPage";
+const char kKeyCurrentOffset[] = "Pagination.CurrentOffset";
+const char kKeyCurrentStyle[] = "Pagination.CurrentStyle";
+const char kKeyData[] = "Pagination.Data";
+const char kKeyTotalPages[] = "Pagination.TotalPages";
+const char kKeyPageWidth[] = "Pagination.PageWidth";
+const char kKeyPageHeight[] = "Pagination.PageHeight";
+const char kKeyLineSpacing[] = "Pagination.LineSpacing";
+const char kKeyNormalFont[] = "Pagination.NormalFont";
+const char kKeyLargeFont[] = "Pagination.LargeFont";
+const char kKeyNormalFontSize[] = "Pagination.NormalFontSize";
+const char kKeyLargeFontSize[] = "Pagination.LargeFontSize";
+const char kKeyFontSmoothing[] = "Pagination.FontSmoothing";
+const char kKeyBookLength[] = "Pagination.BookLength";
+const char kKeyBookID[] = "Pagination.BookID";
+
+const char kDefaultFace[] = "Helvetica";
+
+String Key(const char* name) { return String(name, kCodePageHandheld); }
+
+// Values are little-endian whatever the machine, so a sidecar moves between builds.
+u32 ReadLE32(const u8* b) { return u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24; }
+void WriteLE32(u8* b, u32 v)
+{
+    b[0] = u8(v);
+    b[1] = u8(v >> 8);
+    b[2] = u8(v >> 16);
+    b[3] = u8(v >> 24);
+}
+
+bool ReadValue(const KeyedRecordFile& store, const char* name, u8* bytes, u32 width)
+{
+    const String key = Key(name);
+    return store.GetLength(key) == int(width) && store.GetBytes(key, bytes, width);
+}
+
+u32 ReadU32(const KeyedRecordFile& store, const char* name, u32 fallback)
+{
+    u8 b[4];
+    return ReadValue(store, name, b, 4) ? ReadLE32(b) : fallback;
+}
+
+u16 ReadU16(const KeyedRecordFile& store, const char* name, u16 fallback)
+{
+    u8 b[2];
+    return ReadValue(store, name, b, 2) ? u16(b[0] | b[1] << 8) : fallback;
+}
+
+u8 ReadU8(const KeyedRecordFile& store, const char* name, u8 fallback)
+{
+    u8 b = 0;
+    return ReadValue(store, name, &b, 1) ? b : fallback;
+}
+
+void ReadFace(const KeyedRecordFile& store, const char* name, String& face)
+{
+    ByteArray* bytes = nullptr;
+    if (!store.GetByteArray(Key(name), bytes) || !bytes) {
+        face.AssignNarrow(kDefaultFace, kCodePageHandheld);
+        return;
+    }
+    const u8* data = bytes->Data();
+    const u32 pairs = bytes->ByteLength() / 2;
+    face.AssignUnits(nullptr, 0);
+    for (u32 i = 0; i < pairs; ++i) {
+        const UniChar unit = UniChar(data[2 * i] | data[2 * i + 1] << 8);
+        if (unit == 0)
+            break;
+        face.AppendUnits(&unit, 1);
+    }
+    bytes->Release();
+}
+
+void WriteU32(KeyedRecordFile& store, const char* name, u32 value)
+{
+    u8 b[4];
+    WriteLE32(b, value);
+    store.SetBytes(Key(name), b, 4);
+}
+
+void WriteU16(KeyedRecordFile& store, const char* name, u16 value)
+{
+    const u8 b[2] = {u8(value), u8(value >> 8)};
+    store.SetBytes(Key(name), b, 2);
+}
+
+void WriteFace(KeyedRecordFile& store, const char* name, const String& face)
+{
+    ByteArray bytes;
+    const u32 length = face.Length();
+    for (u32 i = 0; i < length && face.At(i) != 0; ++i) {
+        const u8 pair[2] = {u8(face.At(i)), u8(face.At(i) >> 8)};
+        bytes.AppendBytes(pair, 2);
+    }
+    const u8 zero[2] = {0, 0};
+    bytes.AppendBytes(zero, 2);
+    store.SetBytes(Key(name), bytes.Data(), bytes.ByteLength());
+}
+
+}  // namespace
+
+PaginationCache::PaginationCache(KeyedRecordFile* store) : m_store(store)
+{
+    SetDefaults();
+    Load();
+}
+
+PaginationCache::~PaginationCache()
+{
+    Save();
+    StopRunning();
+}
+
+void PaginationCache::SetDefaults()
+{
+    m_table.SetByteLength(0, false);
+    m_complete = false;
+    m_totalPages = 0;
+    m_normalFace.AssignNarrow(kDefaultFace, kCodePageHandheld);
+    m_largeFace.AssignNarrow(kDefaultFace, kCodePageHandheld);
+    m_normalSize = 12;
+    m_largeSize = 18;
+    m_smoothing = 0;
+    m_pageWidth = 0;
+    m_pageHeight = 0;
+    m_lineSpacing = 2;
+    m_bookLength = 0;
+    m_bookId = 0;
+    m_currentPage = 0;
+    m_currentOffset = 0;
+    m_currentStyle = 1;
+}
+
+void PaginationCache::Load()
+{
+    if (!m_store || ReadU32(*m_store, kKeyVersion, 0) != kVersion)
+        return;
+    const KeyedRecordFile& store = *m_store;
+    m_complete = ReadU8(store, kKeyComplete, 0) != 0;
+    m_currentPage = ReadU32(store, kKeyCurrentPage, 0);
+    m_currentOffset = ReadU32(store, kKeyCurrentOffset, 0);
+    m_currentStyle = ReadU32(store, kKeyCurrentStyle, 1);
+    ByteArray* data = nullptr;
+    if (store.GetByteArray(Key(kKeyData), data) && data) {
+        m_table.SetByteLength(0, false);
+        m_table.AppendBytes(data->Data(), data->ByteLength());
+        data->Release();
+    }
+    m_totalPages = ReadU32(store, kKeyTotalPages, 0);
+    m_pageWidth = ReadU32(store, kKeyPageWidth, 0);
+    m_pageHeight = ReadU32(store, kKeyPageHeight, 0);
+    m_lineSpacing = ReadU32(store, kKeyLineSpacing, 2);
+    ReadFace(store, kKeyNormalFont, m_normalFace);
+    ReadFace(store, kKeyLargeFont, m_largeFace);
+    m_normalSize = ReadU16(store, kKeyNormalFontSize, 12);
+    m_largeSize = ReadU16(store, kKeyLargeFontSize, 18);
+    m_smoothing = ReadU8(store, kKeyFontSmoothing, 0) ? 1 : 0;
+    m_bookLength = ReadU32(store, kKeyBookLength, 0);
+    m_bookId = ReadU32(store, kKeyBookID, 0);
+
+    // A table that does not hold what it claims, or whose cursor would add a page it
+    // already has, is not trusted at all: every lookup indexes the table by the
+    // page count, and pagination would go on from the cursor.
+    const u32 bytes = m_table.ByteLength();
+    bool sound = bytes % 8 == 0 && bytes / 8 == m_totalPages;
+    if (sound && m_complete)
+        sound = m_totalPages > 0;
+    if (sound && !m_complete) {
+        sound = m_currentPage == m_totalPages;
+        if (sound && m_totalPages > 0)
+            sound = m_currentOffset != kNoTextPosition && m_currentOffset > PageStart(m_totalPages - 1);
+    }
+    if (!sound)
+        SetDefaults();
+    if (m_complete) {
+        m_currentPage = 0;
+        m_currentOffset = 0;
+        m_currentStyle = 1;
+    }
+}
+
+void PaginationCache::Save()
+{
+    if (!m_store)
+        return;
+    KeyedRecordFile& store = *m_store;
+    WriteU32(store, kKeyVersion, kVersion);
+    const u8 complete = m_complete ? 1 : 0;
+    store.SetBytes(Key(kKeyComplete), &complete, 1);
+    WriteU32(store, kKeyCurrentPage, m_currentPage);
+    WriteU32(store, kKeyCurrentOffset, m_currentOffset);
+    WriteU32(store, kKeyCurrentStyle, m_currentStyle);
+    store.SetByteArray(Key(kKeyData), m_table);
+    WriteU32(store, kKeyTotalPages, m_totalPages);
+    WriteU32(store, kKeyPageWidth, m_pageWidth);
+    WriteU32(store, kKeyPageHeight, m_pageHeight);
+    WriteU32(store, kKeyLineSpacing, m_lineSpacing);
+    WriteFace(store, kKeyNormalFont, m_normalFace);
+    WriteFace(store, kKeyLargeFont, m_largeFace);
+    WriteU16(store, kKeyNormalFontSize, m_normalSize);
+    WriteU16(store, kKeyLargeFontSize, m_largeSize);
+    store.SetBytes(Key(kKeyFontSmoothing), &m_smoothing, 1);
+    WriteU32(store, kKeyBookLength, m_bookLength);
+    WriteU32(store, kKeyBookID, m_bookId);
+}
+
+void PaginationCache::StopRunning()
+{
+    m_running = false;
+    if (m_surface)
+        m_surface->Delete();
+    m_surface = nullptr;
+}
+
+void PaginationCache::Reset()
+{
+    StopRunning();
+    m_currentPage = 0;
+    m_currentOffset = 0;
+    m_currentStyle = 1;
+    m_table.SetByteLength(0, false);
+    m_complete = false;
+    m_totalPages = 0;
+}
+
+void PaginationCache::SetFonts(const String& normalFace, u16 normalSize, const String& largeFace, u16 largeSize,
+                               bool smoothing)
+{
+    const u8 smooth = smoothing ? 1 : 0;
+    if (normalFace.Compare(m_normalFace, true) == 0 && largeFace.Compare(m_largeFace, true) == 0 &&
+        normalSize == m_normalSize && largeSize == m_largeSize && smooth == m_smoothing)
+        return;
+    m_normalFace.Assign(normalFace);
+    m_largeFace.Assign(largeFace);
+    m_normalSize = normalSize;
+    m_largeSize = largeSize;
+    m_smoothing = smooth;
+    Reset();
+}
+
+void PaginationCache::SetPageSize(u32 width, u32 height)
+{
+    if (width == m_pageWidth && height == m_pageHeight)
+        return;
+    m_pageWidth = width;
+    m_pageHeight = height;
+    Reset();
+}
+
+void PaginationCache::SetLineSpacing(u32 percent)
+{
+    if (percent == m_lineSpacing)
+        return;
+    m_lineSpacing = percent;
+    Reset();
+}
+
+void PaginationCache::SetBookLength(u32 length)
+{
+    if (length == m_bookLength)
+        return;
+    m_bookLength = length;
+    Reset();
+}
+
+void PaginationCache::SetBookId(u32 identity)
+{
+    if (identity == m_bookId)
+        return;
+    m_bookId = identity;
+    Reset();
+}
+
+bool PaginationCache::PageRange(u32 n, u32* start, u32* style) const
+{
+    if (n >= m_totalPages || static_cast<unsigned long long>(n) * 8 + 8 > m_table.ByteLength()) {
+        if (start)
+            *start = 0;
+        if (style)
+            *style = 1;
+        return false;
+    }
+    const u8* pair = m_table.Data() + std::size_t(n) * 8;
+    if (start)
+        *start = ReadLE32(pair);
+    if (style)
+        *style = ReadLE32(pair + 4);
+    return true;
+}
+
+u32 PaginationCache::PageStart(u32 n) const
+{
+    u32 start = 0;
+    return PageRange(n, &start, nullptr) ? start : kNoTextPosition;
+}
+
+u32 PaginationCache::PageForOffset(u32 position) const
+{
+    if (m_totalPages < 2)
+        return 0;
+    u32 page = 0;
+    for (u32 n = 1; n < m_totalPages; ++n) {
+        if (PageStart(n) > position)
+            break;
+        page = n;
+    }
+    return page;
+}
+
+u32 PaginationCache::Now() const { return m_clock ? m_clock() : SystemServices::TickCount(); }
+
+void PaginationCache::Start(Graphics* surface, LayoutText* text)
+{
+    // A complete table would only gain copies of its pages from a new run.
+    if (m_running || m_complete || !surface || !text) {
+        if (surface && surface != m_surface)
+            surface->Delete();
+        return;
+    }
+    m_surface = surface;
+    m_text = text;
+    m_running = true;
+    m_layout.SetLineSpacing(m_lineSpacing);
+    m_layout.SetBook(text);
+    m_layout.SetFontFaces(m_normalFace, m_normalSize, m_largeFace, m_largeSize, FontAntialiasFor(m_smoothing != 0));
+}
+
+void PaginationCache::RunFor(u32 budget)
+{
+    if (!m_running || !m_surface)
+        return;
+    m_surface->Begin();
+    const u32 began = Now();
+    while (m_currentOffset != kNoTextPosition && Now() - began < budget) {
+        u8 pair[8];
+        WriteLE32(pair, m_currentOffset);
+        WriteLE32(pair + 4, m_currentStyle);
+        const u32 before = m_table.ByteLength();
+        m_table.AppendBytes(pair, 8);
+        if (m_table.ByteLength() != before + 8)
+            break;
+        u32 position = m_currentOffset;
+        StyleFlags style = m_currentStyle;
+        if (m_layout.LayoutPage(*m_surface, position, nullptr, style, true) != 0) {
+            // The page could not be laid out (a read failed): it is not counted, and
+            // the next slice tries it again rather than adding it twice.
+            m_table.SetByteLength(before, false);
+            break;
+        }
+        ++m_totalPages;
+        m_currentOffset = position;
+        m_currentStyle = style;
+        ++m_currentPage;
+    }
+    m_surface->End();
+    if (m_currentOffset == kNoTextPosition) {
+        StopRunning();
+        m_currentPage = 0;
+        m_currentOffset = 0;
+        m_currentStyle = 1;
+        m_complete = true;
+    }
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The table of page starts of one open book for one set of text settings (fonts,
+// smoothing, page size, line spacing), filled by measuring the whole book with a
+// PageLayout a time slice at a time, and kept in the book's sidecar under the
+// "Pagination." keys so that reopening with unchanged settings lays out nothing.
+//
+// Any setter that changes a value empties the table; a table read back stays
+// valid only while every setter finds the values it was made with.
+
+#include <functional>
+
+#include "book/layout/PageLayout.h"
+#include "foundation/ByteArray.h"
+#include "foundation/String.h"
+
+class Graphics;
+class KeyedRecordFile;
+class LayoutText;
+
+class PaginationCache {
+public:
+    static constexpr u32 kVersion = 11;
+
+    // Reads the table from the store (borrowed; may be null) when it holds version
+    // 11 and its page count agrees with its page data; otherwise starts from the
+    // defaults.
+    explicit PaginationCache(KeyedRecordFile* store);
+    PaginationCache(const PaginationCache&) = delete;
+    PaginationCache& operator=(const PaginationCache&) = delete;
+    // Writes the table back into the store (not to disk: the store's owner saves it).
+    ~PaginationCache();
+
+    // Each setter does nothing for the stored value and otherwise stores it and
+    // resets the table.
+    void SetFonts(const String& normalFace, u16 normalSize, const String& largeFace, u16 largeSize, bool smoothing);
+    void SetPageSize(u32 width, u32 height);
+    void SetLineSpacing(u32 percent);
+    void SetBookLength(u32 length);
+    void SetBookId(u32 identity);
+    void Reset();
+
+    bool IsComplete() const { return m_complete; }
+    bool IsRunning() const { return m_running; }
+    u32 TotalPages() const { return m_totalPages; }
+    // False, with start 0 and style 1, for n outside the table.
+    bool PageRange(u32 n, u32* start, u32* style) const;
+    // kNoTextPosition for n outside the table.
+    u32 PageStart(u32 n) const;
+    // The last page whose start is not after the position; 0 for fewer than two pages.
+    u32 PageForOffset(u32 position) const;
+
+    // Takes the measuring surface (owned from here on, deleted with the table or at
+    // the end of pagination) and the book (borrowed). Ignored, deleting the surface,
+    // while running.
+    void Start(Graphics* surface, LayoutText* text);
+    // Lays out whole pages until budget milliseconds have passed, checking the time
+    // before each page; nothing unless running.
+    void RunFor(u32 budget);
+
+    // The time source of the slices, in milliseconds; the system's tick count when
+    // not set. Tests drive pagination with their own clock.
+    void SetClock(std::function<u32()> clock) { m_clock = std::move(clock); }
+
+    // Where the cursor stands: pages laid out so far and the next page's start.
+    u32 CurrentPage() const { return m_currentPage; }
+    u32 CurrentOffset() const { return m_currentOffset; }
+    u32 CurrentStyle() const { return m_currentStyle; }
+    u32 PageWidth() const { return m_pageWidth; }
+    u32 PageHeight() const { return m_pageHeight; }
+    u32 LineSpacing() const { return m_lineSpacing; }
+    PageLayout& Layout() { return m_layout; }
+
+private:
+    void Load();
+    void Save();
+    void SetDefaults();
+    void StopRunning();
+    u32 Now() const;
+
+    ByteArray m_table;  // u32 pairs: start, style
+    bool m_complete = false;
+    u32 m_totalPages = 0;
+    String m_normalFace;
+    String m_largeFace;
+    u16 m_normalSize = 12;
+    u16 m_largeSize = 18;
+    u8 m_smoothing = 0;
+    u32 m_pageWidth = 0;
+    u32 m_pageHeight = 0;
+    u32 m_lineSpacing = 2;
+    u32 m_bookLength = 0;
+    u32 m_bookId = 0;
+    KeyedRecordFile* m_store = nullptr;
+    bool m_running = false;
+    Graphics* m_surface = nullptr;
+    LayoutText* m_text = nullptr;
+    u32 m_currentPage = 0;
+    u32 m_currentOffset = 0;
+    u32 m_currentStyle = 1;
+    std::function<u32()> m_clock;
+    PageLayout m_layout;
+};
