@@ -33,10 +33,14 @@ void Image::Release()
 
 Image* Image::FromBytes(const String* name, const ByteArray* bytes)
 {
+    return FromBytesOfKind(bytes, IsPngImage(name, bytes) ? kImageKindPng : kImageKindOther);
+}
+
+Image* Image::FromBytesOfKind(const ByteArray* bytes, int kind)
+{
     Image* image = new (std::nothrow) Image();
     if (!image)
         return nullptr;
-    const int kind = IsPngImage(name, bytes) ? kImageKindPng : kImageKindOther;
     if (!image->m_peer || image->m_peer->Load(kind, bytes, image->m_info) != 0) {
         image->Release();
         return nullptr;
@@ -68,7 +72,9 @@ Image* Image::LoadFile(File* file)
     file->Close();
     if (read != 0)
         return nullptr;
-    return FromBytes(&name, &bytes);
+    // A file the user chose may be in any format the platform reads; data from books
+    // and theme files never comes this way, so it stays PNG only.
+    return FromBytesOfKind(&bytes, IsPngImage(&name, &bytes) ? kImageKindPng : kImageKindPicked);
 }
 
 Image* Image::FromPlatformImage(void* nativeBitmap)
@@ -91,8 +97,10 @@ bool Image::HasColor() const
         return true;
     if (m_info.pixelFormat != kPixelFormatPalette)
         return false;
+    // Only an entry with three equal values is grey: pure green, blue, yellow or
+    // cyan entries are colour, and tinting them would throw their colour away.
     for (const Color& entry : m_info.palette) {
-        if (entry.red != entry.green && entry.red != entry.blue)
+        if (entry.red != entry.green || entry.green != entry.blue)
             return true;
     }
     return false;

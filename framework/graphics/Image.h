@@ -23,7 +23,8 @@ public:
     static Image* FromBytes(const String* name, const ByteArray* bytes);
     // The built-in resource of that id; null when it is missing or undecodable.
     static Image* LoadResource(int id);
-    // Reads the whole file; its name picks the PNG decoder when it ends with ".png".
+    // Reads the whole file the user chose; PNG by name or signature, otherwise any
+    // format the platform decodes itself.
     static Image* LoadFile(File* file);
     // The peer takes the native bitmap; null when it refuses it.
     static Image* FromPlatformImage(void* nativeBitmap);
@@ -42,7 +43,7 @@ public:
 
     // Whether the image has colour, which decides whether it can be drawn tinted:
     // only images decoded from PNG can, when their pixels use more than 8 bits or
-    // when a palette entry's red value differs from both its green and its blue.
+    // when a palette entry is not grey (its three values not all equal).
     bool HasColor() const;
 
     // PNG bytes of the image as a new ByteArray (the caller releases it), or null
@@ -54,6 +55,8 @@ protected:
     virtual ~Image();
 
 private:
+    static Image* FromBytesOfKind(const ByteArray* bytes, int kind);
+
     int m_references = 1;
     ImageInfo m_info;
     ImagePeer* m_peer = nullptr;

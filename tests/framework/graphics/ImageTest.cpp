@@ -161,8 +161,10 @@ TEST(ImageTest, OnlyPngImagesWithMoreThanGreyHaveColour)
         {"RGB with alpha", Png(6, 8, 1, {7, 7, 7, 7}), true},
         {"palette of greys", Png(3, 8, 3, {0, 1, 2}, greys), false},
         {"palette with one red", Png(3, 8, 1, {0}, {0, 0, 0, 200, 50, 60}), true},
-        // The test asks whether red differs from both green and blue.
-        {"palette of yellow and magenta", Png(3, 8, 1, {0}, {255, 255, 0, 255, 0, 255}), false},
+        // Any entry whose three values are not all equal is colour.
+        {"palette of yellow and magenta", Png(3, 8, 1, {0}, {255, 255, 0, 255, 0, 255}), true},
+        {"palette of pure green", Png(3, 8, 1, {0}, {0, 255, 0}), true},
+        {"palette of cyan", Png(3, 8, 1, {0}, {0, 255, 255}), true},
         {"palette with tRNS", Png(3, 8, 1, {0}, greys, {0}), true},
     };
     for (const Case& c : cases) {
