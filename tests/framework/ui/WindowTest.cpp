@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "foundation/Color.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/Window.h"
+#include "framework/ui/WindowList.h"
+#include "platform/headless/HeadlessSurface.h"
+#include "tests/framework/ui/UiTestSupport.h"
+
+namespace {
+
+using WindowTest = AppTest;
+
+const WindowDescription kReader = MakeDescription("Reader", kWindowMain, true);
+const WindowDescription kPalette = MakeDescription("Pens", kWindowPalette);
+
+TEST_F(WindowTest, FullScreenSavesTheBoundsOnceAndRestoresThem)
+{
+    Window* window = new Window(kReader);
+    window->SetBounds(Rect(100, 50, 400, 300));
+    window->SetFullScreen(true);
+    Rect saved;
+    window->GetRestoreBounds(saved);
+    Rect now;
+    window->GetBounds(now);
+    EXPECT_EQ(now.width, HeadlessWindowPeer::kScreenWidth);
+
+    window->SetFullScreen(true);
+    window->GetRestoreBounds(saved);
+    EXPECT_EQ(saved.x, 100) << "the second switch must not save the full-screen bounds";
+    EXPECT_EQ(saved.width, 400);
+    EXPECT_EQ(HeadlessPeerOf(*window)->FullScreenSwitches(), 1);
+
+    window->SetFullScreen(false);
+    window->GetBounds(now);
+    EXPECT_EQ(now.x, 100);
+    EXPECT_EQ(now.y, 50);
+    EXPECT_EQ(now.width, 400);
+    EXPECT_EQ(now.height, 300);
+    EXPECT_FALSE(window->IsFullScreen());
+    delete window;
+}
+
+TEST_F(WindowTest, WindowListKeepsOrderThroughRemoveAndAdd)
+{
+    Window first(kPalette), second(kPalette), third(kPalette), fourth(kPalette);
+    WindowList list(app.get());
+    EXPECT_EQ(list.First(), nullptr);
+    list.Add(&first, true);
+    list.Add(&second, true);
+    EXPECT_EQ(list.Add(&third, true), 3);
+    EXPECT_EQ(list.Remove(&third), 2);
+    EXPECT_EQ(list.Remove(&third), 2) << "a window not in the list changes nothing";
+    list.Add(&fourth, true);
+    EXPECT_EQ(list.Last(), &fourth);
+
+    std::vector<Window*> order;
+    WindowListIterator* iterator = list.Begin();
+    while (Window* window = list.Next(*iterator))
+        order.push_back(window);
+    EXPECT_EQ(order, std::vector<Window*>({&first, &second, &fourth}));
+    EXPECT_EQ(list.Next(*iterator), nullptr) << "past the end stays at the end";
+    delete iterator;
+
+    list.Add(&third, false);
+    EXPECT_EQ(list.First(), &third);
+    list.Remove(&fourth);
+    EXPECT_EQ(list.Last(), &second);
+}
+
+TEST_F(WindowTest, MainWindowsJoinTheApplicationListForTheirLifetime)
+{
+    Window* reader = new Window(kReader);
+    Window* palette = new Window(kPalette);
+    EXPECT_EQ(app->Windows()->Count(), 1);
+    EXPECT_EQ(app->Windows()->First(), reader);
+    EXPECT_TRUE(reader->HasBackground());
+    EXPECT_FALSE(palette->HasBackground()) << "a description without colour gives no background";
+    delete reader;
+    EXPECT_EQ(app->Windows()->Count(), 0);
+    delete palette;
+}
+
+TEST_F(WindowTest, OnlyMainWindowsTellTheApplicationTheyClosed)
+{
+    EventRecorder* heard = new EventRecorder;
+    app->AddHandler(heard, true);
+    Window* palette = new Window(kPalette);
+    Window* reader = new Window(kReader);
+    new Window(kReader);  // keeps the application from quitting after the first close
+    palette->PostEvent(EventCloseWindow, nullptr, kPostNormal);
+    HeadlessPumpEvents();
+    EXPECT_EQ(heard->Count(EventWindowClosed), 0);
+    reader->FireAction(CmdClose);
+    EXPECT_EQ(heard->Count(EventWindowClosed), 1);
+    EXPECT_EQ(app->Windows()->Count(), 1);
+}
+
+TEST_F(WindowTest, AnEventBubblingFromAChildMayDeleteTheWindow)
+{
+    struct Case {
+        const char* name;
+        bool viaCloseCommand;  // CmdClose fired on the child, else a handler deleting the window
+    };
+    const Case cases[] = {{"close command from a control", true}, {"handler deletes the window", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window* window = new Window(kReader);
+        TestPanel* panel = new TestPanel(3, window);
+        window->Add(panel, nullptr);
+        TestControl* button = new TestControl(4, panel);
+        panel->Add(button, nullptr);
+        if (!c.viaCloseCommand) {
+            window->AddHandler(new FunctionHandler([window](EventType type, Event*) {
+                                   if (type != EventKey)
+                                       return false;
+                                   Window* doomed = window;
+                                   delete doomed;
+                                   return true;
+                               }),
+                               true);
+        }
+        new Window(kReader);  // so the closed window is not the last
+        bool handled = c.viaCloseCommand ? button->FireAction(CmdClose) : button->HandleEvent(EventKey, nullptr);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(app->Windows()->Count(), 1);
+        delete app->Windows()->First();
+    }
+}
+
+TEST_F(WindowTest, RefreshUpdatesTheControlsAndStillReachesTheApplication)
+{
+    EventRecorder* heard = new EventRecorder;
+    app->AddHandler(heard, true);
+    Window* window = new Window(kReader);
+    TestControl* button = new TestControl(77, window);
+    window->Add(button, nullptr);
+    window->HandleEvent(EventRefreshCommands, nullptr);
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_EQ(heard->Count(EventRefreshCommands), 1);
+    delete window;
+}
+
+TEST_F(WindowTest, ShowingRebuildsTheBackBufferAndPaintsPanelsIntoIt)
+{
+    Window* window = new Window(kReader);
+    window->SetBounds(Rect(10, 10, 120, 80));
+    TestPanel* panel = new TestPanel(3, window);
+    window->Add(panel, nullptr);
+    panel->SetBounds(Rect(20, 10, 30, 20));
+    Color blue(0, 0, 255);
+    panel->SetBackgroundColor(&blue);
+    window->SetVisible(true);
+    HeadlessWindowPeer* peer = HeadlessPeerOf(*window);
+    ASSERT_TRUE(peer->BackBufferSurface());
+    EXPECT_EQ(peer->Rebuilds(), 1);
+    EXPECT_EQ(peer->BackBufferSurface()->At(25, 15), 0x0000FFu) << "inside the panel";
+    EXPECT_EQ(peer->BackBufferSurface()->At(5, 5), 0x404040u) << "the window's own colour";
+    delete window;
+}
+
+}  // namespace
