@@ -1,6 +1,6 @@
 # Helpers shared by every folder: one to add a library, one to add its tests.
 
-set(ORRA_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
+get_filename_component(ORRA_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # Warnings and sanitizer flags for the project's own targets only.
 function(orra_target_options target)
