@@ -67,6 +67,17 @@ bool SplitAt(const std::string& text, char separator, std::string& left, std::st
     return true;
 }
 
+// At the last separator, so that a Windows path ("C:\\art\\map.png:20x30") keeps its drive.
+bool SplitAtLast(const std::string& text, char separator, std::string& left, std::string& right)
+{
+    std::size_t at = text.rfind(separator);
+    if (at == std::string::npos)
+        return false;
+    left = text.substr(0, at);
+    right = text.substr(at + 1);
+    return true;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "bookwriter: %s\n", message.c_str());
@@ -148,11 +159,10 @@ int main(int argc, char** argv)
             std::string size;
             std::string w;
             std::string h;
-            if (SplitAt(right, ':', path, size) && SplitAt(size, 'x', w, h)) {
-                u32 width = 0;
-                u32 height = 0;
-                if (!ParseNumber(w, width) || !ParseNumber(h, height))
-                    return Fail("bad image size in " + v);
+            u32 width = 0;
+            u32 height = 0;
+            if (SplitAtLast(right, ':', path, size) && SplitAt(size, 'x', w, h) && ParseNumber(w, width) &&
+                ParseNumber(h, height) && width <= 0xFFFF && height <= 0xFFFF) {
                 image.width = u16(width);
                 image.height = u16(height);
             } else {
