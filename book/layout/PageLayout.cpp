@@ -660,6 +660,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         TextRun first;
         first.sourcePosition = paragraphStart;
         first.style = page.style;
+        const StyleFlags paragraphStyle = page.style;
         m_runs.Append(&first);
         const int lineFeeds = m_text->ParseMarkup(m_runs, units);
         if (m_text->ReadFailed()) {
@@ -685,8 +686,15 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
             if (from == 0) {
                 if (run.pageBreak) {
                     if (!page.pageEmpty || !m_pending.empty()) {
+                        // A break that sits at its command (a chapter title) starts the
+                        // next page on that command, which must then be read in the
+                        // style before it: the break run's own style already holds the
+                        // command's toggle, and reading it twice would undo it.
+                        StyleFlags breakStyle = runStyle;
+                        if (r + 1 < runCount && RunAt(m_runs, r + 1).sourcePosition > run.sourcePosition)
+                            breakStyle = r > 0 ? RunAt(m_runs, r - 1).style : paragraphStyle;
                         FinishLine(graphics, page, false);
-                        endPage(run.sourcePosition, runStyle);
+                        endPage(run.sourcePosition, breakStyle);
                         break;
                     }
                     ++r;
