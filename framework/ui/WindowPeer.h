@@ -32,5 +32,7 @@ public:
 
 // A new hidden top-level peer for the window (not yet constructed: the peer only
 // keeps the pointer). A dialog's owner (borrowed, may be null) is disabled while
-// the dialog shows. Null when out of memory.
+// the dialog shows; a peer that needs the owner after construction asks the dialog
+// (FrameworkDialog::Owner), which hides itself and lets go of an owner that closes
+// first. Null when out of memory.
 WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner);

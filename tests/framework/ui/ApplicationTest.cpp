@@ -86,6 +86,19 @@ TEST_F(ApplicationTest, AWindowThatRefusesToCloseKeepsTheProgramRunning)
     EXPECT_EQ(app->GetRunState(), kRunRunning) << "the refusal brings the application back to running";
 }
 
+TEST_F(ApplicationTest, ClosingTheLastWindowByHandEndsTheProgram)
+{
+    std::vector<std::string> closes;
+    OpenWindow(closes, "first");
+    Window* last = OpenWindow(closes, "second");
+    app->Windows()->First()->FireAction(CmdClose);
+    EXPECT_EQ(HeadlessUi().quitRequests, 0);
+    EXPECT_EQ(app->GetRunState(), kRunConstructed) << "one window closing alone changes nothing";
+    last->FireAction(CmdClose);
+    EXPECT_EQ(HeadlessUi().quitRequests, 1);
+    EXPECT_EQ(app->GetRunState(), kRunQuitting);
+}
+
 TEST_F(ApplicationTest, QuitWithoutWindowsEndsAtOnce)
 {
     app->RequestQuit(3);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "foundation/Color.h"
 #include "framework/SystemServices.h"
@@ -194,6 +196,66 @@ TEST_F(ComponentTest, DestroyingAComponentStopsEveryTimerItStarted)
     EXPECT_EQ(HeadlessTimerCount(), 0);
     HeadlessAdvanceTime(1000);
     EXPECT_EQ(ticks, 0);
+}
+
+// A peer that writes down the timers it is told to stop and stops none itself, so
+// the component alone answers for stopping them.
+class KillRecordingPeer : public HeadlessElement<PlatformPeer> {
+public:
+    explicit KillRecordingPeer(std::vector<int>& killed)
+        : HeadlessElement(nullptr, nullptr, 0, kPeerPanel), m_killed(killed)
+    {
+    }
+    bool IsShown() override { return true; }
+    void Draw(bool) override {}
+    Image* Snapshot() override { return nullptr; }
+    void SetTimer(int, int, int) override {}
+    void KillTimer(int timerId) override { m_killed.push_back(timerId); }
+
+protected:
+    Point ScreenOrigin() override { return Point(); }
+
+private:
+    std::vector<int>& m_killed;
+};
+
+TEST_F(ComponentTest, DestructionStopsEveryTimerThroughThePeer)
+{
+    std::vector<int> killed;
+    {
+        Component component(1, new KillRecordingPeer(killed), nullptr);
+        component.StartTimer(100, 100, 62);
+        component.StartTimer(100, 100, 85);
+        component.StartTimer(100, 100, 95);
+        component.StopTimer(85);
+        killed.clear();
+    }
+    std::sort(killed.begin(), killed.end());
+    killed.erase(std::unique(killed.begin(), killed.end()), killed.end());
+    EXPECT_EQ(killed, std::vector<int>({EventDefaultTimer, 62, 95}));
+}
+
+TEST_F(ComponentTest, WithoutAPeerEventsStillRouteAndTheRestIsNeutral)
+{
+    Component component(7, nullptr, nullptr);
+    int keys = 0;
+    component.AddHandler(new FunctionHandler([&](EventType type, Event*) {
+                             keys += type == EventKey;
+                             return true;
+                         }),
+                         true);
+    EXPECT_TRUE(component.HandleEvent(EventKey, nullptr));
+    EXPECT_EQ(keys, 1);
+    EXPECT_FALSE(component.IsVisible());
+    EXPECT_FALSE(component.IsEnabled());
+    Rect bounds(1, 2, 3, 4);
+    component.GetBounds(bounds);
+    EXPECT_TRUE(bounds.IsEmpty());
+    EXPECT_EQ(component.CreateGraphics(-1, -1), nullptr);
+    EXPECT_EQ(component.Snapshot(), nullptr);
+    component.StartTimer(100, 100, 62);
+    component.PostEvent(EventKey, new KeyEvent(0, u'a', 0, 0), kPostNormal);
+    EXPECT_EQ(HeadlessPendingEventCount(), 0) << "the payload is deleted, not queued";
 }
 
 TEST_F(ComponentTest, TimerHandlerMayDeleteItsComponent)
