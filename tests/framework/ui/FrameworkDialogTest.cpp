@@ -169,6 +169,17 @@ TEST_F(FrameworkDialogTest, OwnerClosingBeforeTheResultArrives)
     EXPECT_EQ(OpenDialogCount(), 0) << "with the owner gone the result went to the application";
 }
 
+TEST_F(FrameworkDialogTest, AResultStillQueuedWhenTheApplicationEndsTakesItsDialogAlong)
+{
+    TestDialog* dialog = new TestDialog(kFindDialog, nullptr);
+    dialog->Show();
+    dialog->End(CmdOk);
+    ASSERT_EQ(OpenDialogCount(), 1);
+    app.reset();
+    EXPECT_EQ(OpenDialogCount(), 0);
+    EXPECT_EQ(HeadlessPendingEventCount(), 0);
+}
+
 TEST_F(FrameworkDialogTest, ShowingADialogWithoutOwnerBlocksEveryMainWindow)
 {
     Window* first = new Window(kReader);
