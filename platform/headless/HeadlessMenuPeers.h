@@ -69,6 +69,7 @@ public:
     void UpdateStates(Component& target) override;
 
     const std::vector<HeadlessShownPopupItem>& Items() const { return m_items; }
+    PopupMenu* Menu() const { return m_menu; }
 
 private:
     PopupMenu* m_menu = nullptr;
