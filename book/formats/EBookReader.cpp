@@ -310,16 +310,59 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
         return result;
     }
     // The LZ77 code gives its length without being decoded. The stream measures
-    // every record in order, so the file stays open until the last one.
-    ByteArray bytes;
-    int result = m_file->ReadRecord(bytes, record);
-    if (index + 1 == m_textRecordCount || result != 0)
+    // every record in order, so they are read in blocks and the file stays open
+    // until the last one.
+    const bool last = index + 1 == m_textRecordCount;
+    if ((record < m_aheadFirst || record >= m_aheadEnd) && !ReadAhead(record)) {
+        ByteArray bytes;
+        int result = m_file->ReadRecord(bytes, record);
         m_file->Close();
-    if (result != 0)
-        return result;
+        if (result != 0)
+            return result;
+        if (m_scrambled)
+            Unscramble(bytes.Data(), bytes.ByteLength());
+        return DocLzDecoder::Measure(bytes.Data(), bytes.ByteLength(), size) ? 0 : 1;
+    }
+    u8* data = m_ahead.data() + (m_file->RecordOffset(record) - m_aheadOffset);
+    const u32 length = m_file->RecordSize(record);
     if (m_scrambled)
-        Unscramble(bytes.Data(), bytes.ByteLength());
-    return DocLzDecoder::Measure(bytes.Data(), bytes.ByteLength(), size) ? 0 : 1;
+        Unscramble(data, length);
+    const bool measured = DocLzDecoder::Measure(data, length, size);
+    if (last) {
+        m_file->Close();
+        std::vector<u8>().swap(m_ahead);
+        m_aheadFirst = m_aheadEnd = 0;
+    }
+    return measured ? 0 : 1;
+}
+
+bool EBookReader::ReadAhead(u32 record)
+{
+    m_aheadFirst = m_aheadEnd = 0;
+    const u32 offset = m_file->RecordOffset(record);
+    // Only records that lie one after another in the file, up to the last text record.
+    std::uint64_t total = 0;
+    u32 end = record;
+    while (end <= m_textRecordCount && end < m_file->RecordCount()) {
+        const u32 size = m_file->RecordSize(end);
+        if (m_file->RecordOffset(end) != offset + total || (end > record && total + size > kAheadBytes))
+            break;
+        total += size;
+        ++end;
+    }
+    if (end == record || total > 0xFFFFFFFFu)
+        return false;
+    m_ahead.resize(std::size_t(total));
+    if (!m_file->IsOpen() && m_file->Open(kFileRead) != 0)
+        return false;
+    if (m_file->Seek(offset) != 0 || (total > 0 && m_file->Read(m_ahead.data(), u32(total)) != 0)) {
+        m_file->Close();
+        return false;
+    }
+    m_aheadFirst = record;
+    m_aheadEnd = end;
+    m_aheadOffset = offset;
+    return true;
 }
 
 bool EBookReader::ReadStoredSizes(u32* sizes, u16 count)

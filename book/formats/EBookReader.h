@@ -124,6 +124,9 @@ private:
     int DecodeInPlace(ByteArray& bytes);
     void BuildImageIndex();
     static const char* Optional(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
+    // Reads the text records from `record` on, as many as fit kAheadBytes, in one
+    // read; false when the file does not give them.
+    bool ReadAhead(u32 record);
 
     ZdbFile* m_file = nullptr;
     i16 m_version = -1;
@@ -162,6 +165,13 @@ private:
 
     std::vector<ImageIndexEntry> m_images;
     bool m_imagesBuilt = false;
+
+    // Text records read ahead in one block while the stream measures them in order.
+    static constexpr u32 kAheadBytes = 256u * 1024u;
+    std::vector<u8> m_ahead;
+    u32 m_aheadFirst = 0;
+    u32 m_aheadEnd = 0;
+    u32 m_aheadOffset = 0;
 
     CacheEntry m_older;
     CacheEntry m_newer;

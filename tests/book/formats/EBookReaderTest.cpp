@@ -146,6 +146,23 @@ INSTANTIATE_TEST_SUITE_P(AllLayouts, EBookLayoutTest,
         LayoutCase{138, TextCompression::Lz77, SizeTableOrder::None},
         LayoutCase{138, TextCompression::Zlib, SizeTableOrder::BigEndian}));
 
+TEST(EBookReaderTest, MeasuresABookWithoutSizeTableAcrossReadBlocks)
+{
+    // More compressed text than one read-ahead block, in both scramble states.
+    for (u16 version : {u16(2), u16(138)}) {
+        SCOPED_TRACE(version);
+        EBookSource source;
+        source.version = version;
+        source.sizeTable = SizeTableOrder::None;
+        source.text = ProseText(900 * 1024, version);
+        std::unique_ptr<EBookReader> reader = Open(source);
+        RecordStream stream(*reader);
+        EXPECT_EQ(stream.Size(), source.text.size());
+        EXPECT_EQ(reader->DecodeCount(), 0u) << "measured, not decoded";
+        EXPECT_TRUE(WholeText(*reader) == source.text);
+    }
+}
+
 TEST(EBookReaderTest, UnscramblesOnlyTheVersionsThatScramble)
 {
     EBookSource source;
