@@ -303,9 +303,18 @@ u32 PageLayout::FitUnits(Graphics& graphics, const UniChar* units, u32 count, in
         return 0;
     if (count == 1 && GlyphSubstitutionTable::Find(units[0]))
         return MeasureUnits(graphics, units, 1) <= width ? 1 : 0;
-    m_scratch.AssignUnits(units, count);
-    const int fit = graphics.FitChars(m_scratch, width);
-    return fit < 0 ? 0 : std::min(static_cast<u32>(fit), count);
+    // A line holds a few dozen units of a run that may be thousands long: measure a
+    // window that grows only while all of it fits, so that laying out a long
+    // paragraph line by line does not copy its rest once per line.
+    u32 window = std::min<u32>(count, 128);
+    for (;;) {
+        m_scratch.AssignUnits(units, window);
+        const int fit = graphics.FitChars(m_scratch, width);
+        const u32 fitted = fit < 0 ? 0 : std::min(static_cast<u32>(fit), window);
+        if (fitted < window || window == count)
+            return fitted;
+        window = count - window < window ? count : window * 2;
+    }
 }
 
 void PageLayout::DrawUnits(Graphics& graphics, const UniChar* units, u32 count, int x, int baseline)

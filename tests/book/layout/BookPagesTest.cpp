@@ -1,0 +1,171 @@
+// Whole books made by the book writer, turned page by page in several page
+// formats: measuring and drawing must agree on where every page ends, and the
+// pages' starts must tile the text, no character lost or drawn twice.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookLayoutText.h"
+#include "book/layout/PageLayout.h"
+#include "framework/graphics/Graphics.h"
+#include "tests/foundation/TestFolder.h"
+#include "tools/bookwriter/BookWriter.h"
+#include "tools/bookwriter/ProseText.h"
+
+namespace {
+
+// Prose with markup commands put in between words, deterministically.
+std::string MarkedUpProse(std::size_t length, u32 seed)
+{
+    const std::string prose = ProseText(length, seed);
+    static const char* const kInserts[] = {
+        "\\b", "\\b", "\\i", "\\i", "\\q=\"note\"", "\\q", "\\-", "\\l", "\\l", "\\p", "\\x", "\\x",
+        "\\w=\"40%\"", "\\t", "\\t", "\\c", "\\c", "\\Sb", "\\Sb", "\\k", "\\k", "\\U03B1", "\\a233", "\\Z", "\\Z",
+        "\\r", "\\r", "\\T=\"30%\"", "\\B", "\\B", "\\u", "\\u"};
+    std::string out;
+    u32 state = seed * 2654435761u + 1;
+    std::size_t word = 0;
+    for (char c : prose) {
+        out += c;
+        if (c != ' ')
+            continue;
+        if (++word % 7 == 0) {
+            state = state * 1103515245u + 12345u;
+            out += kInserts[(state >> 16) % (sizeof kInserts / sizeof kInserts[0])];
+        }
+    }
+    return out;
+}
+
+std::string OneParagraph(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
+
+struct BookCase {
+    const char* name;
+    Bytes bytes;
+    std::string text;  // the stored text
+    bool plain;        // without markup commands: every visible character is checked
+};
+
+std::vector<BookCase> Books()
+{
+    std::vector<BookCase> books;
+    {
+        EBookSource source;
+        source.text = MarkedUpProse(30000, 3);
+        books.push_back({"marked-up e-book", WriteEBook(source), source.text, false});
+    }
+    {
+        EBookSource source;
+        source.text = ProseText(30000, 9);
+        source.compression = TextCompression::Zlib;
+        books.push_back({"plain zlib e-book", WriteEBook(source), source.text, true});
+    }
+    {
+        DocBookSource source;
+        source.text = ProseText(30000, 5);
+        books.push_back({"Doc book", WriteDocBook(source), source.text, true});
+    }
+    {
+        DocBookSource source;
+        source.text = OneParagraph(ProseText(40000, 11));
+        books.push_back({"Doc book of one paragraph", WriteDocBook(source), source.text, true});
+    }
+    return books;
+}
+
+struct PageFormat {
+    int width, height, size;
+    bool justify;
+    u32 spacing;
+};
+
+const PageFormat kFormats[] = {
+    {316, 400, 12, false, 100},
+    {120, 90, 10, true, 150},
+    {500, 260, 14, true, 100},
+    {37, 40, 24, false, 100},  // barely a word per line
+};
+
+}  // namespace
+
+TEST(BookPagesTest, MeasuringAgreesWithDrawingAndPagesTileTheText)
+{
+    TestFolder folder("books");
+    ASSERT_TRUE(folder.IsReady());
+    int bookIndex = 0;
+    for (const BookCase& c : Books()) {
+        const std::string fileName = "book" + std::to_string(bookIndex++) + ".zdb";
+        const File file = folder.FileNamed(fileName.c_str());
+        ASSERT_EQ(SaveBookBytes(file, c.bytes), 0);
+        Book book(file);
+        ASSERT_EQ(book.Status(), 0) << c.name;
+        BookLayoutText text(book);
+        const u32 length = text.TextLength();
+        ASSERT_EQ(length, c.text.size()) << c.name;
+        for (const PageFormat& format : kFormats) {
+            SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(format.width) + "x" +
+                         std::to_string(format.height) + " size " + std::to_string(format.size));
+            PageLayout layout;
+            layout.SetBook(&text);
+            layout.SetFontFaces(String(u"Geneva"), format.size, String(u"Geneva"), format.size * 3 / 2, 0);
+            layout.SetJustify(format.justify);
+            layout.SetLineSpacing(format.spacing);
+            Graphics measure(nullptr, format.width, format.height);
+            Graphics draw(nullptr, format.width, format.height);
+
+            std::vector<bool> covered(length, false);
+            u32 position = 0;
+            StyleFlags style = kStyleInitial;
+            u32 pages = 0;
+            u32 lastDrawn = 0;
+            bool anyDrawn = false;
+            while (position != kNoTextPosition) {
+                ASSERT_LT(++pages, 200000u) << "pagination does not end";
+                u32 measured = position;
+                StyleFlags measuredStyle = style;
+                ASSERT_EQ(layout.LayoutPage(measure, measured, nullptr, measuredStyle, true), 0);
+                u32 drawn = position;
+                StyleFlags drawnStyle = style;
+                ASSERT_EQ(layout.LayoutPage(draw, drawn, nullptr, drawnStyle, false), 0);
+                ASSERT_EQ(measured, drawn) << "page from " << position;
+                ASSERT_EQ(measuredStyle, drawnStyle) << "page from " << position;
+                if (drawn != kNoTextPosition) {
+                    ASSERT_GT(drawn, position) << "every page moves on";
+                }
+                const u32 end = drawn == kNoTextPosition ? length : drawn;
+                for (const LayoutLine& word : layout.Words()) {
+                    ASSERT_GE(word.first, position);
+                    ASSERT_LT(word.last, end) << "page from " << position;
+                    ASSERT_LE(word.first, word.last);
+                    ASSERT_TRUE(!anyDrawn || word.first > lastDrawn) << "drawn twice at " << word.first;
+                    for (u32 p = word.first; p <= word.last; ++p)
+                        covered[p] = true;
+                    lastDrawn = word.last;
+                    anyDrawn = true;
+                }
+                position = drawn;
+                style = drawnStyle;
+            }
+            EXPECT_GT(pages, 1u);
+            if (c.plain) {
+                u32 lost = 0;
+                for (u32 p = 0; p < length; ++p) {
+                    const char ch = c.text[p];
+                    if (ch != ' ' && ch != '\n' && ch != '\r' && !covered[p] && lost++ < 5)
+                        ADD_FAILURE() << "not drawn: position " << p;
+                }
+            }
+        }
+    }
+}
