@@ -21,6 +21,11 @@ enum ResourceId : int {
     kResourceTextureGreenMarble = 16,
     kResourceTextureSky = 17,
     kResourceTextureMoltenLava = 18,
+    // The icon buttons' arrows, grey PNG, 24 x 24.
+    kResourceIconArrowUp = 106,
+    kResourceIconArrowDown = 107,
+    // The shadow frame behind a colour button's swatch, grey PNG drawn tinted.
+    kResourceColorButtonFrame = 10000,
     kResourceStringsEnglish = 11000,
     kResourceStringsFrench = 11001,
     kResourceStringsChineseSimplified = 11005,  // the program has no such table

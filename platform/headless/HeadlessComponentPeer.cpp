@@ -9,6 +9,7 @@
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PopupMenuPeer.h"
 #include "framework/ui/Window.h"
+#include "platform/headless/HeadlessControlPeer.h"
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessMenuPeers.h"
 #include "platform/headless/HeadlessSurface.h"
@@ -412,5 +413,7 @@ HeadlessComponentPeer* HeadlessPeerOf(Component& component)
 
 PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
 {
+    if (kind != kPeerPanel && kind != kPeerTransparentPanel)
+        return new (std::nothrow) HeadlessControlPeer(id, kind, owner, parent);
     return new (std::nothrow) HeadlessComponentPeer(id, kind, owner, parent);
 }

@@ -107,7 +107,8 @@ protected:
     std::vector<std::u16string> m_items;
 };
 
-class HeadlessComponentPeer final : public HeadlessElement<PlatformPeer> {
+// Native controls get the HeadlessControlPeer below this class.
+class HeadlessComponentPeer : public HeadlessElement<PlatformPeer> {
 public:
     HeadlessComponentPeer(int id, int kind, Component* owner, Component* parent);
 

@@ -1,0 +1,21 @@
+#pragma once
+// A native push button that shows one of the built-in arrow icons at 24 x 24
+// pixels: selector 0 the up arrow (resource 106), 1 the down arrow (107). Clicks
+// arrive as EventCommand with its id, like a PushButton's.
+
+#include "framework/ui/Component.h"
+
+enum IconSelector : int {
+    kIconArrowUp = 0,
+    kIconArrowDown = 1,
+};
+
+class IconButton : public Component {
+public:
+    IconButton(int id, int selector, Component* parent);
+
+    int GetIconSelector() const { return m_selector; }
+
+private:
+    int m_selector = kIconArrowUp;
+};

@@ -1,0 +1,5 @@
+#include "framework/ui/TextView.h"
+
+TextView::TextView(int id, Component* parent) : TextField(id, CreateComponentPeer(id, kPeerTextView, this, parent), parent)
+{
+}

@@ -1,0 +1,10 @@
+#pragma once
+// A container that paints no background of its own: the panels and controls in it
+// show over whatever the containers above it painted.
+
+#include "framework/ui/Container.h"
+
+class TransparentPanel : public Container {
+public:
+    TransparentPanel(int id, Component* parent);
+};
