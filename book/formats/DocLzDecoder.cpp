@@ -8,36 +8,6 @@ namespace {
 
 constexpr u32 kWindowMask = 0x7FF;
 
-// Per first byte of a code: the input it takes, and the output it makes (for a
-// copy, without the length in its second byte).
-struct CodeSizes {
-    u8 input[256];
-    u8 output[256];
-};
-
-constexpr CodeSizes MakeCodeSizes()
-{
-    CodeSizes sizes{};
-    for (u32 b = 0; b < 256; ++b) {
-        if (b >= 1 && b <= 8) {
-            sizes.input[b] = u8(1 + b);
-            sizes.output[b] = u8(b);
-        } else if (b < 0x80) {
-            sizes.input[b] = 1;
-            sizes.output[b] = 1;
-        } else if (b < 0xC0) {
-            sizes.input[b] = 2;
-            sizes.output[b] = 3;
-        } else {
-            sizes.input[b] = 1;
-            sizes.output[b] = 2;
-        }
-    }
-    return sizes;
-}
-
-constexpr CodeSizes kCodeSizes = MakeCodeSizes();
-
 }  // namespace
 
 bool DocLzDecoder::Measure(const u8* source, u32 sourceLength, u32* decodedLength)
@@ -45,24 +15,6 @@ bool DocLzDecoder::Measure(const u8* source, u32 sourceLength, u32* decodedLengt
     // 64-bit so that a long record can never wrap the count.
     std::uint64_t out = 0;
     u32 in = 0;
-    // With a whole code's worth of input left, every code is sized from the table
-    // without a jump; a bad copy anywhere makes the record bad, so the check is
-    // gathered and read once.
-    bool bad = false;
-    while (sourceLength - in >= 9) {
-        const u32 b = source[in];
-        const u32 c = source[in + 1];
-        const bool copy = (b >> 6) == 2;
-        const u32 distance = (((b << 8) | c) >> 3) & kWindowMask;
-        bad |= copy & ((distance == 0) | (distance > out));
-        const bool run = b - 1 < 8;
-        out += kCodeSizes.output[b] + (copy ? (c & 7) : 0);
-        // Arithmetic rather than a second table read: the next code's position is
-        // the loop's critical path.
-        in += 1 + (run ? b : 0) + u32(copy);
-    }
-    if (bad)
-        return false;
     while (in < sourceLength) {
         u32 b = source[in];
         if (b >= 1 && b <= 8) {
