@@ -293,6 +293,13 @@ int PageLayout::MeasureUnits(Graphics& graphics, const UniChar* units, u32 count
             return width;
         }
     }
+    // Fonts without a width table measure exactly as Graphics::TextWidth would, by
+    // the peer, which takes the units where they are instead of a copy in a String.
+    const Font* font = graphics.CurrentFont();
+    if (GraphicsPeer* peer = graphics.Peer()) {
+        if (font && !font->IsInHouse())
+            return peer->RunWidth(units, count);
+    }
     m_scratch.AssignUnits(units, count);
     return graphics.TextWidth(m_scratch);
 }
@@ -303,6 +310,13 @@ u32 PageLayout::FitUnits(Graphics& graphics, const UniChar* units, u32 count, in
         return 0;
     if (count == 1 && GlyphSubstitutionTable::Find(units[0]))
         return MeasureUnits(graphics, units, 1) <= width ? 1 : 0;
+    const Font* font = graphics.CurrentFont();
+    if (GraphicsPeer* peer = graphics.Peer()) {
+        if (font && !font->IsInHouse()) {
+            const int fit = peer->FitRun(units, count, width);
+            return fit < 0 ? 0 : std::min(static_cast<u32>(fit), count);
+        }
+    }
     // A line holds a few dozen units of a run that may be thousands long: measure a
     // window that grows only while all of it fits, so that laying out a long
     // paragraph line by line does not copy its rest once per line.
@@ -873,7 +887,9 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
                     }
                 }
                 piece.count = cut;
-                piece.width = MeasureUnits(graphics, units + u, cut);
+                // The line ends with this piece, so only drawing needs its width
+                // (for the free space of justification and alignment).
+                piece.width = page.measureOnly ? 0 : MeasureUnits(graphics, units + u, cut);
                 Place(page, piece, lineHeight, page.ascent);
                 page.x += piece.width;
                 u += cut;

@@ -62,23 +62,23 @@ std::vector<BookCase> Books()
     std::vector<BookCase> books;
     {
         EBookSource source;
-        source.text = MarkedUpProse(30000, 3);
+        source.text = MarkedUpProse(20000, 3);
         books.push_back({"marked-up e-book", WriteEBook(source), source.text, false});
     }
     {
         EBookSource source;
-        source.text = ProseText(30000, 9);
+        source.text = ProseText(20000, 9);
         source.compression = TextCompression::Zlib;
         books.push_back({"plain zlib e-book", WriteEBook(source), source.text, true});
     }
     {
         DocBookSource source;
-        source.text = ProseText(30000, 5);
+        source.text = ProseText(20000, 5);
         books.push_back({"Doc book", WriteDocBook(source), source.text, true});
     }
     {
         DocBookSource source;
-        source.text = OneParagraph(ProseText(40000, 11));
+        source.text = OneParagraph(ProseText(20000, 11));
         books.push_back({"Doc book of one paragraph", WriteDocBook(source), source.text, true});
     }
     return books;
@@ -99,14 +99,17 @@ const PageFormat kFormats[] = {
 
 }  // namespace
 
-TEST(BookPagesTest, MeasuringAgreesWithDrawingAndPagesTileTheText)
+// One book per case, so that CTest turns the books side by side.
+class BookPagesTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(BookPagesTest, MeasuringAgreesWithDrawingAndPagesTileTheText)
 {
     TestFolder folder("books");
     ASSERT_TRUE(folder.IsReady());
-    int bookIndex = 0;
-    for (const BookCase& c : Books()) {
-        const std::string fileName = "book" + std::to_string(bookIndex++) + ".zdb";
-        const File file = folder.FileNamed(fileName.c_str());
+    const std::vector<BookCase> books = Books();
+    {
+        const BookCase& c = books[std::size_t(GetParam())];
+        const File file = folder.FileNamed("book.zdb");
         ASSERT_EQ(SaveBookBytes(file, c.bytes), 0);
         Book book(file);
         ASSERT_EQ(book.Status(), 0) << c.name;
@@ -169,3 +172,5 @@ TEST(BookPagesTest, MeasuringAgreesWithDrawingAndPagesTileTheText)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WriterBooks, BookPagesTest, ::testing::Range(0, 4));

@@ -13,7 +13,6 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PngCodec.h"
-#include "platform/headless/HeadlessGraphicsPeer.h"
 #include "tests/book/layout/LayoutFixture.h"
 #include "tests/foundation/TestFolder.h"
 #include "tools/bookwriter/BookWriter.h"
@@ -25,8 +24,9 @@ namespace {
 
 u32 PixelAt(Graphics& graphics, int x, int y)
 {
-    auto* peer = static_cast<HeadlessGraphicsPeer*>(graphics.Peer());
-    return peer->Surface()->At(x, y);
+    Color color;
+    graphics.Peer()->GetPixel(x, y, color);
+    return u32(color.red) << 16 | u32(color.green) << 8 | color.blue;
 }
 
 constexpr u32 kWhite = 0xFFFFFF;
