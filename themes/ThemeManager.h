@@ -55,8 +55,9 @@ constexpr int kMaxLineSpacing = 400;
 constexpr int kMinMargin = 0;
 constexpr int kMaxMargin = 400;
 
-constexpr int kFontQualityPlain = 1;
-constexpr int kFontQualitySmoothed = 2;
+// The antialias flags of the book fonts (FontAntialiasFor): fonts take 1 as smoothed.
+constexpr int kFontQualityPlain = 0;
+constexpr int kFontQualitySmoothed = 1;
 
 // Makes the instance and builds the textures, themes and defaults; nothing when it
 // exists already.

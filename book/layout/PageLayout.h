@@ -17,17 +17,11 @@
 #include "foundation/ByteArray.h"
 #include "foundation/Color.h"
 #include "foundation/String.h"
+#include "framework/graphics/Font.h"
 
-class Font;
 class FontCache;
 class Graphics;
 class Image;
-
-// The one mapping from the user's font smoothing switch to a Font's antialias flag
-// (1 smoothed, 0 not). Every place that asks the font cache for book fonts (the
-// pagination cache, the page renderer) goes through it, so a page drawn and the
-// pages counted always use the same glyphs.
-constexpr int FontAntialiasFor(bool smoothing) { return smoothing ? 1 : 0; }
 
 // A text position that is no position: the book's text ended.
 constexpr u32 kNoTextPosition = 0xFFFFFFFFu;

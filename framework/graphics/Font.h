@@ -17,6 +17,12 @@ enum FontStyle : int {
     kFontStrikeout = 8,
 };
 
+// The one mapping from the user's font smoothing switch to a font's antialias flag
+// (1 smoothed glyphs, 0 not). Everything that asks the font cache for book fonts
+// (pagination, the page renderer, the theme defaults) goes through it, so a drawn
+// page and the counted pages always use the same glyphs.
+constexpr int FontAntialiasFor(bool smoothing) { return smoothing ? 1 : 0; }
+
 // Entry i: the UTF-16 code of byte i in the handheld Latin set and the width in
 // pixels of byte i's glyph in the font.
 struct InHouseWidthTable {
