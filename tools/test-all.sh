@@ -109,7 +109,8 @@ bench_smoke() {
     [ -f "$exe" ] && [ -x "$exe" ] || continue
     found=1
     echo "--- $(basename "$exe")"
-    if ! "$exe" --benchmark_min_time=0.05 2>&1; then
+    # Benchmarks may write scratch files where they run: keep them in the build.
+    if ! (cd "$BUILD_ROOT/native-release/bench" && "$exe" --benchmark_min_time=0.05) 2>&1; then
       echo "$(basename "$exe") FAILED"
       failed=1
     fi
