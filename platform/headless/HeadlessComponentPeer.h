@@ -107,7 +107,7 @@ protected:
     std::vector<std::u16string> m_items;
 };
 
-// Native controls get the HeadlessControlPeer below this class.
+// The peer of panels; HeadlessControlPeer builds on it for the native controls.
 class HeadlessComponentPeer : public HeadlessElement<PlatformPeer> {
 public:
     HeadlessComponentPeer(int id, int kind, Component* owner, Component* parent);
