@@ -35,6 +35,14 @@ int Scaled(int value, u32 percent)
     return scaled > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(scaled);
 }
 
+// Vertical positions stay far below int overflow whatever spacing and line feeds
+// a book or setting asks for; a page ends long before.
+int AddClamped(int a, long long b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > 0x3FFFFFFF ? 0x3FFFFFFF : static_cast<int>(sum);
+}
+
 bool SameFont(const Font* a, const Font* b)
 {
     return a && b && a->Size() == b->Size() && a->Antialias() == b->Antialias() && a->Face().Compare(b->Face(), true) == 0;
@@ -398,7 +406,7 @@ void PageLayout::FinishLine(Graphics& graphics, PageState& page, bool justify)
     if (!page.measureOnly)
         DrawLine(graphics, page, justify);
     ClearPending();
-    page.top += page.lineHeight;
+    page.top = AddClamped(page.top, page.lineHeight);
     page.x = 0;
     page.pageEmpty = false;
 }
@@ -927,7 +935,8 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         const bool placedAny = !m_pending.empty();
         FinishLine(graphics, page, false);
         if (placedAny && lineFeeds > 1 && !page.pageEmpty)
-            page.top += Scaled(page.fontLineHeight, m_lineSpacing) * std::min(lineFeeds - 1, 0x10000);
+            page.top = AddClamped(page.top, static_cast<long long>(Scaled(page.fontLineHeight, m_lineSpacing)) *
+                                                std::min(lineFeeds - 1, 0x10000));
         if (covered > 0xFFFFFFFFu - paragraphStart) {
             endPage(kNoTextPosition, page.style);
             break;
