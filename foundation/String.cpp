@@ -105,14 +105,14 @@ struct FieldSpec {
     u32 width = 0;
 };
 
-void PutPadded(FormatBuffer& out, const FieldSpec& spec, u32 contentLength, bool numeric,
+void PutPadded(FormatBuffer& out, const FieldSpec& field, u32 contentLength, bool numeric,
                const char* sign, const UniChar* units, const u8* bytes)
 {
     u32 signLength = sign ? u32(std::strlen(sign)) : 0;
     u32 total = contentLength + signLength;
-    u32 pad = spec.width > total ? spec.width - total : 0;
-    bool zeros = numeric && spec.zeroPad && !spec.leftJustify;
-    if (!spec.leftJustify && !zeros)
+    u32 pad = field.width > total ? field.width - total : 0;
+    bool zeros = numeric && field.zeroPad && !field.leftJustify;
+    if (!field.leftJustify && !zeros)
         out.Repeat(kSpace, pad);
     for (u32 i = 0; i < signLength; ++i)
         out.Put(UniChar(u8(sign[i])));
@@ -120,11 +120,11 @@ void PutPadded(FormatBuffer& out, const FieldSpec& spec, u32 contentLength, bool
         out.Repeat(u'0', pad);
     for (u32 i = 0; i < contentLength && out.Length() < String::kFormatLimit; ++i)
         out.Put(units ? units[i] : ByteToUnicode(bytes[i], kCodePageHandheld));
-    if (spec.leftJustify)
+    if (field.leftJustify)
         out.Repeat(kSpace, pad);
 }
 
-void PutNumber(FormatBuffer& out, const FieldSpec& spec, u32 magnitude, bool negative, u32 base, bool upper)
+void PutNumber(FormatBuffer& out, const FieldSpec& field, u32 magnitude, bool negative, u32 base, bool upper)
 {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     UniChar text[12];
@@ -134,7 +134,7 @@ void PutNumber(FormatBuffer& out, const FieldSpec& spec, u32 magnitude, bool neg
         magnitude /= base;
         ++n;
     } while (magnitude);
-    PutPadded(out, spec, n, true, negative ? "-" : nullptr, text + sizeof(text) / sizeof(text[0]) - n, nullptr);
+    PutPadded(out, field, n, true, negative ? "-" : nullptr, text + sizeof(text) / sizeof(text[0]) - n, nullptr);
 }
 
 void FormatInto(FormatBuffer& out, const UniChar* format, u32 length, va_list args)
@@ -147,18 +147,18 @@ void FormatInto(FormatBuffer& out, const UniChar* format, u32 length, va_list ar
             continue;
         }
         u32 start = i++;
-        FieldSpec spec;
+        FieldSpec field;
         for (; i < length && (format[i] == u'-' || format[i] == u'0'); ++i) {
             if (format[i] == u'-')
-                spec.leftJustify = true;
+                field.leftJustify = true;
             else
-                spec.zeroPad = true;
+                field.zeroPad = true;
         }
         // Widths beyond the limit pad nothing that could be kept, so they are capped.
         for (; i < length && format[i] >= u'0' && format[i] <= u'9'; ++i) {
-            spec.width = spec.width * 10 + u32(format[i] - u'0');
-            if (spec.width > String::kFormatLimit)
-                spec.width = String::kFormatLimit;
+            field.width = field.width * 10 + u32(format[i] - u'0');
+            if (field.width > String::kFormatLimit)
+                field.width = String::kFormatLimit;
         }
         bool wide = false;
         if (i + 1 < length && format[i] == u'l' && format[i + 1] == u's') {
@@ -171,35 +171,35 @@ void FormatInto(FormatBuffer& out, const UniChar* format, u32 length, va_list ar
         case u'i': {
             int value = va_arg(args, int);
             u32 magnitude = value < 0 ? 0u - u32(value) : u32(value);
-            PutNumber(out, spec, magnitude, value < 0, 10, false);
+            PutNumber(out, field, magnitude, value < 0, 10, false);
             break;
         }
         case u'u':
-            PutNumber(out, spec, va_arg(args, unsigned int), false, 10, false);
+            PutNumber(out, field, va_arg(args, unsigned int), false, 10, false);
             break;
         case u'x':
         case u'X':
-            PutNumber(out, spec, va_arg(args, unsigned int), false, 16, conversion == u'X');
+            PutNumber(out, field, va_arg(args, unsigned int), false, 16, conversion == u'X');
             break;
         case u'c': {
             UniChar c = UniChar(va_arg(args, int));
-            PutPadded(out, spec, 1, false, nullptr, &c, nullptr);
+            PutPadded(out, field, 1, false, nullptr, &c, nullptr);
             break;
         }
         case u's':
             if (wide) {
                 const UniChar* text = va_arg(args, const UniChar*);
-                PutPadded(out, spec, WideLength(text), false, nullptr, text, nullptr);
+                PutPadded(out, field, WideLength(text), false, nullptr, text, nullptr);
             } else {
                 const char* text = va_arg(args, const char*);
                 std::size_t n = text ? std::strlen(text) : 0;
                 u32 shown = n > String::kFormatLimit ? String::kFormatLimit : u32(n);
-                PutPadded(out, spec, shown, false, nullptr, nullptr, reinterpret_cast<const u8*>(text));
+                PutPadded(out, field, shown, false, nullptr, nullptr, reinterpret_cast<const u8*>(text));
             }
             break;
         case u'S': {
             const String* text = va_arg(args, const String*);
-            PutPadded(out, spec, text ? text->Length() : 0, false, nullptr, text ? text->Data() : nullptr, nullptr);
+            PutPadded(out, field, text ? text->Length() : 0, false, nullptr, text ? text->Data() : nullptr, nullptr);
             break;
         }
         case u'%':

@@ -189,17 +189,17 @@ bool ThemeManager::Exists()
 void ThemeManager::BuildThemes()
 {
     m_textureCount = 0;
-    for (const TextureSpec& spec : kTextureSpecs) {
-        m_textures[m_textureCount].Name.AssignWide(spec.name);
-        m_textures[m_textureCount].ResourceId = spec.resourceId;
+    for (const TextureSpec& recipe : kTextureSpecs) {
+        m_textures[m_textureCount].Name.AssignWide(recipe.name);
+        m_textures[m_textureCount].ResourceId = recipe.resourceId;
         ++m_textureCount;
     }
     const String author(kBuiltInAuthor);
     const String url(kBuiltInUrl);
-    for (const BuiltInThemeSpec& spec : kBuiltInThemes) {
-        Theme* theme = Theme::WithTextureIndex(String(spec.name), Theme::Kind::BuiltIn, author, url,
-                                               ColorOf(spec.text), ColorOf(spec.link), ColorOf(spec.selection),
-                                               ColorOf(spec.background), spec.textureIndex, spec.placement);
+    for (const BuiltInThemeSpec& recipe : kBuiltInThemes) {
+        Theme* theme = Theme::WithTextureIndex(String(recipe.name), Theme::Kind::BuiltIn, author, url,
+                                               ColorOf(recipe.text), ColorOf(recipe.link), ColorOf(recipe.selection),
+                                               ColorOf(recipe.background), recipe.textureIndex, recipe.placement);
         if (!theme)
             continue;
         Add(theme, ReplaceTheme::Yes, WriteThemeFile::No, nullptr);

@@ -36,15 +36,15 @@ struct HeldImage {
 Bytes Png(int colourType, int bitDepth, int width, const Bytes& row, const Bytes& palette = {},
           const Bytes& transparency = {})
 {
-    testpng::Spec spec;
-    spec.width = width;
-    spec.height = 1;
-    spec.colourType = colourType;
-    spec.bitDepth = bitDepth;
-    spec.rows = row;
-    spec.palette = palette;
-    spec.transparency = transparency;
-    return testpng::Write(spec);
+    testpng::Spec recipe;
+    recipe.width = width;
+    recipe.height = 1;
+    recipe.colourType = colourType;
+    recipe.bitDepth = bitDepth;
+    recipe.rows = row;
+    recipe.palette = palette;
+    recipe.transparency = transparency;
+    return testpng::Write(recipe);
 }
 
 Image* FromBytes(const UniChar* name, const Bytes& bytes)
@@ -231,14 +231,14 @@ TEST(ImageTest, PixelsDecodeWhenFirstDrawn)
 
     // A file damaged past its header still makes an image; what cannot be decoded
     // draws black and nothing fails.
-    testpng::Spec spec;
-    spec.width = 64;
-    spec.height = 64;
-    spec.colourType = 0;
-    spec.rows.assign(64 * 64, 0);
-    for (std::size_t i = 0; i < spec.rows.size(); ++i)
-        spec.rows[i] = static_cast<u8>(255 - (i * 31) % 7);
-    Bytes cut = testpng::Write(spec);
+    testpng::Spec recipe;
+    recipe.width = 64;
+    recipe.height = 64;
+    recipe.colourType = 0;
+    recipe.rows.assign(64 * 64, 0);
+    for (std::size_t i = 0; i < recipe.rows.size(); ++i)
+        recipe.rows[i] = static_cast<u8>(255 - (i * 31) % 7);
+    Bytes cut = testpng::Write(recipe);
     cut.resize(cut.size() / 2);
     HeldImage damaged(FromBytes(nullptr, cut));
     ASSERT_NE(nullptr, damaged.image);

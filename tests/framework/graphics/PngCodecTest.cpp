@@ -80,16 +80,16 @@ TEST(PngCodecTest, HeaderAndPixelsForEveryKindOfPng)
     for (const Case& c : cases) {
         for (bool interlaced : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (interlaced ? " interlaced" : ""));
-            testpng::Spec spec;
-            spec.width = 4;
-            spec.height = 1;
-            spec.colourType = c.colourType;
-            spec.bitDepth = c.bitDepth;
-            spec.rows = c.row;
-            spec.palette = c.palette;
-            spec.transparency = c.transparency;
-            spec.interlaced = interlaced;
-            Held png(testpng::ToByteArray(testpng::Write(spec)));
+            testpng::Spec recipe;
+            recipe.width = 4;
+            recipe.height = 1;
+            recipe.colourType = c.colourType;
+            recipe.bitDepth = c.bitDepth;
+            recipe.rows = c.row;
+            recipe.palette = c.palette;
+            recipe.transparency = c.transparency;
+            recipe.interlaced = interlaced;
+            Held png(testpng::ToByteArray(testpng::Write(recipe)));
             ASSERT_GT(png.array->ByteLength(), 8u);
 
             ImageInfo info;
@@ -116,12 +116,12 @@ TEST(PngCodecTest, HeaderAndPixelsForEveryKindOfPng)
 
 TEST(PngCodecTest, RowsLandAtTheCallersRowStride)
 {
-    testpng::Spec spec;
-    spec.width = 2;
-    spec.height = 3;
-    spec.colourType = 2;
-    spec.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
-    Held png(testpng::ToByteArray(testpng::Write(spec)));
+    testpng::Spec recipe;
+    recipe.width = 2;
+    recipe.height = 3;
+    recipe.colourType = 2;
+    recipe.rows = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18};
+    Held png(testpng::ToByteArray(testpng::Write(recipe)));
     ImageInfo info;
     ASSERT_EQ(0, PngReadHeader(png.array, &info));
 
@@ -140,14 +140,14 @@ TEST(PngCodecTest, RowsLandAtTheCallersRowStride)
 // Damaged and hostile files: each answers 980.
 TEST(PngCodecTest, BadFilesAreRefused)
 {
-    testpng::Spec spec;
-    spec.width = 16;
-    spec.height = 16;
-    spec.colourType = 0;
-    spec.rows.assign(256, 0);
-    for (std::size_t i = 0; i < spec.rows.size(); ++i)
-        spec.rows[i] = static_cast<u8>(i * 37);  // noise, so the image data is not tiny
-    const Bytes good = testpng::Write(spec);
+    testpng::Spec recipe;
+    recipe.width = 16;
+    recipe.height = 16;
+    recipe.colourType = 0;
+    recipe.rows.assign(256, 0);
+    for (std::size_t i = 0; i < recipe.rows.size(); ++i)
+        recipe.rows[i] = static_cast<u8>(i * 37);  // noise, so the image data is not tiny
+    const Bytes good = testpng::Write(recipe);
 
     auto withIhdr = [](u32 width, u32 height, u8 depth, u8 type) {
         Bytes file = testpng::Signature();
@@ -208,12 +208,12 @@ TEST(PngCodecTest, BadFilesAreRefused)
 
 TEST(PngCodecTest, DecodeRefusesRowsThatWouldNotFit)
 {
-    testpng::Spec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.colourType = 6;
-    spec.rows.assign(24, 7);
-    Held png(testpng::ToByteArray(testpng::Write(spec)));
+    testpng::Spec recipe;
+    recipe.width = 3;
+    recipe.height = 2;
+    recipe.colourType = 6;
+    recipe.rows.assign(24, 7);
+    Held png(testpng::ToByteArray(testpng::Write(recipe)));
     ImageInfo info;
     ASSERT_EQ(0, PngReadHeader(png.array, &info));
     Bytes pixels(64, 0);

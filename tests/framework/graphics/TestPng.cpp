@@ -33,7 +33,7 @@ void PNGCBAPI ReadFrom(png_structp png, png_bytep out, std::size_t n)
 }
 
 // Only plain data in the frame that calls setjmp.
-bool WriteInto(const Spec& spec, Bytes* out, png_bytep* rows)
+bool WriteInto(const Spec& recipe, Bytes* out, png_bytep* rows)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, Quiet);
     png_infop info = png_create_info_struct(png);
@@ -42,26 +42,26 @@ bool WriteInto(const Spec& spec, Bytes* out, png_bytep* rows)
         return false;
     }
     png_set_write_fn(png, out, Append, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, recipe.width, recipe.height, recipe.bitDepth, recipe.colourType,
+                 recipe.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_color entries[256];
-    const int count = static_cast<int>(spec.palette.size() / 3);
+    const int count = static_cast<int>(recipe.palette.size() / 3);
     for (int i = 0; i < count && i < 256; ++i) {
-        entries[i].red = spec.palette[3 * i];
-        entries[i].green = spec.palette[3 * i + 1];
-        entries[i].blue = spec.palette[3 * i + 2];
+        entries[i].red = recipe.palette[3 * i];
+        entries[i].green = recipe.palette[3 * i + 1];
+        entries[i].blue = recipe.palette[3 * i + 2];
     }
     if (count > 0)
         png_set_PLTE(png, info, entries, count);
-    if (!spec.transparency.empty()) {
-        if (spec.colourType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    if (!recipe.transparency.empty()) {
+        if (recipe.colourType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, recipe.transparency.data(), static_cast<int>(recipe.transparency.size()), nullptr);
         } else {
             png_color_16 key{};
-            const u8* t = spec.transparency.data();
+            const u8* t = recipe.transparency.data();
             key.gray = static_cast<png_uint_16>(t[0] << 8 | t[1]);
-            if (spec.transparency.size() >= 6) {
+            if (recipe.transparency.size() >= 6) {
                 key.red = static_cast<png_uint_16>(t[0] << 8 | t[1]);
                 key.green = static_cast<png_uint_16>(t[2] << 8 | t[3]);
                 key.blue = static_cast<png_uint_16>(t[4] << 8 | t[5]);
@@ -99,16 +99,16 @@ bool InspectInto(const ByteArray* bytes, Layout* layout)
 
 }  // namespace
 
-Bytes Write(const Spec& spec)
+Bytes Write(const Spec& recipe)
 {
     Bytes out;
-    if (spec.height <= 0 || spec.rows.size() % spec.height != 0)
+    if (recipe.height <= 0 || recipe.rows.size() % recipe.height != 0)
         return out;
-    const std::size_t rowBytes = spec.rows.size() / spec.height;
-    std::vector<png_bytep> rows(spec.height);
-    for (int i = 0; i < spec.height; ++i)
-        rows[i] = const_cast<png_bytep>(spec.rows.data() + i * rowBytes);
-    if (!WriteInto(spec, &out, rows.data()))
+    const std::size_t rowBytes = recipe.rows.size() / recipe.height;
+    std::vector<png_bytep> rows(recipe.height);
+    for (int i = 0; i < recipe.height; ++i)
+        rows[i] = const_cast<png_bytep>(recipe.rows.data() + i * rowBytes);
+    if (!WriteInto(recipe, &out, rows.data()))
         out.clear();
     return out;
 }

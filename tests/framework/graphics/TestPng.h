@@ -24,8 +24,8 @@ struct Spec {
     bool interlaced = false;
 };
 
-// The file, or an empty vector when libpng refused the spec.
-Bytes Write(const Spec& spec);
+// The file, or an empty vector when libpng refused the recipe.
+Bytes Write(const Spec& recipe);
 
 // Number of PLTE entries (0 without PLTE) and the colour type and bit depth of a file.
 struct Layout {

@@ -112,12 +112,12 @@ TEST(Win32ImagePeer, RgbExportsRedFirstAndAlphaIsDropped)
     rgb->Release();
 
     // 1x1 RGBA, 8 bits: a red pixel half transparent.
-    testpng::Spec spec;
-    spec.width = 1;
-    spec.height = 1;
-    spec.colourType = 6;
-    spec.rows = {0xFF, 0x00, 0x00, 0x80};
-    ByteArray* png = testpng::ToByteArray(testpng::Write(spec));
+    testpng::Spec recipe;
+    recipe.width = 1;
+    recipe.height = 1;
+    recipe.colourType = 6;
+    recipe.rows = {0xFF, 0x00, 0x00, 0x80};
+    ByteArray* png = testpng::ToByteArray(testpng::Write(recipe));
     Image* rgba = Image::FromBytes(nullptr, png);
     png->Release();
     ASSERT_NE(rgba, nullptr);
