@@ -15,6 +15,8 @@ constexpr UniChar kSpace = u' ';
 constexpr UniChar kSoftHyphen = 0xAD;
 constexpr StyleFlags kFontSelectMask = 0x30E07F;
 constexpr int kLinkedImageMark = 10007;
+// Runs up to this many units are measured whole before they are fitted.
+constexpr u32 kShortRun = 64;
 // Text whose width is the indent of lines styled kStyleIndented.
 const UniChar kIndentText[] = u"LBH";
 
@@ -824,6 +826,19 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
                     Place(page, piece, lineHeight, page.ascent);
                     u = runEnd;
                     break;
+                }
+                // A short rest of a run (styled words between commands) usually fits
+                // whole: its width alone decides it, in one pass instead of two.
+                if (remaining <= kShortRun && page.width - page.x > 0) {
+                    const int width = MeasureUnits(graphics, units + u, remaining);
+                    if (width <= page.width - page.x) {
+                        piece.count = remaining;
+                        piece.width = width;
+                        Place(page, piece, lineHeight, page.ascent);
+                        page.x += piece.width;
+                        u = runEnd;
+                        break;
+                    }
                 }
                 const u32 fit = FitUnits(graphics, units + u, remaining, page.width - page.x);
                 if (fit >= remaining) {
