@@ -4,6 +4,8 @@
 // (erasing), a clip area and the owning Graphics's current font. All coordinates
 // are the surface's own; text is placed by its baseline.
 
+#include <cstddef>
+
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/graphics/Geometry.h"
@@ -106,3 +108,9 @@ public:
 // handle supplied by the caller (see the platform's graphics peer for its form).
 // A new peer owned by the caller, or null when it cannot be allocated.
 GraphicsPeer* CreateGraphicsPeer(Graphics* graphics, void* surface, int width, int height);
+
+// Copies what has been drawn on the surface of a peer made by CreateGraphicsPeer
+// into pixels: 0x00RRGGBB, the top row first, Width() pixels to a row, whatever
+// the surface's own form. Each platform layer implements it. False, with pixels
+// untouched, when count is not Width() x Height() or the peer has no surface.
+bool ReadSurfacePixels(GraphicsPeer& peer, u32* pixels, std::size_t count);

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32GraphicsPeer.h"
 
+#include <cstddef>
 #include <new>
 
 #include "framework/graphics/Graphics.h"
@@ -36,6 +37,26 @@ bool Drawable(int w, int h)
 GraphicsPeer* CreateGraphicsPeer(Graphics* graphics, void* surface, int width, int height)
 {
     return new (std::nothrow) Win32GraphicsPeer(graphics, static_cast<HDC>(surface), width, height);
+}
+
+bool ReadSurfacePixels(GraphicsPeer& peer, u32* pixels, std::size_t count)
+{
+    auto& surface = static_cast<Win32GraphicsPeer&>(peer);
+    const int width = surface.Width();
+    const int height = surface.Height();
+    if (!pixels || !surface.Pixels() || width <= 0 || height <= 0 ||
+        count != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return false;
+    }
+    // GDI may still hold drawing calls in its batch; the DIB's bits are only
+    // current once they have run.
+    ::GdiFlush();
+    // The top byte is no channel of ours, whatever GDI left in it.
+    const u32* bits = surface.Pixels();
+    for (std::size_t i = 0; i < count; ++i) {
+        pixels[i] = bits[i] & 0xFFFFFF;
+    }
+    return true;
 }
 
 Win32GraphicsPeer::Win32GraphicsPeer(Graphics* owner, HDC dc, int width, int height) : m_owner(owner)

@@ -1,6 +1,7 @@
 // pagedump [options] BOOK-FILE: paginates the book as the reader would (measuring
 // only), prints the page count and the time taken, then draws the chosen pages and
-// writes each as OUT/page-NNNN.png.
+// writes each as OUT/page-NNNN.png. Fonts and drawing are the platform's: boxes of
+// the headless peers natively, GDI text in the Windows build.
 //
 //   --width N --height N    the text area in pixels (default 316 x 400)
 //   --font FACE --size N    the normal font; the large one is the same face at 3/2
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "SurfacePng.h"
+#include "GraphicsPng.h"
 #include "book/formats/Book.h"
 #include "book/formats/BookLayoutText.h"
 #include "book/layout/FrameworkBookImages.h"
@@ -25,7 +26,7 @@
 #include "foundation/File.h"
 #include "framework/graphics/FontCache.h"
 #include "framework/graphics/Graphics.h"
-#include "platform/headless/PosixFilePeer.h"
+#include "tools/bookdump/FileRoot.h"
 
 namespace {
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv)
                      "                [--justify] [--smooth] [--pages LIST|all] [--out DIR] BOOK-FILE\n");
         return 2;
     }
-    SetHeadlessFileRoot("/");
+    PrepareFileRoot();
     FontCache::Create();
     FrameworkBookImages images;
     SetBookImageHooks(&images);
