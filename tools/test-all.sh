@@ -54,7 +54,9 @@ configure() {
 since() { echo $(( $(date +%s) - $1 )); }
 
 run_ctest() {
-  ctest --test-dir "$1" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error
+  local dir=$1
+  shift
+  ctest --test-dir "$dir" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error "$@"
 }
 
 # Each stage runs as a process of its own (this script with --stage <name>),
@@ -159,9 +161,16 @@ stage_windows() {
     { finish windows FAILED "$start" "Xvfb failed"; return; }
   "$REPO/tools/wine-run" --start "$dir" ||
     { finish windows FAILED "$start" "Wine set-up failed"; return; }
-  run_ctest "$dir" ||
+  # Now and then, on a loaded machine, a test program under Wine ends at once
+  # with exit code 1 and no output at all, before its own main has printed
+  # anything; run again it passes. Such a test gets one more run here, and the
+  # summary names it, so that a test which really fails now and then still shows.
+  local ctest_log=$LOGS/windows-ctest.log
+  run_ctest "$dir" --repeat until-pass:2 2>&1 | tee "$ctest_log" ||
     { finish windows FAILED "$start" "tests failed under Wine"; return; }
-  finish windows PASSED "$start" "build ${built}s, Wine and tests $(since "$tested")s"
+  local retried
+  retried=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*\*\*(Failed|Exception|Timeout).*/\1/p' "$ctest_log" | sort -u | tr '\n' ' ' | sed 's/ $//')
+  finish windows PASSED "$start" "build ${built}s, Wine and tests $(since "$tested")s${retried:+; passed on a second run: $retried}"
 }
 
 # run_fuzzer <exe>: a scratch folder per fuzzer keeps the seeds clean and keeps
