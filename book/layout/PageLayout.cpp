@@ -15,8 +15,7 @@ constexpr UniChar kSpace = u' ';
 constexpr UniChar kSoftHyphen = 0xAD;
 constexpr StyleFlags kFontSelectMask = 0x30E07F;
 constexpr int kLinkedImageMark = 10007;
-// Runs up to this many units are measured whole before they are fitted.
-constexpr u32 kShortRun = 64;
+
 // Text whose width is the indent of lines styled kStyleIndented.
 const UniChar kIndentText[] = u"LBH";
 
@@ -72,6 +71,7 @@ struct PageLayout::PageState {
     int ascent = 0;
     int descent = 0;
     int fontLineHeight = 0;
+    int averageWidth = 0;
 };
 
 PageLayout::PageLayout()
@@ -378,6 +378,7 @@ void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags 
     page.ascent = graphics.Ascent();
     page.descent = graphics.Descent();
     page.fontLineHeight = graphics.LineHeight();
+    page.averageWidth = graphics.Peer() ? graphics.Peer()->AvgCharWidth() : 0;
 }
 
 void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight, int ascent)
@@ -827,9 +828,12 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
                     u = runEnd;
                     break;
                 }
-                // A short rest of a run (styled words between commands) usually fits
-                // whole: its width alone decides it, in one pass instead of two.
-                if (remaining <= kShortRun && page.width - page.x > 0) {
+                // A rest of a run that, by the font's average width, looks as if it
+                // fits is measured whole: its width alone decides, in one pass
+                // instead of fitting and then measuring. Either way the answer is the
+                // same; the guess only saves work.
+                const int room = page.width - page.x;
+                if (room > 0 && static_cast<long long>(remaining) * page.averageWidth <= room) {
                     const int width = MeasureUnits(graphics, units + u, remaining);
                     if (width <= page.width - page.x) {
                         piece.count = remaining;
