@@ -160,3 +160,200 @@ TEST(Win32FileDialogPeer, ChosenPathAndFilterReachTheTarget)
 }
 
 }  // namespace
+
+#include "framework/LocalString.h"
+#include "framework/Settings.h"
+#include "framework/SystemServices.h"
+#include "tests/foundation/TestFolder.h"
+
+#include <dlgs.h>
+
+namespace {
+
+// The real common dialog, driven from a timer as a person would: the timer finds
+// the dialog by its title, reads its labels and file types, then types a name and
+// presses OK, or presses Cancel.
+struct DialogDriver {
+    std::u16string title;          // the dialog to find
+    std::u16string typedName;      // typed into the name box before OK; empty: Cancel
+    int chooseType = -1;           // the file type picked first, when not -1
+    bool found = false;
+    int ticks = 0;
+    std::u16string nameLabel;
+    std::u16string typeLabel;
+    std::vector<std::u16string> types;
+    bool readOnlyShown = true;
+    RECT frame{};
+};
+DialogDriver s_dialogDriver;
+const FileDialog* s_runningDialog = nullptr;
+
+std::u16string TextOf(HWND window)
+{
+    WCHAR text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return reinterpret_cast<const char16_t*>(text);
+}
+
+void CALLBACK DriveDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    DialogDriver& d = s_dialogDriver;
+    HWND dialog = ::FindWindowW(L"#32770", reinterpret_cast<LPCWSTR>(d.title.c_str()));
+    if (!dialog || !::IsWindowVisible(dialog)) {
+        // No dialog after about five seconds of ticks: stop waiting.
+        if (++d.ticks > 250)
+            ::KillTimer(nullptr, timer);
+        return;
+    }
+    ::KillTimer(nullptr, timer);
+    d.found = true;
+    d.nameLabel = TextOf(::GetDlgItem(dialog, stc3));
+    d.typeLabel = TextOf(::GetDlgItem(dialog, stc2));
+    HWND readOnly = ::GetDlgItem(dialog, chx1);
+    d.readOnlyShown = readOnly && ::IsWindowVisible(readOnly);
+    ::GetWindowRect(dialog, &d.frame);
+    HWND types = ::GetDlgItem(dialog, cmb1);
+    const LRESULT count = ::SendMessageW(types, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        WCHAR item[256] = {};
+        if (::SendMessageW(types, CB_GETLBTEXTLEN, i, 0) < 256)
+            ::SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        d.types.push_back(reinterpret_cast<const char16_t*>(item));
+    }
+    if (d.typedName.empty()) {
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        return;
+    }
+    if (d.chooseType >= 0) {
+        // As a click in the list does: the selection, then its notifications.
+        ::SendMessageW(types, CB_SETCURSEL, d.chooseType, 0);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+    }
+    // The name box is a combo box in the explorer-style dialog, an edit box in
+    // older templates.
+    HWND name = ::GetDlgItem(dialog, cmb13);
+    if (!name)
+        name = ::GetDlgItem(dialog, edt1);
+    ::SetWindowTextW(name, reinterpret_cast<LPCWSTR>(d.typedName.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+}
+
+// Keeps each result with the filter index the dialog had when it was sent.
+class DialogResults : public CommandTarget {
+public:
+    void AddHandler(EventHandler*, bool) override {}
+    void RemoveHandler(EventHandler*) override {}
+    bool HandleEvent(EventType type, Event* payload) override
+    {
+        types.push_back(type);
+        auto* opened = static_cast<OpenBookEvent*>(payload);
+        if (opened && opened->GetFile())
+            opened->GetFile()->GetPath(path);
+        if (s_runningDialog)
+            filterIndex = s_runningDialog->FilterIndex();
+        return true;
+    }
+    void PostEvent(EventType, Event* payload, int) override { delete payload; }
+    std::vector<EventType> types;
+    String path;
+    int filterIndex = -1;
+};
+
+std::u16string Units(const String& text)
+{
+    return std::u16string(text.Data(), text.Length());
+}
+
+class Win32FileDialogOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (::GetSystemMetrics(SM_CXSCREEN) <= 0)
+            GTEST_SKIP() << "no display";
+        const String application(u"Orra File Dialog Test");
+        ASSERT_TRUE(Settings::Open(&application));
+        SystemServices::Create();
+        // French, so that the labels the hook sets differ from the system's own.
+        const String french(u"fr");
+        Settings::SetString(String(u"LocalStringManager.PreferredLanguage"), &french);
+        CreateLocalStringManager();
+        m_ready = true;
+    }
+    void TearDown() override
+    {
+        if (!m_ready)
+            return;
+        DestroyLocalStringManager();
+        SystemServices::Destroy();
+        Settings::Close();
+    }
+    bool m_ready = false;
+};
+
+TEST_F(Win32FileDialogOnScreen, TitledLabelledAndAnsweredAsTheUserChose)
+{
+    TestFolder folder("dialog");
+    ASSERT_TRUE(folder.IsReady());
+    File existing = folder.FileNamed("Novel.zdb");
+    ASSERT_EQ(existing.Create(0, 0), 0);
+    const String existingPath = folder.PathOf("Novel.zdb");
+    const String newPath = folder.PathOf("Notes.txt");
+    const std::u16string zdb = u"Books (*.zdb)";
+    const std::u16string zrc = u"Books (*.zrc)";
+    const std::u16string all = u"All Files (*.*)";
+    struct Case {
+        const char* name;
+        int mode;
+        int filters;
+        std::u16string title;
+        std::u16string typed;  // empty: Cancel
+        int chooseType;
+        std::vector<std::u16string> types;
+        EventType result;
+        int filterIndex;  // the model's after the choice
+    } cases[] = {
+        {"Open a book through its full path", FileDialog::kModeOpen, 2, u"Ouvrir", Units(existingPath), -1,
+         {zdb, zrc, all}, EventOpenFile, 0},
+        {"Open with the second type picked", FileDialog::kModeOpen, 2, u"Ouvrir", Units(existingPath), 1,
+         {zdb, zrc, all}, EventOpenFile, 1},
+        {"Open cancelled", FileDialog::kModeOpen, 2, u"Ouvrir", u"", -1, {zdb, zrc, all}, EventQuitIfNoMainWindow,
+         -1},
+        {"Save under a new name", FileDialog::kModeSave, 1, u"Enregistrer sous", Units(newPath), -1, {zdb},
+         EventSaveFile, 0},
+        {"Save cancelled", FileDialog::kModeSave, 0, u"Enregistrer sous", u"", -1, {all}, EventQuitIfNoMainWindow, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s_dialogDriver = DialogDriver();
+        s_dialogDriver.title = c.title;
+        s_dialogDriver.typedName = c.typed;
+        s_dialogDriver.chooseType = c.chooseType;
+        DialogResults results;
+        FileDialog* dialog = MakeDialog(c.mode, c.filters, &results);
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, DriveDialog);
+        ASSERT_NE(timer, 0u);
+        s_runningDialog = dialog;
+        CreateFileDialogPeer(dialog)->Run();  // deletes the dialog and the peer
+        s_runningDialog = nullptr;
+        ::KillTimer(nullptr, timer);
+        ASSERT_TRUE(s_dialogDriver.found) << "no dialog with the model's title";
+        EXPECT_EQ(s_dialogDriver.nameLabel, u"Nom du fichier:");
+        EXPECT_EQ(s_dialogDriver.typeLabel, u"Fichiers de type:");
+        EXPECT_FALSE(s_dialogDriver.readOnlyShown);
+        EXPECT_EQ(s_dialogDriver.types, c.types);
+        RECT work{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        const RECT& f = s_dialogDriver.frame;
+        EXPECT_NEAR((f.left + f.right) / 2, (work.left + work.right) / 2, 1);
+        EXPECT_NEAR((f.top + f.bottom) / 2, (work.top + work.bottom) / 2, 1);
+        ASSERT_EQ(results.types.size(), 1u);
+        EXPECT_EQ(results.types[0], c.result);
+        if (c.result != EventQuitIfNoMainWindow) {
+            EXPECT_EQ(Units(results.path), c.typed);
+            EXPECT_EQ(results.filterIndex, c.filterIndex);
+        }
+    }
+}
+
+}  // namespace
