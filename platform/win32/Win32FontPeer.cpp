@@ -5,13 +5,16 @@
 #include <string>
 
 #include "framework/graphics/Font.h"
+#include "platform/win32/CorvelGlyphs.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
 
 namespace {
 
 constexpr const char16_t* kSerifFaces[] = {u"Georgia", u"Times New Roman", u"Liberation Serif", u"DejaVu Serif"};
-constexpr const char16_t* kSymbolFaces[] = {u"Symbol", u"DejaVu Sans"};
+// The companion symbol face's codes are drawn as their Unicode characters, which
+// the Symbol face does not hold where Unicode puts them.
+constexpr const char16_t* kSymbolFaces[] = {u"Segoe UI Symbol", u"Lucida Sans Unicode", u"DejaVu Sans"};
 constexpr const char16_t* kSansFaces[] = {u"Arial", u"Tahoma", u"Liberation Sans", u"DejaVu Sans"};
 
 bool IsFolded(const String& face, const char16_t* name)
@@ -185,6 +188,7 @@ void Win32FontPeer::Make()
             made.lfWeight = FW_BOLD;
         }
         CopyFace(made.lfFaceName, installed);
+        m_glyphCharacters = CorvelGlyphCharacters(asked);
     }
     if (IsUnicodePlatform()) {
         m_font = ::CreateFontIndirectW(&made);

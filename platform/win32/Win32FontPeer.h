@@ -9,11 +9,16 @@
 //   "Corvel Accents", "Times"            -> the first installed of Georgia,
 //                                           Times New Roman, Liberation Serif,
 //                                           DejaVu Serif;
-//   "Corvel Symbols"                     -> Symbol, then DejaVu Sans;
+//   "Corvel Symbols"                     -> Segoe UI Symbol, Lucida Sans
+//                                           Unicode, DejaVu Sans (faces with the
+//                                           characters at their Unicode places;
+//                                           Symbol keeps its own at letter codes);
 //   "Geneva", "Helvetica"                -> Arial, Tahoma, Liberation Sans,
 //                                           DejaVu Sans.
 // A substitute shows its own glyphs at the in-house glyph codes: the letters of the
-// handheld Latin set come out right, the private accent and symbol codes do not.
+// handheld Latin set come out right. The codes of the two companion faces do not,
+// so a stand-in for one of them hands the graphics peer the characters its codes
+// show (GlyphCharacters).
 // The separately designed bold book faces ("OrraText9B", "OrraText12B") become
 // the bold weight of their substitute.
 
@@ -38,6 +43,10 @@ public:
     // rule, height, weight, style and quality.
     const LOGFONTW& Description() const { return m_description; }
     int PointSize() const { return m_size; }
+    // For an installed face standing in for "Corvel Accents" or "Corvel Symbols":
+    // the character to draw for each glyph code (CorvelGlyphCharacters). Null
+    // otherwise, the codes then being the characters.
+    const UniChar* GlyphCharacters() const { return m_glyphCharacters; }
     int Style() const { return m_style; }
 
     // The LOGFONT height of a point size: size x -(LOGPIXELSY) / 72, toward zero.
@@ -54,4 +63,5 @@ private:
     LOGFONTW m_description{};
     int m_size = 0;
     int m_style = 0;
+    const UniChar* m_glyphCharacters = nullptr;
 };

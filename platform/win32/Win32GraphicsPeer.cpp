@@ -116,6 +116,7 @@ void Win32GraphicsPeer::PutBackSelections()
     if (m_savedFont) {
         ::SelectObject(m_dc, m_savedFont);
         m_savedFont = nullptr;
+        m_glyphCharacters = nullptr;
     }
     if (m_savedPen) {
         ::SelectObject(m_dc, m_savedPen);
@@ -224,7 +225,39 @@ void Win32GraphicsPeer::SelectFont()
         return;
     }
     Select(peer->Handle(), m_savedFont);
+    m_glyphCharacters = peer->GlyphCharacters();
     ::GetTextMetricsW(m_dc, &m_metrics);
+}
+
+LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
+{
+    m_shown.assign(units, count);
+    if (m_glyphCharacters) {
+        for (char16_t& unit : m_shown) {
+            if (unit < 256 && m_glyphCharacters[unit] != 0) {
+                unit = m_glyphCharacters[unit];
+            }
+        }
+    }
+    return reinterpret_cast<LPCWSTR>(m_shown.c_str());
+}
+
+// The wide calls serve the companion faces' stand-ins on every platform: their
+// characters lie outside any 8-bit code page.
+int Win32GraphicsPeer::ShownWidth(const UniChar* units, u32 count)
+{
+    SIZE size{};
+    if (!::GetTextExtentPoint32W(m_dc, Shown(units, count), int(count), &size)) {
+        return 0;
+    }
+    return size.cx;
+}
+
+void Win32GraphicsPeer::DrawShown(const UniChar* units, u32 count, int x, int y)
+{
+    ::SetBkMode(m_dc, TRANSPARENT);
+    ::ExtTextOutW(m_dc, x, y - m_metrics.tmAscent, 0, nullptr, Shown(units, count), count, nullptr);
+    ::SetBkMode(m_dc, OPAQUE);
 }
 
 void Win32GraphicsPeer::SetTextSource(const UniChar* units, u32 count)
@@ -236,6 +269,10 @@ int Win32GraphicsPeer::CharWidth(UniChar character)
 {
     if (!m_dc) {
         return 0;
+    }
+    if (m_glyphCharacters) {
+        const UniChar code = character & 0xFF;
+        return ShownWidth(&code, 1);
     }
     const char byte = char(character & 0xFF);
     SIZE size{};
@@ -263,6 +300,9 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
     if (!m_dc || !units || count == 0) {
         return 0;
     }
+    if (m_glyphCharacters) {
+        return ShownWidth(units, count);
+    }
     SIZE size{};
     if (IsUnicodePlatform()) {
         ::GetTextExtentPoint32W(m_dc, reinterpret_cast<LPCWSTR>(units), int(count), &size);
@@ -275,6 +315,9 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
 
 int Win32GraphicsPeer::StringWidth(const String& text)
 {
+    if (m_dc && m_glyphCharacters) {
+        return text.Length() ? ShownWidth(text.Data(), text.Length()) : 0;
+    }
     SIZE size{};
     if (!m_dc || !UniGetTextExtent(m_dc, text, text.Length(), &size)) {
         return 0;
@@ -289,7 +332,7 @@ int Win32GraphicsPeer::FitRun(const UniChar* units, u32 count, int width)
     }
     int fit = 0;
     SIZE size{};
-    if (!::GetTextExtentExPointW(m_dc, reinterpret_cast<LPCWSTR>(units), int(count), width, &fit, nullptr, &size)) {
+    if (!::GetTextExtentExPointW(m_dc, Shown(units, count), int(count), width, &fit, nullptr, &size)) {
         return 0;
     }
     return fit;
@@ -297,7 +340,7 @@ int Win32GraphicsPeer::FitRun(const UniChar* units, u32 count, int width)
 
 int Win32GraphicsPeer::FitString(const String& text, int width)
 {
-    if (IsUnicodePlatform() || !m_dc || width < 0) {
+    if (IsUnicodePlatform() || m_glyphCharacters || !m_dc || width < 0) {
         return FitRun(text.Data(), text.Length(), width);
     }
     int fit = 0;
@@ -562,6 +605,11 @@ void Win32GraphicsPeer::DrawChar(UniChar character, int x, int y)
     if (!m_dc) {
         return;
     }
+    if (m_glyphCharacters) {
+        const UniChar code = character & 0xFF;
+        DrawShown(&code, 1, x, y);
+        return;
+    }
     const char byte = char(character & 0xFF);
     ::SetBkMode(m_dc, TRANSPARENT);
     ::TextOutA(m_dc, x, y - m_metrics.tmAscent, &byte, 1);
@@ -571,6 +619,10 @@ void Win32GraphicsPeer::DrawChar(UniChar character, int x, int y)
 void Win32GraphicsPeer::DrawRun(const UniChar* units, u32 count, int x, int y)
 {
     if (!m_dc || !units || count == 0) {
+        return;
+    }
+    if (m_glyphCharacters) {
+        DrawShown(units, count, x, y);
         return;
     }
     ::SetBkMode(m_dc, TRANSPARENT);
@@ -586,6 +638,12 @@ void Win32GraphicsPeer::DrawRun(const UniChar* units, u32 count, int x, int y)
 void Win32GraphicsPeer::DrawString(const String& text, int x, int y)
 {
     if (!m_dc) {
+        return;
+    }
+    if (m_glyphCharacters) {
+        if (text.Length()) {
+            DrawShown(text.Data(), text.Length(), x, y);
+        }
         return;
     }
     ::SetBkMode(m_dc, TRANSPARENT);

@@ -15,6 +15,8 @@
 // (SetOrigin), so coordinates stay local to the component being drawn; clip
 // regions are kept in those local coordinates too.
 
+#include <string>
+
 #include "foundation/String.h"
 #include "framework/graphics/GraphicsPeer.h"
 #include "platform/win32/GdiObjects.h"
@@ -88,6 +90,12 @@ private:
     void PenLine(int x1, int y1, int x2, int y2);
     void DrawPlainListFrame(const Rect& rect);
     void SetTextSource(const UniChar* units, u32 count);
+    // The units as the selected font must be given them: a stand-in for a
+    // companion face gets the characters its glyph codes show (Win32FontPeer::
+    // GlyphCharacters). Valid until the next call.
+    LPCWSTR Shown(const UniChar* units, u32 count);
+    int ShownWidth(const UniChar* units, u32 count);
+    void DrawShown(const UniChar* units, u32 count, int x, int y);
 
     Graphics* m_owner;
     HDC m_dc = nullptr;
@@ -105,5 +113,7 @@ private:
     GdiBrush m_brush;
     COLORREF m_colour = CLR_INVALID;
     String m_scratch;
+    const UniChar* m_glyphCharacters = nullptr;
+    std::u16string m_shown;
     TEXTMETRICW m_metrics{};
 };
