@@ -174,7 +174,13 @@ u32 DocBookDecoder::MeasureParagraph(u32 position, bool* failed)
             have += n;
         }
         if (!inLineFeeds) {
-            inLineFeeds = data[k] == kLineFeed;
+            const void* lineFeed = std::memchr(data + k, kLineFeed, have - k);
+            if (!lineFeed) {
+                k = have;
+                continue;
+            }
+            k = u32(static_cast<const u8*>(lineFeed) - data);
+            inLineFeeds = true;
         } else if (data[k] != kLineFeed) {
             return k;
         }
@@ -214,14 +220,18 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)
     ClearTextRuns(runs);
     int removed = 0;
     u32 out = 0;
-    for (u32 i = 0; text && text[i] != 0; ++i) {
-        if (text[i] == kLineFeed || text[i] == kCarriageReturn)
-            ++removed;
-        else
-            text[out++] = text[i];
-    }
-    if (text)
+    if (text) {
+        // Most of a paragraph has no line end: nothing moves until the first one.
+        while (text[out] != 0 && text[out] != kLineFeed && text[out] != kCarriageReturn)
+            ++out;
+        for (u32 i = out; text[i] != 0; ++i) {
+            if (text[i] == kLineFeed || text[i] == kCarriageReturn)
+                ++removed;
+            else
+                text[out++] = text[i];
+        }
         text[out] = 0;
+    }
 
     TextRun run;
     run.outputOffset = 0;

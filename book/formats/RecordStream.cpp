@@ -7,7 +7,6 @@
 
 RecordStream::RecordStream(TextRecordSource& source)
     : m_source(source)
-    , m_cache(new ByteArray(8192))
 {
     m_recordCount = source.StreamRecordCount();
     const u32 n = m_recordCount;
@@ -40,7 +39,8 @@ RecordStream::RecordStream(TextRecordSource& source)
 
 RecordStream::~RecordStream()
 {
-    ReleaseAndNull(m_cache);
+    for (CachedRecord& slot : m_cache)
+        ReleaseAndNull(slot.bytes);
     delete[] m_start;
     delete[] m_size;
 }
@@ -106,16 +106,42 @@ int RecordStream::GapBefore(u16 i) const
     return 0;
 }
 
-int RecordStream::LoadRecord(u16 index)
+ByteArray* RecordStream::LoadRecord(u16 index, int* result)
 {
-    if (m_cachedIndex == i32(index))
-        return 0;
-    m_cachedIndex = -1;
-    int result = m_source.ReadStreamRecord(index, *m_cache);
-    if (result != 0)
-        return result;
-    m_cachedIndex = index;
-    return 0;
+    *result = 0;
+    CachedRecord* victim = &m_cache[0];
+    for (CachedRecord& slot : m_cache) {
+        if (slot.index == i32(index)) {
+            slot.lastUse = ++m_useClock;
+            return slot.bytes;
+        }
+        // Empty slots have lastUse 0, so they are filled before any record is
+        // dropped; then the least recently used goes.
+        if (slot.lastUse < victim->lastUse)
+            victim = &slot;
+    }
+    if (!victim->bytes)
+        victim->bytes = new ByteArray(8192);
+    victim->index = -1;
+    victim->lastUse = 0;
+    *result = m_source.ReadStreamRecord(index, *victim->bytes);
+    // Records can decode to megabytes: only the first slot may keep an array that
+    // large, so a book of huge records holds one of them, not one per slot.
+    if (victim != &m_cache[0] && victim->bytes->Capacity() > kLargeRecord) {
+        if (*result != 0) {
+            ReleaseAndNull(victim->bytes);
+            return nullptr;
+        }
+        ReleaseAndNull(m_cache[0].bytes);
+        m_cache[0].bytes = victim->bytes;
+        victim->bytes = nullptr;
+        victim = &m_cache[0];
+    }
+    if (*result != 0)
+        return nullptr;
+    victim->index = index;
+    victim->lastUse = ++m_useClock;
+    return victim->bytes;
 }
 
 int RecordStream::Read(void* buffer, u32* length)
@@ -131,13 +157,14 @@ int RecordStream::Read(void* buffer, u32* length)
         u32 inRecord = m_start[i + 1] - m_position;
         u32 d = inRecord < remaining ? inRecord : remaining;
         int result = offset == 0 ? GapBefore(i) : 0;
-        if (result == 0)
-            result = LoadRecord(i);
         if (result != 0)
             return result;
-        if (m_cache->ByteLength() < offset || m_cache->ByteLength() - offset < d)
+        const ByteArray* record = LoadRecord(i, &result);
+        if (!record)
+            return result;
+        if (record->ByteLength() < offset || record->ByteLength() - offset < d)
             return kErrorShortRecord;
-        std::memcpy(to + copied, m_cache->Data() + offset, d);
+        std::memcpy(to + copied, record->Data() + offset, d);
         copied += d;
         m_position += d;
         remaining -= d;

@@ -1,7 +1,8 @@
 #pragma once
 // The book's whole decoded text as one run of byte positions, as if all text
 // records were concatenated: maps a position to its record and reads any range
-// across record boundaries, decoding one record at a time and keeping the last.
+// across record boundaries, decoding one record at a time and keeping the last
+// few.
 //
 // The record sizes come from the book's size table when it has one; a record that
 // later decodes shorter than its table entry makes reads there fail (an error
@@ -56,14 +57,29 @@ public:
     int WordBounds(u32 position, u32* start, u32* end);
 
 private:
-    int LoadRecord(u16 index);
+    // Readers scan windows of up to 16 KiB from any position, often going back to
+    // where the last window began: with records of the usual 4 KiB such a window
+    // and the record before it stay decoded.
+    static constexpr u32 kCachedRecords = 6;
+    static constexpr u32 kLargeRecord = 64u * 1024u;
+
+    struct CachedRecord {
+        ByteArray* bytes = nullptr;  // owned, made on first use
+        i32 index = -1;              // -1 while the slot holds no whole record
+        u32 lastUse = 0;             // 0 while empty
+    };
+
+    // The decoded record, or null with *result set to the reader's error code; a
+    // record is kept only once it has been read whole. The answer is borrowed until
+    // the next load.
+    ByteArray* LoadRecord(u16 index, int* result);
     // The measuring error of an unmeasured record that lies just before record i,
     // or 0.
     int GapBefore(u16 i) const;
 
     TextRecordSource& m_source;
-    ByteArray* m_cache = nullptr;
-    i32 m_cachedIndex = -1;
+    CachedRecord m_cache[kCachedRecords];
+    u32 m_useClock = 0;
     u16 m_recordCount = 0;
     u32* m_start = nullptr;
     u32* m_size = nullptr;

@@ -28,8 +28,12 @@ public:
     int ReadStreamRecord(u16 index, ByteArray& bytes) override
     {
         ++reads;
-        if (index == failingRecord)
+        // A reader that fails part-way may leave a piece of the record behind.
+        if (index == failingRecord) {
+            bytes.SetByteLength(0, false);
+            bytes.AppendBytes("partial", 7);
             return 7;
+        }
         const std::string& r = m_records.at(index);
         bytes.SetByteLength(0, false);
         if (!r.empty())
@@ -142,6 +146,85 @@ TEST_F(ThreeRecords, ReadsEachRecordOnceWhenReadInOrder)
         ASSERT_EQ(stream.Read(buffer, &length), 0);
     }
     EXPECT_EQ(source.reads, 3u);
+}
+
+// Windows of 16 KiB sliding forward a page at a time over records of 4 KiB, as
+// a paragraph read from each page start scans them.
+TEST(RecordStreamTest, SlidingWindowsReadEachRecordOnce)
+{
+    std::vector<std::string> records;
+    std::string whole;
+    for (int i = 0; i < 8; ++i) {
+        records.push_back(Filled(4096, char('A' + i)));
+        whole += records.back();
+    }
+    MemorySource source(records);
+    RecordStream stream(source);
+    for (u32 at = 0; at + 16384 <= stream.Size(); at += 1000) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(ReadAt(stream, at, 16384), whole.substr(at, 16384));
+        // The layout goes back to the page start before reading on.
+        ASSERT_EQ(ReadAt(stream, at, 10), whole.substr(at, 10));
+    }
+    EXPECT_EQ(source.reads, 8u);
+}
+
+// Every record kept is dropped in turn by a record that then fails: neither the
+// failed record nor the one it displaced may be answered from what the failure
+// left behind.
+TEST(RecordStreamTest, FailedReadIsNeverKept)
+{
+    std::vector<std::string> records;
+    std::string whole;
+    for (int i = 0; i < 10; ++i) {
+        records.push_back(Filled(100, char('a' + i)));
+        whole += records.back();
+    }
+    for (u32 failing = 0; failing < 10; ++failing) {
+        SCOPED_TRACE(failing);
+        MemorySource source(records);
+        RecordStream stream(source);
+        for (u32 i = 0; i < 10; ++i) {
+            if (i != failing) {
+                ASSERT_EQ(ReadAt(stream, i * 100, 100), records[i]);
+            }
+        }
+        source.failingRecord = int(failing);
+        int result = 0;
+        EXPECT_EQ(ReadAt(stream, failing * 100, 100, &result), "");
+        EXPECT_EQ(result, 7);
+        EXPECT_EQ(ReadAt(stream, failing * 100, 100, &result), "") << "the failure is not remembered as text";
+        EXPECT_EQ(result, 7);
+        // Newest first, so the records still kept are read before any is dropped.
+        for (u32 i = 10; i-- > 0;) {
+            if (i != failing) {
+                EXPECT_EQ(ReadAt(stream, i * 100, 100), records[i]) << i;
+            }
+        }
+        source.failingRecord = -1;
+        EXPECT_EQ(ReadAt(stream, failing * 100, 100), records[failing]);
+    }
+}
+
+// Records that decode far larger than usual share one slot between them, so
+// reading back and forth across them must still answer each record's own bytes.
+TEST(RecordStreamTest, HugeRecordsMixedWithSmallOnesReadBackRight)
+{
+    std::vector<std::string> records = {Filled(300, 'a'), Filled(100000, 'B'), Filled(300, 'c'),
+        Filled(70000, 'D'), Filled(300, 'e'), Filled(90000, 'F'), Filled(300, 'g')};
+    std::vector<u32> starts;
+    u32 at = 0;
+    for (const std::string& r : records) {
+        starts.push_back(at);
+        at += u32(r.size());
+    }
+    MemorySource source(records);
+    RecordStream stream(source);
+    const u32 order[] = {0, 1, 2, 3, 4, 5, 6, 1, 0, 3, 2, 5, 4, 6, 5, 3, 1, 0, 2, 4, 6};
+    for (u32 i : order) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(ReadAt(stream, starts[i], u32(records[i].size())), records[i]);
+    }
 }
 
 TEST_F(ThreeRecords, ReportsAReadErrorWithoutLosingThePosition)
