@@ -465,15 +465,21 @@ u32 CharacterPropertyCount()
     return u32(sizeof(kRecords) / sizeof(kRecords[0]));
 }
 
-UniChar ByteToUnicode(u8 byte, int codePage)
+const UniChar* ByteToUnicodeTable(int codePage)
 {
     switch (codePage) {
     case kCodePageDefault:
     case kCodePageHandheld:
-        return kHandheldToUnicode[byte];
+        return kHandheldToUnicode;
     case kCodePageMacRoman:
-        return kMacRomanToUnicode[byte];
+        return kMacRomanToUnicode;
     default:
-        return 0;
+        return nullptr;
     }
+}
+
+UniChar ByteToUnicode(u8 byte, int codePage)
+{
+    const UniChar* table = ByteToUnicodeTable(codePage);
+    return table ? table[byte] : 0;
 }

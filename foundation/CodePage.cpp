@@ -62,9 +62,10 @@ void LowerUnits(UniChar* units, u32 count)
 void BytesToUnicode(const u8* bytes, u32 n, UniChar* unitsOut, u32* countOut, int codePage)
 {
     u32 count = 0;
-    if (IsKnownCodePage(codePage) && bytes && unitsOut) {
+    const UniChar* table = ByteToUnicodeTable(codePage);
+    if (table && bytes && unitsOut) {
         for (; count < n; ++count)
-            unitsOut[count] = ByteToUnicode(bytes[count], codePage);
+            unitsOut[count] = table[bytes[count]];
     }
     if (countOut)
         *countOut = count;
@@ -75,9 +76,10 @@ u32 TextToUnicode(const char* text, UniChar* unitsOut, int codePage)
     if (!unitsOut)
         return 0;
     u32 count = 0;
-    if (IsKnownCodePage(codePage) && text) {
+    const UniChar* table = ByteToUnicodeTable(codePage);
+    if (table && text) {
         for (; text[count]; ++count)
-            unitsOut[count] = ByteToUnicode(u8(text[count]), codePage);
+            unitsOut[count] = table[u8(text[count])];
     }
     unitsOut[count] = 0;
     return count;

@@ -37,6 +37,8 @@ void LowerUnits(UniChar* units, u32 count);
 
 // The code point of one byte in a code page; 0 for an unknown code page.
 UniChar ByteToUnicode(u8 byte, int codePage);
+// The 256 code points of a code page's bytes, or null for an unknown code page.
+const UniChar* ByteToUnicodeTable(int codePage);
 
 // The caller provides output buffers large enough (n units, n bytes, plus the
 // terminator for the zero-terminated forms). An unknown code page gives nothing.
