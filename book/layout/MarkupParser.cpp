@@ -42,8 +42,9 @@ struct Command {
     char name[kMarkupImageNameLimit + 1] = {};
 };
 
-// A view of the units from a command's backslash to the end of the text: every read
-// past the end answers 0, so no form can step over the terminator.
+// A view of the units from a command's backslash on, at most as far as the furthest
+// fixed form reaches: every read past that answers 0, so no form can step over the
+// terminator.
 class CommandText {
 public:
     CommandText(const UniChar* units, u32 available) : m_units(units), m_available(available) {}
@@ -56,7 +57,8 @@ public:
     u32 TakeQuoted(u32 opening) const
     {
         const u32 start = Clamp(opening);
-        for (u32 k = start; k < m_available; ++k) {
+        // The text ends at its terminator, which may lie past the units counted here.
+        for (u32 k = start; m_units[k]; ++k) {
             if (m_units[k] == kQuote)
                 return k + 1;
         }
@@ -94,7 +96,7 @@ public:
     {
         const u32 start = Clamp(4);
         u32 end = command.taken;
-        if (end > start && At(end - 1) == kQuote)
+        if (end > start && m_units[end - 1] == kQuote)
             --end;
         u32 n = end > start ? end - start : 0;
         if (n > kMarkupImageNameLimit)
@@ -343,39 +345,68 @@ int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
         return 0;
     }
 
-    u32 length = 0;
-    bool hasCommand = false;
-    for (; text[length]; ++length) {
-        if (text[length] == kBackslash)
-            hasCommand = true;
-    }
-    if (!hasCommand)
+    // Marked-up text usually has its first command early, so this look stays short.
+    u32 first = 0;
+    while (text[first] && text[first] != kBackslash)
+        ++first;
+    if (!text[first])
         return ParsePlain(runs, text, run);
 
     int lineFeeds = 0;
     u32 w = 0;         // where the next stripped unit goes; never past r
     u32 runStart = 0;  // w where the run being built began
     u32 r = 0;
-    while (r < length) {
-        UniChar c = text[r];
+    for (;;) {
+        // Ordinary units are moved down a stretch at a time; only the terminator,
+        // backslash, line feed and tab need a look of their own.
+        u32 e = r;
+        for (;;) {
+            const UniChar u = text[e];
+            if (u > kLineFeed && u != kBackslash)
+                ++e;
+            else
+                break;
+        }
+        if (e > r) {
+            if (run.style & kStyleSmallCaps) {
+                for (u32 k = r; k < e; ++k)
+                    text[w++] = ToUpperChar(text[k]);
+            } else {
+                if (w != r)
+                    std::memmove(text + w, text + r, (e - r) * sizeof(UniChar));
+                w += e - r;
+            }
+            r = e;
+        }
+
+        const UniChar c = text[r];
+        if (c == 0)
+            break;
         // A backslash that ends the text, or the paragraph's line, is a character:
         // taking the line feed into a command would lose the paragraph's line count.
-        if (c != kBackslash || r + 1 == length || text[r + 1] == kLineFeed) {
+        if (c != kBackslash || text[r + 1] == 0 || text[r + 1] == kLineFeed) {
             ++r;
             if (c == kLineFeed) {
                 ++lineFeeds;
                 continue;
             }
             if (c == kTab || c == kBackslash)
-                c = kSpace;
+                text[w++] = kSpace;
             else if (run.style & kStyleSmallCaps)
-                c = ToUpperChar(c);
-            text[w++] = c;
+                text[w++] = ToUpperChar(c);
+            else
+                text[w++] = c;
             continue;
         }
 
+        // No command form reads further than this many units past its backslash,
+        // except the quoted ones, which stop at the terminator themselves.
+        constexpr u32 kCommandReach = 16;
+        u32 available = 2;
+        while (available < kCommandReach && text[r + available])
+            ++available;
         Command command;
-        ReadCommand(CommandText(text + r, length - r), run.style, command);
+        ReadCommand(CommandText(text + r, available), run.style, command);
 
         const StyleFlags oldStyle = run.style;
         run.length = w - runStart;
