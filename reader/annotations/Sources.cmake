@@ -1,0 +1,2 @@
+# Sources of reader/annotations, relative to reader/.
+list(APPEND READER_SOURCES)

@@ -1,0 +1,2 @@
+# Sources of reader/dialogs, relative to reader/.
+list(APPEND READER_SOURCES)

@@ -1,0 +1,2 @@
+# Sources of reader/reference, relative to reader/.
+list(APPEND READER_SOURCES)

@@ -1,0 +1,2 @@
+# Sources of reader/views, relative to reader/.
+list(APPEND READER_SOURCES)

@@ -1,0 +1,2 @@
+# Tests of the application object, queues, menus and the reader window.
+list(APPEND READER_TEST_SOURCES)
