@@ -1,2 +1,5 @@
 # Tests of the application object, queues, menus and the reader window.
-list(APPEND READER_TEST_SOURCES)
+list(APPEND READER_TEST_SOURCES
+  ContextMenuSetTest.cpp
+  RouteDialogEventTest.cpp
+  SidecarTest.cpp)
