@@ -1,2 +1,4 @@
 # Sources of reader/annotations, relative to reader/.
-list(APPEND READER_SOURCES)
+list(APPEND READER_SOURCES
+  annotations/AnnotationStore.cpp
+  annotations/PenState.cpp)

@@ -1,2 +1,4 @@
 # Tests of reader/annotations, relative to tests/reader/.
-list(APPEND READER_TEST_SOURCES)
+list(APPEND READER_TEST_SOURCES
+  annotations/AnnotationStoreTest.cpp
+  annotations/PenStateTest.cpp)
