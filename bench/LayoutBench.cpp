@@ -1,8 +1,9 @@
 // Page layout figures on the headless peers: full measuring pagination of 2 MB
 // books (marked-up e-book and Doc book) beside the floor, one pass of
 // Graphics::FitChars over the same text in line-sized pieces; the per-page cost
-// of a 1 MB and an 8 MB book; and a Doc book of one paragraph without line feeds
-// beside one of short paragraphs. Pages per second are the "pages_per_s" counter.
+// of a 1 MB and an 8 MB book; and Doc and marked-up books of one paragraph
+// without line feeds (1 MB and 4 MB) beside books of short paragraphs. Pages per second are the "pages_per_s" counter;
+// "file_reads" is the number of read calls the process made per pagination.
 
 #include "book/formats/Book.h"
 #include "book/formats/BookLayoutText.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,7 +33,28 @@ constexpr int kHeight = 400;
 constexpr int kSize = 12;
 constexpr std::size_t kMegabyte = 1024u * 1024u;
 
-enum BookKind : int { kMarkup2, kDoc2, kMarkup1, kMarkup8, kDocShort1, kDocOneParagraph1 };
+enum BookKind : int {
+    kMarkup2,
+    kDoc2,
+    kMarkup1,
+    kMarkup8,
+    kDocShort1,
+    kDocOneParagraph1,
+    kMarkupOneParagraph1,
+    kDocOneParagraph4,
+    kMarkupOneParagraph4,
+};
+
+bool IsDoc(BookKind kind) { return kind == kDoc2 || kind == kDocShort1 || kind == kDocOneParagraph1 || kind == kDocOneParagraph4; }
+
+std::string OneParagraph(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return text;
+}
 
 void UseScratchRoot()
 {
@@ -76,14 +99,14 @@ std::string TextOf(BookKind kind)
         return MarkedUp(8 * kMegabyte, 3);
     case kDocShort1:
         return ProseText(kMegabyte, 4);
-    case kDocOneParagraph1: {
-        std::string text = ProseText(kMegabyte, 4);
-        for (char& c : text) {
-            if (c == '\n' || c == '\r')
-                c = ' ';
-        }
-        return text;
-    }
+    case kDocOneParagraph1:
+        return OneParagraph(ProseText(kMegabyte, 4));
+    case kMarkupOneParagraph1:
+        return OneParagraph(MarkedUp(kMegabyte, 3));
+    case kDocOneParagraph4:
+        return OneParagraph(ProseText(4 * kMegabyte, 4));
+    case kMarkupOneParagraph4:
+        return OneParagraph(MarkedUp(4 * kMegabyte, 3));
     }
     return std::string();
 }
@@ -96,7 +119,7 @@ const File& BookFile(BookKind kind)
         UseScratchRoot();
         const std::string text = TextOf(kind);
         Bytes bytes;
-        if (kind == kDoc2 || kind == kDocShort1 || kind == kDocOneParagraph1) {
+        if (IsDoc(kind)) {
             DocBookSource source;
             source.text = text;
             bytes = WriteDocBook(source);
@@ -114,6 +137,22 @@ const File& BookFile(BookKind kind)
     return *file;
 }
 
+// The read system calls made so far by this process (Linux), 0 where unknown.
+double ReadCalls()
+{
+    FILE* io = std::fopen("/proc/self/io", "r");
+    if (!io)
+        return 0;
+    char line[128];
+    double calls = 0;
+    while (std::fgets(line, sizeof line, io)) {
+        if (std::strncmp(line, "syscr:", 6) == 0)
+            calls = std::strtod(line + 6, nullptr);
+    }
+    std::fclose(io);
+    return calls;
+}
+
 void Paginate(benchmark::State& state)
 {
     FontCache::Create();
@@ -125,6 +164,7 @@ void Paginate(benchmark::State& state)
     layout.SetFontFaces(String(u"Geneva"), kSize, String(u"Geneva"), kSize * 3 / 2, 0);
     Graphics surface(nullptr, kWidth, kHeight);
     u32 pages = 0;
+    const double readsBefore = ReadCalls();
     for (auto _ : state) {
         pages = 0;
         u32 position = 0;
@@ -137,6 +177,7 @@ void Paginate(benchmark::State& state)
             ++pages;
         }
     }
+    state.counters["file_reads"] = (ReadCalls() - readsBefore) / double(state.iterations());
     state.counters["pages"] = pages;
     state.counters["pages_per_s"] = benchmark::Counter(pages, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["bytes_per_page"] = double(text.TextLength()) / (pages ? pages : 1);
@@ -149,6 +190,9 @@ BENCHMARK(Paginate)
     ->Arg(kMarkup8)
     ->Arg(kDocShort1)
     ->Arg(kDocOneParagraph1)
+    ->Arg(kMarkupOneParagraph1)
+    ->Arg(kDocOneParagraph4)
+    ->Arg(kMarkupOneParagraph4)
     ->Unit(benchmark::kMillisecond);
 
 // The floor: every character of the book's text measured once by FitChars, in

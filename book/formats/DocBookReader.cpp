@@ -21,7 +21,7 @@ DocBookReader::DocBookReader(ZdbFile* file)
     : m_file(file)
 {
     ByteArray header;
-    if (m_file->ReadRecordAndClose(header, 0) != 0)
+    if (m_file->ReadRecord(header, 0) != 0)
         header.SetByteLength(0, false);
     m_compression = U16At(header, 0);
     m_recordCount = U16At(header, 8);
@@ -48,7 +48,7 @@ int DocBookReader::ReadTextRecord(ByteArray& bytes, u16 n)
 {
     if (n >= m_recordCount || u32(n) + 1 >= m_file->RecordCount())
         return 64;
-    int result = m_file->ReadRecordAndClose(bytes, u32(n) + 1);
+    int result = m_file->ReadRecord(bytes, u32(n) + 1);
     if (result != 0 || !m_compressed)
         return result;
     ByteArray* decoded = m_decoder.Decode(bytes);
@@ -77,12 +77,8 @@ int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
         *size = m_file->RecordSize(record);
         return 0;
     }
-    // The stream measures every record in order, so the file stays open until the
-    // last one.
     ByteArray bytes;
     int result = m_file->ReadRecord(bytes, record);
-    if (index + 1 == m_recordCount || result != 0)
-        m_file->Close();
     if (result != 0)
         return result;
     return DocLzDecoder::Measure(bytes.Data(), bytes.ByteLength(), size) ? 0 : 1;

@@ -13,6 +13,8 @@ public:
     static constexpr u16 kCompressionPlain = 1;
 
     // Takes ownership of the database and reads record 0.
+    // The database's file is opened at the first read and stays open until the
+    // reader goes, so a book costs one open however many records it reads.
     explicit DocBookReader(ZdbFile* file);
     ~DocBookReader() override;
     DocBookReader(const DocBookReader&) = delete;

@@ -73,7 +73,7 @@ EBookReader::~EBookReader()
 void EBookReader::ParseHeader()
 {
     ByteArray header;
-    if (m_file->ReadRecordAndClose(header, 0) != 0)
+    if (m_file->ReadRecord(header, 0) != 0)
         header.SetByteLength(0, false);
 
     u16 version = U16At(header, 0);
@@ -191,7 +191,7 @@ ByteArray* EBookReader::ReadSectionRecord(u16 base, u16 count, u16 n)
     if (record >= m_file->RecordCount())
         return nullptr;
     ByteArray* bytes = new ByteArray();
-    if (m_file->ReadRecordAndClose(*bytes, record) != 0) {
+    if (m_file->ReadRecord(*bytes, record) != 0) {
         bytes->Release();
         return nullptr;
     }
@@ -270,7 +270,7 @@ int EBookReader::ReadTextRecord(ByteArray& bytes, u16 record)
     if (record >= m_file->RecordCount())
         return 64;
     ++m_decodeCount;
-    int result = m_file->ReadRecordAndClose(bytes, record);
+    int result = m_file->ReadRecord(bytes, record);
     if (result != 0)
         return result;
     result = DecodeInPlace(bytes);
@@ -310,13 +310,11 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
         return result;
     }
     // The LZ77 code gives its length without being decoded. The stream measures
-    // every record in order, so they are read in blocks and the file stays open
-    // until the last one.
+    // every record in order, so they are read in blocks.
     const bool last = index + 1 == m_textRecordCount;
     if ((record < m_aheadFirst || record >= m_aheadEnd) && !ReadAhead(record)) {
         ByteArray bytes;
         int result = m_file->ReadRecord(bytes, record);
-        m_file->Close();
         if (result != 0)
             return result;
         if (m_scrambled)
@@ -329,7 +327,6 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
         Unscramble(data, length);
     const bool measured = DocLzDecoder::Measure(data, length, size);
     if (last) {
-        m_file->Close();
         std::vector<u8>().swap(m_ahead);
         m_aheadFirst = m_aheadEnd = 0;
     }
@@ -415,7 +412,6 @@ void EBookReader::BuildImageIndex()
         std::memcpy(entry.name, bytes.Data() + 4, sizeof entry.name);
         m_images.push_back(entry);
     }
-    m_file->Close();
 }
 
 int EBookReader::FindImage(const char* name, ImageIndexEntry* entry)
@@ -448,7 +444,7 @@ bool EBookReader::LookupNamedEntry(NamedSection section, const char* name, Strin
     if (count == 0 || !name || indexRecord >= m_file->RecordCount())
         return false;
     ByteArray index;
-    if (m_file->ReadRecordAndClose(index, indexRecord) != 0)
+    if (m_file->ReadRecord(index, indexRecord) != 0)
         return false;
 
     const u8* p = index.Data();

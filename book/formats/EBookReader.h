@@ -42,6 +42,8 @@ public:
     };
 
     // Takes ownership of the database and parses record 0.
+    // The database's file is opened at the first read and stays open until the
+    // reader goes, so a book costs one open however many records it reads.
     explicit EBookReader(ZdbFile* file);
     ~EBookReader() override;
     EBookReader(const EBookReader&) = delete;

@@ -251,11 +251,10 @@ bool MarkupBookDecoder::ReadPositionEntry(u16 tableBase, u16 index, u32* positio
     const u32 entrySize = m_reader->PositionEntrySize();
     const std::uint64_t offset = std::uint64_t(m_reader->RecordOffset(tableBase)) + std::uint64_t(index) * entrySize;
     ZdbFile& file = m_reader->Database();
-    if (offset > 0xFFFFFFFFu || file.Open(kFileRead) != 0)
+    if (offset > 0xFFFFFFFFu || (!file.IsOpen() && file.Open(kFileRead) != 0))
         return false;
     u8 entry[14] = {};
     const bool read = file.Seek(u32(offset)) == 0 && file.Read(entry, entrySize) == 0;
-    file.Close();
     if (!read)
         return false;
     *position = m_stream->PositionOf(BigEndian16(entry + 2), BigEndian16(entry + 4));
