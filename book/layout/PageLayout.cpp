@@ -97,6 +97,13 @@ void PageLayout::ReleaseSlots()
             font->Release();
         font = nullptr;
     }
+    for (auto& fonts : m_earlierWork) {
+        for (Font*& font : fonts) {
+            if (font)
+                font->Release();
+            font = nullptr;
+        }
+    }
 }
 
 FontCache& PageLayout::Cache()
@@ -217,23 +224,43 @@ Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style)
             size = size * 2 / 3;
         if (style & kStyleSmallCaps)
             size = size * 4 / 5;
-        Font*& work = m_slots[slot];
-        // The working slot keeps its font while the same combination comes again,
-        // which is the common case of a styled stretch spanning runs.
-        if (!work || work->Size() != std::max(size, FontCache::kMinimumSize) || work->Style() != bits) {
-            Font* made = Acquire(base->Face(), size, bits, base->Antialias());
-            if (made) {
-                if (work)
-                    work->Release();
-                work = made;
-            }
-        }
-        font = work;
+        font = WorkFont(slot, *base, size, bits);
         break;
     }
     }
     graphics.SetFont(font);
     return font;
+}
+
+// The working slot holds the combination last asked for, which is the common case
+// of a styled stretch spanning runs; the few before it wait beside it, so that
+// styles that alternate (bold, then italic, then bold again) find their fonts
+// without going back to the cache.
+Font* PageLayout::WorkFont(int slot, const Font& base, int size, int bits)
+{
+    const int wanted = std::max(size, FontCache::kMinimumSize);
+    auto matches = [&](const Font* font) { return font && font->Size() == wanted && font->Style() == bits; };
+    Font*& work = m_slots[slot];
+    if (matches(work))
+        return work;
+    Font** earlier = m_earlierWork[slot == kWorkNormal ? 0 : 1];
+    for (int i = 0; i < kEarlierWorkFonts; ++i) {
+        if (matches(earlier[i])) {
+            std::swap(earlier[i], work);
+            return work;
+        }
+    }
+    Font* made = Acquire(base.Face(), size, bits, base.Antialias());
+    if (!made)
+        return work;
+    // The oldest waiting font makes room for the one the slot gives up.
+    if (earlier[kEarlierWorkFonts - 1])
+        earlier[kEarlierWorkFonts - 1]->Release();
+    for (int i = kEarlierWorkFonts - 1; i > 0; --i)
+        earlier[i] = earlier[i - 1];
+    earlier[0] = work;
+    work = made;
+    return work;
 }
 
 void PageLayout::ScaleImage(int& w, int& h, int pageWidth, int pageHeight, int ascent)

@@ -113,6 +113,7 @@ private:
     void ReleaseSlots();
     FontCache& Cache();
     Font* Acquire(const String& face, int size, int style, int antialias);
+    Font* WorkFont(int slot, const Font& base, int size, int bits);
     int MeasureUnits(Graphics& graphics, const UniChar* units, u32 count);
     u32 FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width);
     void DrawUnits(Graphics& graphics, const UniChar* units, u32 count, int x, int baseline);
@@ -127,6 +128,8 @@ private:
 
     LayoutText* m_text = nullptr;
     Font* m_slots[kSlotCount] = {};
+    static constexpr int kEarlierWorkFonts = 3;
+    Font* m_earlierWork[2][kEarlierWorkFonts] = {};  // behind kWorkNormal and kWorkLarge
     std::unique_ptr<FontCache> m_ownCache;  // only when the process has no cache
     bool m_justify = false;
     u32 m_lineSpacing = 100;

@@ -11,6 +11,7 @@
 #include "book/layout/FrameworkBookImages.h"
 #include "book/layout/GlyphSubstitutionTable.h"
 #include "framework/graphics/Font.h"
+#include "framework/graphics/FontCache.h"
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PngCodec.h"
 #include "tests/book/layout/LayoutFixture.h"
@@ -154,6 +155,32 @@ TEST(PageLayoutTest, SubstitutedCharacterIsMeasuredInItsCompanionFace)
     const LayoutLine& word = f.layout.Words()[0];
     EXPECT_EQ(word.right - word.left, expected);
     symbols->Release();
+}
+
+TEST(PageLayoutTest, AlternatingStyleCombinationsKeepTheirFonts)
+{
+    // Once the shared cache is gone, a combination the layout no longer holds would
+    // come from a cache of its own as another Font: alternating combinations must
+    // come back as the very fonts they had.
+    ASSERT_TRUE(FontCache::Instance() == nullptr);
+    ASSERT_TRUE(FontCache::Create());
+    LayoutFixture f(u"text\n", 100, 100);
+    const StyleFlags combinations[] = {
+        kStyleNormalSize | kStyleBold | kStyleItalic,
+        kStyleNormalSize | kStyleBold | kStyleUnderline,
+        kStyleNormalSize | kStyleItalic | kStyleUnderline,
+        kStyleLargeSize | kStyleBold | kStyleItalic,
+    };
+    std::vector<Font*> first;
+    for (StyleFlags style : combinations)
+        first.push_back(f.layout.FontForStyle(f.Surface(), style));
+    FontCache::Destroy();
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(f.layout.FontForStyle(f.Surface(), combinations[i]), first[i]);
+        }
+    }
 }
 
 TEST(PageLayoutTest, RefusesWithoutFontsOrSurface)
