@@ -184,6 +184,9 @@ void PaginationCache::Load()
         if (sound && m_totalPages > 0)
             sound = m_currentOffset != kNoTextPosition && m_currentOffset > PageStart(m_totalPages - 1);
     }
+    // Lookups by offset halve the table, which needs starts that never fall.
+    for (u32 n = 1; sound && n < m_totalPages; ++n)
+        sound = PageStart(n) >= PageStart(n - 1);
     if (!sound)
         SetDefaults();
     if (m_complete) {
@@ -312,13 +315,18 @@ u32 PaginationCache::PageForOffset(u32 position) const
 {
     if (m_totalPages < 2)
         return 0;
-    u32 page = 0;
-    for (u32 n = 1; n < m_totalPages; ++n) {
-        if (PageStart(n) > position)
-            break;
-        page = n;
+    // Page starts never fall (a table read back is refused otherwise), so the last
+    // start not after the position is found by halving.
+    u32 low = 0;
+    u32 high = m_totalPages - 1;
+    while (low < high) {
+        const u32 middle = low + (high - low + 1) / 2;
+        if (PageStart(middle) > position)
+            high = middle - 1;
+        else
+            low = middle;
     }
-    return page;
+    return low;
 }
 
 u32 PaginationCache::Now() const { return m_clock ? m_clock() : SystemServices::TickCount(); }

@@ -301,6 +301,7 @@ TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
     } cases[] = {
         {"sound table", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 3, true); }, true},
         {"page count above the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200}, 3, true); }, false},
+        {"page starts that fall", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 900, 2500}, 4, true); }, false},
         {"page count below the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 2, true); }, false},
         {"data cut inside a page",
          [](KeyedRecordFile& s) {
@@ -364,6 +365,32 @@ TEST(PaginationCacheTest, PageForOffset)
         EXPECT_EQ(cache.PageForOffset(c.first), c.second) << c.first;
     PaginationCache single(nullptr);
     EXPECT_EQ(single.PageForOffset(5000), 0u);
+}
+
+// The lookup halves the table; over tables of every length up to 40, with runs of
+// equal starts (pages that begin at the same offset), it gives what a walk from the
+// first page gives for every offset around every start.
+TEST(PaginationCacheTest, PageForOffsetAgreesWithAWalk)
+{
+    Sidecar sidecar("walk");
+    ASSERT_TRUE(sidecar.folder.IsReady());
+    for (u32 count = 1; count <= 40; ++count) {
+        std::vector<u32> starts;
+        for (u32 n = 0; n < count; ++n)
+            starts.push_back(n == 0 ? 0 : starts.back() + (n % 5 == 3 ? 0 : 100 + n));
+        auto store = sidecar.Open();
+        PutTable(*store, starts, count, true);
+        PaginationCache cache(store.get());
+        ASSERT_EQ(cache.TotalPages(), count);
+        for (u32 start : starts) {
+            for (u32 offset : {start == 0 ? 0 : start - 1, start, start + 1}) {
+                u32 walked = 0;
+                for (u32 n = 1; n < count && starts[n] <= offset; ++n)
+                    walked = n;
+                ASSERT_EQ(cache.PageForOffset(offset), walked) << count << " pages, offset " << offset;
+            }
+        }
+    }
 }
 
 TEST(PaginationCacheTest, FailedLayoutAddsNoPage)

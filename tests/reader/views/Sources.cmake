@@ -1,2 +1,5 @@
 # Tests of reader/views, relative to tests/reader/.
-list(APPEND READER_TEST_SOURCES)
+list(APPEND READER_TEST_SOURCES
+  views/BookFindTest.cpp
+  views/BookViewGeometryTest.cpp
+  views/ReadingStateTest.cpp)

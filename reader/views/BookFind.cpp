@@ -1,0 +1,105 @@
+#include "reader/views/BookFind.h"
+
+#include <cstring>
+#include <vector>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookStatus.h"
+#include "book/layout/TextRun.h"
+#include "foundation/ByteArray.h"
+#include "foundation/CodePage.h"
+#include "foundation/String.h"
+
+namespace {
+
+constexpr u32 kNoPosition = 0xFFFFFFFFu;
+
+void FoldAscii(UniChar* units, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (units[i] >= u'A' && units[i] <= u'Z')
+            units[i] = UniChar(units[i] + (u'a' - u'A'));
+    }
+}
+
+bool IsWordBoundary(UniChar unit)
+{
+    const CharacterProperties* properties = GetCharacterProperties(unit);
+    return properties && (properties->classBits & (CharClassPunctuation | CharClassWhiteSpace)) != 0;
+}
+
+// The index of the first counted match in text (zero-terminated, length units), or -1.
+long FindInParagraph(const UniChar* text, std::size_t length, const std::vector<UniChar>& pattern, FindWords words)
+{
+    const std::size_t n = pattern.size();
+    if (n == 0 || length < n)
+        return -1;
+    for (std::size_t i = 0; i + n <= length; ++i) {
+        if (std::memcmp(text + i, pattern.data(), n * sizeof(UniChar)) != 0)
+            continue;
+        if (words == FindWords::Anywhere)
+            return long(i);
+        const bool before = i == 0 || IsWordBoundary(text[i - 1]);
+        const bool after = i + n == length || IsWordBoundary(text[i + n]);
+        if (before && after)
+            return long(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool FindTextInBook(Book& book, const String& pattern, u32 from, FindCase matchCase, FindWords words,
+                    u32& matchStart)
+{
+    if (pattern.IsEmpty() || from == kNoPosition)
+        return false;
+    std::vector<UniChar> needle(pattern.Data(), pattern.Data() + pattern.Length());
+    if (matchCase == FindCase::Insensitive)
+        FoldAscii(needle.data(), needle.size());
+
+    ByteArray paragraph;
+    ByteArray runs;
+    PrepareTextRunList(runs);
+    bool found = false;
+    for (u32 position = from;;) {
+        const u32 covered = book.ParagraphText(position, paragraph);
+        if (covered == 0 || book.Status() == kBookStatusReadError)
+            break;
+        if (covered >= needle.size() && paragraph.ByteLength() >= 2) {
+            UniChar* units = reinterpret_cast<UniChar*>(paragraph.Data());
+            units[paragraph.ByteLength() / 2 - 1] = 0;
+            TextRun first;
+            first.sourcePosition = position;
+            ClearTextRuns(runs);
+            runs.Append(&first);
+            book.ParseMarkup(runs, units);
+            std::size_t length = 0;
+            const std::size_t limit = paragraph.ByteLength() / 2;
+            while (length < limit && units[length] != 0)
+                ++length;
+            if (matchCase == FindCase::Insensitive)
+                FoldAscii(units, length);
+            const long index = FindInParagraph(units, length, needle, words);
+            if (index >= 0) {
+                // The match's offset in the book is that of the run it falls in.
+                u32 offset = position;
+                for (u32 r = 0; r < runs.Count(); ++r) {
+                    TextRun run;
+                    std::memcpy(&run, runs.At(r), sizeof run);
+                    if (run.outputOffset > u32(index))
+                        break;
+                    offset = run.sourcePosition + (u32(index) - run.outputOffset);
+                }
+                matchStart = offset;
+                found = true;
+                break;
+            }
+        }
+        if (covered > kNoPosition - position)
+            break;
+        position += covered;
+    }
+    ClearTextRuns(runs);
+    return found;
+}
