@@ -12,15 +12,13 @@
 
 #include "foundation/Color.h"
 #include "foundation/String.h"
+// The texture placements are the framework's: a theme's placement goes to the view unchanged.
+#include "framework/graphics/BackgroundSource.h"
 
 class ByteArray;
 class File;
 class Image;
 
-enum TexturePlacement : int {
-    kTextureTile = 0,
-    kTextureStretch = 1,
-};
 
 // Texture index values besides the built-in textures 0 to kBuiltInTextureCount - 1.
 constexpr int kTextureOwnImage = -2;
