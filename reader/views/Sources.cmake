@@ -3,4 +3,8 @@ list(APPEND READER_SOURCES
   views/BookFind.cpp
   views/BookViewGeometry.cpp
   views/BookViewServices.cpp
-  views/ReadingState.cpp)
+  views/ReadingState.cpp
+  views/AutoScrollSettings.cpp
+  views/PageRenderer.cpp
+  views/ReadingInputHandlers.cpp
+  views/TextPageView.cpp)

@@ -2,4 +2,6 @@
 list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
   views/BookViewGeometryTest.cpp
-  views/ReadingStateTest.cpp)
+  views/ReadingStateTest.cpp
+  views/ViewTestSupport.cpp
+  views/TextPageViewTest.cpp)

@@ -1,0 +1,157 @@
+#pragma once
+// Draws one displayed page of a TextPageView (the view has two: the left or only
+// page and the right page of a spread). It keeps two page buffers, offscreen
+// surfaces of the page's size that each hold one laid-out page: the page on view
+// and the one after it, so the page layout engine lays a page out once and a
+// repaint only copies it. Over the copied page it paints the note highlights, the
+// pressed link and the selection; for the reading input handlers it turns points
+// and text ranges into word boxes, and reports links and notes to its view.
+//
+// The buffers are laid out with the same fonts pagination measures with
+// (FontAntialiasFor of the smoothing switch), so a drawn page ends where the page
+// table says it does.
+
+#include "book/formats/BookLayoutText.h"
+#include "book/layout/PageHotRegions.h"
+#include "book/layout/PageLayout.h"
+#include "book/layout/TextRun.h"
+#include "foundation/Color.h"
+#include "framework/graphics/Geometry.h"
+
+class AnnotationStore;
+class Book;
+class Graphics;
+class String;
+class TextPageView;
+class Theme;
+
+// One laid-out page. A start of kNoTextPosition is no page: only the background
+// is drawn.
+struct PageBuffer {
+    PageBuffer() = default;
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+    ~PageBuffer();
+
+    Graphics* surface = nullptr;  // owned; the page rect's size
+    bool valid = false;
+    u32 startOffset = 0;
+    u32 nextOffset = 0;  // after a layout: the following page's start, or kNoTextPosition
+    StyleFlags startStyle = kStyleInitial;
+    StyleFlags nextStyle = kStyleInitial;
+    PageHotRegions* hotRegions = nullptr;  // owned, made by the first layout
+    // False until a layout drew words: the word list of an empty page is stale.
+    bool hasWords = false;
+    PageLayout layout;
+};
+
+class PageRenderer {
+public:
+    // Selection pen values besides the pens 0 to 3.
+    static constexpr int kNoSelection = -2;
+    static constexpr int kSelectionColour = -1;
+
+    // Both are borrowed: the view owns the renderer and the book.
+    PageRenderer(Book& book, TextPageView& owner, bool lookAhead);
+    PageRenderer(const PageRenderer&) = delete;
+    PageRenderer& operator=(const PageRenderer&) = delete;
+    ~PageRenderer();
+
+    // Borrowed; may be null. The view clears it before the store goes.
+    void SetAnnotations(AnnotationStore* annotations) { m_annotations = annotations; }
+    AnnotationStore* Annotations() const { return m_annotations; }
+
+    // Gives both buffers' layouts the fonts, justification, colours and spacing and
+    // marks them for new layout. With a line height asked for, answers the normal
+    // font's line height with the spacing applied.
+    void SetTextFormat(const String& fontName, int size, bool smoothing, bool justify, int spacing,
+                       const Theme& theme, int* lineHeight);
+
+    // Draws the page into the view's graphics at the page rect.
+    void Paint(Graphics& graphics);
+    // Lays out buffer 0 or 1 when it has a surface and is not valid.
+    void LayOutBuffer(int index, bool draw);
+
+    // Paints a text range given by its first and last word boxes (page-relative) as
+    // one to three translucent rectangles; null colour means the selection colour.
+    void SelectionRects(Graphics& graphics, const Rect& firstBox, const Rect& lastBox, const Color* colour,
+                        bool frame);
+    // Paints every note overlapping [pageStart, pageEnd) in its pen's colour.
+    void PaintNoteHighlights(Graphics& graphics, u32 pageStart, u32 pageEnd);
+    // The word boxes of a range on the current page; false when there are none.
+    bool NoteRangeRects(u32 start, u32 end, Rect& firstBox, Rect& lastBox);
+    // The whole words between two page-relative points; false (nothing shown) when
+    // both lie in the same gap or the page has no words.
+    bool SetSelection(const Point& press, const Point& current, int pen);
+    // Sends EventLinkActivated to the view with the link at the target, if any.
+    void FollowLink(u32 target);
+    // Sends EventNoteClicked to the view for the note under a screen point.
+    void NoteAtPoint(const Point& screenPoint);
+
+    // Page starts, as the view hands them on.
+    // Answers whether the buffer was marked for new layout.
+    bool SetCurrentStart(u32 offset, StyleFlags style);
+    void SetOtherStart(u32 offset, StyleFlags style);
+    void InvalidateBuffers();
+    void InvalidateCurrent() { m_buffers[m_current].valid = false; }
+    void SetFindRange(u32 start, u32 end);
+    // Makes the buffers' surfaces the page rect's size (surfaces of another size are
+    // dropped and their buffers marked for new layout).
+    void EnsureSurfaces();
+    // The look-ahead: lays out the buffer not on view when it is not valid.
+    void LayOutOther() { LayOutBuffer(Other(), true); }
+
+    const PageBuffer& CurrentBuffer() const { return m_buffers[m_current]; }
+    const PageBuffer& OtherBuffer() const { return m_buffers[Other()]; }
+    // The hot regions of the page on view, or null when it has none.
+    const PageHotRegions* CurrentHotRegions() const;
+
+    const Rect& GetPageRect() const { return m_pageRect; }
+    void SetPageRect(const Rect& rect) { m_pageRect = rect; }
+    int ScrollOffset() const { return m_scrollOffset; }
+    void SetScrollOffset(int offset) { m_scrollOffset = offset; }
+    // Set when auto scroll starts: the stop at the book's end is asked for once.
+    void ResetEndOfBookStop() { m_stopPosted = false; }
+    int PressedLink() const { return m_pressedLink; }
+    void SetPressedLink(int index) { m_pressedLink = index; }
+    int SelectionAction(int button) const { return button == 2 ? m_selectionAction2 : m_selectionAction1; }
+    void SetSelectionActions(int button1, int button2)
+    {
+        m_selectionAction1 = button1;
+        m_selectionAction2 = button2;
+    }
+    int SelectionPen() const { return m_selectionPen; }
+    void SetSelectionPen(int pen) { m_selectionPen = pen; }
+    u32 SelectionStart() const { return m_selectionStart; }
+    u32 SelectionEnd() const { return m_selectionEnd; }  // inclusive
+
+private:
+    int Other() const { return (m_current + 1) % 2; }
+    // The buffer not on view becomes the current one; the old current one is given
+    // the start of the page after the new current one.
+    void Advance();
+    // The layout of the page on view when it has words to hit, else null.
+    const PageLayout* HitLayout() const;
+
+    TextPageView& m_owner;
+    Book& m_book;
+    BookLayoutText m_text;
+    AnnotationStore* m_annotations = nullptr;
+    Rect m_pageRect{0, 0, 50, 50};
+    Graphics* m_measuring = nullptr;  // owned; 1 x 1, for the line height
+    bool m_lookAhead = true;
+    int m_current = 0;
+    PageBuffer m_buffers[2];
+    int m_scrollOffset = 0;
+    bool m_stopPosted = false;
+    int m_pressedLink = -1;
+    int m_selectionAction1 = 0;
+    int m_selectionAction2 = 0;
+    int m_selectionPen = kNoSelection;
+    Color m_selectionColour{0, 0, 0};
+    Rect m_selectionFirstBox;
+    Rect m_selectionLastBox;
+    u32 m_selectionStart = 0;
+    u32 m_selectionEnd = 0;
+    int m_lineSpacing = 100;
+};

@@ -1,0 +1,402 @@
+#include "reader/views/TextPageView.h"
+
+#include <new>
+
+#include "book/formats/Book.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "reader/ReaderEvents.h"
+#include "reader/views/AutoScrollSettings.h"
+#include "reader/views/PageRenderer.h"
+#include "themes/Theme.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+// The built-in page divider, drawn tinted down the middle of a spread.
+constexpr int kPageDividerImage = 134;
+
+}  // namespace
+
+bool LookAheadHandler::Handle(EventType type, Event*, CommandTarget&)
+{
+    if (type != EventNextPageNeeded)
+        return false;
+    m_view.LayOutNextPages();
+    return true;
+}
+
+TextPageView::TextPageView(int id, Book* book, Component* parent) : Panel(id, parent), m_book(book)
+{
+    SetFocusable(true);
+    WriteAutoScrollDefaults();
+    m_renderer1.reset(new PageRenderer(*m_book, *this, true));
+    m_renderer2.reset(new PageRenderer(*m_book, *this, true));
+    m_noteHandler1.reset(new NoteClickHandler(*this, *m_renderer1));
+    m_noteHandler2.reset(new NoteClickHandler(*this, *m_renderer2));
+    m_selectionHandler1.reset(new SelectionTracker(*this, *m_renderer1));
+    m_selectionHandler2.reset(new SelectionTracker(*this, *m_renderer2));
+    m_pageTurnHandler.reset(new PageTurnClickHandler(*this));
+    m_linkHandler1.reset(new LinkClickHandler(*this, *m_renderer1));
+    m_linkHandler2.reset(new LinkClickHandler(*this, *m_renderer2));
+    // Behind every handler the subclass adds: nothing else answers the look-ahead.
+    AddHandler(new (std::nothrow) LookAheadHandler(*this), true);
+}
+
+TextPageView::~TextPageView()
+{
+    // The chain goes first, so no handler (the ticker, the ones borrowed below) can
+    // run while the renderers and the book are torn down.
+    ReleaseHandlers();
+    StopTimer(EventAutoScrollTick);
+    StopTimer(EventSelectionDragTimer);
+    delete m_background;
+    if (m_divider)
+        m_divider->Release();
+}
+
+void TextPageView::SetAnnotations(AnnotationStore* annotations)
+{
+    m_renderer1->SetAnnotations(annotations);
+    m_renderer2->SetAnnotations(annotations);
+}
+
+void TextPageView::InstallKeyHandler() { AddHandler(new (std::nothrow) PageKeyHandler(*this), true); }
+
+void TextPageView::InstallMouseHandlers()
+{
+    if (m_mouseHandlersInstalled)
+        return;
+    m_mouseHandlersInstalled = true;
+    AddHandler(m_pageTurnHandler.get(), false);
+    AddHandler(m_noteHandler1.get(), false);
+    AddHandler(m_noteHandler2.get(), false);
+    AddHandler(m_selectionHandler1.get(), false);
+    AddHandler(m_selectionHandler2.get(), false);
+    AddHandler(m_linkHandler1.get(), false);
+    AddHandler(m_linkHandler2.get(), false);
+}
+
+void TextPageView::ApplyViewSettings()
+{
+    Theme* theme = ThemeManager::GetCurrentTheme();
+    bool justify = ThemeManager::GetDefaultFullJustify();
+    const int size = ThemeManager::GetDefaultFontSize();
+    const bool smoothing = ThemeManager::GetDefaultFontSmoothing();
+    const int spacing = ThemeManager::GetDefaultLineSpacing();
+    String fontName;
+    if (m_useBuiltInFont) {
+        fontName.AssignWide(u"Corvel");
+        justify = false;
+    } else {
+        fontName.Assign(ThemeManager::GetDefaultFontName());
+    }
+    if (theme) {
+        SetTextFormat(fontName, size, smoothing, justify, spacing, *theme);
+        theme->Release();
+    } else {
+        // Without a ThemeManager: black on white.
+        Theme* plain = new (std::nothrow) Theme(String(u"Plain"), Theme::Kind::BuiltIn, String(), String(),
+                                                Color(0, 0, 0), Color(0, 0, 255), Color(0, 0, 0), Color(255, 255, 255));
+        if (plain) {
+            SetTextFormat(fontName, size, smoothing, justify, spacing, *plain);
+            plain->Release();
+        }
+    }
+}
+
+void TextPageView::SetTextFormat(const String& fontName, int size, bool smoothing, bool justify, int spacing,
+                                 const Theme& theme)
+{
+    m_fontName.Assign(fontName);
+    m_fontSize = size;
+    m_fontSmoothing = smoothing;
+    m_lineSpacing = spacing;
+    m_dividerColour.Assign(theme.GetTextColor());
+    SetBackgroundColor(&theme.GetBackgroundColor());
+    Image* texture = theme.GetTextureImage();
+    SetBackgroundTexture(texture, theme.GetTexturePlacement());
+    if (texture)
+        texture->Release();
+    m_renderer1->SetTextFormat(fontName, size, smoothing, justify, spacing, theme, &m_lineHeight);
+    m_renderer2->SetTextFormat(fontName, size, smoothing, justify, spacing, theme, nullptr);
+    m_backgroundValid = false;
+    Redraw(nullptr, Now::No);
+}
+
+void TextPageView::GetTextFormat(String& fontName, int& size, bool& smoothing, int& spacing) const
+{
+    fontName.Assign(m_fontName);
+    size = m_fontSize;
+    smoothing = m_fontSmoothing;
+    spacing = m_lineSpacing;
+}
+
+void TextPageView::GetMargins(int& top, int& left, int& bottom, int& right) const
+{
+    top = m_marginTop;
+    left = m_marginLeft;
+    bottom = m_marginBottom;
+    right = m_marginRight;
+}
+
+void TextPageView::SetMargins(int top, int left, int bottom, int right)
+{
+    m_marginTop = top;
+    m_marginLeft = left;
+    m_marginBottom = bottom;
+    m_marginRight = right;
+    DoLayout();
+}
+
+void TextPageView::GetTextRect(Rect& rect)
+{
+    Size size;
+    GetSize(size);
+    rect.x = m_marginLeft;
+    rect.y = m_marginTop;
+    rect.width = (m_twoPageMode ? size.width / 2 : size.width) - m_marginRight - m_marginLeft;
+    rect.height = size.height - m_marginBottom - m_marginTop;
+    if (rect.width < kMinimumTextSide)
+        rect.width = kMinimumTextSide;
+    if (rect.height < kMinimumTextSide)
+        rect.height = kMinimumTextSide;
+}
+
+void TextPageView::SetTwoPageMode(bool on)
+{
+    m_twoPageMode = on;
+    m_renderer2->InvalidateCurrent();
+}
+
+void TextPageView::SetPageRange(u32 start, StyleFlags style, PageRedraw redraw)
+{
+    m_renderer1->SetCurrentStart(start, style);
+    if (redraw == PageRedraw::Yes) {
+        const Rect page = m_renderer1->GetPageRect();
+        this->Redraw(&page, Now::Yes);
+    }
+}
+
+void TextPageView::SetSecondPageRange(u32 start, StyleFlags style, PageRedraw redraw)
+{
+    m_renderer2->SetCurrentStart(start, style);
+    if (redraw == PageRedraw::Yes) {
+        const Rect page = m_renderer2->GetPageRect();
+        this->Redraw(&page, Now::Yes);
+    }
+}
+
+void TextPageView::InvalidatePages()
+{
+    m_renderer1->InvalidateBuffers();
+    m_renderer2->InvalidateBuffers();
+}
+
+void TextPageView::SetFindRange(u32 start, u32 end)
+{
+    m_renderer1->SetFindRange(start, end);
+    m_renderer2->SetFindRange(start, end);
+}
+
+void TextPageView::SetClickModes(int pageTurnMode, int selectionAction1, int selectionAction2)
+{
+    m_pageTurnMode = pageTurnMode;
+    m_renderer1->SetSelectionActions(selectionAction1, selectionAction2);
+    m_renderer2->SetSelectionActions(selectionAction1, selectionAction2);
+}
+
+void TextPageView::GetMinimumSize(Size& size)
+{
+    size.width = 158 + m_marginLeft + m_marginRight;
+    if (m_twoPageMode)
+        size.width *= 2;
+    size.height = 148 + m_marginTop + m_marginBottom;
+}
+
+void TextPageView::DoLayout()
+{
+    Panel::DoLayout();
+    Rect text;
+    GetTextRect(text);
+    m_renderer1->SetPageRect(text);
+    // Mirror-symmetric spread: the right margin on both sides of the middle.
+    m_renderer2->SetPageRect(Rect(text.x + text.width + 2 * m_marginRight, text.y, text.width, text.height));
+}
+
+void TextPageView::RefreshBackground()
+{
+    Size size;
+    GetSize(size);
+    if (m_background && (m_background->Width() != size.width || m_background->Height() != size.height)) {
+        delete m_background;
+        m_background = nullptr;
+    }
+    if (!m_background) {
+        m_background = CreateGraphics(-1, -1);
+        m_backgroundValid = false;
+    }
+    if (!m_background || m_backgroundValid)
+        return;
+    if (m_background->Begin()) {
+        // From the nearest ancestor with a background, so a texture keeps its origin
+        // across the window's children.
+        m_background->SetBackgroundFrom(this);
+        m_background->FillBackground(0, 0, size.width, size.height);
+        m_background->End();
+    }
+    ++m_backgroundDraws;
+    m_backgroundValid = true;
+}
+
+void TextPageView::PrepareBufferBackground(PageRenderer& renderer, Graphics& surface)
+{
+    RefreshBackground();
+    if (!m_background)
+        return;
+    const Rect& page = renderer.GetPageRect();
+    surface.CopyFrom(*m_background, page.x, page.y, page.width, page.height, 0, 0, page.width, page.height, 0);
+}
+
+void TextPageView::Paint(Graphics& graphics)
+{
+    RefreshBackground();
+    Size size;
+    GetSize(size);
+    if (m_background)
+        graphics.CopyFrom(*m_background, 0, 0, size.width, size.height, 0, 0, size.width, size.height, 0);
+    m_renderer1->Paint(graphics);
+    if (!m_twoPageMode)
+        return;
+    const bool visible = m_renderer2->GetPageRect().x < size.width;
+    if (visible && !m_secondPageVisible)
+        m_renderer2->InvalidateCurrent();
+    m_secondPageVisible = visible;
+    m_renderer2->Paint(graphics);
+    if (!m_dividerLoaded) {
+        m_dividerLoaded = true;
+        m_divider = Image::LoadResource(kPageDividerImage);
+    }
+    if (m_divider && m_secondPageVisible) {
+        graphics.SetColor(m_dividerColour);
+        const int width = m_divider->Width();
+        graphics.DrawImage(m_divider, Rect((size.width - width) / 2, 0, width, size.height), Tint::On);
+    }
+}
+
+void TextPageView::LayOutNextPages()
+{
+    if (m_autoScrolling)
+        return;
+    if (!m_twoPageMode) {
+        m_renderer1->EnsureSurfaces();
+        m_renderer1->LayOutOther();
+        return;
+    }
+    // A page turn moves by a whole spread: the left page's next buffer holds the
+    // page after the right page, and the right page's the one after that.
+    const PageBuffer& right = m_renderer2->CurrentBuffer();
+    if (!right.valid || !m_secondPageVisible)
+        return;
+    m_renderer1->EnsureSurfaces();
+    m_renderer1->SetOtherStart(right.nextOffset, right.nextStyle);
+    m_renderer1->LayOutOther();
+    const PageBuffer& left = m_renderer1->OtherBuffer();
+    if (!left.valid)
+        return;
+    m_renderer2->EnsureSurfaces();
+    m_renderer2->SetOtherStart(left.nextOffset, left.nextStyle);
+    m_renderer2->LayOutOther();
+}
+
+void TextPageView::Redraw(const Rect* rect, Now now)
+{
+    DrawTree();
+    if (rect)
+        InvalidateRect(*rect);
+    else
+        Invalidate();
+    if (now == Now::Yes)
+        UpdateNow();
+}
+
+int TextPageView::GetPageDuration()
+{
+    int duration = kAutoScrollDefaultDuration;
+    Settings::GetInt(String(kAutoScrollPageDurationKey), duration);
+    return ClampAutoScrollDuration(duration);
+}
+
+void TextPageView::SetPageDuration(int duration)
+{
+    Settings::SetInt(String(kAutoScrollPageDurationKey), ClampAutoScrollDuration(duration));
+    if (!m_autoScrolling)
+        return;
+    StopTimer(EventAutoScrollTick);
+    const int period = AutoScrollPeriod();
+    StartTimer(period, period, EventAutoScrollTick);
+}
+
+int TextPageView::GetScrollBy()
+{
+    int scrollBy = kAutoScrollDefaultScrollBy;
+    Settings::GetInt(String(kAutoScrollScrollByKey), scrollBy);
+    return scrollBy;
+}
+
+int TextPageView::AutoScrollStep()
+{
+    switch (GetScrollBy()) {
+    case kScrollByTwoPixels:
+        return 2;
+    case kScrollByLine:
+        return m_lineHeight;
+    case kScrollByPage:
+        return m_renderer1->GetPageRect().height;
+    default:
+        return 1;
+    }
+}
+
+int TextPageView::AutoScrollPeriod()
+{
+    const unsigned long long height = static_cast<unsigned long long>(m_renderer1->GetPageRect().height);
+    if (height == 0)
+        return 0;
+    const unsigned long long step = static_cast<unsigned long long>(AutoScrollStep() > 0 ? AutoScrollStep() : 1);
+    return static_cast<int>(step * static_cast<unsigned long long>(GetPageDuration()) / height);
+}
+
+void TextPageView::StartAutoScroll()
+{
+    if (m_autoScrolling)
+        return;
+    PageRenderer& renderer = *m_renderer1;
+    renderer.EnsureSurfaces();
+    renderer.LayOutOther();
+    m_ticker = new (std::nothrow) AutoScrollTicker(*this);
+    if (!m_ticker)
+        return;
+    AddHandler(m_ticker, true);
+    m_autoScrolling = true;
+    renderer.SetScrollOffset(0);
+    renderer.ResetEndOfBookStop();
+    StopTimer(EventAutoScrollTick);
+    const int period = AutoScrollPeriod();
+    StartTimer(period, period, EventAutoScrollTick);
+}
+
+u32 TextPageView::StopAutoScroll()
+{
+    StopTimer(EventAutoScrollTick);
+    if (m_ticker) {
+        AutoScrollTicker* ticker = m_ticker;
+        m_ticker = nullptr;
+        RemoveHandler(ticker);
+    }
+    const bool was = m_autoScrolling;
+    m_autoScrolling = false;
+    if (was)
+        Redraw(nullptr, Now::No);
+    return m_renderer1->CurrentBuffer().startOffset;
+}

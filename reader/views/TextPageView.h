@@ -1,0 +1,174 @@
+#pragma once
+// The panel that shows laid-out book text as one page, or two side by side. It
+// owns the book, keeps the text format, the theme's colours and background and
+// four margins, and holds one PageRenderer per displayed page; it never decides
+// which text its pages show: its subclass hands each renderer a page start
+// (SetPageRange, SetSecondPageRange). It also carries the auto-scroll state and
+// the reading input handlers, which the subclass installs.
+//
+// The background (a texture can be costly) is drawn once into a surface of the
+// view's size and copied from then on; every page buffer starts as a copy of the
+// background under its page, so a page goes to the screen as one copy.
+//
+// When a page on view is drawn and the page after it is not laid out yet, the
+// renderers post EventNextPageNeeded; the view answers it by laying that page out
+// (the next spread in two-page mode), so the next page turn only swaps buffers.
+
+#include <memory>
+
+#include "book/layout/TextRun.h"
+#include "foundation/Color.h"
+#include "foundation/String.h"
+#include "framework/ui/Panel.h"
+#include "reader/views/ReadingInputHandlers.h"
+
+class AnnotationStore;
+class Book;
+class Graphics;
+class Image;
+class PageRenderer;
+class Theme;
+
+// Values of "PageClickingMode".
+enum PageTurnMode : int {
+    kPageTurnOff = 0,
+    kPageTurnLeftRight = 1,
+    kPageTurnTopBottom = 2,
+};
+
+// Whether a new page start is drawn at once.
+enum class PageRedraw { No, Yes };
+
+class TextPageView;
+
+// Answers EventNextPageNeeded: the view's look-ahead.
+class LookAheadHandler : public EventHandler {
+public:
+    explicit LookAheadHandler(TextPageView& view) : m_view(view) {}
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+
+private:
+    TextPageView& m_view;
+};
+
+class TextPageView : public Panel {
+public:
+    static constexpr int kDefaultMargin = 80;
+    // The text rect never gets smaller than this on either side.
+    static constexpr int kMinimumTextSide = 50;
+
+    // Owns the book (deleted with the view); the parent is borrowed.
+    TextPageView(int id, Book* book, Component* parent);
+    ~TextPageView() override;
+
+    Book& GetBook() const { return *m_book; }
+    // Borrowed; may be null. Hands the store to both renderers.
+    void SetAnnotations(AnnotationStore* annotations);
+    // Adds a PageKeyHandler, owned.
+    void InstallKeyHandler();
+    // Adds the seven mouse handlers, not owned, once.
+    void InstallMouseHandlers();
+    void SetUseBuiltInFont(bool on) { m_useBuiltInFont = on; }
+    bool UsesBuiltInFont() const { return m_useBuiltInFont; }
+    void SuppressPageReady(bool on) { m_pageReadySuppressed = on; }
+    bool IsPageReadySuppressed() const { return m_pageReadySuppressed; }
+
+    // The ThemeManager's text format and current theme.
+    void ApplyViewSettings();
+    void SetTextFormat(const String& fontName, int size, bool smoothing, bool justify, int spacing,
+                       const Theme& theme);
+    void GetTextFormat(String& fontName, int& size, bool& smoothing, int& spacing) const;
+
+    void GetMargins(int& top, int& left, int& bottom, int& right) const;
+    // Stores the margins and lays the view out at once.
+    void SetMargins(int top, int left, int bottom, int right);
+    // The text area of the first page, in view coordinates.
+    void GetTextRect(Rect& rect);
+    bool IsTwoPageMode() const { return m_twoPageMode; }
+    // The caller then resizes, lays out and goes to a page.
+    void SetTwoPageMode(bool on);
+
+    // The start of renderer 1's (2's) page on view; a new start or style marks it
+    // for new layout. With Redraw::Yes the page is redrawn at once.
+    void SetPageRange(u32 start, StyleFlags style, PageRedraw redraw);
+    void SetSecondPageRange(u32 start, StyleFlags style, PageRedraw redraw);
+    void InvalidatePages();
+    // Equal ends clear the range; drawn by the layout engine in the selection colour.
+    void SetFindRange(u32 start, u32 end);
+    void SetClickModes(int pageTurnMode, int selectionAction1, int selectionAction2);
+    int GetPageTurnMode() const { return m_pageTurnMode; }
+
+    // Auto scroll.
+    void StartAutoScroll();
+    // Answers the start of the page that was at the top of the view.
+    u32 StopAutoScroll();
+    bool IsAutoScrolling() const { return m_autoScrolling; }
+    int GetPageDuration();
+    // Clamped to the allowed range; restarts the timer while auto scrolling.
+    void SetPageDuration(int duration);
+    int GetScrollBy();
+    // Pixels of one tick for the stored scroll-by.
+    int AutoScrollStep();
+    // Milliseconds between ticks: one page height passes in the page duration.
+    int AutoScrollPeriod();
+    int LineHeight() const { return m_lineHeight; }
+
+    // Component overrides.
+    void GetMinimumSize(Size& size) override;
+    void DoLayout() override;
+    void Paint(Graphics& graphics) override;
+
+    // Fills a renderer's page surface with the view's background under that
+    // renderer's page rectangle.
+    void PrepareBufferBackground(PageRenderer& renderer, Graphics& surface);
+    // The look-ahead: lays out the page (or spread) after the one on view.
+    void LayOutNextPages();
+
+    PageRenderer& Renderer1() const { return *m_renderer1; }
+    PageRenderer& Renderer2() const { return *m_renderer2; }
+    bool IsSecondPageVisible() const { return m_secondPageVisible; }
+    // How often the background surface was drawn; for tests of its reuse.
+    int BackgroundDraws() const { return m_backgroundDraws; }
+
+    // Draws the tree and invalidates the rectangle (the whole view for an empty
+    // one); with Now::Yes also updates at once.
+    enum class Now { No, Yes };
+    void Redraw(const Rect* rect, Now now);
+
+private:
+    void RefreshBackground();
+
+    std::unique_ptr<Book> m_book;
+    bool m_useBuiltInFont = false;
+    String m_fontName{u"Geneva"};
+    int m_fontSize = 12;
+    bool m_fontSmoothing = true;
+    int m_lineSpacing = 100;
+    int m_marginTop = kDefaultMargin;
+    int m_marginLeft = kDefaultMargin;
+    int m_marginBottom = kDefaultMargin;
+    int m_marginRight = kDefaultMargin;
+    Color m_dividerColour{0, 0, 0};
+    Image* m_divider = nullptr;  // one reference
+    bool m_dividerLoaded = false;
+    std::unique_ptr<PageRenderer> m_renderer1;
+    std::unique_ptr<PageRenderer> m_renderer2;
+    bool m_twoPageMode = false;
+    bool m_secondPageVisible = false;
+    Graphics* m_background = nullptr;  // owned
+    bool m_backgroundValid = false;
+    int m_backgroundDraws = 0;
+    AutoScrollTicker* m_ticker = nullptr;  // owned by the handler chain while it runs
+    bool m_autoScrolling = false;
+    bool m_pageReadySuppressed = false;
+    int m_lineHeight = 1;
+    std::unique_ptr<NoteClickHandler> m_noteHandler1;
+    std::unique_ptr<NoteClickHandler> m_noteHandler2;
+    std::unique_ptr<SelectionTracker> m_selectionHandler1;
+    std::unique_ptr<SelectionTracker> m_selectionHandler2;
+    std::unique_ptr<PageTurnClickHandler> m_pageTurnHandler;
+    std::unique_ptr<LinkClickHandler> m_linkHandler1;
+    std::unique_ptr<LinkClickHandler> m_linkHandler2;
+    bool m_mouseHandlersInstalled = false;
+    int m_pageTurnMode = kPageTurnOff;
+};

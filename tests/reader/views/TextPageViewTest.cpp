@@ -1,0 +1,327 @@
+// The text page view on the headless peers: its geometry, its pages drawn exactly
+// as the page layout engine draws them (one page and a spread, with the find
+// range, a selection and note highlights over them), the background drawn once,
+// and the look-ahead that has the next page or spread laid out before the turn.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookLayoutText.h"
+#include "book/layout/PageLayout.h"
+#include "foundation/File.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/FontCache.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/PenState.h"
+#include "reader/views/PageRenderer.h"
+#include "tests/framework/ScratchRoot.h"
+#include "tests/reader/views/ViewTestSupport.h"
+#include "tools/bookwriter/BookWriter.h"
+#include "tools/bookwriter/ProseText.h"
+
+namespace {
+
+const char16_t kFace[] = u"Geneva";
+constexpr int kSize = 12;
+
+class TextPageViewTest : public ReaderViewTest {};
+
+// Prose with bold, italic and large runs, as the book writer stores marked-up books.
+std::string MarkedUp(std::size_t length, u32 seed)
+{
+    const std::string prose = ProseText(length, seed);
+    static const char* const kCommands[] = {"\\b", "\\i", "\\l", "\\b", "\\i", "\\l"};
+    std::string out;
+    std::size_t words = 0;
+    std::size_t command = 0;
+    for (char c : prose) {
+        out += c;
+        if (c == ' ' && ++words % 11 == 0)
+            out += kCommands[command++ % 6];
+    }
+    return out;
+}
+
+// A marked-up e-book written by the book writer and opened from its file.
+Book* WriterBook(const std::string& text)
+{
+    EBookSource source;
+    source.text = text;
+    const File file(String(u"C:\\Books\\view.zdb"));
+    EXPECT_EQ(SaveBookBytes(file, WriteEBook(source)), 0);
+    Book* book = new Book(file);
+    EXPECT_EQ(book->Status(), 0);
+    return book;
+}
+
+// The page drawn straight by the layout engine on a white surface, with the fonts
+// and colours the view was given.
+struct DirectPage {
+    DirectPage(Book& book, u32 start, StyleFlags style, int width, int height, u32 findStart = 0, u32 findEnd = 0)
+        : text(book), graphics(nullptr, width, height)
+    {
+        layout.SetBook(&text);
+        Font* normal = FontCache::Get(String(kFace), kSize, 0, FontAntialiasFor(true));
+        Font* large = FontCache::Get(String(kFace), kSize * 3 / 2, 0, FontAntialiasFor(true));
+        layout.SetFonts(normal, large);
+        normal->Release();
+        large->Release();
+        layout.SetColors(Color(0, 0, 0), Color(255, 255, 255), Color(0, 0, 200), Color(250, 230, 0));
+        layout.SetSelection(findStart, findEnd);
+        EXPECT_TRUE(graphics.Begin());
+        graphics.SetColor(Color(255, 255, 255));
+        graphics.FillRect(Rect(0, 0, width, height));
+        next = start;
+        nextStyle = style;
+        EXPECT_EQ(layout.LayoutPage(graphics, next, nullptr, nextStyle, false), 0);
+        graphics.End();
+    }
+
+    BookLayoutText text;
+    PageLayout layout;
+    Graphics graphics;
+    u32 next = 0;
+    StyleFlags nextStyle = kStyleInitial;
+};
+
+TEST_F(TextPageViewTest, GeometryFollowsMarginsAndPageMode)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        int margin;
+        bool twoPages;
+        Rect page1, page2;
+        Size minimum;
+    };
+    const Case cases[] = {
+        {"one page", 600, 700, 80, false, {80, 80, 440, 540}, {680, 80, 440, 540}, {318, 308}},
+        // The second page lies beyond the right edge in one-page mode.
+        {"two pages of a 1000-pixel view", 1000, 700, 80, true, {80, 80, 340, 540}, {580, 80, 340, 540}, {636, 308}},
+        {"too narrow for the margins", 100, 700, 80, false, {80, 80, 50, 540}, {290, 80, 50, 540}, {318, 308}},
+        {"too low for the margins", 600, 120, 80, false, {80, 80, 440, 50}, {680, 80, 440, 50}, {318, 308}},
+        {"no margins", 400, 300, 0, true, {0, 0, 200, 300}, {200, 0, 200, 300}, {316, 148}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(TextBook(u"Some text."), c.width, c.height);
+        view.SetTwoPageMode(c.twoPages);
+        view.SetMargins(c.margin, c.margin, c.margin, c.margin);
+        Rect text;
+        view.GetTextRect(text);
+        const Rect& r1 = view.Renderer1().GetPageRect();
+        const Rect& r2 = view.Renderer2().GetPageRect();
+        EXPECT_EQ(std::make_tuple(text.x, text.y, text.width, text.height),
+                  std::make_tuple(c.page1.x, c.page1.y, c.page1.width, c.page1.height));
+        EXPECT_EQ(std::make_tuple(r1.x, r1.y, r1.width, r1.height),
+                  std::make_tuple(c.page1.x, c.page1.y, c.page1.width, c.page1.height));
+        EXPECT_EQ(std::make_tuple(r2.x, r2.y, r2.width, r2.height),
+                  std::make_tuple(c.page2.x, c.page2.y, c.page2.width, c.page2.height));
+        Size minimum;
+        view.GetMinimumSize(minimum);
+        EXPECT_EQ(minimum.width, c.minimum.width);
+        EXPECT_EQ(minimum.height, c.minimum.height);
+    }
+}
+
+TEST_F(TextPageViewTest, PagesAreDrawnExactlyAsTheLayoutEngineDrawsThem)
+{
+    ScratchRoot root("views");
+    struct Case {
+        const char* name;
+        bool twoPages;
+        u32 findStart, findEnd;
+    };
+    const Case cases[] = {
+        {"one page", false, 0, 0},
+        {"a spread", true, 0, 0},
+        {"one page with the find range", false, 300, 340},
+        {"a spread with the find range across both pages", true, 0, 0},  // range set below
+    };
+    const std::string text = MarkedUp(12000, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(WriterBook(text), 1000, 700);
+        view.SetTwoPageMode(c.twoPages);
+        view.DoLayout();
+        ApplyFormat(view, kFace, kSize, true, false, 100);
+        const Rect page = view.Renderer1().GetPageRect();
+
+        // The first page starts somewhere in the middle of the book, in a style.
+        DirectPage skip(view.GetBook(), 0, kStyleInitial, page.width, page.height);
+        DirectPage left(view.GetBook(), skip.next, skip.nextStyle, page.width, page.height);
+        u32 findStart = c.findStart;
+        u32 findEnd = c.findEnd;
+        if (c.twoPages && std::string(c.name).find("find") != std::string::npos) {
+            findStart = left.next - 30;
+            findEnd = left.next + 30;
+        } else if (findEnd) {
+            findStart += skip.next;
+            findEnd += skip.next;
+        }
+        DirectPage leftDrawn(view.GetBook(), skip.next, skip.nextStyle, page.width, page.height, findStart, findEnd);
+        view.SetFindRange(findStart, findEnd);
+        view.SetPageRange(skip.next, skip.nextStyle, PageRedraw::No);
+        if (c.twoPages)
+            view.SetSecondPageRange(left.next, left.nextStyle, PageRedraw::No);
+        std::unique_ptr<Graphics> painted = PaintView(view);
+        EXPECT_EQ(DifferingPixels(*painted, page, leftDrawn.graphics), 0);
+        EXPECT_EQ(view.Renderer1().CurrentBuffer().nextOffset, left.next);
+        if (c.twoPages) {
+            DirectPage right(view.GetBook(), left.next, left.nextStyle, page.width, page.height, findStart, findEnd);
+            EXPECT_EQ(DifferingPixels(*painted, view.Renderer2().GetPageRect(), right.graphics), 0);
+            EXPECT_TRUE(view.IsSecondPageVisible());
+        }
+        // Outside the pages only the background shows (no divider image is built in
+        // to these tests' resources unless the art is).
+        EXPECT_EQ(PixelAt(*painted, 10, 10), 0xFFFFFFu);
+        EXPECT_EQ(PixelAt(*painted, 990, 690), 0xFFFFFFu);
+    }
+}
+
+// Every pixel of the word boxes between the first and the last is blended, and
+// nothing outside the rows of those boxes changes.
+void ExpectShaded(Graphics& plain, Graphics& shaded, const Rect& page, const LayoutLine& first,
+                  const LayoutLine& last)
+{
+    int outside = 0;
+    int unshadedInside = 0;
+    for (int y = 0; y < page.height; ++y) {
+        for (int x = 0; x < page.width; ++x) {
+            const bool differs = PixelAt(plain, page.x + x, page.y + y) != PixelAt(shaded, page.x + x, page.y + y);
+            const bool inFirst = x >= first.left && x < first.right && y >= first.top && y < first.bottom;
+            const bool inLast = x >= last.left && x < last.right && y >= last.top && y < last.bottom;
+            const bool inRows = y >= first.top && y < last.bottom;
+            if ((inFirst || inLast) && !differs)
+                ++unshadedInside;
+            if (!inRows && differs)
+                ++outside;
+        }
+    }
+    EXPECT_EQ(unshadedInside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(TextPageViewTest, SelectionAndNoteHighlightsShadeTheirWordsOnly)
+{
+    TestPageView view(TextBook(Prose(3000, 2)), 600, 700);
+    ApplyFormat(view, kFace, kSize, true, false, 100);
+    view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+    std::unique_ptr<Graphics> plain = PaintView(view);
+    const Rect page = view.Renderer1().GetPageRect();
+    const std::vector<LayoutLine>& words = view.Renderer1().CurrentBuffer().layout.Words();
+    ASSERT_GT(words.size(), 40u);
+    const LayoutLine first = words[3];
+    const LayoutLine last = words[30];
+    ASSERT_LT(first.bottom, last.top) << "the range spans lines";
+
+    {
+        SCOPED_TRACE("selection");
+        PageRenderer& renderer = view.Renderer1();
+        ASSERT_TRUE(renderer.SetSelection(Point(first.left + 1, first.top + 1), Point(last.left + 1, last.top + 1),
+                                          PageRenderer::kSelectionColour));
+        std::unique_ptr<Graphics> shaded = PaintView(view);
+        ExpectShaded(*plain, *shaded, page, first, last);
+        renderer.SetSelectionPen(PageRenderer::kNoSelection);
+        std::unique_ptr<Graphics> cleared = PaintView(view);
+        EXPECT_EQ(DifferingPixels(*cleared, Rect(0, 0, 600, 700), *plain), 0);
+    }
+    {
+        SCOPED_TRACE("note");
+        AnnotationStore store(nullptr);
+        store.AddNote(first.first, last.last, 2, nullptr, nullptr);
+        view.SetAnnotations(&store);
+        std::unique_ptr<Graphics> shaded = PaintView(view);
+        ExpectShaded(*plain, *shaded, page, first, last);
+        view.SetAnnotations(nullptr);
+    }
+}
+
+TEST_F(TextPageViewTest, BackgroundIsDrawnOnceUntilTheFormatOrSizeChanges)
+{
+    TestPageView view(TextBook(Prose(2000, 3)), 600, 700);
+    ApplyFormat(view, kFace, kSize, true, false, 100);
+    PaintView(view);
+    PaintView(view);
+    view.SetPageRange(500, kStyleInitial, PageRedraw::No);
+    PaintView(view);
+    EXPECT_EQ(view.BackgroundDraws(), 1);
+    ApplyFormat(view, kFace, kSize + 2, true, false, 100);
+    PaintView(view);
+    EXPECT_EQ(view.BackgroundDraws(), 2);
+    view.SetBounds(Rect(0, 0, 640, 700));
+    view.DoLayout();
+    PaintView(view);
+    EXPECT_EQ(view.BackgroundDraws(), 3);
+}
+
+TEST_F(TextPageViewTest, LookAheadHasTheNextPageReadyForTheTurn)
+{
+    TestPageView view(TextBook(Prose(20000, 5)), 600, 700);
+    ApplyFormat(view, kFace, kSize, true, false, 100);
+    view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+    PaintView(view);
+    PageRenderer& renderer = view.Renderer1();
+    EXPECT_FALSE(renderer.OtherBuffer().valid);
+    DeliverPosted();
+    EXPECT_GE(view.recorder.nextPageNeeded, 1);
+    const PageBuffer& ready = renderer.OtherBuffer();
+    ASSERT_TRUE(ready.valid);
+    EXPECT_EQ(ready.startOffset, renderer.CurrentBuffer().nextOffset);
+
+    // The turn shows that very buffer, laid out before.
+    view.SetPageRange(renderer.CurrentBuffer().nextOffset, renderer.CurrentBuffer().nextStyle, PageRedraw::No);
+    PaintView(view);
+    EXPECT_EQ(&renderer.CurrentBuffer(), &ready);
+    DeliverPosted();
+
+    // Suppressed, nothing is asked for.
+    view.SuppressPageReady(true);
+    const int asked = view.recorder.nextPageNeeded;
+    view.SetPageRange(renderer.CurrentBuffer().nextOffset, renderer.CurrentBuffer().nextStyle, PageRedraw::No);
+    DeliverPosted();
+    PaintView(view);
+    DeliverPosted();
+    EXPECT_EQ(view.recorder.nextPageNeeded, asked);
+}
+
+TEST_F(TextPageViewTest, LookAheadInTwoPageModeReadiesTheNextSpread)
+{
+    TestPageView view(TextBook(Prose(30000, 6)), 1000, 700);
+    view.SetTwoPageMode(true);
+    view.DoLayout();
+    ApplyFormat(view, kFace, kSize, true, false, 100);
+    PageRenderer& left = view.Renderer1();
+    PageRenderer& right = view.Renderer2();
+    u32 start = 0;
+    for (int spread = 0; spread < 4; ++spread) {
+        SCOPED_TRACE(spread);
+        const Rect page = left.GetPageRect();
+        DirectPage l(view.GetBook(), start, kStyleInitial, page.width, page.height);
+        DirectPage r(view.GetBook(), l.next, l.nextStyle, page.width, page.height);
+        view.SetPageRange(start, kStyleInitial, PageRedraw::No);
+        view.SetSecondPageRange(l.next, l.nextStyle, PageRedraw::No);
+        const PageBuffer* readyLeft = spread > 0 ? &left.OtherBuffer() : nullptr;
+        const PageBuffer* readyRight = spread > 0 ? &right.OtherBuffer() : nullptr;
+        std::unique_ptr<Graphics> painted = PaintView(view);
+        if (spread > 0) {
+            EXPECT_EQ(&left.CurrentBuffer(), readyLeft);
+            EXPECT_EQ(&right.CurrentBuffer(), readyRight);
+        }
+        EXPECT_EQ(DifferingPixels(*painted, left.GetPageRect(), l.graphics), 0);
+        EXPECT_EQ(DifferingPixels(*painted, right.GetPageRect(), r.graphics), 0);
+        DeliverPosted();
+        ASSERT_TRUE(left.OtherBuffer().valid);
+        ASSERT_TRUE(right.OtherBuffer().valid);
+        EXPECT_EQ(left.OtherBuffer().startOffset, r.next);
+        EXPECT_EQ(right.OtherBuffer().startOffset, left.OtherBuffer().nextOffset);
+        start = r.next;
+    }
+}
+
+}  // namespace
