@@ -14,17 +14,50 @@ function(orra_target_options target)
   endif()
 endfunction()
 
-# orra_add_library(name SOURCES a.cpp ... DEPS lib ...)
+# orra_add_library(name SOURCES a.cpp ... DEPS lib ... [PEERS name_peers])
 # Includes are rooted at the repository, so a header is named by its path:
-# #include "foundation/String.h".
+# #include "foundation/String.h". PEERS names the platform's implementation of the
+# peer factories this library declares (see orra_add_peers): its objects go into
+# this library's own archive, so the layer and its factories link as one and the
+# graph of libraries stays the graph of layers, with no cycle.
 function(orra_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PEERS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC "${ORRA_ROOT}")
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  if(ARG_PEERS)
+    target_link_libraries(${name} PRIVATE ${ARG_PEERS})
+  endif()
   orra_target_options(${name})
+endfunction()
+
+# orra_add_peers(layer SOURCES a.cpp ... LIBS lib ...)
+# Called by the platform folder, before the layers: the peers of one layer for the
+# configured platform, as the object library <layer>_peers that the layer links
+# (orra_add_library's PEERS). The peer sources see every header (they implement
+# interfaces of their own layer and use the layers below) but link nothing of
+# their own except LIBS (system libraries, embedded resources), which reach every
+# program that links the layer. A layer whose peers this platform does not have
+# yet gets an empty <layer>_peers. orra_platform gathers the layers that have
+# peers, for programs and tests that want the whole platform.
+function(orra_add_peers layer)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    add_library(${layer}_peers INTERFACE)
+    return()
+  endif()
+  add_library(${layer}_peers OBJECT ${ARG_SOURCES})
+  target_include_directories(${layer}_peers PUBLIC "${ORRA_ROOT}")
+  if(ARG_LIBS)
+    target_link_libraries(${layer}_peers INTERFACE ${ARG_LIBS})
+  endif()
+  orra_target_options(${layer}_peers)
+  if(NOT TARGET orra_platform)
+    add_library(orra_platform INTERFACE)
+  endif()
+  target_link_libraries(orra_platform INTERFACE ${layer})
 endfunction()
 
 # orra_add_test(name SOURCES a.cpp ... DEPS lib ...)

@@ -6,7 +6,7 @@
 // The drag payload lives in DragEvent.h.
 
 #include "foundation/Types.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class CommandLine;
 class CommandTarget;

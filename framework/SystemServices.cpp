@@ -3,7 +3,7 @@
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/SystemPeer.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 namespace {
 

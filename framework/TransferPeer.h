@@ -4,7 +4,7 @@
 // and the peers check every length they read.
 
 #include "foundation/Types.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class ByteArray;
 class File;

@@ -8,7 +8,7 @@
 #include "framework/Resources.h"
 #include "framework/Settings.h"
 #include "framework/SystemServices.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 #include "framework/graphics/Image.h"
 #include "resources/ResourceIds.h"
 

@@ -3,7 +3,7 @@
 // the component's place in its parent and the background colour or texture it may
 // carry. Components implement it; Graphics::SetBackgroundFrom walks it upward.
 
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class Color;
 class Image;

@@ -8,7 +8,7 @@
 
 #include "foundation/Color.h"
 #include "foundation/String.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class BackgroundSource;
 class Graphics;

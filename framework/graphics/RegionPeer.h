@@ -6,7 +6,7 @@
 // peer starts in it, MakeEmpty returns to it and IsEmpty answers whether the region
 // covers nothing. So a rectangle added to a new region is exactly that rectangle.
 
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class Region;
 

@@ -15,7 +15,7 @@
 #include "framework/EventHandler.h"
 #include "framework/FileDropTarget.h"
 #include "framework/graphics/BackgroundSource.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 #include "framework/ui/PlatformPeer.h"
 
 class Color;

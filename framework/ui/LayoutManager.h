@@ -4,7 +4,7 @@
 // own), sets their bounds when asked and says what size the container wants. It
 // only refers to the children; the container owns them.
 
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class Component;
 class Container;

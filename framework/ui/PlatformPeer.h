@@ -6,7 +6,7 @@
 // and stops every timer it still runs.
 
 #include "framework/EventTypes.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 class Component;
 class Event;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/SystemPeer.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 struct HeadlessRgb {
     u8 red = 0;

@@ -11,7 +11,7 @@
 
 #include "foundation/String.h"
 #include "framework/FileDialogPeer.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 #include <windows.h>
 

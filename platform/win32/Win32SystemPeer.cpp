@@ -9,7 +9,7 @@
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/SystemServices.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
 

@@ -4,7 +4,7 @@
 
 #include "foundation/Color.h"
 #include "foundation/String.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 
 namespace {

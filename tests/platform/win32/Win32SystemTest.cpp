@@ -5,7 +5,7 @@
 
 #include "foundation/ByteArray.h"
 #include "framework/SystemServices.h"
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32SystemPeer.h"

@@ -1,4 +1,4 @@
-#include "framework/graphics/Geometry.h"
+#include "framework/Geometry.h"
 
 #include <gtest/gtest.h>
 
