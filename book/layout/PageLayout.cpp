@@ -65,6 +65,7 @@ struct PageLayout::PageState {
     int x = 0;
     int lineHeight = 0;
     int lineAscent = 0;
+    u32 linesFinished = 0;
     bool pageEmpty = true;
     int indentWidth = 0;
     // Metrics of the font of the current style.
@@ -439,6 +440,7 @@ void PageLayout::FinishLine(Graphics& graphics, PageState& page, bool justify)
     page.top = AddClamped(page.top, page.lineHeight);
     page.x = 0;
     page.pageEmpty = false;
+    ++page.linesFinished;
 }
 
 bool PageLayout::NextLineFits(const PageState& page) const
@@ -732,6 +734,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         page.runs = &m_runs;
         const u32 runCount = m_runs.Count();
         const u32 unitCount = m_paragraph.ByteLength() / 2 - 1;
+        const u32 linesBefore = page.linesFinished;
 
         u32 r = 0;
         u32 from = 0;  // units of run r already placed
@@ -977,8 +980,9 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
             break;
 
         // The end of the paragraph: its last line, then one blank line per line feed
-        // after the first.
-        const bool placedAny = !m_pending.empty();
+        // after the first. The last line may already be finished, when the spaces
+        // that end it did not fit.
+        const bool placedAny = !m_pending.empty() || page.linesFinished != linesBefore;
         FinishLine(graphics, page, false);
         if (placedAny && lineFeeds > 1 && !page.pageEmpty)
             page.top = AddClamped(page.top, static_cast<long long>(Scaled(page.fontLineHeight, m_lineSpacing)) *

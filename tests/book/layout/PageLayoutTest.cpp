@@ -275,22 +275,31 @@ TEST(PageLayoutTest, AlignmentShiftsTheLine)
 
 TEST(PageLayoutTest, LineFeedsAfterTextAddBlankLines)
 {
+    // On a page 75 wide "aaaa bbbb " fits and the spaces after it do not, so that
+    // line is finished while its run is still being placed, not at the paragraph's
+    // end; its blank lines follow all the same.
     struct Case {
         const char16_t* markup;
-        int secondTop;
+        int width;
+        int lastTop;
     } cases[] = {
-        {u"aaa\nbbb\n", 12},
-        {u"aaa\n\nbbb\n", 24},
-        {u"aaa\n\n\nbbb\n", 36},
+        {u"aaa\nbbb\n", 100, 12},
+        {u"aaa\n\nbbb\n", 100, 24},
+        {u"aaa\n\n\nbbb\n", 100, 36},
+        {u"aaaa bbbb\n\ncccc\n", 75, 24},
+        {u"aaaa bbbb   \n\ncccc\n", 75, 24},
+        {u"aaaa bbbb   \n\n\ncccc\n", 75, 36},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.secondTop);
-        LayoutFixture f(c.markup, 100, 100);
+        const std::u16string markup(c.markup);
+        SCOPED_TRACE(std::string(markup.begin(), markup.end()));
+        LayoutFixture f(c.markup, c.width, 100);
         u32 position = 0;
         StyleFlags style = kStyleInitial;
         ASSERT_EQ(f.Draw(position, style), 0);
-        ASSERT_EQ(f.layout.Words().size(), 2u);
-        EXPECT_EQ(f.layout.Words()[1].top, c.secondTop);
+        ASSERT_FALSE(f.layout.Words().empty());
+        EXPECT_EQ(f.layout.Words().front().top, 0);
+        EXPECT_EQ(f.layout.Words().back().top, c.lastTop);
     }
 }
 
