@@ -377,6 +377,57 @@ TEST(PageLayoutTest, LargeAndNormalTextShareOneBaseline)
     EXPECT_EQ(large, f.Ascent(kStyleLargeSize) - 1) << "the baseline sits at the line's tallest ascent";
 }
 
+TEST(PageLayoutTest, EveryPieceSitsOnTheLineTopPlusItsTallestAscent)
+{
+    // Lines whose tallest font is smaller than the normal font (normal small
+    // capitals), or taller than it but not the large font (large small capitals):
+    // the baseline is the line's top plus the tallest ascent on it, so no glyph
+    // reaches above its line or below the baseline.
+    const StyleFlags smallCaps = kStyleNormalSize | kStyleSmallCaps;
+    const StyleFlags largeSmallCaps = kStyleLargeSize | kStyleSmallCaps;
+    struct Case {
+        const char16_t* markup;
+        StyleFlags tallest;  // the style of the tallest font on the second line
+    } cases[] = {
+        {u"aaa\n\\kbbb ccc\\k\n", smallCaps},
+        {u"aaa\n\\l\\kbbb ccc\\k\\l\n", largeSmallCaps},
+        {u"aaa\n\\kbbb \\lccc\\l\\k\n", largeSmallCaps},
+        {u"aaa\nbbb \\l\\kccc\\k\\l\n", largeSmallCaps},
+        {u"aaa\nbbb \\kccc\\k\n", kStyleInitial},
+    };
+    for (const Case& c : cases) {
+        const std::u16string markup(c.markup);
+        SCOPED_TRACE(std::string(markup.begin(), markup.end()));
+        LayoutFixture f(c.markup, 200, 100);
+        u32 position = 0;
+        StyleFlags style = kStyleInitial;
+        ASSERT_EQ(f.Draw(position, style), 0);
+        const std::vector<LayoutLine> words = f.layout.Words();
+        ASSERT_GT(words.size(), 2u);
+        const int top = words[1].top;  // the first word of the second line
+        EXPECT_EQ(top, f.LineHeight()) << "the second line starts below the first";
+        const int baseline = top + f.Ascent(c.tallest);
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            SCOPED_TRACE(i);
+            const LayoutLine& w = words[i];
+            int highest = -1;
+            int lowest = -1;
+            // The first line's boxes end on its baseline.
+            for (int y = f.Ascent(); y < f.Surface().Height(); ++y) {
+                for (int x = w.left; x < w.right; ++x) {
+                    if (PixelAt(f.Surface(), x, y) != kWhite) {
+                        highest = highest < 0 ? y : highest;
+                        lowest = y;
+                        break;
+                    }
+                }
+            }
+            EXPECT_EQ(lowest, baseline - 1);
+            EXPECT_GE(highest, top);
+        }
+    }
+}
+
 TEST(PageLayoutTest, PageBreaksNeverMakeEmptyPages)
 {
     struct Case {
