@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,12 @@ private:
 // The stored form of a value: a little-endian tag, then the data.
 Bytes Stored(u16 tag, const Bytes& data)
 {
-    Bytes out = {u8(tag), u8(tag >> 8)};
-    out.insert(out.end(), data.begin(), data.end());
+    // Sized first: GCC 12 at -O3 sees a two-byte vector grown by insert as an
+    // out-of-bounds copy.
+    Bytes out(2 + data.size());
+    out[0] = u8(tag);
+    out[1] = u8(tag >> 8);
+    std::copy(data.begin(), data.end(), out.begin() + 2);
     return out;
 }
 
