@@ -8,7 +8,6 @@
 #include "framework/Resources.h"
 #include "framework/Settings.h"
 #include "framework/SystemServices.h"
-#include "resources/ResourceIds.h"
 
 namespace {
 

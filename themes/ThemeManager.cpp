@@ -10,7 +10,6 @@
 #include "framework/SystemServices.h"
 #include "framework/Geometry.h"
 #include "framework/graphics/Image.h"
-#include "resources/ResourceIds.h"
 
 namespace {
 

@@ -17,6 +17,26 @@
 class CommandTarget;
 class Image;
 
+// The built-in theme textures, PNG, in the ThemeManager's texture order.
+enum TextureResource : int {
+    kResourceTextureParchment = 3,
+    kResourceTextureCanvas = 4,
+    kResourceTextureMarble = 5,
+    kResourceTextureNotePaper = 6,
+    kResourceTextureLegalPad = 7,
+    kResourceTextureTornParchment = 8,
+    kResourceTextureSandstone = 9,
+    kResourceTexturePapyrus = 10,
+    kResourceTextureBrushedAluminum = 11,
+    kResourceTextureSmokeAndMirrors = 12,
+    kResourceTextureBlueDenim = 13,
+    kResourceTextureGothicPurple = 14,
+    kResourceTextureDeepBlueSea = 15,
+    kResourceTextureGreenMarble = 16,
+    kResourceTextureSky = 17,
+    kResourceTextureMoltenLava = 18,
+};
+
 // Sent or posted, without payload, to every theme listener when the defaults or
 // the current theme change.
 enum : EventType { EventThemeChanged = 67 };

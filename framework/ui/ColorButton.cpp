@@ -3,7 +3,6 @@
 #include "framework/Event.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "resources/ResourceIds.h"
 
 ColorButton::ColorButton(int id, const Color& color, Component* parent)
     : DrawnButton(id, parent), m_red(color.red), m_green(color.green), m_blue(color.blue)

@@ -8,6 +8,9 @@
 
 class Image;
 
+// The shadow frame behind the swatch, grey PNG drawn tinted.
+enum : int { kResourceColorButtonFrame = 10000 };
+
 class ColorButton : public DrawnButton {
 public:
     ColorButton(int id, const Color& color, Component* parent);

@@ -10,6 +10,12 @@ enum IconSelector : int {
     kIconArrowDown = 1,
 };
 
+// The arrows' built-in art, grey PNG, 24 x 24.
+enum IconButtonResource : int {
+    kResourceIconArrowUp = 106,
+    kResourceIconArrowDown = 107,
+};
+
 class IconButton : public Component {
 public:
     IconButton(int id, int selector, Component* parent);

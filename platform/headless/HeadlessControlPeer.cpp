@@ -13,7 +13,6 @@
 #include "framework/ui/Separator.h"
 #include "framework/ui/TextView.h"
 #include "platform/headless/HeadlessUiState.h"
-#include "resources/ResourceIds.h"
 
 namespace {
 

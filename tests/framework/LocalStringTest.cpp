@@ -20,7 +20,6 @@
 #include "platform/headless/HeadlessSettingsStore.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/PosixFilePeer.h"
-#include "resources/ResourceIds.h"
 
 namespace {
 

@@ -4,9 +4,8 @@
 #include "foundation/KeyedRecordFile.h"
 #include "framework/graphics/Image.h"
 #include "platform/headless/HeadlessResources.h"
-#include "resources/ResourceIds.h"
-#include "tests/themes/ThemeFixture.h"
 #include "themes/ThemeManager.h"
+#include "tests/themes/ThemeFixture.h"
 
 namespace {
 

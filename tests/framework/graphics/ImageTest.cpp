@@ -7,7 +7,7 @@
 #include "tests/foundation/TestFolder.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/PngCodec.h"
-#include "resources/ResourceIds.h"
+#include "framework/Resources.h"
 
 namespace {
 

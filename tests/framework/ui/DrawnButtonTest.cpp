@@ -14,7 +14,7 @@
 #include "framework/ui/ImageView.h"
 #include "framework/ui/PictureButton.h"
 #include "platform/headless/HeadlessSurface.h"
-#include "resources/ResourceIds.h"
+#include "framework/ui/IconButton.h"
 #include "tests/framework/ui/UiTestSupport.h"
 
 namespace {

@@ -20,7 +20,6 @@
 #include "framework/ui/TextView.h"
 #include "framework/ui/TransparentPanel.h"
 #include "platform/headless/HeadlessControlPeer.h"
-#include "resources/ResourceIds.h"
 #include "tests/framework/ui/UiTestSupport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32SystemPeer.h"
-#include "resources/ResourceIds.h"
+#include "framework/Resources.h"
 
 namespace {
 
