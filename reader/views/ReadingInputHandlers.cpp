@@ -298,9 +298,18 @@ bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& con
 bool NoteClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
 {
     MouseEvent* mouse = AsMouse(type, payload);
-    if (!mouse || mouse->phase != MouseEvent::kRelease || mouse->button != MouseEvent::kRightButton)
+    if (!mouse || mouse->button != MouseEvent::kRightButton)
         return false;
-    if (!InsidePage(m_renderer, PagePoint(m_view, m_renderer, *mouse)))
+    const bool inside = InsidePage(m_renderer, PagePoint(m_view, m_renderer, *mouse));
+    if (mouse->phase == MouseEvent::kPress) {
+        m_pressSeen = inside;
+        return false;
+    }
+    if (mouse->phase != MouseEvent::kRelease)
+        return false;
+    const bool pressed = m_pressSeen;
+    m_pressSeen = false;
+    if (!inside || !pressed)
         return false;
     m_renderer.NoteAtPoint(mouse->position);
     return true;

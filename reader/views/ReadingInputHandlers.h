@@ -79,6 +79,9 @@ private:
     std::unique_ptr<MouseEvent> m_savedPress;
 };
 
+// Acts on the release of a right-button click on its page. The press it belongs to
+// must have reached it too (the selection tracker hands both on): a release whose
+// press went elsewhere, such as the press that stopped auto scroll, opens no note.
 class NoteClickHandler : public EventHandler {
 public:
     NoteClickHandler(TextPageView& view, PageRenderer& renderer) : m_view(view), m_renderer(renderer) {}
@@ -87,6 +90,7 @@ public:
 private:
     TextPageView& m_view;
     PageRenderer& m_renderer;
+    bool m_pressSeen = false;
 };
 
 // Added owned by TextPageView::StartAutoScroll and deleted when StopAutoScroll

@@ -4,4 +4,6 @@ list(APPEND READER_TEST_SOURCES
   views/BookViewGeometryTest.cpp
   views/ReadingStateTest.cpp
   views/ViewTestSupport.cpp
-  views/TextPageViewTest.cpp)
+  views/TextPageViewTest.cpp
+  views/ReadingInputHandlersTest.cpp
+  views/AutoScrollTest.cpp)
