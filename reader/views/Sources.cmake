@@ -3,6 +3,7 @@ list(APPEND READER_SOURCES
   views/BookFind.cpp
   views/BookViewGeometry.cpp
   views/BookViewServices.cpp
+  views/NotesExport.cpp
   views/ReadingState.cpp
   views/AutoScrollSettings.cpp
   views/PageRenderer.cpp

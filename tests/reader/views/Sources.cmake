@@ -2,6 +2,7 @@
 list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
   views/BookViewGeometryTest.cpp
+  views/NotesExportTest.cpp
   views/ReadingStateTest.cpp
   views/ViewTestSupport.cpp
   views/TextPageViewTest.cpp
