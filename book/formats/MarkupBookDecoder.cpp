@@ -18,7 +18,6 @@
 namespace {
 
 constexpr u8 kLineFeed = 10;
-constexpr u8 kCarriageReturn = 13;
 constexpr u8 kBackslash = '\\';
 constexpr u8 kQuote = '"';
 constexpr u8 kSpace = 0x20;
@@ -625,8 +624,9 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text)
             return 0;
         }
         const u8* data = m_scratch->Data();
-        const void* lineFeed = std::memchr(data + chunk, kLineFeed, chunkEnd - chunk);
-        const void* hit = lineFeed ? lineFeed : std::memchr(data + chunk, kCarriageReturn, chunkEnd - chunk);
+        // Only a line feed ends a paragraph: a carriage return is text to the
+        // parser, and the text-built decoder splits the same way.
+        const void* hit = std::memchr(data + chunk, kLineFeed, chunkEnd - chunk);
         if (hit) {
             end = u32(static_cast<const u8*>(hit) - data) + 1;
             terminated = true;

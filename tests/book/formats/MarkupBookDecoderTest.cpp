@@ -397,29 +397,54 @@ TEST(MarkupBookDecoderTest, TextBuiltBooks)
     EXPECT_EQ(nullptr, linked->LinkAt(4));
 }
 
-TEST(MarkupBookDecoderTest, ParagraphsFromTheDatabase)
+TEST(MarkupBookDecoderTest, ParagraphsEndAtLineFeedsWhereverTheReadStarts)
 {
-    EBookSource source;
-    source.recordSize = 16;
-    source.text = "Hello\n\n\nworld and more\rafter a carriage return\nlast\rtail";
-    std::unique_ptr<Book> book = Open(WriteEBook(source));
+    // Only a line feed (with the line feeds right after it) or the end of the text
+    // ends a paragraph; a carriage return is text. Both decoders split alike, and the
+    // database one alike for every record size, so neither the record boundaries nor
+    // the stretches a search reads at a time can move a paragraph's end.
+    const std::string letters600(600, 'x');
+    const std::string letters100(100, 'x');
     struct Case {
-        u32 position;
-        const char* text;
-        u32 covered;
+        const char* name;
+        std::string text;
+        std::vector<u32> covered;
     };
     const Case cases[] = {
-        {0, "Hello\n\n\n", 8},
-        {8, "world and more\rafter a carriage return\n", 39},  // a line feed wins over a CR
-        {47, "last\r", 5},  // with no line feed to come, the carriage return ends it
-        {52, "tail", 4},
-        {56, "", 0},
+        {"line feeds", "Hello\n\n\nworld", {8, 5}},
+        {"a carriage return and no line feed", "A\rB", {3}},
+        {"a carriage return, 600 letters, a line feed", "A\r" + letters600 + "\nend", {603, 3}},
+        {"a carriage return, 100 letters, a line feed", "A\r" + letters100 + "\nend", {103, 3}},
+        {"a line feed after carriage returns", "one\rtwo\r\nthree\rtail", {9, 10}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.position);
-        u32 covered = 99;
-        EXPECT_EQ(c.text, Paragraph(*book, c.position, &covered));
-        EXPECT_EQ(c.covered, covered);
+        SCOPED_TRACE(c.name);
+        std::vector<std::unique_ptr<Book>> books;
+        books.emplace_back(Book::FromText(Text(c.text)));
+        for (u32 recordSize : {16u, 512u, 4096u}) {
+            EBookSource source;
+            source.recordSize = recordSize;
+            source.text = c.text;
+            books.push_back(Open(WriteEBook(source)));
+        }
+        for (std::size_t b = 0; b < books.size(); ++b) {
+            SCOPED_TRACE(b == 0 ? "text-built" : "database");
+            std::vector<u32> covered;
+            std::string joined;
+            for (u32 position = 0; position < c.text.size() && covered.size() < 10;) {
+                u32 n = 0;
+                joined += Paragraph(*books[b], position, &n);
+                if (n == 0)
+                    break;
+                covered.push_back(n);
+                position += n;
+            }
+            EXPECT_EQ(c.covered, covered);
+            EXPECT_EQ(c.text, joined);
+            u32 n = 99;
+            EXPECT_EQ("", Paragraph(*books[b], u32(c.text.size()), &n));
+            EXPECT_EQ(0u, n);
+        }
     }
 }
 
