@@ -13,4 +13,23 @@
 
 // The reader application's own resources.
 enum ResourceId : int {
+    // The size grip drawn in the lower right corner of a full-screen book view.
+    kResourceSizeGrip = 99,
+    // The page slider's arrows: left, left pressed, right, right pressed.
+    kResourceSliderLeftArrow = 100,
+    kResourceSliderLeftArrowPressed = 101,
+    kResourceSliderRightArrow = 102,
+    kResourceSliderRightArrowPressed = 103,
+    // The first of the six images of each image button, in the order off, on, off
+    // pressed, on pressed, disabled, disabled on.
+    kResourceBookmarkButton = 104,
+    kResourceNoteCountButton = 110,
+    kResourceBackButton = 116,
+    // The divider down the middle of a two-page view, drawn stretched to its height.
+    kResourcePageDivider = 134,
+    // The battery gauge: on battery (the level is drawn into it), charging, on
+    // mains power.
+    kResourceBatteryOnBattery = 135,
+    kResourceBatteryCharging = 136,
+    kResourceBatteryOnMains = 137,
 };

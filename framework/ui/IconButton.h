@@ -10,10 +10,15 @@ enum IconSelector : int {
     kIconArrowDown = 1,
 };
 
-// The arrows' built-in art, grey PNG, 24 x 24.
+// The arrows' icons. On Windows icons are resources of their own kind, so these
+// numbers do not meet the images of the same numbers (the reader's buttons use
+// 106 and 107); the same arrows as grey PNG images, 24 x 24, are kept under the
+// image ids after them for the platforms that draw them as images.
 enum IconButtonResource : int {
     kResourceIconArrowUp = 106,
     kResourceIconArrowDown = 107,
+    kResourceIconArrowUpImage = 10106,
+    kResourceIconArrowDownImage = 10107,
 };
 
 class IconButton : public Component {

@@ -170,7 +170,8 @@ bool HeadlessControlPeer::Property(int code, void* argument)
             IconButton* button = dynamic_cast<IconButton*>(m_owner);
             const int selector = button ? button->GetIconSelector() : kIconArrowUp;
             m_iconResource = selector == kIconArrowDown ? kResourceIconArrowDown : kResourceIconArrowUp;
-            Image* icon = Image::LoadResource(m_iconResource);
+            Image* icon = Image::LoadResource(selector == kIconArrowDown ? kResourceIconArrowDownImage
+                                                                         : kResourceIconArrowUpImage);
             m_iconLoaded = icon != nullptr;
             if (icon)
                 icon->Release();

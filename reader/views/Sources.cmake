@@ -8,4 +8,8 @@ list(APPEND READER_SOURCES
   views/AutoScrollSettings.cpp
   views/PageRenderer.cpp
   views/ReadingInputHandlers.cpp
-  views/TextPageView.cpp)
+  views/TextPageView.cpp
+  views/BatteryGauge.cpp
+  views/HeaderStrip.cpp
+  views/ImageButton.cpp
+  views/PageSlider.cpp)

@@ -104,7 +104,7 @@ TEST_F(DrawnButtonTest, PressTrackAndReleaseInsideActs)
     };
     const Kind kinds[] = {
         {"colour button", [] { return new ColorButton(kButtonId, Color(1, 2, 3), nullptr); }},
-        {"picture button", [] { return new PictureButton(kButtonId, kResourceIconArrowUp, nullptr); }},
+        {"picture button", [] { return new PictureButton(kButtonId, kResourceIconArrowUpImage, nullptr); }},
         {"hyperlink label", [] { return new HyperlinkLabel(kButtonId, nullptr); }},
     };
     for (const Kind& kind : kinds) {
@@ -209,7 +209,7 @@ TEST_F(DrawnButtonTest, PictureButtonShowsTheImageOfItsState)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PictureButton button(kButtonId, kResourceIconArrowUp, nullptr);
+        PictureButton button(kButtonId, kResourceIconArrowUpImage, nullptr);
         button.SetBounds(Rect(0, 0, 24, 24));
         CommandAnswer answer(kButtonId, c.enabled, c.checked);
         button.AddHandler(&answer, false);
@@ -223,7 +223,7 @@ TEST_F(DrawnButtonTest, PictureButtonShowsTheImageOfItsState)
         button.RemoveHandler(&answer);
     }
     // Unanswered, the button ends disabled and not toggled.
-    PictureButton lone(kButtonId, kResourceIconArrowUp, nullptr);
+    PictureButton lone(kButtonId, kResourceIconArrowUpImage, nullptr);
     lone.SetToggled(true);
     lone.UpdateCommandState();
     EXPECT_FALSE(lone.IsToggled());
@@ -233,7 +233,7 @@ TEST_F(DrawnButtonTest, PictureButtonShowsTheImageOfItsState)
 TEST_F(DrawnButtonTest, PictureButtonSizeAndPaintComeFromItsImages)
 {
     // From the up arrow on: 106 and 107 exist (24 x 24), 108 to 111 do not.
-    PictureButton button(kButtonId, kResourceIconArrowUp, nullptr);
+    PictureButton button(kButtonId, kResourceIconArrowUpImage, nullptr);
     Size pref;
     button.GetPreferredSize(pref);
     EXPECT_EQ(24, pref.width);

@@ -7,4 +7,9 @@ list(APPEND READER_TEST_SOURCES
   views/ViewTestSupport.cpp
   views/TextPageViewTest.cpp
   views/ReadingInputHandlersTest.cpp
-  views/AutoScrollTest.cpp)
+  views/AutoScrollTest.cpp
+  views/BatteryGaugeTest.cpp
+  views/HeaderStripTest.cpp
+  views/ImageButtonTest.cpp
+  views/PageControlFixture.cpp
+  views/PageSliderTest.cpp)
