@@ -73,6 +73,20 @@ struct PageLayout::PageState {
     int descent = 0;
     int fontLineHeight = 0;
     int averageWidth = 0;
+    // The paragraph being placed: its units and runs, the style it began in, and
+    // the run being placed with how many of its units are placed already.
+    u32 unitCount = 0;
+    u32 runCount = 0;
+    StyleFlags paragraphStyle = kStyleInitial;
+    u32 run = 0;
+    u32 from = 0;
+    // Where the next page starts, once this one has ended.
+    bool ended = false;
+    u32 next = kNoTextPosition;
+    StyleFlags nextStyle = kStyleInitial;
+
+    void End(u32 at, StyleFlags in);
+    void NextRun();
 };
 
 PageLayout::PageLayout()
@@ -307,29 +321,40 @@ u32 PageLayout::BreakPosition(const UniChar* text, u32 n, u32 length)
 
 // ---- Measuring and drawing with glyph substitution ----
 
+// The glyph is measured and drawn in its companion face at the current font's
+// size, style and antialias flag (or in the current font, for glyphs of kind 0),
+// and the current font is set again afterwards.
+int PageLayout::SubstitutedGlyph(Graphics& graphics, const GlyphSubstitution& entry, const Point* drawAt)
+{
+    const UniChar glyph = entry.glyph;
+    auto use = [&]() {
+        m_scratch.AssignUnits(&glyph, 1);
+        if (!drawAt)
+            return graphics.TextWidth(m_scratch);
+        graphics.DrawText(m_scratch, *drawAt);
+        return 0;
+    };
+    Font* current = graphics.CurrentFont();
+    const char* face = GlyphSubstitutionTable::FaceFor(entry.fontKind);
+    if (!face || !current)
+        return use();
+    current->Retain();
+    Font* companion =
+        Acquire(String(face, kCodePageHandheld), current->Size(), current->Style(), current->Antialias());
+    graphics.SetFont(companion);
+    const int width = use();
+    graphics.SetFont(current);
+    current->Release();
+    if (companion)
+        companion->Release();
+    return width;
+}
+
 int PageLayout::MeasureUnits(Graphics& graphics, const UniChar* units, u32 count)
 {
     if (count == 1) {
-        if (const GlyphSubstitution* entry = GlyphSubstitutionTable::Find(units[0])) {
-            const UniChar glyph = entry->glyph;
-            Font* current = graphics.CurrentFont();
-            const char* face = GlyphSubstitutionTable::FaceFor(entry->fontKind);
-            if (!face || !current) {
-                m_scratch.AssignUnits(&glyph, 1);
-                return graphics.TextWidth(m_scratch);
-            }
-            current->Retain();
-            Font* companion = Acquire(String(face, kCodePageHandheld), current->Size(), current->Style(),
-                                      current->Antialias());
-            graphics.SetFont(companion);
-            m_scratch.AssignUnits(&glyph, 1);
-            const int width = graphics.TextWidth(m_scratch);
-            graphics.SetFont(current);
-            current->Release();
-            if (companion)
-                companion->Release();
-            return width;
-        }
+        if (const GlyphSubstitution* entry = GlyphSubstitutionTable::Find(units[0]))
+            return SubstitutedGlyph(graphics, *entry, nullptr);
     }
     // Fonts without a width table measure exactly as Graphics::TextWidth would, by
     // the peer, which takes the units where they are instead of a copy in a String.
@@ -373,23 +398,8 @@ void PageLayout::DrawUnits(Graphics& graphics, const UniChar* units, u32 count, 
 {
     if (count == 1) {
         if (const GlyphSubstitution* entry = GlyphSubstitutionTable::Find(units[0])) {
-            const UniChar glyph = entry->glyph;
-            Font* current = graphics.CurrentFont();
-            const char* face = GlyphSubstitutionTable::FaceFor(entry->fontKind);
-            m_scratch.AssignUnits(&glyph, 1);
-            if (!face || !current) {
-                graphics.DrawText(m_scratch, Point(x, baseline));
-                return;
-            }
-            current->Retain();
-            Font* companion = Acquire(String(face, kCodePageHandheld), current->Size(), current->Style(),
-                                      current->Antialias());
-            graphics.SetFont(companion);
-            graphics.DrawText(m_scratch, Point(x, baseline));
-            graphics.SetFont(current);
-            current->Release();
-            if (companion)
-                companion->Release();
+            const Point at(x, baseline);
+            SubstitutedGlyph(graphics, *entry, &at);
             return;
         }
     }
@@ -661,6 +671,284 @@ void PageLayout::DrawPieces(Graphics& graphics, PageState& page, const std::vect
 
 // ---- The page ----
 
+void PageLayout::PageState::End(u32 at, StyleFlags in)
+{
+    next = at;
+    nextStyle = in;
+    ended = true;
+}
+
+void PageLayout::PageState::NextRun()
+{
+    ++run;
+    from = 0;
+}
+
+bool PageLayout::FinishLineAndFit(Graphics& graphics, PageState& page, bool justify)
+{
+    FinishLine(graphics, page, justify);
+    return NextLineFits(page);
+}
+
+// A break that sits at its command (a chapter title) starts the next page on that
+// command, which must then be read in the style before it: the break run's own
+// style already holds the command's toggle, and reading it twice would undo it. On
+// a page that is still empty the break is passed over.
+void PageLayout::BreakPage(Graphics& graphics, PageState& page, const TextRun& run)
+{
+    if (page.pageEmpty && m_pending.empty()) {
+        ++page.run;
+        return;
+    }
+    StyleFlags breakStyle = run.style;
+    if (page.run + 1 < page.runCount && RunAt(m_runs, page.run + 1).sourcePosition > run.sourcePosition)
+        breakStyle = page.run > 0 ? RunAt(m_runs, page.run - 1).style : page.paragraphStyle;
+    FinishLine(graphics, page, false);
+    page.End(run.sourcePosition, breakStyle);
+}
+
+// A rule takes a line of its own, after the line that holds anything.
+void PageLayout::PlaceRule(Graphics& graphics, PageState& page, const TextRun& run)
+{
+    if (!m_pending.empty() && !FinishLineAndFit(graphics, page, false)) {
+        page.End(run.sourcePosition, run.style);
+        return;
+    }
+    PendingItem rule;
+    rule.kind = PendingItem::kRule;
+    rule.count = run.ruleWidth;
+    rule.style = run.style;
+    rule.sourcePosition = run.sourcePosition;
+    rule.run = page.run;
+    rule.width = page.width;
+    Place(page, rule, Scaled(page.fontLineHeight, m_lineSpacing), page.ascent);
+    page.x = page.width;
+    ++page.run;
+}
+
+// An image too wide for the room left starts a new line, and one too tall for the
+// rest of the page starts a new page, unless the page holds nothing yet.
+void PageLayout::PlaceImage(Graphics& graphics, PageState& page, const TextRun& run)
+{
+    int w = run.image->Width();
+    int h = run.image->Height();
+    ScaleImage(w, h, page.width, page.height, page.ascent);
+    if (w > 0 && h > 0) {
+        if (page.x + w > page.width && !m_pending.empty() && !FinishLineAndFit(graphics, page, m_justify)) {
+            page.End(run.sourcePosition, run.style);
+            return;
+        }
+        const bool pageEmpty = page.pageEmpty && m_pending.empty();
+        if (h > page.height - page.top && !pageEmpty) {
+            FinishLine(graphics, page, false);
+            page.End(run.sourcePosition, run.style);
+            return;
+        }
+        PendingItem picture;
+        picture.kind = PendingItem::kImage;
+        picture.style = run.style;
+        if (w < run.image->Width() || h < run.image->Height())
+            picture.style |= kStyleLink;
+        picture.x = page.x;
+        picture.width = w;
+        picture.height = h;
+        picture.sourcePosition = run.sourcePosition;
+        picture.run = page.run;
+        picture.image = run.image;
+        const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
+        Place(page, picture, std::max(lineHeight, h), std::max(page.ascent, h - page.descent));
+        page.x += w;
+    }
+    ++page.run;
+}
+
+// The run from unit u offers no break that fits on a line already holding pieces.
+// The line then ends at the last break point among those pieces, and what follows
+// it is carried to the next line; true when so, with page.run and page.from the
+// place to go on from. Without such a point (or right after a soft hyphen, which
+// ends its line there) the line ends before u: false.
+bool PageLayout::BreakBack(Graphics& graphics, PageState& page, const TextRun& run, u32 u)
+{
+    const UniChar* units = page.units;
+    const PendingItem& previous = m_pending.back();
+    const bool afterSoftHyphen = previous.kind == PendingItem::kText && previous.count == 1 &&
+                                 units[previous.textStart] == kSoftHyphen && previous.textStart + 1 == u;
+    std::size_t breakItem = m_pending.size();
+    u32 breakUnit = 0;
+    if (!afterSoftHyphen) {
+        for (std::size_t k = m_pending.size(); k-- > 0 && breakItem == m_pending.size();) {
+            const PendingItem& item = m_pending[k];
+            if (item.kind != PendingItem::kText)
+                continue;
+            for (u32 j = item.count; j-- > 0;) {
+                if (IsBreakUnit(units[item.textStart + j]) && !(k == 0 && j == 0)) {
+                    breakItem = k;
+                    breakUnit = item.textStart + j + 1;
+                    break;
+                }
+            }
+        }
+    }
+    if (breakItem == m_pending.size()) {
+        if (!FinishLineAndFit(graphics, page, m_justify))
+            page.End(PositionOf(run, u), run.style);
+        return false;
+    }
+    PendingItem& kept = m_pending[breakItem];
+    const u32 keptRun = kept.run;
+    // Spaces after the break point hang on this line too.
+    const TextRun owner = RunAt(m_runs, keptRun);
+    const u32 ownerEnd = owner.outputOffset + owner.length;
+    const u32 itemEnd = std::min(ownerEnd, kept.textStart + kept.count);
+    while (breakUnit < itemEnd && units[breakUnit] == kSpace)
+        ++breakUnit;
+    kept.count = breakUnit - kept.textStart;
+    for (std::size_t k = breakItem + 1; k < m_pending.size(); ++k)
+        ReleaseBookImage(m_pending[k].image);
+    m_pending.resize(breakItem + 1);
+    if (!FinishLineAndFit(graphics, page, m_justify)) {
+        page.End(PositionOf(owner, breakUnit), owner.style);
+        return true;
+    }
+    page.run = keptRun;
+    page.from = breakUnit - owner.outputOffset;
+    return true;
+}
+
+// Places the text run's units from page.from on as many lines as they need, until
+// they are placed, the page ends, or a break back carries the line's end to the
+// next line and the run to go on from changes.
+void PageLayout::PlaceText(Graphics& graphics, PageState& page, const TextRun& run)
+{
+    const UniChar* units = page.units;
+    const u32 runEnd = run.outputOffset + run.length;
+    u32 u = run.outputOffset + page.from;
+    while (u < runEnd) {
+        if (page.x >= page.width && !m_pending.empty() && !FinishLineAndFit(graphics, page, m_justify)) {
+            page.End(PositionOf(run, u), run.style);
+            return;
+        }
+        if (m_pending.empty() && (run.style & kStyleIndented))
+            page.x = std::max(page.x, page.indentWidth);
+        const u32 remaining = runEnd - u;
+        PendingItem piece;
+        piece.style = run.style;
+        piece.x = page.x;
+        piece.textStart = u;
+        piece.sourcePosition = PositionOf(run, u);
+        piece.run = page.run;
+        const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
+        if (remaining == 1 && units[u] == kSoftHyphen) {
+            piece.count = 1;
+            Place(page, piece, lineHeight, page.ascent);
+            break;
+        }
+        // A rest of a run that, by the font's average width, looks as if it fits is
+        // measured whole: its width alone decides, in one pass instead of fitting
+        // and then measuring. Either way the answer is the same; the guess only
+        // saves work.
+        const int room = page.width - page.x;
+        if (room > 0 && static_cast<long long>(remaining) * page.averageWidth <= room) {
+            const int width = MeasureUnits(graphics, units + u, remaining);
+            if (width <= room) {
+                piece.count = remaining;
+                piece.width = width;
+                Place(page, piece, lineHeight, page.ascent);
+                page.x += piece.width;
+                break;
+            }
+        }
+        const u32 fit = FitUnits(graphics, units + u, remaining, room);
+        if (fit >= remaining) {
+            piece.count = remaining;
+            piece.width = MeasureUnits(graphics, units + u, remaining);
+            Place(page, piece, lineHeight, page.ascent);
+            page.x += piece.width;
+            break;
+        }
+        u32 cut = BreakPosition(units + u, fit, remaining);
+        if (cut == 0) {
+            if (!m_pending.empty()) {
+                if (BreakBack(graphics, page, run, u)) {
+                    if (!page.ended) {
+                        const TextRun owner = RunAt(m_runs, page.run);
+                        SetCurrentFont(graphics, page, owner.style);
+                        if (page.from >= owner.length)
+                            page.NextRun();
+                    }
+                    return;
+                }
+                if (page.ended)
+                    return;
+                continue;
+            }
+            // Nothing fits on an empty line: place at least one unit, so a huge font
+            // on a narrow page still moves on.
+            cut = std::max<u32>(fit, 1);
+        }
+        piece.count = cut;
+        // The line ends with this piece, so only drawing needs its width (for the
+        // free space of justification and alignment).
+        piece.width = page.measureOnly ? 0 : MeasureUnits(graphics, units + u, cut);
+        Place(page, piece, lineHeight, page.ascent);
+        page.x += piece.width;
+        u += cut;
+        if (!FinishLineAndFit(graphics, page, m_justify)) {
+            if (u < runEnd) {
+                page.End(PositionOf(run, u), run.style);
+                return;
+            }
+            if (page.run + 1 < page.runCount) {
+                const TextRun following = RunAt(m_runs, page.run + 1);
+                page.End(following.sourcePosition, following.style);
+                return;
+            }
+            // At the paragraph's end its own check ends the page.
+            break;
+        }
+    }
+    page.NextRun();
+}
+
+// Places the paragraph's runs, one step per kind, until all are placed or the page
+// ends.
+void PageLayout::PlaceRuns(Graphics& graphics, PageState& page)
+{
+    page.run = 0;
+    page.from = 0;
+    while (page.run < page.runCount && !page.ended) {
+        const TextRun run = RunAt(m_runs, page.run);
+        if (run.outputOffset > page.unitCount || run.length > page.unitCount - run.outputOffset) {
+            page.NextRun();
+            continue;
+        }
+        SetCurrentFont(graphics, page, run.style);
+        if (page.from == 0) {
+            if (run.pageBreak) {
+                BreakPage(graphics, page, run);
+                continue;
+            }
+            if (run.indent) {
+                const int at = static_cast<int>(static_cast<long long>(page.width) * run.indent / 100);
+                page.x = std::max(page.x, at);
+            }
+            if (run.ruleWidth) {
+                PlaceRule(graphics, page, run);
+                continue;
+            }
+            if (run.image) {
+                PlaceImage(graphics, page, run);
+                continue;
+            }
+        }
+        if ((run.style & kStyleInvisible) || run.length == 0 || page.from >= run.length) {
+            page.NextRun();
+            continue;
+        }
+        PlaceText(graphics, page, run);
+    }
+}
+
 int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
                            bool measureOnly)
 {
@@ -689,22 +977,13 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
     m_scratch.AssignUnits(kIndentText, 3);
     page.indentWidth = graphics.TextWidth(m_scratch);
     SetCurrentFont(graphics, page, style);
+    page.nextStyle = style;
 
     const u32 start = position;
     u32 paragraphStart = start;
     u32 firstCovered = 0;
-    u32 next = kNoTextPosition;
-    StyleFlags nextStyle = style;
-    bool ended = false;
     bool failed = false;
-
-    auto endPage = [&](u32 at, StyleFlags in) {
-        next = at;
-        nextStyle = in;
-        ended = true;
-    };
-
-    while (!ended) {
+    while (!page.ended) {
         const u32 covered = m_text->ParagraphText(paragraphStart, m_paragraph);
         if (m_text->ReadFailed()) {
             failed = true;
@@ -712,7 +991,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         }
         if (covered == 0 || m_paragraph.ByteLength() < 2) {
             FinishLine(graphics, page, false);
-            endPage(kNoTextPosition, page.style);
+            page.End(kNoTextPosition, page.style);
             break;
         }
         if (firstCovered == 0)
@@ -723,7 +1002,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         TextRun first;
         first.sourcePosition = paragraphStart;
         first.style = page.style;
-        const StyleFlags paragraphStyle = page.style;
+        page.paragraphStyle = page.style;
         m_runs.Append(&first);
         const int lineFeeds = m_text->ParseMarkup(m_runs, units);
         if (m_text->ReadFailed()) {
@@ -732,251 +1011,11 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         }
         page.units = units;
         page.runs = &m_runs;
-        const u32 runCount = m_runs.Count();
-        const u32 unitCount = m_paragraph.ByteLength() / 2 - 1;
+        page.runCount = m_runs.Count();
+        page.unitCount = m_paragraph.ByteLength() / 2 - 1;
         const u32 linesBefore = page.linesFinished;
-
-        u32 r = 0;
-        u32 from = 0;  // units of run r already placed
-        while (r < runCount && !ended) {
-            TextRun run = RunAt(m_runs, r);
-            if (run.outputOffset > unitCount || run.length > unitCount - run.outputOffset) {
-                ++r;
-                from = 0;
-                continue;
-            }
-            SetCurrentFont(graphics, page, run.style);
-            const StyleFlags runStyle = run.style;
-            if (from == 0) {
-                if (run.pageBreak) {
-                    if (!page.pageEmpty || !m_pending.empty()) {
-                        // A break that sits at its command (a chapter title) starts the
-                        // next page on that command, which must then be read in the
-                        // style before it: the break run's own style already holds the
-                        // command's toggle, and reading it twice would undo it.
-                        StyleFlags breakStyle = runStyle;
-                        if (r + 1 < runCount && RunAt(m_runs, r + 1).sourcePosition > run.sourcePosition)
-                            breakStyle = r > 0 ? RunAt(m_runs, r - 1).style : paragraphStyle;
-                        FinishLine(graphics, page, false);
-                        endPage(run.sourcePosition, breakStyle);
-                        break;
-                    }
-                    ++r;
-                    continue;
-                }
-                if (run.indent) {
-                    const int at = static_cast<int>(static_cast<long long>(page.width) * run.indent / 100);
-                    page.x = std::max(page.x, at);
-                }
-                if (run.ruleWidth) {
-                    if (!m_pending.empty()) {
-                        FinishLine(graphics, page, false);
-                        if (!NextLineFits(page)) {
-                            endPage(run.sourcePosition, runStyle);
-                            break;
-                        }
-                    }
-                    PendingItem rule;
-                    rule.kind = PendingItem::kRule;
-                    rule.count = run.ruleWidth;
-                    rule.style = runStyle;
-                    rule.sourcePosition = run.sourcePosition;
-                    rule.run = r;
-                    rule.width = page.width;
-                    Place(page, rule, Scaled(page.fontLineHeight, m_lineSpacing), page.ascent);
-                    page.x = page.width;
-                    ++r;
-                    continue;
-                }
-                if (run.image) {
-                    int w = run.image->Width();
-                    int h = run.image->Height();
-                    ScaleImage(w, h, page.width, page.height, page.ascent);
-                    if (w > 0 && h > 0) {
-                        if (page.x + w > page.width && !m_pending.empty()) {
-                            FinishLine(graphics, page, m_justify);
-                            if (!NextLineFits(page)) {
-                                endPage(run.sourcePosition, runStyle);
-                                break;
-                            }
-                        }
-                        const bool pageEmpty = page.pageEmpty && m_pending.empty();
-                        if (h > page.height - page.top && !pageEmpty) {
-                            FinishLine(graphics, page, false);
-                            endPage(run.sourcePosition, runStyle);
-                            break;
-                        }
-                        PendingItem picture;
-                        picture.kind = PendingItem::kImage;
-                        picture.style = runStyle;
-                        if (w < run.image->Width() || h < run.image->Height())
-                            picture.style |= kStyleLink;
-                        picture.x = page.x;
-                        picture.width = w;
-                        picture.height = h;
-                        picture.sourcePosition = run.sourcePosition;
-                        picture.run = r;
-                        picture.image = run.image;
-                        const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
-                        Place(page, picture, std::max(lineHeight, h), std::max(page.ascent, h - page.descent));
-                        page.x += w;
-                    }
-                    ++r;
-                    continue;
-                }
-            }
-            if ((runStyle & kStyleInvisible) || run.length == 0 || from >= run.length) {
-                ++r;
-                from = 0;
-                continue;
-            }
-
-            const u32 runEnd = run.outputOffset + run.length;
-            u32 u = run.outputOffset + from;
-            bool restarted = false;
-            while (u < runEnd && !ended) {
-                if (page.x >= page.width && !m_pending.empty()) {
-                    FinishLine(graphics, page, m_justify);
-                    if (!NextLineFits(page)) {
-                        endPage(PositionOf(run, u), runStyle);
-                        break;
-                    }
-                }
-                if (m_pending.empty() && (runStyle & kStyleIndented))
-                    page.x = std::max(page.x, page.indentWidth);
-                const u32 remaining = runEnd - u;
-                PendingItem piece;
-                piece.style = runStyle;
-                piece.x = page.x;
-                piece.textStart = u;
-                piece.sourcePosition = PositionOf(run, u);
-                piece.run = r;
-                const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
-                if (remaining == 1 && units[u] == kSoftHyphen) {
-                    piece.count = 1;
-                    Place(page, piece, lineHeight, page.ascent);
-                    u = runEnd;
-                    break;
-                }
-                // A rest of a run that, by the font's average width, looks as if it
-                // fits is measured whole: its width alone decides, in one pass
-                // instead of fitting and then measuring. Either way the answer is the
-                // same; the guess only saves work.
-                const int room = page.width - page.x;
-                if (room > 0 && static_cast<long long>(remaining) * page.averageWidth <= room) {
-                    const int width = MeasureUnits(graphics, units + u, remaining);
-                    if (width <= page.width - page.x) {
-                        piece.count = remaining;
-                        piece.width = width;
-                        Place(page, piece, lineHeight, page.ascent);
-                        page.x += piece.width;
-                        u = runEnd;
-                        break;
-                    }
-                }
-                const u32 fit = FitUnits(graphics, units + u, remaining, page.width - page.x);
-                if (fit >= remaining) {
-                    piece.count = remaining;
-                    piece.width = MeasureUnits(graphics, units + u, remaining);
-                    Place(page, piece, lineHeight, page.ascent);
-                    page.x += piece.width;
-                    u = runEnd;
-                    break;
-                }
-                u32 cut = BreakPosition(units + u, fit, remaining);
-                if (cut == 0) {
-                    if (m_pending.empty()) {
-                        // Nothing fits on an empty line: place at least one unit, so a
-                        // huge font on a narrow page still moves on.
-                        cut = std::max<u32>(fit, 1);
-                    } else {
-                        const PendingItem& previous = m_pending.back();
-                        const bool afterSoftHyphen = previous.kind == PendingItem::kText && previous.count == 1 &&
-                                                     units[previous.textStart] == kSoftHyphen &&
-                                                     previous.textStart + 1 == u;
-                        // The last break point on this line, searched back through the
-                        // pieces already placed.
-                        std::size_t breakItem = m_pending.size();
-                        u32 breakUnit = 0;
-                        if (!afterSoftHyphen) {
-                            for (std::size_t k = m_pending.size(); k-- > 0 && breakItem == m_pending.size();) {
-                                const PendingItem& item = m_pending[k];
-                                if (item.kind != PendingItem::kText)
-                                    continue;
-                                for (u32 j = item.count; j-- > 0;) {
-                                    if (IsBreakUnit(units[item.textStart + j]) && !(k == 0 && j == 0)) {
-                                        breakItem = k;
-                                        breakUnit = item.textStart + j + 1;
-                                        break;
-                                    }
-                                }
-                            }
-                        }
-                        if (breakItem < m_pending.size()) {
-                            PendingItem& kept = m_pending[breakItem];
-                            const u32 keptRun = kept.run;
-                            // Spaces after the break point hang on this line too.
-                            const TextRun owner = RunAt(m_runs, keptRun);
-                            const u32 ownerEnd = owner.outputOffset + owner.length;
-                            const u32 itemEnd = std::min(ownerEnd, kept.textStart + kept.count);
-                            while (breakUnit < itemEnd && units[breakUnit] == kSpace)
-                                ++breakUnit;
-                            kept.count = breakUnit - kept.textStart;
-                            for (std::size_t k = breakItem + 1; k < m_pending.size(); ++k)
-                                ReleaseBookImage(m_pending[k].image);
-                            m_pending.resize(breakItem + 1);
-                            FinishLine(graphics, page, m_justify);
-                            if (!NextLineFits(page)) {
-                                endPage(PositionOf(owner, breakUnit), owner.style);
-                                break;
-                            }
-                            r = keptRun;
-                            from = breakUnit - owner.outputOffset;
-                            restarted = true;
-                            break;
-                        }
-                        FinishLine(graphics, page, m_justify);
-                        if (!NextLineFits(page)) {
-                            endPage(PositionOf(run, u), runStyle);
-                            break;
-                        }
-                        continue;
-                    }
-                }
-                piece.count = cut;
-                // The line ends with this piece, so only drawing needs its width
-                // (for the free space of justification and alignment).
-                piece.width = page.measureOnly ? 0 : MeasureUnits(graphics, units + u, cut);
-                Place(page, piece, lineHeight, page.ascent);
-                page.x += piece.width;
-                u += cut;
-                FinishLine(graphics, page, m_justify);
-                if (!NextLineFits(page)) {
-                    if (u < runEnd) {
-                        endPage(PositionOf(run, u), runStyle);
-                    } else if (r + 1 < runCount) {
-                        const TextRun following = RunAt(m_runs, r + 1);
-                        endPage(following.sourcePosition, following.style);
-                    }
-                    // At the paragraph's end its own check ends the page.
-                    break;
-                }
-            }
-            if (ended)
-                break;
-            if (restarted) {
-                const TextRun owner = RunAt(m_runs, r);
-                SetCurrentFont(graphics, page, owner.style);
-                if (from >= owner.length) {
-                    ++r;
-                    from = 0;
-                }
-                continue;
-            }
-            ++r;
-            from = 0;
-        }
-        if (ended)
+        PlaceRuns(graphics, page);
+        if (page.ended)
             break;
 
         // The end of the paragraph: its last line, then one blank line per line feed
@@ -988,16 +1027,16 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
             page.top = AddClamped(page.top, static_cast<long long>(Scaled(page.fontLineHeight, m_lineSpacing)) *
                                                 std::min(lineFeeds - 1, 0x10000));
         if (covered > 0xFFFFFFFFu - paragraphStart) {
-            endPage(kNoTextPosition, page.style);
+            page.End(kNoTextPosition, page.style);
             break;
         }
         paragraphStart += covered;
         if (paragraphStart >= textLength) {
-            endPage(kNoTextPosition, page.style);
+            page.End(kNoTextPosition, page.style);
             break;
         }
         if (!page.pageEmpty && !NextLineFits(page)) {
-            endPage(paragraphStart, page.style);
+            page.End(paragraphStart, page.style);
             break;
         }
     }
@@ -1006,6 +1045,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
     ClearTextRuns(m_runs);
     if (failed)
         return -1;
+    u32 next = page.next;
     if (next != kNoTextPosition && next >= textLength)
         next = kNoTextPosition;
     // Every page moves on: should a page place nothing, the next one starts after
@@ -1016,7 +1056,7 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
             next = kNoTextPosition;
     }
     position = next;
-    style = nextStyle;
+    style = page.nextStyle;
     return 0;
 }
 

@@ -20,6 +20,8 @@
 #include "framework/graphics/Font.h"
 
 class FontCache;
+struct GlyphSubstitution;
+struct Point;
 class Graphics;
 class Image;
 
@@ -94,7 +96,17 @@ public:
     // nothing and leaves the word list and the hot regions as they were.
     int LayoutPage(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style, bool measureOnly);
 
+    // Hit tests on the word list of the page drawn last; each fills hit with the
+    // entry found and the one after it (flag 1 when the place lies between the two).
+    // An empty list answers 0 and leaves hit as it was.
+    //
+    // LineAtOffset answers the position itself when an entry holds it or it lies
+    // between two entries, and otherwise the index of the last entry, which hit
+    // then describes: callers tell the two apart by what hit holds, not by the
+    // number.
     int LineAtOffset(u32 position, LineHit& hit) const;
+    // LineAtPoint answers the index of the entry found; a point after every entry
+    // gives the last one, with flag 0.
     int LineAtPoint(int x, int y, LineHit& hit) const;
     const std::vector<LayoutLine>& Words() const { return m_words; }
 
@@ -114,6 +126,9 @@ private:
     FontCache& Cache();
     Font* Acquire(const String& face, int size, int style, int antialias);
     Font* WorkFont(int slot, const Font& base, int size, int bits);
+    // The width of the glyph that stands for a substituted unit, or 0 after drawing
+    // it at drawAt.
+    int SubstitutedGlyph(Graphics& graphics, const GlyphSubstitution& entry, const Point* drawAt);
     int MeasureUnits(Graphics& graphics, const UniChar* units, u32 count);
     u32 FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width);
     void DrawUnits(Graphics& graphics, const UniChar* units, u32 count, int x, int baseline);
@@ -121,6 +136,14 @@ private:
     void Place(PageState& page, const PendingItem& item, int lineHeight, int ascent);
     void FinishLine(Graphics& graphics, PageState& page, bool justify);
     bool NextLineFits(const PageState& page) const;
+    bool FinishLineAndFit(Graphics& graphics, PageState& page, bool justify);
+    // The steps of a page: each places one run (or ends the page before it).
+    void PlaceRuns(Graphics& graphics, PageState& page);
+    void BreakPage(Graphics& graphics, PageState& page, const TextRun& run);
+    void PlaceRule(Graphics& graphics, PageState& page, const TextRun& run);
+    void PlaceImage(Graphics& graphics, PageState& page, const TextRun& run);
+    void PlaceText(Graphics& graphics, PageState& page, const TextRun& run);
+    bool BreakBack(Graphics& graphics, PageState& page, const TextRun& run, u32 u);
     void DrawLine(Graphics& graphics, PageState& page, bool justify);
     void DrawPieces(Graphics& graphics, PageState& page, const std::vector<PendingItem>& pieces, int shift,
                     int freeSpace, bool justify);
