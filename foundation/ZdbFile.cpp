@@ -10,7 +10,6 @@ constexpr u32 kFixedHeaderSize = 72;  // name to seed; the list fields follow
 constexpr u32 kRecordCountOffset = 76;
 constexpr u32 kTypeOffset = 60;
 constexpr u32 kCreatorOffset = 64;
-constexpr int kErrorIndex = 64;
 constexpr int kErrorRead = 1;
 
 u16 GetU16BE(const u8* p)
@@ -160,7 +159,7 @@ int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
     bytes.SetByteLength(0, false);
     const u16 index = u16(i);
     if (!m_headerRead || index >= m_recordCount)
-        return kErrorIndex;
+        return kErrorNoSuchRecord;
     if (!IsOpen()) {
         const int opened = Open(kFileRead);
         if (opened != 0)

@@ -11,6 +11,9 @@ class ZdbFile : public File {
 public:
     static constexpr u32 kHeaderSize = 78;
     static constexpr u32 kEntrySize = 8;
+    // The answer for a record index past the count; readers over a database pass
+    // it on for their own sections too, so that callers test one code.
+    static constexpr int kErrorNoSuchRecord = 64;
 
     // A ZdbFile for the same path as the given File (which stays the caller's); the
     // header is read and the file closed again.
@@ -32,8 +35,9 @@ public:
     u32 RecordOffset(u32 i) const;
     u32 RecordSize(u32 i);
     bool IsComplete();
-    // 0 with the bytes of record i in the array; 64 for an index past the count (the
-    // array is then emptied); another non-zero code when the record cannot be read.
+    // 0 with the bytes of record i in the array; kErrorNoSuchRecord for an index
+    // past the count (the array is then emptied); another non-zero code when the
+    // record cannot be read.
     // The file stays open for further reads.
     int ReadRecord(ByteArray& bytes, u32 i);
     int ReadRecordAndClose(ByteArray& bytes, u32 i);

@@ -47,7 +47,7 @@ bool DocBookReader::IsComplete()
 int DocBookReader::ReadTextRecord(ByteArray& bytes, u16 n)
 {
     if (n >= m_recordCount || u32(n) + 1 >= m_file->RecordCount())
-        return 64;
+        return ZdbFile::kErrorNoSuchRecord;
     int result = m_file->ReadRecord(bytes, u32(n) + 1);
     if (result != 0 || !m_compressed)
         return result;
@@ -71,7 +71,7 @@ int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
     // A count that promises more records than the database holds costs nothing
     // per missing record.
     if (index >= m_recordCount || u32(index) + 1 >= m_file->RecordCount())
-        return 64;
+        return ZdbFile::kErrorNoSuchRecord;
     u32 record = u32(index) + 1;
     if (!m_compressed) {
         *size = m_file->RecordSize(record);

@@ -28,7 +28,8 @@ public:
     bool IsComplete();
 
     // Text record n (0-based; database record n + 1) into the array: 0, the ZdbFile
-    // error code, 64 for n past the text, or 1 when the record does not decode.
+    // error code, ZdbFile::kErrorNoSuchRecord for n past the text, or 1 when the
+    // record does not decode.
     int ReadTextRecord(ByteArray& bytes, u16 n);
 
     // TextRecordSource

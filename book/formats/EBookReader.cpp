@@ -268,7 +268,7 @@ int EBookReader::ReadTextRecord(ByteArray& bytes, u16 record)
         m_newer = CacheEntry();
     }
     if (record >= m_file->RecordCount())
-        return 64;
+        return ZdbFile::kErrorNoSuchRecord;
     ++m_decodeCount;
     int result = m_file->ReadRecord(bytes, record);
     if (result != 0)
@@ -286,7 +286,7 @@ int EBookReader::ReadTextRecord(ByteArray& bytes, u16 record)
 int EBookReader::ReadStreamRecord(u16 index, ByteArray& bytes)
 {
     if (index >= m_textRecordCount)
-        return 64;
+        return ZdbFile::kErrorNoSuchRecord;
     return ReadTextRecord(bytes, u16(index + 1));
 }
 
@@ -296,7 +296,7 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
     // A count that promises more records than the database holds costs nothing
     // per missing record.
     if (index >= m_textRecordCount || u32(index) + 1 >= m_file->RecordCount())
-        return 64;
+        return ZdbFile::kErrorNoSuchRecord;
     const u16 record = u16(index + 1);
     if (!m_compressed) {
         *size = m_file->RecordSize(record);
@@ -321,13 +321,19 @@ int EBookReader::MeasureStreamRecord(u16 index, u32* size)
             Unscramble(bytes.Data(), bytes.ByteLength());
         return DocLzDecoder::Measure(bytes.Data(), bytes.ByteLength(), size) ? 0 : 1;
     }
-    u8* data = m_ahead.data() + (m_file->RecordOffset(record) - m_aheadOffset);
+    const u8* data = m_ahead.data() + (m_file->RecordOffset(record) - m_aheadOffset);
     const u32 length = m_file->RecordSize(record);
-    if (m_scrambled)
-        Unscramble(data, length);
+    // The block keeps the bytes as stored, so a record measured again (or read
+    // after a measure) is unscrambled once, not twice.
+    if (m_scrambled) {
+        m_unscrambled.assign(data, data + length);
+        Unscramble(m_unscrambled.data(), length);
+        data = m_unscrambled.data();
+    }
     const bool measured = DocLzDecoder::Measure(data, length, size);
     if (last) {
         std::vector<u8>().swap(m_ahead);
+        std::vector<u8>().swap(m_unscrambled);
         m_aheadFirst = m_aheadEnd = 0;
     }
     return measured ? 0 : 1;

@@ -174,6 +174,8 @@ private:
     u32 m_aheadFirst = 0;
     u32 m_aheadEnd = 0;
     u32 m_aheadOffset = 0;
+    // One record of the block, unscrambled, while it is measured.
+    std::vector<u8> m_unscrambled;
 
     CacheEntry m_older;
     CacheEntry m_newer;

@@ -136,7 +136,7 @@ TEST_F(ZdbFileTest, ShortOrMissingFilesHaveNoHeader)
         EXPECT_FALSE(zdb.IsComplete());
         ByteArray bytes;
         bytes.AppendBytes("old", 3);
-        EXPECT_EQ(64, zdb.ReadRecord(bytes, 0));
+        EXPECT_EQ(ZdbFile::kErrorNoSuchRecord, zdb.ReadRecord(bytes, 0));
         EXPECT_EQ(0u, bytes.ByteLength());
     }
 
@@ -175,7 +175,7 @@ TEST_F(ZdbFileTest, IndexPastTheCountEmptiesTheArray)
     ASSERT_EQ(0, zdb.ReadRecord(bytes, 1));
     ASSERT_EQ(20u, bytes.ByteLength());
 
-    EXPECT_EQ(64, zdb.ReadRecord(bytes, 2));
+    EXPECT_EQ(ZdbFile::kErrorNoSuchRecord, zdb.ReadRecord(bytes, 2));
     EXPECT_EQ(0u, bytes.ByteLength());
     EXPECT_EQ(0u, zdb.RecordOffset(2));
 }

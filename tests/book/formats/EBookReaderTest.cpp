@@ -163,6 +163,42 @@ TEST(EBookReaderTest, MeasuresABookWithoutSizeTableAcrossReadBlocks)
     }
 }
 
+TEST(EBookReaderTest, MeasuringARecordAgainGivesTheSameSize)
+{
+    // The stream measures records in order, but nothing stops a caller from
+    // measuring one again: the read-ahead block must still hold the stored bytes.
+    for (u16 version : {u16(2), u16(3), u16(4), u16(5), u16(10), u16(138)}) {
+        SCOPED_TRACE(version);
+        EBookSource source;
+        source.version = version;
+        source.sizeTable = SizeTableOrder::None;
+        source.text = ProseText(20000, version);
+        std::unique_ptr<EBookReader> reader = Open(source);
+        const u16 count = reader->StreamRecordCount();
+        ASSERT_GT(count, 2);
+        for (u16 pass = 0; pass < 2; ++pass) {
+            for (u16 i = 0; i < count; ++i) {
+                SCOPED_TRACE(i);
+                u32 first = 0;
+                u32 second = 0;
+                ASSERT_EQ(reader->MeasureStreamRecord(i, &first), 0);
+                ASSERT_EQ(reader->MeasureStreamRecord(i, &second), 0);
+                EXPECT_EQ(first, second);
+                ByteArray bytes;
+                ASSERT_EQ(reader->ReadStreamRecord(i, bytes), 0);
+                EXPECT_EQ(first, bytes.ByteLength());
+            }
+        }
+        // Back to the start from the middle of a block.
+        u32 size = 0;
+        ASSERT_EQ(reader->MeasureStreamRecord(1, &size), 0);
+        ASSERT_EQ(reader->MeasureStreamRecord(0, &size), 0);
+        ByteArray bytes;
+        ASSERT_EQ(reader->ReadStreamRecord(0, bytes), 0);
+        EXPECT_EQ(size, bytes.ByteLength());
+    }
+}
+
 TEST(EBookReaderTest, UnscramblesOnlyTheVersionsThatScramble)
 {
     EBookSource source;
