@@ -29,6 +29,9 @@ public:
     PaginationCache& operator=(const PaginationCache&) = delete;
     // Writes the table back into the store (not to disk: the store's owner saves it).
     ~PaginationCache();
+    // The same, at any time: the owner saves the store when the table completes, so
+    // a crash later does not lose the pagination.
+    void Save();
 
     // Each setter does nothing for the stored value and otherwise stores it and
     // resets the table.
@@ -72,7 +75,6 @@ public:
 
 private:
     void Load();
-    void Save();
     void SetDefaults();
     void StopRunning();
     u32 Now() const;

@@ -39,6 +39,9 @@ public:
     const Rect& GetBounds() const { return m_bounds; }
     // Where the part was last drawn: its hit area.
     const Rect& PartRect(Part part) const { return m_rects[part]; }
+    // The text and the command of a part as they were set (kLeft to kCentre).
+    const String& PartText(Part part) const { return m_texts[part]; }
+    int PartCommand(Part part) const { return m_commands[part]; }
 
     void Paint(Graphics& graphics);
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;

@@ -1,8 +1,10 @@
 # Sources of reader/views, relative to reader/.
 list(APPEND READER_SOURCES
   views/BookFind.cpp
+  views/BookView.cpp
   views/BookViewGeometry.cpp
   views/BookViewServices.cpp
+  views/NoteCountButton.cpp
   views/NotesExport.cpp
   views/ReadingState.cpp
   views/AutoScrollSettings.cpp

@@ -1,6 +1,8 @@
 # Tests of reader/views, relative to tests/reader/.
 list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
+  views/BookViewFixture.cpp
+  views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp
   views/NotesExportTest.cpp
   views/ReadingStateTest.cpp

@@ -1,0 +1,1435 @@
+#include "reader/views/BookView.h"
+
+#include <algorithm>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookInfo.h"
+#include "book/formats/BookLink.h"
+#include "book/formats/BookStatus.h"
+#include "book/layout/PaginationCache.h"
+#include "foundation/File.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/Alert.h"
+#include "framework/CurrentApplication.h"
+#include "framework/Event.h"
+#include "framework/FileDialog.h"
+#include "framework/LocalString.h"
+#include "framework/Settings.h"
+#include "framework/SystemServices.h"
+#include "framework/graphics/Font.h"
+#include "framework/graphics/FontCache.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/Window.h"
+#include "reader/ContextMenuSet.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderViews.h"
+#include "reader/Sidecar.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/PenState.h"
+#include "reader/views/BatteryGauge.h"
+#include "reader/views/BookFind.h"
+#include "reader/views/BookViewEvents.h"
+#include "reader/views/BookViewGeometry.h"
+#include "reader/views/BookViewServices.h"
+#include "reader/views/HeaderStrip.h"
+#include "reader/views/ImageButton.h"
+#include "reader/views/NoteCountButton.h"
+#include "reader/views/NotesExport.h"
+#include "reader/views/PageSlider.h"
+#include "reader/views/ReadingEvents.h"
+#include "reader/views/ReadingState.h"
+#include "resources/ResourceIds.h"
+#include "themes/Theme.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+// UI string ids.
+enum : int {
+    kStrDelete = 8,
+    kStrWaitingForPage = 57,
+    kStrRemoveNoteQuestion = 91,
+    kStrRemoveNoteDetail = 92,
+    kStrAddBookmark = 149,
+    kStrRemoveBookmark = 150,
+    kStrRemoveNote = 153,
+    kStrPageNumber = 243,
+    kStrStartAutoScroll = 287,
+    kStrStopAutoScroll = 288,
+    kStrWriteError = 310,
+    kStrWriteErrorDetail = 311,
+    kStrErrorReadingBook = 332,
+    kStrErrorReadingBookDetail = 333,
+    kStrAutoScroll = 334,
+    kStrAutoScrollTwoPages = 335,
+    kStrAutoScrollTwoPagesDetail = 336,
+    kStrRemoveBookQuestion = 337,
+    kStrRemoveBookDetail = 338,
+};
+
+// Ids of the buttons of the page controls, as commands.
+constexpr int kCmdSlider = BookView::kSliderId;
+constexpr int kCmdFindFirst = 149;
+constexpr int kCmdRemoveBook = 129;
+// Enter on some keyboards arrives as this key code.
+constexpr int kKeyEnterAlternate = 10;
+constexpr int kKeyEscape = 1;
+constexpr int kKeyEnter = 9;
+constexpr int kKeyF11 = 27;
+// A quote shows at most this many characters of its text.
+constexpr u32 kQuoteLength = 35;
+constexpr u32 kNoOffset = 0xFFFFFFFFu;
+
+String Key(const char* name) { return String(name, kCodePageHandheld); }
+
+const String* Text(int id) { return LocalString(id); }
+
+// Assigns the string (or empty) to the label of a command.
+void SetCommandLabel(CommandEvent& command, int stringId)
+{
+    const String* text = LocalString(stringId);
+    command.SetLabelText(text ? *text : String());
+}
+
+}  // namespace
+
+BookView::BookView(int id, Book* book, Component* parent)
+    : TextPageView(id, book, parent), m_menus(new ContextMenuSet()), m_layoutText(*book)
+{
+    SetFocusable(true);
+    Window* window = parent ? parent->GetWindow() : nullptr;
+    std::unique_ptr<File> bookFile(window ? window->GetFile() : nullptr);
+    if (bookFile)
+        m_sidecar.reset(OpenSidecarDatabase(*bookFile));
+    m_pagination.reset(new PaginationCache(m_sidecar.get()));
+    m_annotations.reset(new AnnotationStore(m_sidecar.get()));
+    SetAnnotations(m_annotations.get());
+
+    m_slider.reset(new PageSlider(kSliderId, *this));
+    m_headerLeft.reset(new HeaderStrip(kHeaderLeftId, *this));
+    m_headerRight.reset(new HeaderStrip(kHeaderRightId, *this));
+    m_bookmarkLeft.reset(new ImageButton(CmdToggleBookmark, kResourceBookmarkButton, *this, ButtonToggles::Yes));
+    m_bookmarkRight.reset(
+        new ImageButton(CmdToggleBookmarkRight, kResourceBookmarkButton, *this, ButtonToggles::Yes));
+    m_noteLeft.reset(new NoteCountButton(CmdNotesOfPage, kResourceNoteCountButton, *this));
+    m_noteRight.reset(new NoteCountButton(CmdNotesOfRightPage, kResourceNoteCountButton, *this));
+    m_back.reset(new ImageButton(CmdBack, kResourceBackButton, *this, ButtonToggles::No));
+    m_gauge.reset(new BatteryGauge(kBatteryGaugeId, *this));
+
+    SetDropTarget(true);
+    FileDropTarget* drops = new FileDropTarget(this);
+    drops->AddExtension(String(u".zdb"));
+    drops->AddExtension(String(u".zrc"));
+    AddHandler(drops, true);
+
+    InstallKeyHandler();
+    InstallMouseHandlers();
+    AddHandler(m_slider.get(), false);
+    AddHandler(m_headerLeft.get(), false);
+    AddHandler(m_headerRight.get(), false);
+    AddHandler(m_bookmarkLeft.get(), false);
+    AddHandler(m_bookmarkRight.get(), false);
+    AddHandler(m_noteLeft.get(), false);
+    AddHandler(m_noteRight.get(), false);
+    AddHandler(m_back.get(), false);
+    AddHandler(m_gauge.get(), false);
+
+    AddPenListener(this);
+    ThemeManager::AddThemeListener(this);
+    RegisterReaderView(this);
+    AddHandler(static_cast<EventHandler*>(this), false);
+    HandleEvent(EventViewSettingsChanged, nullptr);
+}
+
+BookView::~BookView()
+{
+    // Nothing may reach the page controls or this handler while they go.
+    ReleaseHandlers();
+    if (m_grip)
+        m_grip->Release();
+    RemovePenListener(this);
+    ThemeManager::RemoveThemeListener(this);
+    UnregisterReaderView(this);
+    m_annotations.reset();
+    m_pagination.reset();
+    m_sidecar.reset();
+    m_slider.reset();
+    m_headerLeft.reset();
+    m_headerRight.reset();
+    m_bookmarkLeft.reset();
+    m_bookmarkRight.reset();
+    m_noteLeft.reset();
+    m_noteRight.reset();
+    m_back.reset();
+    m_gauge.reset();
+    // The sidecar was written above; only now may the book and its sidecar go, or
+    // that write would bring the deleted sidecar back.
+    if (m_deleteAfterClose) {
+        if (CommandTarget* application = CurrentApplication())
+            application->PostEvent(EventDeleteBookFile, new OpenBookEvent(m_deleteAfterClose.release(), 0, 1), 2);
+    }
+}
+
+// ---- Reading state ----
+
+void BookView::RestoreReadingState()
+{
+    ApplyTheme();
+    Size defaultSize;
+    DefaultPageSize(defaultSize);
+    ReadingState state;
+    state.pageSize = defaultSize;
+    if (m_sidecar)
+        ReadReadingState(*m_sidecar, PageCount(), defaultSize, state);
+    m_currentPage = state.currentPage;
+    m_currentOffset = state.currentOffset;
+
+    // A stored size can come from another screen, or from a damaged file: the page
+    // never grows past what the work area shows nor shrinks below the view's minimum.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    Rect work;
+    SystemServices::WorkArea(work);
+    const bool two = IsTwoPageMode();
+    Size minimum;
+    TextPageView::GetMinimumSize(minimum);
+    minimum.width = (two ? minimum.width / 2 : minimum.width) - left - right;
+    minimum.height -= top + bottom;
+    Size maximum((two ? work.width / 2 : work.width) - left - right, work.height - top - bottom);
+    if (work.width <= 0 || work.height <= 0)
+        maximum = state.pageSize;
+    const Size page = ClampPageSize(state.pageSize, minimum, maximum);
+    m_readingStateRestored = true;
+
+    Size content(left + right + page.width, top + bottom + page.height);
+    if (two) {
+        content.width *= 2;
+        if (m_currentPage % 2 == 0)
+            m_currentPage -= 1;
+    }
+    Window* window = GetWindow();
+    if (!window)
+        return;
+    window->SetSize(content);
+    if (state.hasPosition)
+        window->SetLocation(state.position);
+    else
+        window->PlaceOnScreen(kPlaceUpperThird);
+    window->KeepOnScreen();
+}
+
+void BookView::StoreReadingState()
+{
+    if (!m_sidecar || !m_readingStateRestored)
+        return;
+    ReadingState state;
+    state.currentPage = std::max(m_currentPage, 0);
+    state.currentOffset = m_currentOffset;
+    if (Window* window = GetWindow()) {
+        if (window->IsFullScreen()) {
+            Rect bounds;
+            window->GetRestoreBounds(bounds);
+            state.position = Point(bounds.x, bounds.y);
+        } else {
+            window->GetLocation(state.position);
+        }
+        state.hasPosition = true;
+    }
+    Rect text;
+    GetTextRect(text);
+    state.pageSize = Size(text.width, text.height);
+    WriteReadingState(*m_sidecar, state);
+}
+
+void BookView::SaveReadingState()
+{
+    SuppressPageReady(true);
+    if (IsAutoScrolling())
+        FireAction(CmdStopAutoScroll);
+    if (m_currentPage < 0)
+        m_currentPage = 0;
+    Window* window = GetWindow();
+    if (window && window->IsMinimized())
+        window->Restore();
+    StoreReadingState();
+}
+
+bool BookView::SaveSidecar()
+{
+    if (!m_sidecar)
+        return false;
+    m_annotations->Save();
+    m_pagination->Save();
+    StoreReadingState();
+    return m_sidecar->Save();
+}
+
+void BookView::DefaultPageSize(Size& size)
+{
+    Rect work;
+    SystemServices::WorkArea(work);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    bool two = false;
+    Settings::GetBool(Key("TwoPages"), two);
+    size = DefaultPageSizeFor(work, Insets(top, left, bottom, right), two);
+}
+
+void BookView::GetPreferredSize(Size& size)
+{
+    DefaultPageSize(size);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    size.width += left + right;
+    size.height += top + bottom;
+    if (IsTwoPageMode())
+        size.width *= 2;
+}
+
+// ---- Pages ----
+
+int BookView::PageCount() const { return int(std::min<u32>(m_pagination->TotalPages(), 0x7FFFFFFF)); }
+
+u32 BookView::PageStartOf(int n) const
+{
+    if (n == -1)
+        return 0;
+    if (n < 0)
+        return kNoOffset;
+    return m_pagination->PageStart(u32(n));
+}
+
+bool BookView::IsReachable(u32 offset) const
+{
+    if (m_pagination->IsComplete())
+        return true;
+    const u32 total = m_pagination->TotalPages();
+    return total > 0 && offset < m_pagination->PageStart(total - 1);
+}
+
+bool BookView::IsReadingPositionReachable() const { return IsReachable(m_currentOffset); }
+
+void BookView::Show(ShowNow show)
+{
+    if (show == ShowNow::Yes)
+        Redraw(nullptr, Now::Yes);
+}
+
+void BookView::GoToPage(int n, ShowNow show)
+{
+    const int count = PageCount();
+    const int p = SpreadPage(n, count, IsTwoPageMode());
+    if (count == 0) {
+        // No page is known yet: the reading position stays where it is, and the view
+        // goes there once pagination reaches it.
+        m_currentPage = p;
+        UpdateRendererRanges();
+        RefreshPageControls();
+        Show(show);
+        return;
+    }
+    u32 start = 0;
+    u32 style = kStyleInitial;
+    if (p >= 0)
+        m_pagination->PageRange(u32(p), &start, &style);
+    if (m_collapseFindOnPageChange && p != m_currentPage && m_findStart != m_findEnd) {
+        m_findStart = m_findEnd = m_findStart + 1;
+        SetFindRange(u32(m_findStart), u32(m_findEnd));
+    }
+    m_currentPage = p;
+    m_currentOffset = start;
+    UpdateRendererRanges();
+    RefreshPageControls();
+    Show(show);
+    CheckReadError();
+}
+
+void BookView::GoToOffset(u32 offset, ShowNow show)
+{
+    if (IsReachable(offset)) {
+        GoToPage(int(m_pagination->PageForOffset(offset)), show);
+        return;
+    }
+    m_currentOffset = offset;
+    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(offset)), PageCount(), IsTwoPageMode());
+    UpdateRendererRanges();
+    RefreshPageControls();
+    Show(show);
+}
+
+void BookView::UpdateRendererRanges()
+{
+    if (!IsReadingPositionReachable()) {
+        SetPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
+        SetSecondPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
+        return;
+    }
+    u32 start = kNoOffset;
+    u32 style = kStyleInitial;
+    if (m_currentPage >= 0)
+        m_pagination->PageRange(u32(m_currentPage), &start, &style);
+    SetPageRange(start, style, PageRedraw::No);
+    u32 second = kNoOffset;
+    u32 secondStyle = kStyleInitial;
+    if (HasRightPage(m_currentPage, PageCount()))
+        m_pagination->PageRange(u32(m_currentPage + 1), &second, &secondStyle);
+    SetSecondPageRange(second, secondStyle, PageRedraw::No);
+}
+
+void BookView::CheckReadError()
+{
+    if (GetBook().Status() != kBookStatusReadError || m_readErrorReported)
+        return;
+    // One alert per view: every later page change would otherwise raise another
+    // before the first is answered.
+    m_readErrorReported = true;
+    ShowAlert(EventReadErrorAnswer, -1, kStrErrorReadingBook, kStrErrorReadingBookDetail, Alert::kIconError,
+              Alert::kButtonsOk);
+}
+
+void BookView::ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons)
+{
+    const String program(u"Orra Reader");
+    Alert* alert = new Alert(id, title < 0 ? &program : Text(title), Text(text), Text(detail), icon, buttons, this);
+    alert->Show();
+}
+
+void BookView::PostClose()
+{
+    if (Window* window = GetWindow())
+        window->PostEvent(EventCommand, new CommandEvent(CmdClose), 2);
+}
+
+// ---- Pagination ----
+
+void BookView::SetPaginationClock(std::function<u32()> clock) { m_pagination->SetClock(std::move(clock)); }
+
+void BookView::Repaginate()
+{
+    StopTimer(EventPaginateStep);
+    const String face = ThemeManager::GetDefaultFontName();
+    const int size = ThemeManager::GetDefaultFontSize();
+    m_pagination->SetFonts(face, u16(size), face, u16(size * 3 / 2), ThemeManager::GetDefaultFontSmoothing());
+    Rect text;
+    GetTextRect(text);
+    m_pagination->SetPageSize(u32(text.width), u32(text.height));
+    m_pagination->SetLineSpacing(u32(ThemeManager::GetDefaultLineSpacing()));
+    m_pagination->SetBookLength(GetBook().TextLength());
+    m_pagination->SetBookId(GetBook().BookIdentity());
+    if (!m_pagination->IsComplete()) {
+        UpdateRendererRanges();
+        PaginateStep();
+        if (!m_pagination->IsComplete())
+            StartTimer(kSlicePeriod, kSlicePeriod, EventPaginateStep);
+    } else if (m_firstPagination) {
+        UpdateRendererRanges();
+        m_firstPagination = false;
+    }
+}
+
+void BookView::PaginateStep()
+{
+    if (m_pagination->IsComplete()) {
+        StopTimer(EventPaginateStep);
+        return;
+    }
+    u32 budget = kSliceMilliseconds;
+    if (!m_pagination->IsRunning()) {
+        Rect text;
+        GetTextRect(text);
+        m_pagination->Start(CreateGraphics(text.width, text.height), &m_layoutText);
+        budget = kFirstSliceMilliseconds;
+    }
+    const bool reachableBefore = IsReadingPositionReachable();
+    m_pagination->RunFor(budget);
+    const bool complete = m_pagination->IsComplete();
+    if (complete)
+        StopTimer(EventPaginateStep);
+    const bool reachableAfter = IsReadingPositionReachable();
+    if (reachableAfter != reachableBefore) {
+        // The reading position has just been paginated: show its page, keeping the
+        // exact offset rather than the page's start. Arriving there is no page
+        // change of the reader's, so a find match stays drawn.
+        const u32 offset = m_currentOffset;
+        const bool collapse = m_collapseFindOnPageChange;
+        m_collapseFindOnPageChange = false;
+        GoToPage(int(m_pagination->PageForOffset(offset)), ShowNow::Yes);
+        m_collapseFindOnPageChange = collapse;
+        m_currentOffset = offset;
+    } else {
+        RefreshPageControls();
+        Show(ShowNow::Yes);
+    }
+    if (complete)
+        SaveSidecar();
+}
+
+// ---- Page controls ----
+
+void BookView::RefreshPageControls()
+{
+    HandleEvent(EventRefreshCommands, nullptr);
+    UpdateSlider();
+    UpdateHeader();
+    const int p = m_currentPage;
+    const bool right = HasRightPage(p, PageCount());
+    m_bookmarkLeft->SetEnabled(p != -1);
+    m_bookmarkLeft->SetOn(p != -1 && BookmarkOnPage(p) >= 0);
+    m_bookmarkRight->SetEnabled(right);
+    m_bookmarkRight->SetOn(right && BookmarkOnPage(p + 1) >= 0);
+    UpdateNoteButtons();
+    UpdateBackButton();
+    UpdateBatteryGauge();
+}
+
+void BookView::UpdateSlider()
+{
+    m_slider->SetPageCount(PageCount());
+    const bool reachable = IsReadingPositionReachable();
+    m_slider->SetCurrentPage(reachable ? m_currentPage : int(m_pagination->PageForOffset(m_currentOffset)));
+    if (m_pagination->IsComplete()) {
+        m_slider->SetProgressPosition(0);
+        m_slider->SetProgressTotal(0);
+    } else {
+        const u32 total = m_pagination->TotalPages();
+        m_slider->SetProgressPosition(total > 0 ? int(m_pagination->PageStart(total - 1)) : 0);
+        m_slider->SetProgressTotal(int(GetBook().TextLength()));
+    }
+}
+
+void BookView::UpdateHeader()
+{
+    if (GetBook().Status() != kBookStatusOk) {
+        m_headerLeft->SetVisible(false);
+        m_headerRight->SetVisible(false);
+        return;
+    }
+    if (!IsReadingPositionReachable()) {
+        String waiting;
+        if (const String* text = LocalStringEllipsis(kStrWaitingForPage))
+            waiting.Assign(*text);
+        for (HeaderStrip* strip : {m_headerLeft.get(), m_headerRight.get()}) {
+            strip->SetVisible(true);
+            strip->SetLeft(nullptr, 0);
+            strip->SetCentre(&waiting, 0);
+            strip->SetRight(nullptr, 0);
+        }
+        return;
+    }
+    auto chapterOf = [this](int k, String& name) {
+        name.AssignUnits(nullptr, 0);
+        const u32 next = PageStartOf(m_currentPage + k);
+        const i16 chapter = GetBook().ChapterAtPosition(next - 1);
+        u32 position = 0;
+        if (chapter >= 0 && GetBook().Chapter(u16(chapter), &position, name))
+            name.TrimSpaces();
+        else
+            name.AssignUnits(nullptr, 0);
+    };
+    auto pageLabel = [](int number, String& label) {
+        String digits;
+        digits.FormatWide(u"%d", number);
+        const String* text = LocalStringFormat(kStrPageNumber, &digits);
+        label.Assign(text ? *text : digits);
+    };
+    String chapter;
+    String page;
+    if (IsTwoPageMode()) {
+        m_headerLeft->SetVisible(m_currentPage != -1);
+        pageLabel(m_currentPage + 1, page);
+        String title;
+        if (Window* window = GetWindow())
+            window->GetTitle(title);
+        m_headerLeft->SetLeft(&page, CmdGoToPage);
+        m_headerLeft->SetCentre(nullptr, 0);
+        m_headerLeft->SetRight(&title, CmdBookInfo);
+        m_headerRight->SetVisible(PageCount() != m_currentPage + 1);
+        chapterOf(2, chapter);
+        pageLabel(m_currentPage + 2, page);
+        m_headerRight->SetLeft(&chapter, CmdGoToChapter);
+        m_headerRight->SetCentre(nullptr, 0);
+        m_headerRight->SetRight(&page, CmdGoToPage);
+    } else {
+        m_headerLeft->SetVisible(true);
+        chapterOf(1, chapter);
+        pageLabel(m_currentPage + 1, page);
+        m_headerLeft->SetLeft(&chapter, CmdGoToChapter);
+        m_headerLeft->SetCentre(nullptr, 0);
+        m_headerLeft->SetRight(&page, CmdGoToPage);
+        m_headerRight->SetVisible(false);
+    }
+}
+
+int BookView::NotesOverlapping(int page) const
+{
+    const u32 start = PageStartOf(page);
+    int first = 0;
+    int last = -1;
+    if (!m_annotations->FindNotesInRange(start, PageStartOf(page + 1), first, last))
+        return 0;
+    int count = 0;
+    for (int i = first; i <= last; ++i) {
+        u32 noteStart = 0, noteEnd = 0;
+        int pen = 0;
+        String quote, text;
+        if (m_annotations->GetNote(i, noteStart, noteEnd, pen, quote, text) && noteEnd >= start)
+            ++count;
+    }
+    return count;
+}
+
+void BookView::UpdateNoteButtons()
+{
+    const int p = m_currentPage;
+    const int left = p != -1 ? NotesOverlapping(p) : 0;
+    m_noteLeft->SetEnabled(p != -1);
+    m_noteLeft->SetOn(left > 0);
+    m_noteLeft->SetCount(left);
+    const bool right = HasRightPage(p, PageCount());
+    const int rightCount = right ? NotesOverlapping(p + 1) : 0;
+    m_noteRight->SetEnabled(right);
+    m_noteRight->SetOn(rightCount > 0);
+    m_noteRight->SetCount(rightCount);
+}
+
+void BookView::UpdateBackButton()
+{
+    CommandEvent command(CmdBack);
+    OnUpdateCommand(command);
+    m_back->SetEnabled(command.enabled != 0);
+}
+
+bool BookView::IsFullScreen()
+{
+    Window* window = GetWindow();
+    return window && window->IsFullScreen();
+}
+
+void BookView::UpdateBatteryGauge() { m_gauge->SetActive(IsFullScreen() && SystemServices::HasBattery()); }
+
+int BookView::BookmarkOnPage(int n) const
+{
+    return m_annotations->FindBookmarkInRange(PageStartOf(n), PageStartOf(n + 1));
+}
+
+// ---- Theme, preferences, layout and paint ----
+
+void BookView::ApplyTheme()
+{
+    ApplyViewSettings();
+    Theme* theme = ThemeManager::GetCurrentTheme();
+    if (!theme)
+        return;
+    const Color& text = theme->GetTextColor();
+    const Color& background = theme->GetBackgroundColor();
+    const Color& selection = theme->GetSelectionColor();
+    m_slider->SetColors(text, background, selection);
+    Font* font = FontCache::Get(ThemeManager::GetDefaultFontName(), ThemeManager::GetDefaultFontSize(), kFontItalic,
+                                ThemeManager::GetFontSmoothingMode());
+    for (HeaderStrip* strip : {m_headerLeft.get(), m_headerRight.get()}) {
+        strip->SetColors(text, background, selection);
+        strip->SetFont(font);
+    }
+    if (font)
+        font->Release();
+    for (ImageButton* button : {m_bookmarkLeft.get(), m_bookmarkRight.get(), m_back.get()})
+        button->SetTintColor(text);
+    m_noteLeft->SetTintColor(text);
+    m_noteRight->SetTintColor(text);
+    m_gauge->SetColors(text, background, selection);
+    theme->Release();
+}
+
+void BookView::ApplyViewPreferences()
+{
+    bool two = false;
+    Settings::GetBool(Key("TwoPages"), two);
+    if (two != IsTwoPageMode()) {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        GetMargins(top, left, bottom, right);
+        Rect text;
+        GetTextRect(text);
+        Size content(left + text.width + right, top + text.height + bottom);
+        if (two)
+            content.width *= 2;
+        SetTwoPageMode(two);
+        // Before pagination reaches the reading position the page index is only a
+        // guess: the spread follows it, the offset stays.
+        if (IsReadingPositionReachable())
+            GoToPage(m_currentPage, ShowNow::Yes);
+        else
+            GoToOffset(m_currentOffset, ShowNow::Yes);
+        Window* window = GetWindow();
+        if (m_readingStateRestored && window) {
+            if (window->IsFullScreen()) {
+                Rect bounds;
+                window->GetRestoreBounds(bounds);
+                bounds.width = content.width;
+                bounds.height = content.height;
+                window->SetRestoreBounds(bounds);
+                SetVisible(false);
+                SetSize(content);
+                window->HandleEvent(EventLayout, nullptr);
+                SetVisible(true);
+                RequestFocus();
+            } else {
+                window->SetSize(content);
+                if (two) {
+                    window->DrawTree();
+                    window->Invalidate();
+                    window->UpdateNow();
+                    window->KeepOnScreen();
+                }
+            }
+        }
+    }
+    int clicking = 0;
+    int selection = 0;
+    Settings::GetInt(Key("PageClickingMode"), clicking);
+    Settings::GetInt(Key("SelectionAction"), selection);
+    SetClickModes(clicking, selection, 0);
+}
+
+void BookView::DoLayout()
+{
+    TextPageView::DoLayout();
+    Size view;
+    GetSize(view);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    PageControlSizes sizes;
+    sizes.slider = m_slider->PreferredSize();
+    sizes.bookmark = m_bookmarkLeft->PreferredSize();
+    sizes.noteCount = m_noteLeft->PreferredSize();
+    sizes.back = m_back->PreferredSize();
+    sizes.gauge = m_gauge->PreferredSize();
+    const PageControlRects r = LayoutPageControls(view, Insets(top, left, bottom, right), IsTwoPageMode(), sizes);
+    auto place = [](auto& control, const Rect& rect) { control.SetBounds(rect.x, rect.y, rect.width, rect.height); };
+    place(*m_slider, r.slider);
+    place(*m_headerLeft, r.headerLeft);
+    place(*m_headerRight, r.headerRight);
+    place(*m_bookmarkLeft, r.bookmarkLeft);
+    place(*m_bookmarkRight, r.bookmarkRight);
+    place(*m_noteLeft, r.noteCountLeft);
+    place(*m_noteRight, r.noteCountRight);
+    place(*m_back, r.back);
+    place(*m_gauge, r.gauge);
+    if (m_readingStateRestored) {
+        Repaginate();
+        RefreshPageControls();
+    }
+}
+
+void BookView::Paint(Graphics& graphics)
+{
+    TextPageView::Paint(graphics);
+    if (IsAutoScrolling())
+        return;
+    m_slider->Paint(graphics);
+    m_headerLeft->Paint(graphics);
+    m_bookmarkLeft->Paint(graphics);
+    m_noteLeft->Paint(graphics);
+    if (IsTwoPageMode()) {
+        m_headerRight->Paint(graphics);
+        m_bookmarkRight->Paint(graphics);
+        m_noteRight->Paint(graphics);
+    }
+    m_back->Paint(graphics);
+    m_gauge->Paint(graphics);
+    if (IsFullScreen()) {
+        if (!m_gripLoaded) {
+            m_gripLoaded = true;
+            m_grip = Image::LoadResource(kResourceSizeGrip);
+        }
+        if (m_grip) {
+            Size view;
+            GetSize(view);
+            Theme* theme = ThemeManager::GetCurrentTheme();
+            if (theme) {
+                graphics.SetColor(theme->GetTextColor());
+                theme->Release();
+            }
+            graphics.DrawImage(m_grip, Point(view.width - kGripSide, view.height - kGripSide), Tint::On);
+        }
+    }
+}
+
+// ---- Highlights, notes and find ----
+
+int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
+{
+    const u32 start = std::min(a, b);
+    const u32 end = std::max(a, b);
+    String text;
+    Book& book = GetBook();
+    book.PlainTextRange(start, start == end ? start + kQuoteLength : end, text);
+    text.TrimSpaces();
+    String quote(u"\"");
+    if (text.Length() <= kQuoteLength) {
+        quote.Append(text);
+    } else {
+        String cut;
+        quote.Append(text.Substring(cut, 0, kQuoteLength));
+        quote.AppendWide(u"...");
+    }
+    quote.AppendWide(u"\"");
+    // The selection's end is exclusive and a note's inclusive: a highlight that ends
+    // a page must not count on the next one.
+    const u32 last = end > start ? end - 1 : start;
+    const String empty;
+    const int index = m_annotations->AddNote(start, last, pen, &quote, &empty);
+    RefreshPageControls();
+    Redraw(nullptr, Now::No);
+    SaveSidecar();
+    if (openEditor) {
+        NoteIndexEvent event(index);
+        HandleEvent(EventOpenNoteEditor, &event);
+    }
+    return index;
+}
+
+int BookView::AddNoteOnPage(int pen, bool openEditor)
+{
+    if (m_currentPage == -1 || PageCount() == 0)
+        return -1;
+    const u32 start = PageStartOf(m_currentPage);
+    return AddHighlight(start, start, pen, openEditor);
+}
+
+bool BookView::FindInBook()
+{
+    u32 match = 0;
+    const bool found =
+        m_findStart >= 0 &&
+        FindTextInBook(GetBook(), m_findString, u32(m_findStart),
+                       m_findCaseSensitive ? FindCase::Sensitive : FindCase::Insensitive,
+                       m_findWholeWord ? FindWords::Whole : FindWords::Anywhere, match);
+    const int n = int(m_findString.Length());
+    if (found) {
+        m_findStart = int(match);
+        m_findEnd = int(match) + n;
+    } else {
+        m_findStart = -1;
+        m_findEnd = n - 1;
+    }
+    return found;
+}
+
+void BookView::FindNext()
+{
+    if (!m_findString.IsEmpty()) {
+        // A new search starts on its start; Find Next goes on one past the match.
+        if (!m_findFresh && m_findStart != 0)
+            m_findStart += 1;
+        m_findFresh = false;
+        if (FindInBook()) {
+            SetFindRange(u32(m_findStart), u32(m_findEnd));
+            m_collapseFindOnPageChange = false;
+            GoToOffset(u32(m_findStart), ShowNow::Yes);
+            m_collapseFindOnPageChange = true;
+        } else {
+            m_findStart = m_findEnd = 0;
+            SetFindRange(kNoOffset, kNoOffset);
+            SystemServices::Beep();
+        }
+    }
+    HandleEvent(EventRefreshCommands, nullptr);
+    RefreshPageControls();
+}
+
+void BookView::ExportNotes(const File& file)
+{
+    String title;
+    if (BookInfo* info = GetBook().NewBookInfo()) {
+        info->GetTitle(title);
+        delete info;
+    }
+    ByteArray bytes;
+    BuildNotesExport(GetBook(), *m_annotations, *m_pagination, title, bytes);
+    if (WriteFileReplacing(file, bytes) != 0)
+        ShowAlert(EventBookViewInfoAnswer, kStrWriteError, kStrWriteError, kStrWriteErrorDetail, Alert::kIconError,
+                  Alert::kButtonsOk);
+}
+
+// ---- Events ----
+
+bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventMouse:
+        return payload && payload->GetKind() == Event::kKindMouse &&
+               ResizeGripMouse(*static_cast<MouseEvent*>(payload));
+    case EventKey:
+        return payload && payload->GetKind() == Event::kKindKey && OnKey(*static_cast<KeyEvent*>(payload));
+    case EventCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnCommand(*command);
+    }
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnUpdateCommand(*command);
+    }
+    case EventLinkActivated:
+        OnLinkActivated(payload);
+        return true;
+    case EventSaveFile:
+        if (OpenBookEvent* chosen = static_cast<OpenBookEvent*>(payload); chosen && chosen->GetFile())
+            ExportNotes(*chosen->GetFile());
+        return false;
+    case EventReadErrorAnswer:
+        PostClose();
+        return true;
+    case EventSelectionAction: {
+        SelectionEvent* selection = static_cast<SelectionEvent*>(payload);
+        if (!selection || selection->action < kSelectionShowMenu || selection->action > kSelectionHighlightAndNote)
+            return false;
+        OnSelection(payload);
+        return true;
+    }
+    case EventNoteClicked:
+        if (NoteClickedEvent* note = static_cast<NoteClickedEvent*>(payload)) {
+            m_menus->PrepareForNote(note->index);
+            m_menus->Show(*this, note->point);
+        }
+        return true;
+    case EventThemeChanged:
+        ApplyTheme();
+        RefreshPageControls();
+        Repaginate();
+        UpdateNow();
+        return true;
+    case EventPenColorsChanged:
+        Redraw(nullptr, Now::No);
+        return true;
+    case EventViewSettingsChanged:
+        ApplyViewPreferences();
+        return true;
+    case EventPaginateStep:
+        PaginateStep();
+        return true;
+    case EventListItemChosen:
+        if (TextOffsetEvent* chosen = static_cast<TextOffsetEvent*>(payload))
+            GoToOffset(chosen->offset, ShowNow::Yes);
+        return true;
+    case EventGoToPage:
+        if (PageIndexEvent* page = static_cast<PageIndexEvent*>(payload))
+            GoToPage(page->page, ShowNow::Yes);
+        return true;
+    case EventAnnotateAt: {
+        const PageIndexEvent* page = static_cast<PageIndexEvent*>(payload);
+        int first = -1;
+        int last = -1;
+        if (!page || !m_annotations->FindNotesInRange(PageStartOf(page->page), PageStartOf(page->page + 1), first, last))
+            first = -1;
+        NoteIndexEvent open(first);
+        return HandleEvent(EventOpenNoteEditor, &open);
+    }
+    case EventOpenNoteEditor: {
+        const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
+        const BookViewServices& services = GetBookViewServices();
+        if (services.notes)
+            services.notes(*this, GetWindow(), note ? note->note : -1);
+        return true;
+    }
+    case EventNoteRemoved:
+        if (const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload))
+            RemoveNoteAndSave(note->note);
+        return true;
+    case EventShowNote: {
+        const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
+        u32 start = 0, end = 0;
+        int pen = 0;
+        String quote, text;
+        if (note && m_annotations->GetNote(note->note, start, end, pen, quote, text))
+            GoToOffset(start, ShowNow::Yes);
+        return true;
+    }
+    case EventContentsResult:
+    case EventBookmarkChooserResult: {
+        const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
+        if (result && result->value == CmdCancel)
+            GoToPage(m_listDialogPage, ShowNow::Yes);
+        return true;
+    }
+    case EventRemoveNoteAnswer: {
+        const CommandEvent* answer = AsCommandEvent(payload);
+        if (answer && answer->id == Alert::kAnswerOk)
+            RemoveNoteAndSave(m_annotations->NoteIndexOfSerial(m_noteToRemove));
+        m_noteToRemove = AnnotationStore::kNone;
+        return true;
+    }
+    case EventFindResult:
+        OnFindResult(payload);
+        return true;
+    case EventRemoveBookAnswer:
+        OnRemoveBookAnswer(payload);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BookView::OnLinkActivated(Event* payload)
+{
+    const LinkActivatedEvent* activated = static_cast<LinkActivatedEvent*>(payload);
+    const BookLink* link = activated ? activated->link : nullptr;
+    if (link) {
+        const BookViewServices& services = GetBookViewServices();
+        switch (link->kind) {
+        case BookLink::kHyperlink:
+            m_backOffset = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
+            GoToOffset(link->target, ShowNow::Yes);
+            break;
+        case BookLink::kImage:
+            if (services.viewImage)
+                services.viewImage(*this, GetWindow(), *link);
+            break;
+        case BookLink::kSidebar:
+        case BookLink::kFootnote:
+            if (services.linkedText)
+                services.linkedText(*this, GetWindow(), *link, GetBook());
+            break;
+        default:
+            break;
+        }
+    }
+    RefreshPageControls();
+}
+
+void BookView::OnSelection(Event* payload)
+{
+    const SelectionEvent& selection = *static_cast<SelectionEvent*>(payload);
+    switch (selection.action) {
+    case kSelectionShowMenu:
+        m_menus->PrepareForSelection(int(selection.start), int(selection.end));
+        m_menus->Show(*this, selection.point);
+        break;
+    case kSelectionLookUp: {
+        if (selection.start == kNoOffset || selection.end == kNoOffset)
+            break;
+        const BookViewServices& services = GetBookViewServices();
+        if (services.lookUp) {
+            String text;
+            GetBook().PlainTextRange(selection.start, selection.end, text);
+            services.lookUp(text);
+        }
+        break;
+    }
+    default:
+        AddHighlight(selection.start, selection.end, GetCurrentPen(), selection.action == kSelectionHighlightAndNote);
+        break;
+    }
+}
+
+void BookView::OnFindResult(Event* payload)
+{
+    const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
+    const BookViewServices& services = GetBookViewServices();
+    if (!result || result->value != CmdOk || !services.findRequest)
+        return;
+    String text;
+    FindRequest request;
+    if (!services.findRequest(payload, text, request))
+        return;
+    m_findStart = m_findEnd = 0;
+    m_findString.Assign(text);
+    m_findFromCurrentPage = request.fromCurrentPage;
+    m_findCaseSensitive = request.caseSensitive;
+    m_findWholeWord = request.wholeWord;
+    if (m_findFromCurrentPage)
+        m_findStart = m_findEnd = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
+    m_findFresh = true;
+    FireAction(CmdFindNext);
+}
+
+void BookView::OnRemoveBookAnswer(Event* payload)
+{
+    const CommandEvent* answer = AsCommandEvent(payload);
+    if (!answer || answer->id != Alert::kAnswerOk)
+        return;
+    Window* window = GetWindow();
+    if (!window)
+        return;
+    // The files go once the window has closed and this view has written its
+    // sidecar for the last time (the destructor posts the deletion).
+    m_deleteAfterClose.reset(window->GetFile());
+    PostClose();
+}
+
+void BookView::RemoveNoteAndSave(int index)
+{
+    if (!m_annotations->RemoveNote(index))
+        return;
+    RefreshPageControls();
+    Redraw(nullptr, Now::No);
+    SaveSidecar();
+}
+
+void BookView::ToggleBookmark(int page)
+{
+    const int existing = BookmarkOnPage(page);
+    if (existing >= 0)
+        m_annotations->RemoveBookmark(existing);
+    else
+        m_annotations->AddBookmark(PageStartOf(page));
+    HandleEvent(EventRefreshCommands, nullptr);
+    RefreshPageControls();
+    Redraw(nullptr, Now::No);
+    SaveSidecar();
+}
+
+// ---- Commands ----
+
+bool BookView::OnUpdateCommand(CommandEvent& command)
+{
+    const int id = command.id;
+    const BookViewServices& services = GetBookViewServices();
+    const int p = m_currentPage;
+    const int count = PageCount();
+    const bool right = HasRightPage(p, count);
+    if (IsAutoScrolling()) {
+        switch (id) {
+        case CmdToggleAutoScroll:
+            command.enabled = 1;
+            SetCommandLabel(command, kStrStopAutoScroll);
+            return true;
+        case CmdStartAutoScroll:
+            command.enabled = 0;
+            return true;
+        case CmdStopAutoScroll:
+            command.enabled = 1;
+            return true;
+        default:
+            break;
+        }
+        if (id == kCmdSlider || id == CmdGoToPage || id == kCmdRemoveBook || (id >= CmdExportNotes && id <= CmdFullScreen) ||
+            (id >= CmdFind && id <= CmdFindNext) || (id >= CmdBookmarks && id <= CmdAddNote) ||
+            (id >= CmdGoToChapter && id <= CmdBack) || (id >= CmdLookUpSelection && id <= CmdRemoveNote)) {
+            command.enabled = 0;
+            return true;
+        }
+    }
+    bool enabled = false;
+    switch (id) {
+    case kCmdSlider:
+    case kCmdRemoveBook:
+    case CmdFirstPage:
+    case CmdLastPage:
+    case CmdHighlightSelection:
+    case CmdAddNoteToSelection:
+    case CmdRemoveNote:
+        enabled = true;
+        break;
+    case CmdGoToPage:
+        enabled = bool(services.goToPage);
+        break;
+    case CmdBookInfo:
+        enabled = bool(services.bookInfo);
+        break;
+    case CmdFind:
+        enabled = bool(services.find);
+        break;
+    case CmdNotes:
+    case CmdEditNote:
+        enabled = bool(services.notes);
+        break;
+    case CmdLookUpSelection:
+        enabled = bool(services.lookUp);
+        break;
+    case CmdExportNotes:
+        enabled = m_annotations->NoteCount() > 0;
+        break;
+    case CmdFullScreen:
+        enabled = true;
+        command.checked = IsFullScreen() ? 1 : 0;
+        break;
+    case kCmdFindFirst:
+        enabled = m_findString.IsEmpty() && bool(services.find);
+        break;
+    case CmdFindNext:
+        enabled = !m_findString.IsEmpty();
+        break;
+    case CmdBookmarks:
+        enabled = m_annotations->BookmarkCount() > 0 && bool(services.bookmarks);
+        break;
+    case CmdToggleBookmark:
+        enabled = p != -1;
+        SetCommandLabel(command, p != -1 && BookmarkOnPage(p) >= 0 ? kStrRemoveBookmark : kStrAddBookmark);
+        break;
+    case CmdToggleBookmarkRight:
+        enabled = IsTwoPageMode() && right;
+        SetCommandLabel(command, right && BookmarkOnPage(p + 1) >= 0 ? kStrRemoveBookmark : kStrAddBookmark);
+        break;
+    case CmdNotesOfPage:
+        enabled = p != -1 && NotesOverlapping(p) > 0 && bool(services.notes);
+        break;
+    case CmdNotesOfPageOld:
+        enabled = p != -1 && bool(services.notes);
+        break;
+    case CmdAddNote:
+        enabled = p != -1 && count > 0;
+        break;
+    case CmdNotesOfRightPage:
+        enabled = right && bool(services.notes);
+        break;
+    case CmdGoToChapter:
+        enabled = GetBook().ChapterCount() != 0 && bool(services.contents);
+        break;
+    case CmdNextPage:
+        enabled = p < count - 1;
+        break;
+    case CmdPreviousPage:
+        enabled = p > 0;
+        break;
+    case CmdBack:
+        enabled = m_backOffset != -1;
+        break;
+    case CmdToggleAutoScroll:
+        enabled = true;
+        SetCommandLabel(command, kStrStartAutoScroll);
+        break;
+    case CmdStartAutoScroll:
+        enabled = !IsAutoScrolling();
+        break;
+    case CmdStopAutoScroll:
+        enabled = IsAutoScrolling();
+        break;
+    default:
+        return false;
+    }
+    command.enabled = enabled ? 1 : 0;
+    return true;
+}
+
+bool BookView::OnCommand(CommandEvent& command)
+{
+    const BookViewServices& services = GetBookViewServices();
+    const int p = m_currentPage;
+    const bool two = IsTwoPageMode();
+    switch (command.id) {
+    case CmdGoToPage:
+        if (services.goToPage)
+            services.goToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
+        return true;
+    case kCmdRemoveBook:
+        ShowAlert(EventRemoveBookAnswer, kStrDelete, kStrRemoveBookQuestion, kStrRemoveBookDetail, Alert::kIconWarning,
+                  Alert::kButtonsOkCancel);
+        return true;
+    case CmdExportNotes: {
+        String bookName;
+        GetBook().FileName(bookName);
+        String name;
+        NotesFileNameFor(bookName, name);
+        FileDialog* dialog = new FileDialog(FileDialog::kModeSave, GetWindow());
+        dialog->SetTarget(this);
+        dialog->SetFileName(&name);
+        FileFilter filter;
+        filter.Set(String(u".txt"), String(u".txt"));
+        dialog->AddFilter(filter);
+        dialog->Run();
+        return true;
+    }
+    case CmdBookInfo:
+        if (services.bookInfo)
+            services.bookInfo(*this, GetWindow(), GetBook());
+        return true;
+    case CmdFullScreen: {
+        Window* window = GetWindow();
+        if (window) {
+            window->SetVisible(false);
+            window->SetFullScreen(!window->IsFullScreen());
+            window->SetVisible(true);
+        }
+        RefreshPageControls();
+        return true;
+    }
+    case CmdFind:
+    case kCmdFindFirst:
+        if (services.find)
+            services.find(*this, GetWindow());
+        return true;
+    case CmdFindNext:
+        FindNext();
+        return true;
+    case CmdBookmarks:
+        if (services.bookmarks) {
+            m_listDialogPage = p;
+            services.bookmarks(*this, GetWindow(), *m_annotations, p, GetBook(), *m_pagination);
+        }
+        return true;
+    case CmdToggleBookmark:
+        if (p != -1 && PageCount() > 0)
+            ToggleBookmark(p);
+        return true;
+    case CmdToggleBookmarkRight:
+        if (HasRightPage(p, PageCount()))
+            ToggleBookmark(p + 1);
+        return true;
+    case CmdNotesOfPage:
+    case CmdNotesOfPageOld: {
+        PageIndexEvent event(p);
+        HandleEvent(EventAnnotateAt, &event);
+        return true;
+    }
+    case CmdNotesOfRightPage: {
+        PageIndexEvent event(p + 1);
+        HandleEvent(EventAnnotateAt, &event);
+        return true;
+    }
+    case CmdNotes: {
+        NoteIndexEvent event(-1);
+        HandleEvent(EventOpenNoteEditor, &event);
+        return true;
+    }
+    case CmdAddNote:
+        AddNoteOnPage(GetCurrentPen(), true);
+        return true;
+    case CmdGoToChapter:
+        if (services.contents) {
+            m_listDialogPage = p;
+            const u32 next = PageStartOf(p + 1);
+            services.contents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(next - 1));
+        }
+        return true;
+    case CmdFirstPage:
+        GoToPage(0, ShowNow::Yes);
+        return true;
+    case CmdLastPage:
+        GoToPage(PageCount() - 1, ShowNow::Yes);
+        return true;
+    case CmdNextPage:
+        GoToPage(p + (two ? 2 : 1), ShowNow::Yes);
+        return true;
+    case CmdPreviousPage:
+        GoToPage(p - (two ? 2 : 1), ShowNow::Yes);
+        return true;
+    case CmdBack: {
+        const int offset = m_backOffset;
+        m_backOffset = -1;
+        if (offset != -1)
+            GoToOffset(u32(offset), ShowNow::Yes);
+        return true;
+    }
+    case CmdToggleAutoScroll:
+        if (two) {
+            ShowAlert(EventBookViewInfoAnswer, kStrAutoScroll, kStrAutoScrollTwoPages, kStrAutoScrollTwoPagesDetail,
+                      Alert::kIconWarning, Alert::kButtonsOk);
+        } else if (IsAutoScrolling()) {
+            GoToOffset(StopAutoScroll(), ShowNow::Yes);
+        } else {
+            StartAutoScroll();
+        }
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    case CmdStartAutoScroll:
+        StartAutoScroll();
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    case CmdStopAutoScroll:
+        GoToOffset(StopAutoScroll(), ShowNow::Yes);
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    case CmdLookUpSelection: {
+        const int start = m_menus->SelectionStart();
+        const int end = m_menus->SelectionEnd();
+        if (start != -1 && end != -1 && services.lookUp) {
+            String text;
+            GetBook().PlainTextRange(u32(start), u32(end), text);
+            services.lookUp(text);
+        }
+        return true;
+    }
+    case CmdHighlightSelection:
+    case CmdAddNoteToSelection:
+        if (m_menus->SelectionStart() != -1 && m_menus->SelectionEnd() != -1)
+            AddHighlight(u32(m_menus->SelectionStart()), u32(m_menus->SelectionEnd()), GetCurrentPen(),
+                         command.id == CmdAddNoteToSelection);
+        return true;
+    case CmdEditNote: {
+        NoteIndexEvent event(m_menus->NoteIndex());
+        HandleEvent(EventOpenNoteEditor, &event);
+        return true;
+    }
+    case CmdRemoveNote:
+        // The serial, not the index: notes may come and go before the answer.
+        m_noteToRemove = m_annotations->NoteSerial(m_menus->NoteIndex());
+        if (m_noteToRemove != AnnotationStore::kNone)
+            ShowAlert(EventRemoveNoteAnswer, kStrRemoveNote, kStrRemoveNoteQuestion, kStrRemoveNoteDetail,
+                      Alert::kIconWarning, Alert::kButtonsOkCancel);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BookView::OnKey(const KeyEvent& key)
+{
+    if (key.action != 0 && key.action != 1)
+        return false;
+    switch (key.keyCode) {
+    case kKeyEscape:
+        if (IsFullScreen())
+            FireAction(CmdFullScreen);
+        return true;
+    case kKeyEnter:
+    case kKeyEnterAlternate:
+        FireAction(CmdToggleBookmark);
+        return true;
+    case kKeyF11:
+        FireAction(CmdFullScreen);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool BookView::ResizeGripMouse(const MouseEvent& mouse)
+{
+    Window* window = GetWindow();
+    if (!window)
+        return false;
+    Rect bounds;
+    GetBounds(bounds);
+    // The pointer in the window's coordinates.
+    Point point = mouse.position;
+    window->ScreenToLocal(point);
+    const int cx = bounds.x + bounds.width / 2;
+    const int cy = bounds.y + bounds.height / 2;
+    if (mouse.phase == MouseEvent::kPress) {
+        if (!window->IsFullScreen())
+            return false;
+        const Rect grip(bounds.x + bounds.width - kGripSide, bounds.y + bounds.height - kGripSide, kGripSide, kGripSide);
+        if (point.x < grip.x || point.y < grip.y || point.x >= grip.x + grip.width || point.y >= grip.y + grip.height)
+            return false;
+        m_gripOffset = Point(bounds.x + bounds.width - point.x, bounds.y + bounds.height - point.y);
+        m_gripDragging = true;
+        CaptureMouse();
+        return true;
+    }
+    if (!m_gripDragging || (mouse.phase != MouseEvent::kDrag && mouse.phase != MouseEvent::kRelease))
+        return false;
+    if (mouse.phase == MouseEvent::kRelease) {
+        m_gripDragging = false;
+        ReleaseMouse();
+    }
+    Size minimum;
+    GetMinimumSize(minimum);
+    const int width = std::max(2 * (point.x + m_gripOffset.x - cx), minimum.width);
+    const int height = std::max(2 * (point.y + m_gripOffset.y - cy), minimum.height);
+    if (width == bounds.width && height == bounds.height)
+        return true;
+    const Rect grown(cx - width / 2, cy - height / 2, width, height);
+    SetBounds(grown);
+    Rect restore;
+    window->GetRestoreBounds(restore);
+    restore.width = width;
+    restore.height = height;
+    window->SetRestoreBounds(restore);
+    window->DrawTree();
+    window->InvalidateRect(bounds);
+    window->InvalidateRect(grown);
+    window->UpdateNow();
+    return true;
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The reading view of one open book, the only child of its reader window: a
+// TextPageView that keeps the book's sidecar (reading state, bookmarks and notes,
+// page table), paginates the whole book in time slices on a timer, decides which
+// page or spread is on view, draws the page controls in its margins (slider,
+// header strips, bookmark, note-count and back buttons, battery gauge) and handles
+// every reading command.
+//
+// The reading position is a text offset, not a page: while pagination has not
+// reached it the pages stay blank with the waiting text, and no navigation made
+// meanwhile (a link, Back, a found match, a change of page mode) loses it.
+//
+// The sidecar is written when the view is destroyed, and also after each change of
+// the bookmarks or notes and when pagination completes, so a crash loses at most
+// the page turns since then. The view never deletes itself from inside its own
+// handler: closing its window (after a read error, or to remove the book) is
+// posted, and the book's files are deleted only after the view is gone.
+//
+// The dialogs and windows the view opens are reached through BookViewServices; a
+// command whose service is not installed answers disabled.
+
+#include <functional>
+#include <memory>
+
+#include "book/formats/BookLayoutText.h"
+#include "foundation/String.h"
+#include "framework/EventHandler.h"
+#include "reader/views/TextPageView.h"
+
+class AnnotationStore;
+class BatteryGauge;
+class Book;
+class CommandEvent;
+class ContextMenuSet;
+class File;
+class HeaderStrip;
+class Image;
+class ImageButton;
+class KeyEvent;
+class KeyedRecordFile;
+class MouseEvent;
+class NoteCountButton;
+class PageSlider;
+class PaginationCache;
+
+class BookView : public TextPageView, private EventHandler {
+public:
+    // Ids of the page controls: the command or event each one fires.
+    static constexpr int kSliderId = 116;
+    static constexpr int kHeaderLeftId = 122;
+    static constexpr int kHeaderRightId = 123;
+    static constexpr int kBatteryGaugeId = 124;
+    // Background pagination: the first slice is short, so the window shows at once.
+    static constexpr u32 kFirstSliceMilliseconds = 50;
+    static constexpr u32 kSliceMilliseconds = 150;
+    static constexpr int kSlicePeriod = 200;
+    // The full-screen resize grip in the bottom-right corner.
+    static constexpr int kGripSide = 16;
+
+    enum class ShowNow { No, Yes };
+
+    // Owns the book; the parent (the reader window, whose File names the book) is
+    // borrowed. Opens the sidecar, loads the page table and the annotations, makes
+    // the page controls and registers with the pens, the themes and the views.
+    BookView(int id, Book* book, Component* parent);
+    ~BookView() override;
+
+    // Reading position, page size and window placement from the sidecar; called
+    // once by the window after it made the view.
+    void RestoreReadingState();
+    // The reading state into the sidecar; called by the window when it closes.
+    void SaveReadingState();
+    // Writes bookmarks, notes, page table and (once restored) the reading state to
+    // the sidecar file now. False when there is no sidecar or it cannot be written.
+    bool SaveSidecar();
+
+    // Goes to page n (brought into the table, then to the left page of its spread).
+    void GoToPage(int n, ShowNow show);
+    // Goes to the page holding the text offset; when pagination has not reached it
+    // yet the offset becomes the reading position and the view goes there as soon
+    // as it is paginated.
+    void GoToOffset(u32 offset, ShowNow show);
+
+    AnnotationStore& GetAnnotations() const { return *m_annotations; }
+    PaginationCache& GetPagination() const { return *m_pagination; }
+    // Borrowed; null when the book's sidecar could not be opened.
+    KeyedRecordFile* GetSidecar() const { return m_sidecar.get(); }
+
+    // A note with an empty range at the current page's start; -1 on the blank page.
+    int AddNoteOnPage(int pen, bool openEditor);
+    // A highlight over the text range [a, b) (or [b, a)), stored with its inclusive
+    // end and a quote of its text; the new note's index.
+    int AddHighlight(u32 a, u32 b, int pen, bool openEditor);
+    // The first bookmark on page n, or -1.
+    int BookmarkOnPage(int n) const;
+    // Searches from the find start; true when found (the find range is then the
+    // match).
+    bool FindInBook();
+    // Writes the notes file; an alert tells the reader when it fails.
+    void ExportNotes(const File& file);
+
+    void ApplyTheme();
+    void ApplyViewPreferences();
+    void Repaginate();
+    void PaginateStep();
+    void UpdateRendererRanges();
+    void RefreshPageControls();
+    void DefaultPageSize(Size& size);
+    void CheckReadError();
+
+    void GetPreferredSize(Size& size) override;
+    void DoLayout() override;
+    void Paint(Graphics& graphics) override;
+
+    int CurrentPage() const { return m_currentPage; }
+    u32 CurrentOffset() const { return m_currentOffset; }
+    int BackOffset() const { return m_backOffset; }
+    int FindStart() const { return m_findStart; }
+    int FindEnd() const { return m_findEnd; }
+    const String& FindString() const { return m_findString; }
+    bool IsReadingStateRestored() const { return m_readingStateRestored; }
+    // Whether the page holding the reading position is laid out in the table.
+    bool IsReadingPositionReachable() const;
+    int PageCount() const;
+    // The time source of the pagination slices; the system tick count when unset.
+    void SetPaginationClock(std::function<u32()> clock);
+
+    PageSlider& Slider() const { return *m_slider; }
+    HeaderStrip& LeftHeader() const { return *m_headerLeft; }
+    HeaderStrip& RightHeader() const { return *m_headerRight; }
+    ImageButton& LeftBookmarkButton() const { return *m_bookmarkLeft; }
+    ImageButton& RightBookmarkButton() const { return *m_bookmarkRight; }
+    NoteCountButton& LeftNoteButton() const { return *m_noteLeft; }
+    NoteCountButton& RightNoteButton() const { return *m_noteRight; }
+    ImageButton& BackButton() const { return *m_back; }
+    BatteryGauge& Gauge() const { return *m_gauge; }
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    bool OnCommand(CommandEvent& command);
+    bool OnUpdateCommand(CommandEvent& command);
+    bool OnKey(const KeyEvent& key);
+    bool ResizeGripMouse(const MouseEvent& mouse);
+    void OnLinkActivated(Event* payload);
+    void OnSelection(Event* payload);
+    void OnFindResult(Event* payload);
+    void OnRemoveBookAnswer(Event* payload);
+    void FindNext();
+    void ToggleBookmark(int page);
+    void RemoveNoteAndSave(int index);
+    void UpdateHeader();
+    void UpdateSlider();
+    void UpdateNoteButtons();
+    void UpdateBackButton();
+    void UpdateBatteryGauge();
+    void StoreReadingState();
+    void PostClose();
+    void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
+    void Show(ShowNow show);
+    // The start of page n: 0 for the blank page -1, -1 (to the end of the book) past
+    // the last known page.
+    u32 PageStartOf(int n) const;
+    int NotesOverlapping(int page) const;
+    bool IsReachable(u32 offset) const;
+    bool IsFullScreen();
+
+    std::unique_ptr<KeyedRecordFile> m_sidecar;
+    std::unique_ptr<PaginationCache> m_pagination;
+    std::unique_ptr<AnnotationStore> m_annotations;
+    std::unique_ptr<ContextMenuSet> m_menus;
+    std::unique_ptr<PageSlider> m_slider;
+    std::unique_ptr<HeaderStrip> m_headerLeft;
+    std::unique_ptr<HeaderStrip> m_headerRight;
+    std::unique_ptr<ImageButton> m_bookmarkLeft;
+    std::unique_ptr<ImageButton> m_bookmarkRight;
+    std::unique_ptr<NoteCountButton> m_noteLeft;
+    std::unique_ptr<NoteCountButton> m_noteRight;
+    std::unique_ptr<ImageButton> m_back;
+    std::unique_ptr<BatteryGauge> m_gauge;
+    BookLayoutText m_layoutText;
+    bool m_readingStateRestored = false;
+    bool m_firstPagination = true;
+    int m_currentPage = 0;
+    u32 m_currentOffset = 0;
+    int m_backOffset = -1;
+    int m_findStart = -1;
+    int m_findEnd = -1;
+    // A search set up by the Find dialog that has not run yet: it starts at the find
+    // start itself, not one past it.
+    bool m_findFresh = false;
+    String m_findString;
+    bool m_findFromCurrentPage = false;
+    bool m_findCaseSensitive = false;
+    bool m_findWholeWord = false;
+    bool m_collapseFindOnPageChange = true;
+    Image* m_grip = nullptr;  // one reference
+    bool m_gripLoaded = false;
+    bool m_gripDragging = false;
+    Point m_gripOffset;
+    // The page the contents or bookmark list was opened on, for its Cancel.
+    int m_listDialogPage = 0;
+    // The serial of the note the remove-note alert asks about.
+    u32 m_noteToRemove = 0xFFFFFFFFu;
+    bool m_readErrorReported = false;
+    // The book file to delete once the view is gone (the remove-book answer).
+    std::unique_ptr<File> m_deleteAfterClose;
+};

@@ -1,0 +1,136 @@
+#include "reader/views/BookView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "book/layout/PaginationCache.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/Settings.h"
+#include "platform/headless/HeadlessDialogPeers.h"
+#include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessSystemPeer.h"
+#include "platform/headless/HeadlessUiState.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/Sidecar.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewEvents.h"
+#include "reader/views/HeaderStrip.h"
+#include "reader/views/PageRenderer.h"
+#include "tests/reader/views/BookViewFixture.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+constexpr u32 kNoOffset = 0xFFFFFFFFu;
+
+void PutInt(KeyedRecordFile& sidecar, const char* key, int value)
+{
+    const u32 v = u32(value);
+    const u8 b[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
+    sidecar.SetBytes(String(key, kCodePageHandheld), b, 4);
+}
+
+const std::u16string kWaiting = u"Waiting for Page...";
+
+}  // namespace
+
+// The first 50 ms slice runs inside the first layout, then 150 ms slices every
+// 200 ms; until the page of the reading position (page 0 here) is complete the
+// pages stay blank under the waiting text. The finished table reaches the disk at
+// once, not only when the window closes.
+TEST_F(BookViewTest, PaginatesInSlicesAgainstTheClock)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginationCache& pages = v.GetPagination();
+    EXPECT_EQ(pages.TotalPages(), 4u) << "the first slice is 50 ms";
+    EXPECT_TRUE(HeadlessHasTimer(v.Peer(), EventPaginateStep));
+    EXPECT_TRUE(v.IsReadingPositionReachable());
+    EXPECT_EQ(v.CurrentPage(), 0);
+    EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kRight), u"Page 1");
+
+    HeadlessAdvanceTime(199);
+    EXPECT_EQ(pages.TotalPages(), 4u) << "no slice before 200 ms";
+    HeadlessAdvanceTime(1);
+    EXPECT_EQ(pages.TotalPages(), 18u) << "then 150 ms";
+
+    PaginateAll();
+    ASSERT_TRUE(pages.IsComplete());
+    EXPECT_GT(pages.TotalPages(), 40u);
+    EXPECT_FALSE(HeadlessHasTimer(v.Peer(), EventPaginateStep));
+    KeyedRecordFile onDisk(SidecarOf(book), FourCC('V', 'k', 'k', 'z'), kKeyedWrapped, 0);
+    u8 complete = 0;
+    EXPECT_TRUE(onDisk.GetBytes(String(u"Pagination.Complete"), &complete, 1));
+    EXPECT_EQ(complete, 1);
+}
+
+// Reopening with a complete, unchanged table shows the stored page at once and
+// lays out nothing for pagination: its clock is never read.
+TEST_F(BookViewTest, ReopeningWithACompleteTableLaysOutNothingItDoesNotShow)
+{
+    const File book = WriteProseBook();
+    Open(book);
+    PaginateAll();
+    const u32 total = view->GetPagination().TotalPages();
+    view->GoToPage(25, BookView::ShowNow::Yes);
+    const u32 offset = view->CurrentOffset();
+    CloseWindow();
+
+    clockReads = 0;
+    BookView& v = Open(book);
+    EXPECT_TRUE(v.GetPagination().IsComplete());
+    EXPECT_EQ(v.GetPagination().TotalPages(), total);
+    EXPECT_EQ(v.CurrentPage(), 25);
+    EXPECT_EQ(v.CurrentOffset(), offset);
+    EXPECT_EQ(clockReads, 0);
+    EXPECT_FALSE(v.GetPagination().IsRunning());
+    EXPECT_FALSE(HeadlessHasTimer(v.Peer(), EventPaginateStep));
+    EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, offset);
+    EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kRight), u"Page 26");
+}
+
+// The reading position is an offset: pages stay blank while pagination has not
+// reached it, a switch to two pages meanwhile does not lose it, and once it is
+// paginated the view shows its page with the offset kept exact. A font-size change
+// empties the table and takes the same road back to the same offset.
+TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
+{
+    const File book = WriteProseBook();
+    const u32 target = 30001;
+    {
+        std::unique_ptr<KeyedRecordFile> sidecar(OpenSidecarDatabase(book));
+        ASSERT_NE(sidecar, nullptr);
+        PutInt(*sidecar, "CurrentPage", 31);
+        PutInt(*sidecar, "CurrentOffset", int(target));
+    }
+    BookView& v = Open(book);
+    EXPECT_FALSE(v.IsReadingPositionReachable());
+    EXPECT_EQ(v.CurrentOffset(), target);
+    EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, kNoOffset) << "a blank page";
+    EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
+
+    Settings::SetBool(String(u"TwoPages"), true);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    EXPECT_TRUE(v.IsTwoPageMode());
+    EXPECT_EQ(v.CurrentOffset(), target) << "a page change before pagination keeps the offset";
+
+    PaginateAll();
+    ASSERT_TRUE(v.IsReadingPositionReachable());
+    const int page = int(v.GetPagination().PageForOffset(target));
+    EXPECT_EQ(v.CurrentPage(), page % 2 == 0 ? page - 1 : page);
+    EXPECT_EQ(v.CurrentOffset(), target) << "exact, not the page's start";
+    EXPECT_NE(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
+
+    ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
+    v.HandleEvent(EventThemeChanged, nullptr);
+    EXPECT_FALSE(v.GetPagination().IsComplete());
+    EXPECT_EQ(Header(v.RightHeader(), HeaderStrip::kCentre), kWaiting);
+    PaginateAll();
+    EXPECT_EQ(v.CurrentOffset(), target);
+    const int bigger = int(v.GetPagination().PageForOffset(target));
+    EXPECT_GT(bigger, page) << "more pages of larger text";
+    EXPECT_EQ(v.CurrentPage(), bigger % 2 == 0 ? bigger - 1 : bigger);
+}
