@@ -1,7 +1,34 @@
-# The built-in art of the framework's controls, drawn by tools/artgen, by resource
-# id (ResourceIds.h). Included by resources/CMakeLists.txt.
+# The built-in art of the framework's controls and of the reader's page controls,
+# drawn by tools/artgen, by resource id (ResourceIds.h). Included by resources/CMakeLists.txt.
 set(art_dir "${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND ORRA_RESOURCE_FILES
   "10106=${art_dir}/arrow-up.png"
   "10107=${art_dir}/arrow-down.png"
-  "10000=${art_dir}/color-button-frame.png")
+  "10000=${art_dir}/color-button-frame.png"
+  "99=${art_dir}/size-grip.png"
+  "100=${art_dir}/slider-left.png"
+  "101=${art_dir}/slider-left-pressed.png"
+  "102=${art_dir}/slider-right.png"
+  "103=${art_dir}/slider-right-pressed.png"
+  "104=${art_dir}/bookmark-off.png"
+  "105=${art_dir}/bookmark-on.png"
+  "106=${art_dir}/bookmark-off-pressed.png"
+  "107=${art_dir}/bookmark-on-pressed.png"
+  "108=${art_dir}/bookmark-disabled.png"
+  "109=${art_dir}/bookmark-disabled-on.png"
+  "110=${art_dir}/note-count-off.png"
+  "111=${art_dir}/note-count-on.png"
+  "112=${art_dir}/note-count-off-pressed.png"
+  "113=${art_dir}/note-count-on-pressed.png"
+  "114=${art_dir}/note-count-disabled.png"
+  "115=${art_dir}/note-count-disabled-on.png"
+  "116=${art_dir}/back-off.png"
+  "117=${art_dir}/back-on.png"
+  "118=${art_dir}/back-off-pressed.png"
+  "119=${art_dir}/back-on-pressed.png"
+  "120=${art_dir}/back-disabled.png"
+  "121=${art_dir}/back-disabled-on.png"
+  "134=${art_dir}/page-divider.png"
+  "135=${art_dir}/battery.png"
+  "136=${art_dir}/battery-charging.png"
+  "137=${art_dir}/battery-mains.png")

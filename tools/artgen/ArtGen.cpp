@@ -1,14 +1,19 @@
-// Draws the built-in art of the framework's controls and writes it as grey PNG
-// files: the shadow frame behind a colour button's swatch (drawn tinted, so its
+// Draws the built-in art of the framework's controls and of the reading views'
+// page controls and writes it as grey PNG files. All of it is drawn tinted, so its
 // grey levels are coverage: 0 paints the current colour, 255 leaves the
-// background) and the up and down arrows of the icon buttons (black on white, so
-// they can be drawn tinted too, white standing for no ink).
+// background. The framework's: the shadow frame behind a colour button's swatch
+// and the up and down arrows of the icon buttons. The reader's: the size grip of a
+// full-screen view, the page slider's arrows, the bookmark, note-count and back
+// buttons in their six states, the divider between two pages and the battery
+// gauge's three pictures.
 //
 // Usage: artgen <output folder>
 // The files are committed under resources/art; run this again after changing the
 // art here.
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +84,224 @@ Grey Arrow(bool up)
     return art;
 }
 
+// The reader's art is drawn from shapes: each layer paints a grey level where a
+// shape covers the pixel, sampled 4 x 4 per pixel so slanted and curved edges come
+// out grey, over what the layers before it painted.
+using Shape = std::function<bool(double x, double y)>;
+
+void Layer(Grey& art, int level, const Shape& inside, int dx = 0, int dy = 0)
+{
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx)
+                    covered += inside(x - dx + (sx + 0.5) / 4.0, y - dy + (sy + 0.5) / 4.0);
+            }
+            u8& pixel = art.levels[size_t(y) * size_t(art.width) + size_t(x)];
+            pixel = u8((pixel * (16 - covered) + level * covered) / 16);
+        }
+    }
+}
+
+Shape Box(double left, double top, double right, double bottom)
+{
+    return [=](double x, double y) { return x >= left && x < right && y >= top && y < bottom; };
+}
+
+// The outline of a box, `width` thick, inside its edges.
+Shape Frame(double left, double top, double right, double bottom, double width)
+{
+    return [=](double x, double y) {
+        return x >= left && x < right && y >= top && y < bottom &&
+               (x < left + width || x >= right - width || y < top + width || y >= bottom - width);
+    };
+}
+
+// A triangle by its corners, either winding.
+Shape Triangle(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    return [=](double x, double y) {
+        auto side = [](double px, double py, double qx, double qy, double rx, double ry) {
+            return (qx - px) * (ry - py) - (qy - py) * (rx - px);
+        };
+        const double d1 = side(ax, ay, bx, by, x, y);
+        const double d2 = side(bx, by, cx, cy, x, y);
+        const double d3 = side(cx, cy, ax, ay, x, y);
+        const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+        const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+        return !(negative && positive);
+    };
+}
+
+Shape Either(Shape a, Shape b)
+{
+    return [=](double x, double y) { return a(x, y) || b(x, y); };
+}
+
+Shape Without(Shape a, Shape b)
+{
+    return [=](double x, double y) { return a(x, y) && !b(x, y); };
+}
+
+// The grip in a full-screen view's lower right corner, 16 x 16: three ridges
+// across the corner, each a dark line with a lighter one under it.
+Grey SizeGrip()
+{
+    Grey art = Blank(16, 16);
+    for (int ridge = 0; ridge < 3; ++ridge) {
+        const double d = 17.0 + 4.0 * ridge;
+        Layer(art, 60, [=](double x, double y) { return x + y >= d && x + y < d + 1.5; });
+        Layer(art, 190, [=](double x, double y) { return x + y >= d + 1.5 && x + y < d + 2.5; });
+    }
+    return art;
+}
+
+// The slider's arrows, 11 x 11: a plain triangle, or while pressed the triangle
+// cut out of a dark rounded square, so a held arrow reads as pushed in.
+Grey SliderArrow(bool left, bool pressed)
+{
+    Grey art = Blank(11, 11);
+    const double tip = left ? 2.5 : 8.5;
+    const double base = left ? 7.5 : 3.5;
+    const Shape arrow = Triangle(tip, 5.5, base, 1.5, base, 9.5);
+    if (pressed) {
+        const Shape rounded = [](double x, double y) {
+            const double cx = std::max(1.5, std::min(9.5, x)), cy = std::max(1.5, std::min(9.5, y));
+            return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= 2.25;
+        };
+        Layer(art, 30, Without(rounded, Triangle(tip, 5.5, base, 2.0, base, 9.0)));
+    } else {
+        Layer(art, 0, arrow);
+    }
+    return art;
+}
+
+// The six states of an image button from one picture drawn in two ways: off (the
+// outline) and on (filled). Pressed states sit one pixel down and to the right and
+// darker; disabled ones are faint.
+struct ButtonArt {
+    int width;
+    int height;
+    std::function<void(Grey&, bool on, int ink, int dx, int dy)> draw;
+};
+
+std::vector<Grey> ButtonStates(const ButtonArt& button)
+{
+    struct State {
+        bool on;
+        int ink;
+        int shift;
+    };
+    const State states[6] = {{false, 40, 0}, {true, 0, 0}, {false, 0, 1}, {true, 0, 1}, {false, 170, 0}, {true, 170, 0}};
+    std::vector<Grey> out;
+    for (const State& s : states) {
+        Grey art = Blank(button.width, button.height);
+        button.draw(art, s.on, s.ink, s.shift, s.shift);
+        out.push_back(art);
+    }
+    return out;
+}
+
+// A bookmark ribbon hanging from the top of the page, 18 x 34, a notch cut into
+// its tail. Off: its outline and a faint fill; on: solid.
+ButtonArt Bookmark()
+{
+    ButtonArt art{18, 34, nullptr};
+    art.draw = [](Grey& g, bool on, int ink, int dx, int dy) {
+        const Shape ribbon = Without(Box(3, 0, 15, 32), Triangle(3, 32.01, 15, 32.01, 9, 25));
+        const Shape inner = Without(Box(5, 0, 13, 30), Triangle(4, 30.5, 14, 30.5, 9, 23));
+        if (on) {
+            Layer(g, ink, ribbon, dx, dy);
+            Layer(g, std::min(255, ink + 120), Box(6, 0, 7, 22), dx, dy);
+        } else {
+            Layer(g, std::min(255, ink + 200), inner, dx, dy);
+            Layer(g, ink, Without(ribbon, inner), dx, dy);
+        }
+    };
+    return art;
+}
+
+// A note sheet with a folded corner and lines of writing, 24 x 24, its lower
+// right kept clear for the count the view draws there. Off: a light outline; on:
+// a dark outline, a shaded sheet and dark lines.
+ButtonArt NoteSheet()
+{
+    ButtonArt art{24, 24, nullptr};
+    art.draw = [](Grey& g, bool on, int ink, int dx, int dy) {
+        const Shape sheet = Without(Box(2, 2, 18, 20), Triangle(13, 2, 18.01, 2, 18.01, 7));
+        const Shape inside = Without(Box(3.5, 3.5, 16.5, 18.5), Triangle(12.5, 2, 18.01, 2, 18.01, 8.5));
+        const int outline = on ? ink : std::min(255, ink + 30);
+        if (on)
+            Layer(g, std::min(255, ink + 170), inside, dx, dy);
+        Layer(g, outline, Without(sheet, inside), dx, dy);
+        Layer(g, outline, Triangle(13, 2, 13, 7, 18, 7), dx, dy);
+        for (int row = 0; row < 3; ++row) {
+            const double y = 8.5 + 3.0 * row;
+            Layer(g, on ? ink : std::min(255, ink + 90), Box(5, y, row == 2 ? 11 : 15, y + 1), dx, dy);
+        }
+    };
+    return art;
+}
+
+// A curved arrow turning back to the left, 24 x 24. The back button does not
+// toggle, so on draws as off.
+ButtonArt BackArrow()
+{
+    ButtonArt art{24, 24, nullptr};
+    art.draw = [](Grey& g, bool, int ink, int dx, int dy) {
+        const Shape arc = [](double x, double y) {
+            const double cx = 13, cy = 13.5;
+            const double r = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            return r >= 5 && r <= 8 && (y <= cy || x >= cx);
+        };
+        const Shape tail = Box(8, 18.5, 13, 21.5);
+        Layer(g, ink, Either(Either(arc, tail), Triangle(2, 7, 9, 1, 9, 13)), dx, dy);
+    };
+    return art;
+}
+
+// The shadow of the book's fold between two pages, 12 x 32, drawn stretched to the
+// view's height: darkest at the middle column, fading out to either side.
+Grey PageDivider()
+{
+    Grey art = Blank(12, 32);
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) {
+            const double distance = std::fabs(x + 0.5 - 6.0) / 6.0;
+            art.levels[size_t(y) * 12 + size_t(x)] = u8(std::lround(255 - 200 * std::pow(1 - distance, 2.2)));
+        }
+    }
+    return art;
+}
+
+// The battery gauge, 18 x 43: an upright battery, its terminal at the top and its
+// inside (columns 2 to 15, rows 4 to 40) left clear, where the view shades the
+// level. Charging adds a lightning bolt inside, mains power a plug.
+Grey Battery(int picture)
+{
+    Grey art = Blank(18, 43);
+    Layer(art, 0, Box(6, 0, 12, 2));
+    Layer(art, 0, Frame(0, 2, 18, 43, 1));
+    if (picture == 1) {
+        Layer(art, 0, Either(Triangle(11, 8, 4, 24, 10, 24), Triangle(8, 21, 14, 21, 7, 37)));
+    } else if (picture == 2) {
+        Layer(art, 0, Box(6, 11, 8, 17));
+        Layer(art, 0, Box(10, 11, 12, 17));
+        const Shape body = [](double x, double y) {
+            if (y < 17 || y >= 27 || x < 4 || x >= 14)
+                return false;
+            if (y < 23)
+                return true;
+            const double half = 5 - (y - 23) * 0.75;
+            return std::fabs(x - 9) <= half;
+        };
+        Layer(art, 0, body);
+        Layer(art, 0, Box(8, 26, 10, 35));
+    }
+    return art;
+}
+
 bool Write(const Grey& art, const std::string& path)
 {
     PixelBuffer buffer;
@@ -111,17 +334,37 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     struct Item {
-        const char* name;
+        std::string file;
         Grey art;
     };
-    const Item items[] = {
+    std::vector<Item> items = {
         {"color-button-frame.png", ColorButtonFrame()},
         {"arrow-up.png", Arrow(true)},
         {"arrow-down.png", Arrow(false)},
+        {"size-grip.png", SizeGrip()},
+        {"slider-left.png", SliderArrow(true, false)},
+        {"slider-left-pressed.png", SliderArrow(true, true)},
+        {"slider-right.png", SliderArrow(false, false)},
+        {"slider-right-pressed.png", SliderArrow(false, true)},
+        {"page-divider.png", PageDivider()},
+        {"battery.png", Battery(0)},
+        {"battery-charging.png", Battery(1)},
+        {"battery-mains.png", Battery(2)},
     };
+    // The six states of each image button, in resource order.
+    const char* const states[6] = {"off", "on", "off-pressed", "on-pressed", "disabled", "disabled-on"};
+    const struct {
+        const char* name;
+        ButtonArt art;
+    } buttons[] = {{"bookmark", Bookmark()}, {"note-count", NoteSheet()}, {"back", BackArrow()}};
+    for (const auto& button : buttons) {
+        const std::vector<Grey> drawn = ButtonStates(button.art);
+        for (int i = 0; i < 6; ++i)
+            items.push_back({std::string(button.name) + "-" + states[i] + ".png", drawn[size_t(i)]});
+    }
     for (const Item& item : items) {
-        if (!Write(item.art, folder + "/" + item.name)) {
-            std::fprintf(stderr, "artgen: cannot write %s\n", item.name);
+        if (!Write(item.art, folder + "/" + item.file)) {
+            std::fprintf(stderr, "artgen: cannot write %s\n", item.file.c_str());
             return 1;
         }
     }

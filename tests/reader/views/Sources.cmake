@@ -13,5 +13,6 @@ list(APPEND READER_TEST_SOURCES
   views/BatteryGaugeTest.cpp
   views/HeaderStripTest.cpp
   views/ImageButtonTest.cpp
+  views/PageControlArtTest.cpp
   views/PageControlFixture.cpp
   views/PageSliderTest.cpp)
