@@ -13,6 +13,10 @@
 
 // The reader application's own resources.
 enum ResourceId : int {
+    // The program's icons (icon resources of the Windows program): the window
+    // class icon and the big icon.
+    kResourceIconProgram = 1,
+    kResourceIconProgramBig = 2,
     // The size grip drawn in the lower right corner of a full-screen book view.
     kResourceSizeGrip = 99,
     // The page slider's arrows: left, left pressed, right, right pressed.
@@ -32,4 +36,6 @@ enum ResourceId : int {
     kResourceBatteryOnBattery = 135,
     kResourceBatteryCharging = 136,
     kResourceBatteryOnMains = 137,
+    // The introduction book: a complete e-book database, written out as it is.
+    kResourceIntroductionBook = 500,
 };

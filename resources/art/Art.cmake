@@ -32,3 +32,6 @@ list(APPEND ORRA_RESOURCE_FILES
   "135=${art_dir}/battery.png"
   "136=${art_dir}/battery-charging.png"
   "137=${art_dir}/battery-mains.png")
+# Also drawn there, but not listed: the program's icons orra-reader.ico and
+# orra-reader-big.ico, icon resources of the Windows program's own resource
+# script, and orra-reader.png, the picture in the introduction book.

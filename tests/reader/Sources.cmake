@@ -1,5 +1,9 @@
 # Tests of the application object, queues, menus and the reader window.
 list(APPEND READER_TEST_SOURCES
   ContextMenuSetTest.cpp
+  OpenBookQueueTest.cpp
+  ReaderAppTest.cpp
+  ReaderMenusTest.cpp
+  ReaderWindowTest.cpp
   RouteDialogEventTest.cpp
   SidecarTest.cpp)

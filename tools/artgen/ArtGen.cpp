@@ -7,6 +7,11 @@
 // buttons in their six states, the divider between two pages and the battery
 // gauge's three pictures.
 //
+// It also draws the program's icon, an open book on a rounded teal tile, as the
+// two icon files of the Windows program (16, 32 and 48 pixels for the window
+// class, 32 and 48 for the big icon; 32-bit with alpha and a mask) and as a
+// colour PNG on white for the pages of the introduction book.
+//
 // Usage: artgen <output folder>
 // The files are committed under resources/art; run this again after changing the
 // art here.
@@ -324,6 +329,193 @@ bool Write(const Grey& art, const std::string& path)
     return written;
 }
 
+// Red, green, blue and alpha per pixel, rows from the top.
+struct Rgba {
+    int width;
+    int height;
+    std::vector<u8> bytes;
+};
+
+// The icon's colour at a point of the unit square, and whether anything is there.
+bool IconColourAt(double x, double y, double size, u8 colour[3])
+{
+    // The tile: a square with rounded corners.
+    const double radius = 0.2;
+    const double cx = std::min(std::max(x, radius), 1.0 - radius);
+    const double cy = std::min(std::max(y, radius), 1.0 - radius);
+    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius)
+        return false;
+    const u8 tile[3] = {31, 95, 107};
+    std::copy(tile, tile + 3, colour);
+    // Two pages bowing down towards the spine, with the page block's edge below.
+    const double half = 0.36;
+    const double d = std::fabs(x - 0.5);
+    if (d > half)
+        return true;
+    const double bow = 1.0 - d / half;
+    const double top = 0.25 + 0.07 * bow;
+    const double bottom = 0.74 + 0.05 * bow;
+    if (y < top || y > bottom + 0.045)
+        return true;
+    if (y > bottom) {
+        const u8 edge[3] = {201, 185, 143};
+        std::copy(edge, edge + 3, colour);
+        return true;
+    }
+    u8 page[3] = {248, 243, 226};
+    // The spine's shade.
+    const double shade = d < 0.03 ? 0.82 + 6.0 * d : 1.0;
+    // Lines of type on pages big enough to show them.
+    if (size >= 32 && d > 0.06 && d < half - 0.06) {
+        const double line = (y - top - 0.08) / 0.075;
+        if (line >= 0 && line < 6 && line - std::floor(line) < 0.32)
+            page[0] = 150, page[1] = 146, page[2] = 140;
+    }
+    for (int i = 0; i < 3; ++i)
+        colour[i] = u8(page[i] * shade);
+    return true;
+}
+
+// Sampled 4 x 4 per pixel: colours averaged over the covered samples, alpha the
+// share covered.
+Rgba ProgramIcon(int size)
+{
+    Rgba art{size, size, std::vector<u8>(size_t(size) * size_t(size) * 4, 0)};
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            int covered = 0;
+            int sum[3] = {0, 0, 0};
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    u8 colour[3];
+                    if (!IconColourAt((x + (sx + 0.5) / 4.0) / size, (y + (sy + 0.5) / 4.0) / size, size, colour))
+                        continue;
+                    ++covered;
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += colour[i];
+                }
+            }
+            u8* pixel = &art.bytes[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            for (int i = 0; covered && i < 3; ++i)
+                pixel[i] = u8(sum[i] / covered);
+            pixel[3] = u8(covered * 255 / 16);
+        }
+    }
+    return art;
+}
+
+void PutU16(std::vector<u8>& out, u32 value)
+{
+    out.push_back(u8(value));
+    out.push_back(u8(value >> 8));
+}
+
+void PutU32(std::vector<u8>& out, u32 value)
+{
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+// An icon file of 32-bit images: the directory, then per image a bitmap header,
+// the BGRA rows from the bottom and the 1-bit mask (set where nothing is drawn).
+std::vector<u8> IconFile(const std::vector<Rgba>& images)
+{
+    std::vector<u8> out;
+    PutU16(out, 0);
+    PutU16(out, 1);
+    PutU16(out, u32(images.size()));
+    std::vector<std::vector<u8>> bodies;
+    for (const Rgba& image : images) {
+        std::vector<u8> body;
+        const u32 maskRow = u32((image.width + 31) / 32 * 4);
+        PutU32(body, 40);
+        PutU32(body, u32(image.width));
+        PutU32(body, u32(image.height * 2));
+        PutU16(body, 1);
+        PutU16(body, 32);
+        PutU32(body, 0);
+        PutU32(body, u32(image.width * image.height * 4) + maskRow * u32(image.height));
+        for (int i = 0; i < 4; ++i)
+            PutU32(body, 0);
+        for (int y = image.height - 1; y >= 0; --y) {
+            for (int x = 0; x < image.width; ++x) {
+                const u8* p = &image.bytes[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
+                body.push_back(p[2]);
+                body.push_back(p[1]);
+                body.push_back(p[0]);
+                body.push_back(p[3]);
+            }
+        }
+        for (int y = image.height - 1; y >= 0; --y) {
+            std::vector<u8> row(maskRow, 0);
+            for (int x = 0; x < image.width; ++x) {
+                if (image.bytes[(size_t(y) * size_t(image.width) + size_t(x)) * 4 + 3] == 0)
+                    row[size_t(x / 8)] |= u8(0x80 >> (x % 8));
+            }
+            body.insert(body.end(), row.begin(), row.end());
+        }
+        bodies.push_back(body);
+    }
+    u32 offset = 6 + 16 * u32(images.size());
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.push_back(u8(images[i].width >= 256 ? 0 : images[i].width));
+        out.push_back(u8(images[i].height >= 256 ? 0 : images[i].height));
+        out.push_back(0);
+        out.push_back(0);
+        PutU16(out, 1);
+        PutU16(out, 32);
+        PutU32(out, u32(bodies[i].size()));
+        PutU32(out, offset);
+        offset += u32(bodies[i].size());
+    }
+    for (const std::vector<u8>& body : bodies)
+        out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+bool WriteBytes(const u8* bytes, size_t length, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(bytes, 1, length, file) == length;
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    return written;
+}
+
+// The icon on white, as a picture in a book.
+bool WriteIconPicture(int size, const std::string& path)
+{
+    Rgba icon = ProgramIcon(size);
+    PixelBuffer buffer;
+    buffer.width = size;
+    buffer.height = size;
+    buffer.depth = 24;
+    buffer.rowBytes = size * 3;
+    buffer.pixels = static_cast<u8*>(MemAlloc(u32(size * size * 3)));
+    if (!buffer.pixels)
+        return false;
+    for (int i = 0; i < size * size; ++i) {
+        const u8* p = &icon.bytes[size_t(i) * 4];
+        for (int c = 0; c < 3; ++c)
+            buffer.pixels[i * 3 + c] = u8((p[c] * p[3] + 255 * (255 - p[3])) / 255);
+    }
+    ByteArray* png = PngEncode(&buffer);
+    if (!png)
+        return false;
+    bool written = WriteBytes(png->Data(), png->ByteLength(), path);
+    png->Release();
+    return written;
+}
+
+bool WriteProgramIcons(const std::string& folder)
+{
+    std::vector<u8> small = IconFile({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)});
+    std::vector<u8> big = IconFile({ProgramIcon(32), ProgramIcon(48)});
+    return WriteBytes(small.data(), small.size(), folder + "/orra-reader.ico") &&
+           WriteBytes(big.data(), big.size(), folder + "/orra-reader-big.ico") &&
+           WriteIconPicture(96, folder + "/orra-reader.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -367,6 +559,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "artgen: cannot write %s\n", item.file.c_str());
             return 1;
         }
+    }
+    if (!WriteProgramIcons(folder)) {
+        std::fprintf(stderr, "artgen: cannot write the program icons\n");
+        return 1;
     }
     return 0;
 }

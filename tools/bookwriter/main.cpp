@@ -33,7 +33,8 @@ void Usage()
         "  --anchor POSITION:NAME       (repeatable)\n"
         "  --image NAME=FILE[:WxH]      (repeatable)\n"
         "  --footnote NAME=TEXT-FILE    (repeatable)\n"
-        "  --sidebar NAME=TEXT-FILE     (repeatable)\n");
+        "  --sidebar NAME=TEXT-FILE     (repeatable)\n"
+        "  --tables-from-markup   a chapter at each \\x...\\x title, an anchor at each \\Q=\"name\"\n");
 }
 
 bool ReadWhole(const std::string& path, std::string& out)
@@ -43,6 +44,62 @@ bool ReadWhole(const std::string& path, std::string& out)
         return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
+}
+
+// Skips a markup command at text[i] (a backslash), and answers the index after
+// it: commands with a quoted argument run through the closing quote.
+std::size_t SkipCommand(const std::string& text, std::size_t i)
+{
+    std::size_t next = i + 2;
+    std::size_t quote = text.find("=\"", i + 1);
+    if (quote != std::string::npos && quote <= i + 4) {
+        std::size_t close = text.find('"', quote + 2);
+        return close == std::string::npos ? text.size() : close + 1;
+    }
+    if (i + 1 < text.size() && (text[i + 1] == 'S' || text[i + 1] == 'F'))
+        next = i + 3;
+    return std::min(next, text.size());
+}
+
+// The book's chapter and anchor tables taken from its own markup, so a
+// hand-written book needs no counted positions: each opening \x begins a chapter
+// named by the text up to the closing \x (commands left out), and each \Q="name"
+// is an anchor at its own position.
+void TablesFromMarkup(const std::string& text, EBookSource& ebook)
+{
+    bool inTitle = false;
+    WriterChapter chapter;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\\') {
+            if (inTitle)
+                chapter.title += text[i];
+            ++i;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == '\\') {
+            if (inTitle)
+                chapter.title += '\\';
+            i += 2;
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == 'x') {
+            if (!inTitle) {
+                chapter = WriterChapter();
+                chapter.position = u32(i);
+            } else {
+                ebook.chapters.push_back(chapter);
+            }
+            inTitle = !inTitle;
+            i += 2;
+            continue;
+        }
+        if (text.compare(i, 4, "\\Q=\"") == 0) {
+            std::size_t close = text.find('"', i + 4);
+            if (close != std::string::npos)
+                ebook.anchors.push_back(WriterAnchor{u32(i), text.substr(i + 4, close - i - 4)});
+        }
+        i = SkipCommand(text, i);
+    }
 }
 
 bool ParseNumber(const std::string& text, u32& value)
@@ -101,6 +158,7 @@ int main(int argc, char** argv)
     DocBookSource doc;
     std::string positional[2];
     int positionalCount = 0;
+    bool tablesFromMarkup = false;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -113,7 +171,9 @@ int main(int argc, char** argv)
         std::string left;
         std::string right;
         u32 number = 0;
-        if (arg == "--plain") {
+        if (arg == "--tables-from-markup") {
+            tablesFromMarkup = true;
+        } else if (arg == "--plain") {
             doc.compression = 1;
         } else if (arg == "--reference") {
             ebook.type = FourCC('Y', 'r', 'm', 'x');
@@ -207,6 +267,8 @@ int main(int argc, char** argv)
         if (ebook.compression == TextCompression::Zlib && (ebook.version < 10 || ebook.recordSize > 8192))
             return Fail("zlib text needs version 10 or 138 and records of at most 8192 bytes");
         ebook.text = text;
+        if (tablesFromMarkup)
+            TablesFromMarkup(text, ebook);
         bytes = WriteEBook(ebook);
     }
     if (!WriteBookFile(positional[1], bytes))

@@ -1,0 +1,232 @@
+#include "reader/OpenBookQueue.h"
+
+#include <memory>
+#include <new>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookInfo.h"
+#include "book/formats/BookStatus.h"
+#include "foundation/File.h"
+#include "framework/Alert.h"
+#include "framework/Event.h"
+#include "framework/LocalString.h"
+#include "framework/MruList.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/WindowList.h"
+#include "reader/ReaderApp.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderServices.h"
+#include "reader/ReaderStrings.h"
+#include "reader/ReaderWindow.h"
+#include "reader/Sidecar.h"
+
+namespace {
+
+// "Open..." is the title of every alert of the queue.
+constexpr int kStrOpenTitle = StrOpen;
+
+Window* WindowShowing(Application& application, const File& file)
+{
+    WindowList* windows = application.Windows();
+    if (!windows)
+        return nullptr;
+    std::unique_ptr<WindowListIterator> it(windows->Begin());
+    if (!it)
+        return nullptr;
+    while (Window* window = windows->Next(*it)) {
+        std::unique_ptr<File> shown(window->GetFile());
+        if (shown && IsSameBookPath(*shown, file))
+            return window;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+OpenBookQueue::~OpenBookQueue()
+{
+    Clear();
+}
+
+int OpenBookQueue::Count() const
+{
+    int count = 0;
+    for (Entry* entry = m_head; entry; entry = entry->next)
+        ++count;
+    return count;
+}
+
+bool OpenBookQueue::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventOpenFile:
+        Enqueue(static_cast<OpenBookEvent*>(payload));
+        return true;
+    case EventOpenQueueNext:
+        OpenNext();
+        return true;
+    case EventOpenQueueOpened:
+        if (!m_head || !m_head->book)
+            return false;
+        OnOpened();
+        DropHead();
+        OpenNext();
+        return true;
+    case EventOpenQueueDone:
+        // The answer of the head's alert: the head goes and the next one opens. An
+        // answer that nothing waits for changes nothing.
+        if (m_waiting) {
+            m_waiting = false;
+            DropHead();
+            OpenNext();
+        }
+        return true;
+    case EventOpenQueueClear:
+        Clear();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void OpenBookQueue::Enqueue(OpenBookEvent* event)
+{
+    if (!event || !event->GetFile())
+        return;
+    Entry* entry = new (std::nothrow) Entry;
+    if (!entry)
+        return;
+    entry->file = new (std::nothrow) File(*event->GetFile());
+    if (!entry->file) {
+        delete entry;
+        return;
+    }
+    if (m_tail)
+        m_tail->next = entry;
+    else
+        m_head = entry;
+    m_tail = entry;
+    // A batch waits for its last file; an index past the end counts as the last,
+    // so a miscounted batch is never left waiting forever.
+    if (event->index >= event->count - 1)
+        OpenNext();
+}
+
+void OpenBookQueue::OpenNext()
+{
+    // Inside the loop, or while an alert waits, the new entry is opened in its turn.
+    if (m_opening || m_waiting)
+        return;
+    m_opening = true;
+    m_busy = true;
+    while (m_head && !m_waiting) {
+        if (OpenHead())
+            DropHead();
+    }
+    if (!m_head)
+        m_busy = false;
+    m_opening = false;
+}
+
+bool OpenBookQueue::OpenHead()
+{
+    File& file = *m_head->file;
+    // Windows takes a path in any letter case as the same file, so the queue does.
+    if (Window* shown = WindowShowing(m_owner, file)) {
+        shown->BringToFront();
+        return true;
+    }
+    if (!file.Exists()) {
+        return !ShowOpenAlert(StrFileNotFound, StrFileNotFoundDetail, false);
+    }
+    m_head->book = new (std::nothrow) Book(file);
+    if (!m_head->book) {
+        return !ShowOpenAlert(StrCannotOpenFile, StrNotRecognizedFormat, false);
+    }
+    switch (m_head->book->Status()) {
+    case kBookStatusOk:
+        OnOpened();
+        return true;
+    case kBookStatusBadVersion:
+        return !ShowOpenAlert(StrNewVersionRequired, StrNewVersionDetail, true);
+    case kBookStatusIncomplete:
+        return !ShowOpenAlert(StrFileIncomplete, StrFileIncompleteDetail, false);
+    default:
+        return !ShowOpenAlert(StrCannotOpenFile, StrNotRecognizedFormat, false);
+    }
+}
+
+bool OpenBookQueue::OnOpened()
+{
+    Book* book = m_head->book;
+    if (!book)
+        return false;
+    String title;
+    if (std::unique_ptr<BookInfo> info{book->NewBookInfo()})
+        info->GetTitle(title);
+    if (title.IsEmpty())
+        m_head->file->GetName(title);
+    MruList::Add(&title, *m_head->file);
+
+    m_head->book = nullptr;
+    Window* window = nullptr;
+    const ReaderServices& services = GetReaderServices();
+    if (book->IsReferenceBook() && services.openReferenceWindow) {
+        window = services.openReferenceWindow(book);
+    } else {
+        // Without reference windows a reference book is read like any other.
+        window = new (std::nothrow) ReaderWindow(book, *m_head->file);
+        if (!window)
+            delete book;
+    }
+    if (window)
+        window->SetVisible(true);
+    return window != nullptr;
+}
+
+void OpenBookQueue::DropHead()
+{
+    Entry* head = m_head;
+    if (!head)
+        return;
+    m_head = head->next;
+    if (!m_head)
+        m_tail = nullptr;
+    delete head->book;
+    delete head->file;
+    delete head;
+}
+
+void OpenBookQueue::Clear()
+{
+    while (m_head)
+        DropHead();
+    m_busy = false;
+    m_waiting = false;
+}
+
+bool OpenBookQueue::ShowOpenAlert(int textId, int detailId, bool withStoreAddress)
+{
+    String title;
+    String text;
+    String detail;
+    if (const String* local = LocalString(kStrOpenTitle))
+        title.Assign(*local);
+    if (const String* local = LocalString(textId))
+        text.Assign(*local);
+    if (withStoreAddress) {
+        String address(kStoreAddress, kCodePageDefault);
+        if (const String* local = LocalStringFormat(detailId, &address))
+            detail.Assign(*local);
+    } else if (const String* local = LocalString(detailId)) {
+        detail.Assign(*local);
+    }
+    Alert* alert = new (std::nothrow) Alert(EventOpenQueueDone, &title, &text, &detail, Alert::kIconError,
+                                            Alert::kButtonsOk, &m_owner);
+    // No alert, no answer: the head goes now rather than block the queue.
+    if (!alert)
+        return false;
+    m_waiting = true;
+    alert->Show();
+    return true;
+}

@@ -1,0 +1,411 @@
+#include "reader/ReaderApp.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "foundation/ByteArray.h"
+#include "foundation/File.h"
+#include "framework/Clipboard.h"
+#include "framework/CommandLine.h"
+#include "framework/DataFolders.h"
+#include "framework/Event.h"
+#include "framework/FileDialog.h"
+#include "framework/LocalString.h"
+#include "framework/Resources.h"
+#include "framework/Settings.h"
+#include "framework/SystemServices.h"
+#include "framework/TransferPeer.h"
+#include "framework/ui/Window.h"
+#include "framework/ui/WindowList.h"
+#include "reader/OpenBookQueue.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderServices.h"
+#include "reader/ReaderViews.h"
+#include "reader/Sidecar.h"
+#include "reader/WindowStateKeeper.h"
+#include "resources/ResourceIds.h"
+#include "themes/ThemeManager.h"
+
+const char kStoreAddress[] = "https://www.orrareader.example";
+const char16_t kIntroductionBookName[] = u"Orra Reader Introduction.zdb";
+
+namespace {
+
+const char16_t kKeyPageClickingMode[] = u"PageClickingMode";
+const char16_t kKeyLastPageClickingMode[] = u"LastPageClickingMode";
+const char16_t kKeySelectionAction[] = u"SelectionAction";
+const char16_t kKeyTwoPages[] = u"TwoPages";
+
+constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
+constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
+constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
+constexpr int kPenCount = 4;
+
+// Keeps a copy of every sidecar found; nothing is moved while the folder is read.
+class FileCollector final : public FileVisitor {
+public:
+    bool Visit(File& file) override
+    {
+        files.emplace_back(new (std::nothrow) File(file));
+        return true;
+    }
+    std::vector<std::unique_ptr<File>> files;
+};
+
+bool SameBytes(File& file, const ByteArray& bytes)
+{
+    if (file.Open(kFileRead) != 0)
+        return false;
+    ByteArray read(1);
+    bool same = file.ReadRest(read) == 0 && read.ByteLength() == bytes.ByteLength() &&
+                std::memcmp(read.Data(), bytes.Data(), bytes.ByteLength()) == 0;
+    file.Close();
+    return same;
+}
+
+bool BookIsShown(const File& book)
+{
+    Application* application = Application::Current();
+    WindowList* windows = application ? application->Windows() : nullptr;
+    if (!windows)
+        return false;
+    std::unique_ptr<WindowListIterator> it(windows->Begin());
+    if (!it)
+        return false;
+    while (Window* window = windows->Next(*it)) {
+        std::unique_ptr<File> shown(window->GetFile());
+        if (shown && IsSameBookPath(*shown, book))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ReaderApp::ReaderApp(void* platformArguments)
+    : Application(platformArguments, String(u"Orra Reader"), String(u"2.4.2"), kCreatorCode,
+                  CloseOrder::LastWindow)
+{
+    m_displayName.AssignWide(u"Orra Reader");
+    CreateThemeManager();
+
+    Settings::SetIntIfAbsent(String(kKeyPageClickingMode), 0);
+    Settings::SetBoolIfAbsent(String(kKeyLastPageClickingMode), true);
+    Settings::SetIntIfAbsent(String(kKeySelectionAction), 0);
+    Settings::SetBoolIfAbsent(String(kKeyTwoPages), false);
+
+    if (Clipboard* clipboard = Clipboard::Instance()) {
+        clipboard->RegisterFormat(kTransferFileList, String(u"File"));
+        clipboard->RegisterFormat(kTransferText, String(u"Text"));
+    }
+
+    MoveStraySidecars();
+
+    AddHandler(this, false);
+    AddHandler(new (std::nothrow) OpenBookQueue(*this), true);
+    AddHandler(new (std::nothrow) WindowStateKeeper(*this), true);
+    if (GetReaderServices().createReferenceManager)
+        GetReaderServices().createReferenceManager();
+
+    HandleEvent(EventRefreshCommands, nullptr);
+}
+
+ReaderApp::~ReaderApp()
+{
+    // Windows still open at this point (the loop did not close them) hold views
+    // registered with the ThemeManager and the pens: they go while those stand.
+    if (WindowList* windows = Windows()) {
+        while (Window* window = windows->First()) {
+            int count = windows->Count();
+            delete window;
+            if (windows->Count() >= count)
+                break;
+        }
+    }
+    const ReaderServices& services = GetReaderServices();
+    if (services.destroyReferenceManager)
+        services.destroyReferenceManager();
+    if (services.closeAboutBox)
+        services.closeAboutBox();
+    if (services.closeThemeManagerWindow)
+        services.closeThemeManagerWindow();
+    if (services.savePenSettings)
+        services.savePenSettings();
+    DestroyThemeManager();
+    RemoveHandler(this);
+}
+
+u32 ReaderApp::DocumentType()
+{
+    return kDocumentType;
+}
+
+void ReaderApp::MoveStraySidecars()
+{
+    std::unique_ptr<File> userData(GetDataFolder(kDataFolderUserData));
+    std::unique_ptr<File> bookData(GetDataFolder(kDataFolderBookData));
+    if (!userData || !bookData)
+        return;
+    FileCollector found;
+    userData->List(found, String(u".kz"), false);
+    for (const std::unique_ptr<File>& file : found.files) {
+        // A folder named like a sidecar is not one; a failed move leaves the file.
+        if (file && !file->IsFolder())
+            file->MoveTo(*bookData);
+    }
+}
+
+bool ReaderApp::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnCommand(*command);
+    }
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnUpdateCommand(*command);
+    }
+    case EventQuitRequest:
+        // The list of open books is saved while every window still exists; the
+        // framework's quit handling then closes them.
+        HandleEvent(EventSaveSession, nullptr);
+        return false;
+    case EventStartup:
+        HandleEvent(EventRestoreSession, nullptr);
+        return false;
+    case EventCommandLine: {
+        CommandLineEvent* event = static_cast<CommandLineEvent*>(payload);
+        if (event && event->GetCommandLine())
+            event->GetCommandLine()->Run();
+        return true;
+    }
+    case EventDeleteBookFile:
+        DeleteBookFile(payload);
+        return true;
+    case EventPreferencesResult:
+        PreferencesResult(payload);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReaderApp::OnUpdateCommand(CommandEvent& command)
+{
+    switch (command.id) {
+    case CmdMenuFile:
+    case CmdMenuEdit:
+    case CmdMenuHelp:
+    case CmdAbout:
+    case CmdOpenFileDialog:
+    case CmdPreferences:
+    case CmdMenuView:
+    case CmdOpen:
+    case CmdLookUpWord:
+    case CmdViewSettings:
+    case CmdMenuHighlighterPens:
+    case CmdPenColors:
+    case CmdAutoScrollSettings:
+    case CmdHelp:
+    case CmdGetBooks:
+    case CmdIntroduction:
+        command.enabled = 1;
+        return true;
+    case CmdTwoPages: {
+        bool twoPages = false;
+        Settings::GetBool(String(kKeyTwoPages), twoPages);
+        command.enabled = 1;
+        command.checked = twoPages ? 1 : 0;
+        return true;
+    }
+    case CmdPen1:
+    case CmdPen2:
+    case CmdPen3:
+    case CmdPen4:
+        command.enabled = 1;
+        command.checked = command.id - CmdPen1 == CurrentPen() ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ReaderApp::OnCommand(CommandEvent& command)
+{
+    const ReaderServices& services = GetReaderServices();
+    switch (command.id) {
+    case CmdAbout:
+        if (services.showAboutBox)
+            services.showAboutBox();
+        return true;
+    case CmdOpenFileDialog:
+        ShowOpenDialog();
+        return true;
+    case CmdPreferences: {
+        ReaderPreferences start;
+        Settings::GetInt(String(kKeyPageClickingMode), start.pageClickingMode);
+        Settings::GetBool(String(kKeyLastPageClickingMode), start.lastPageClickingMode);
+        Settings::GetInt(String(kKeySelectionAction), start.selectionAction);
+        start.languageIndex = GetLanguageIndex();
+        if (services.showPreferences)
+            services.showPreferences(start);
+        return true;
+    }
+    case CmdOpen:
+        FireAction(CmdOpenFileDialog);
+        return true;
+    case CmdLookUpWord:
+        if (services.lookUpPrompt)
+            services.lookUpPrompt();
+        return true;
+    case CmdTwoPages: {
+        bool twoPages = false;
+        Settings::GetBool(String(kKeyTwoPages), twoPages);
+        Settings::SetBool(String(kKeyTwoPages), !twoPages);
+        PostViewSettingsChanged();
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    }
+    case CmdViewSettings:
+        if (services.showThemeManagerWindow)
+            services.showThemeManagerWindow();
+        return true;
+    case CmdPenColors:
+        if (services.showPenColorsWindow)
+            services.showPenColorsWindow();
+        return true;
+    case CmdPen1:
+    case CmdPen2:
+    case CmdPen3:
+    case CmdPen4:
+        if (services.setCurrentPen)
+            services.setCurrentPen(command.id - CmdPen1);
+        else
+            m_pen = command.id - CmdPen1;
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    case CmdAutoScrollSettings:
+        if (services.showAutoScrollSettings)
+            services.showAutoScrollSettings();
+        return true;
+    case CmdHelp:
+        OpenStorePage("/help/reader/win");
+        return true;
+    case CmdGetBooks:
+        OpenStorePage("");
+        return true;
+    case CmdIntroduction:
+        OpenIntroductionBook();
+        return true;
+    default:
+        return false;
+    }
+}
+
+int ReaderApp::CurrentPen()
+{
+    const ReaderServices& services = GetReaderServices();
+    int pen = services.getCurrentPen ? services.getCurrentPen() : m_pen;
+    return pen >= 0 && pen < kPenCount ? pen : 0;
+}
+
+void ReaderApp::ShowOpenDialog()
+{
+    FileDialog* dialog = new (std::nothrow) FileDialog(FileDialog::kModeOpen, nullptr);
+    if (!dialog)
+        return;
+    FileFilter books;
+    books.Set(String(u".zdb"), String(u"Orra Database"));
+    dialog->AddFilter(books);
+    FileFilter resources;
+    resources.Set(String(u".zrc"), String(u"Orra Resource Database"));
+    dialog->AddFilter(resources);
+    // The answer comes back to the application: EventOpenFile for the open queue,
+    // or EventQuitIfNoMainWindow when cancelled.
+    dialog->Run();
+}
+
+void ReaderApp::OpenStorePage(const char* path)
+{
+    String address(kStoreAddress, kCodePageDefault);
+    address.AppendNarrow(path, kCodePageDefault);
+    SystemServices::OpenWithShell(address);
+}
+
+void ReaderApp::DeleteBookFile(Event* payload)
+{
+    OpenBookEvent* event = static_cast<OpenBookEvent*>(payload);
+    File* book = event ? event->GetFile() : nullptr;
+    if (!book)
+        return;
+    // Only regular files go: a folder given here (or one named like the book's
+    // sidecar) would take everything inside it along.
+    std::unique_ptr<File> sidecar(SidecarPathForBook(*book));
+    if (book->Exists() && !book->IsFolder())
+        book->Delete();
+    if (sidecar && sidecar->Exists() && !sidecar->IsFolder())
+        sidecar->Delete();
+}
+
+void ReaderApp::PreferencesResult(Event* payload)
+{
+    DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
+    if (!result || result->value != CmdOk)
+        return;
+    const ReaderServices& services = GetReaderServices();
+    ReaderPreferences chosen;
+    if (!services.preferencesResult || !services.preferencesResult(result->Dialog(), chosen))
+        return;
+    Settings::SetInt(String(kKeyPageClickingMode), chosen.pageClickingMode);
+    Settings::SetBool(String(kKeyLastPageClickingMode), chosen.lastPageClickingMode);
+    Settings::SetInt(String(kKeySelectionAction), chosen.selectionAction);
+    SetPreferredLanguage(chosen.languageIndex);
+    PostViewSettingsChanged();
+}
+
+bool ReaderApp::WriteIntroductionBook(const File& book)
+{
+    // A window reading the book has it open: rewriting it under the window would
+    // change the text under the reader's position, so the book in place is used.
+    if (BookIsShown(book) && book.Exists())
+        return true;
+    std::unique_ptr<ByteArray> bytes(LoadResourceBytes(kResourceIntroductionBook));
+    if (!bytes || bytes->ByteLength() == 0)
+        return book.Exists();
+    std::unique_ptr<File> folder(UserDataFolder());
+    if (!folder)
+        return book.Exists();
+    String temporaryName(kIntroductionBookName);
+    temporaryName.AppendWide(u".tmp");
+    File temporary(*folder, temporaryName);
+    bool written = false;
+    if (temporary.Create(kCreatorCode, kDocumentType) == 0 && temporary.Open(kFileReadWrite) == 0) {
+        written = temporary.Truncate(0) == 0 && temporary.Write(bytes->Data(), bytes->ByteLength()) == 0;
+        temporary.Close();
+    }
+    // What is renamed into place is checked byte for byte first, so a full disk
+    // never leaves a half book to be opened.
+    written = written && SameBytes(temporary, *bytes);
+    File target(book);
+    if (written && temporary.RenameOver(target) == 0)
+        return true;
+    temporary.Delete();
+    return book.Exists() && SameBytes(target, *bytes);
+}
+
+void ReaderApp::OpenIntroductionBook()
+{
+    std::unique_ptr<File> folder(UserDataFolder());
+    File* book = folder ? new (std::nothrow) File(*folder, String(kIntroductionBookName)) : nullptr;
+    if (!book || !WriteIntroductionBook(*book)) {
+        delete book;
+        FireAction(CmdOpenFileDialog);
+        return;
+    }
+    OpenBookEvent open(book, 0, 1);
+    HandleEvent(EventOpenFile, &open);
+}

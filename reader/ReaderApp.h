@@ -1,0 +1,52 @@
+#pragma once
+// The reader's application object: names the program, writes the reader's
+// setting defaults, registers the clipboard kinds, moves stray sidecars into
+// "Book Data", owns the process-wide reader services (the ThemeManager, the open
+// queue, the window state keeper, the reference manager) and does the
+// application-level commands: About, Open, Preferences, Two Pages, View
+// Settings, the pens, Auto Scroll Settings, the help and store pages and the
+// introduction book.
+
+#include "foundation/String.h"
+#include "framework/EventHandler.h"
+#include "framework/ui/Application.h"
+
+class CommandEvent;
+
+// The address of the store's web site: the base of the help page and the page of
+// "Get Books...". Fixed in the program, never read from settings, so nothing
+// written to the registry can send the shell elsewhere.
+extern const char kStoreAddress[];
+// The introduction book's file name in the user-data folder.
+extern const char16_t kIntroductionBookName[];
+
+class ReaderApp : public Application, private EventHandler {
+public:
+    explicit ReaderApp(void* platformArguments);
+    ~ReaderApp() override;
+
+    const String& GetName() override { return m_displayName; }
+    u32 DocumentType() override;
+
+    // Writes the built-in introduction book out (through a temporary file that is
+    // checked before it replaces the old one, and never while a window shows the
+    // book) and opens it; shows the Open dialog when it cannot be written.
+    void OpenIntroductionBook();
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    bool OnUpdateCommand(CommandEvent& command);
+    bool OnCommand(CommandEvent& command);
+    void MoveStraySidecars();
+    void DeleteBookFile(Event* payload);
+    void PreferencesResult(Event* payload);
+    void ShowOpenDialog();
+    void OpenStorePage(const char* path);
+    int CurrentPen();
+    // Answers whether the introduction book is in place, written now or already
+    // there and in use.
+    bool WriteIntroductionBook(const File& book);
+
+    String m_displayName;
+    int m_pen = 0;  // the current pen while no pen state is installed
+};

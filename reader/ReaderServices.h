@@ -1,0 +1,52 @@
+#pragma once
+// The windows and process-wide services the reader application opens but that
+// live in other parts of the reader: the about box, the preferences dialog, the
+// View Settings window, the pen colours window and the pen state, the Auto Scroll
+// Settings dialog, the reference look-up and the reference window. The program
+// installs them once before it makes the ReaderApp; until a handler is
+// installed, its command changes nothing (the pen state falls back to a pen kept
+// here), so the application builds and runs without them.
+
+#include <functional>
+
+class Book;
+class CommandTarget;
+class Window;
+
+// What the preferences dialog starts from and, when accepted, gives back.
+struct ReaderPreferences {
+    int pageClickingMode = 0;
+    bool lastPageClickingMode = true;
+    int selectionAction = 0;
+    int languageIndex = 0;
+};
+
+struct ReaderServices {
+    std::function<void()> showAboutBox;
+    std::function<void()> closeAboutBox;
+    // Shows the dialog; its result comes back to the application as
+    // EventPreferencesResult, read with preferencesResult.
+    std::function<void(const ReaderPreferences& start)> showPreferences;
+    // Reads the dialog's choices out of its result payload; false when it cannot.
+    std::function<bool(CommandTarget* dialog, ReaderPreferences& chosen)> preferencesResult;
+    std::function<void()> showThemeManagerWindow;
+    std::function<void()> closeThemeManagerWindow;
+    std::function<void()> showPenColorsWindow;
+    std::function<int()> getCurrentPen;
+    std::function<void(int pen)> setCurrentPen;
+    std::function<void()> savePenSettings;
+    std::function<void()> showAutoScrollSettings;
+    // Made after the application's own handlers, so it hears application events
+    // first; destroyed first, saving its look-up history.
+    std::function<void()> createReferenceManager;
+    std::function<void()> destroyReferenceManager;
+    std::function<void()> lookUpPrompt;
+    // A reference window for the book, which it takes over; null when it cannot
+    // be made (the book is then deleted by the window or by the caller as the
+    // handler says: a handler that answers null has deleted it).
+    std::function<Window*(Book* book)> openReferenceWindow;
+};
+
+const ReaderServices& GetReaderServices();
+// Replaces the whole set.
+void SetReaderServices(const ReaderServices& services);

@@ -1,0 +1,207 @@
+#include "reader/ReaderWindow.h"
+
+#include <memory>
+#include <new>
+
+#include "book/formats/Book.h"
+#include "book/formats/BookInfo.h"
+#include "foundation/File.h"
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/SystemServices.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/MenuBar.h"
+#include "framework/ui/Panel.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderMenus.h"
+
+namespace {
+
+// What a window shows while no book view is installed: the book is kept, and
+// the window has something of a page's size to lay out.
+class StandInView final : public Panel {
+public:
+    StandInView(Window& window, Book* book) : Panel(kReaderViewId, &window), m_book(book) {}
+    void GetPreferredSize(Size& size) override { size = Size(600, 800); }
+    void GetMinimumSize(Size& size) override { size = Size(200, 200); }
+
+private:
+    std::unique_ptr<Book> m_book;
+};
+
+ReaderViewMaker& InstalledMaker()
+{
+    static ReaderViewMaker s_maker;
+    return s_maker;
+}
+
+WindowDescription MakeDescription()
+{
+    WindowDescription description{};
+    const char name[] = "Orra Reader Window";
+    for (size_t i = 0; i < sizeof name; ++i)
+        description.name[i] = name[i];
+    description.kind = kWindowMain;
+    description.maximizable = 1;
+    description.resizable = 1;
+    description.liveResize = 1;
+    description.hasColor = 1;
+    description.red = 64;
+    description.green = 64;
+    description.blue = 64;
+    return description;
+}
+
+}  // namespace
+
+const WindowDescription ReaderWindow::kDescription = MakeDescription();
+
+const ReaderViewMaker& GetReaderViewMaker()
+{
+    return InstalledMaker();
+}
+
+void SetReaderViewMaker(const ReaderViewMaker& maker)
+{
+    InstalledMaker() = maker;
+}
+
+ReaderWindow::ReaderWindow(Book* book, const File& file) : Window(kDescription)
+{
+    SetPlatformFlag(0);
+    SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
+
+    String title;
+    if (book) {
+        if (std::unique_ptr<BookInfo> info{book->NewBookInfo()})
+            info->GetTitle(title);
+    }
+    SetTitle(title);
+    SetFile(file);
+
+    const ReaderViewMaker& maker = GetReaderViewMaker();
+    if (maker.make)
+        m_view = maker.make(*this, book);
+    else
+        m_view = new (std::nothrow) StandInView(*this, book);
+    if (!maker.make && !m_view)
+        delete book;
+    if (m_view) {
+        Add(m_view, nullptr);
+        if (maker.restoreReadingState)
+            maker.restoreReadingState(*m_view);
+    }
+    AddHandler(this, false);
+}
+
+ReaderWindow::~ReaderWindow()
+{
+    RemoveHandler(this);
+}
+
+void ReaderWindow::SetVisible(bool visible)
+{
+    Window::SetVisible(visible);
+    if (visible) {
+        if (Application* application = Application::Current()) {
+            WindowEvent event(this);
+            application->HandleEvent(EventReaderWindowActivated, &event);
+        }
+    }
+}
+
+void ReaderWindow::GetMinimumSize(Size& size)
+{
+    if (m_view)
+        m_view->GetMinimumSize(size);
+    else
+        Window::GetMinimumSize(size);
+}
+
+void ReaderWindow::GetPreferredSize(Size& size)
+{
+    if (m_view)
+        m_view->GetPreferredSize(size);
+    else
+        Window::GetPreferredSize(size);
+}
+
+void ReaderWindow::DoLayout()
+{
+    if (!m_view)
+        return;
+    Size window;
+    GetSize(window);
+    if (IsFullScreen()) {
+        Size view;
+        m_view->GetSize(view);
+        m_view->SetBounds(Rect((window.width - view.width) / 2, (window.height - view.height) / 2, view.width,
+                               view.height));
+    } else {
+        m_view->SetBounds(Rect(0, 0, window.width, window.height));
+    }
+}
+
+void ReaderWindow::DisplayChanged()
+{
+    bool fullScreen = IsFullScreen();
+    if (fullScreen)
+        SetFullScreen(false);
+    Size size;
+    GetSize(size);
+    Rect area;
+    SystemServices::WorkArea(area);
+    if (area.width < size.width || area.height < size.height) {
+        Size preferred;
+        GetPreferredSize(preferred);
+        SetSize(preferred);
+        Invalidate();
+    }
+    KeepOnScreen();
+    if (fullScreen)
+        SetFullScreen(true);
+}
+
+bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        if (!command || command->id != kReaderViewId)
+            return false;
+        command->enabled = 1;
+        return true;
+    }
+    case EventDisplayChanged:
+        DisplayChanged();
+        return true;
+    case EventWindowActivated:
+        if (m_view)
+            m_view->RequestFocus();
+        return false;
+    case EventWindowDeactivated:
+        if (m_view)
+            m_view->FireAction(CmdStopAutoScroll);
+        return false;
+    case EventMaximizeRequest: {
+        if (!m_view)
+            return false;
+        CommandEvent fullScreen(CmdFullScreen);
+        return m_view->HandleEvent(EventCommand, &fullScreen);
+    }
+    case EventCloseWindow: {
+        if (m_view && GetReaderViewMaker().saveReadingState)
+            GetReaderViewMaker().saveReadingState(*m_view);
+        // Still in the window list: with one window left, the list of open books
+        // is saved with this book in it.
+        if (Application* application = Application::Current()) {
+            WindowEvent event(this);
+            application->HandleEvent(EventReaderWindowClosing, &event);
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}

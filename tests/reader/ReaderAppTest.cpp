@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "framework/Event.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderViews.h"
+#include "reader/Sidecar.h"
+#include "tests/framework/StandInApplication.h"
+#include "tests/reader/ReaderAppHarness.h"
+
+namespace {
+
+using ReaderAppTest = ReaderAppHarness;
+
+const char16_t kFirst[] = u"C:\\Books\\First.zdb";
+const char16_t kSecond[] = u"C:\\Books\\Second.zdb";
+const char16_t kThird[] = u"C:\\Books\\Third.zdb";
+
+std::u16string IntroductionPath()
+{
+    return std::u16string(kUserData) + u"\\Orra Reader Introduction.zdb";
+}
+
+bool Exists(const std::u16string& path)
+{
+    return File(String(path.c_str())).Exists();
+}
+
+TEST_F(ReaderAppTest, FirstStartWritesTheDefaultsAndOpensTheIntroductionBook)
+{
+    Start();
+    int value = -1;
+    EXPECT_TRUE(StoredInt(u"PageClickingMode", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(StoredInt(u"SelectionAction", value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(StoredKey(u"LastPageClickingMode"));
+    EXPECT_TRUE(StoredKey(u"TwoPages"));
+    EXPECT_TRUE(Exists(IntroductionPath()));
+    EXPECT_FALSE(Exists(IntroductionPath() + u".tmp"));
+    EXPECT_EQ(OpenBooks(), std::vector<std::u16string>{IntroductionPath()});
+    ASSERT_EQ(Titles().size(), 1u);
+    EXPECT_EQ(Titles()[0], u"Using Orra Reader");
+    EXPECT_TRUE(Alerts().empty());
+    Exit();
+    EXPECT_EQ(program.App(), nullptr);
+}
+
+TEST_F(ReaderAppTest, ExistingSettingsAreKeptAtStart)
+{
+    StoreInt(u"PageClickingMode", 2);
+    Start();
+    int value = -1;
+    EXPECT_TRUE(StoredInt(u"PageClickingMode", value));
+    EXPECT_EQ(value, 2);
+    Exit();
+}
+
+TEST_F(ReaderAppTest, TheBooksOfTheLastExitOpenBeforeTheCommandLineBooks)
+{
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    WriteTestBook(kThird, "Third");
+    StoreInt(u"ReaderState.OpenWindowCount", 2);
+    StoreString(u"ReaderState.OpenWindow0", kFirst);
+    StoreString(u"ReaderState.OpenWindow1", kSecond);
+    Start(u"C:\\Books\\Third.zdb");
+    // Read from the highest index down: the reverse of the stored order.
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst, kThird}));
+    EXPECT_FALSE(StoredKey(u"ReaderState.OpenWindowCount")) << "read keys are deleted";
+    EXPECT_FALSE(StoredKey(u"ReaderState.OpenWindow0"));
+    Exit();
+}
+
+TEST_F(ReaderAppTest, TheBooksOpenAtExitReopenAtTheNextStart)
+{
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    // A first start with two books named: the introduction book opens as well.
+    Start(u"C:\\Books\\First.zdb C:\\Books\\Second.zdb");
+    ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{IntroductionPath(), kFirst, kSecond}));
+    Exit();
+    int count = -1;
+    EXPECT_TRUE(StoredInt(u"ReaderState.OpenWindowCount", count));
+    EXPECT_EQ(count, 3);
+    std::u16string path;
+    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow0", path));
+    EXPECT_FALSE(StoredKey(u"ReaderState.OpenWindow3"));
+
+    Restart();
+    std::vector<std::u16string> books = OpenBooks();
+    std::sort(books.begin(), books.end());
+    std::vector<std::u16string> expected = {IntroductionPath(), kFirst, kSecond};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(books, expected);
+    EXPECT_EQ(Titles().size(), 3u);
+    Exit();
+}
+
+TEST_F(ReaderAppTest, ClosingTheLastWindowByHandSavesItsBookAndEndsTheProgram)
+{
+    WriteTestBook(kFirst, "First");
+    StartReading({kFirst});
+    Window* window = program.App()->Windows()->First();
+    ASSERT_NE(window, nullptr);
+    window->FireAction(CmdClose);
+    program.Run();
+    EXPECT_EQ(program.App()->GetRunState(), kRunFinished);
+    EXPECT_EQ(HeadlessUi().quitRequests, 1);
+    program.Finish();
+    std::u16string path;
+    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow0", path));
+    EXPECT_EQ(path, kFirst);
+
+    Restart();
+    EXPECT_EQ(OpenBooks(), std::vector<std::u16string>{kFirst});
+    Exit();
+}
+
+TEST_F(ReaderAppTest, NoWindowOpenAtExitMeansTheIntroductionBookNextTime)
+{
+    WriteTestBook(kFirst, "First");
+    StartReading({kFirst});
+    ASSERT_EQ(OpenBooks().size(), 1u);
+    program.App()->HandleEvent(EventSaveSession, nullptr);
+    program.App()->Windows()->First()->FireAction(CmdClose);
+    program.Run();
+    program.Finish();
+    int count = -1;
+    EXPECT_TRUE(StoredInt(u"ReaderState.OpenWindowCount", count));
+    EXPECT_EQ(count, 1) << "saved once per run: the close did not save again";
+
+    StoreInt(u"ReaderState.OpenWindowCount", 0);
+    Restart();
+    EXPECT_EQ(OpenBooks(), std::vector<std::u16string>{IntroductionPath()});
+    Exit();
+}
+
+TEST_F(ReaderAppTest, OlderKeysOfTheOpenBooksAreReadThenDeleted)
+{
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    StoreInt(u"MRU.OpenWindowCount", 2);
+    StoreString(u"MRU.OpenWindow0", kFirst);
+    StoreString(u"MRU.OpenWindow1", kSecond);
+    Start();
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst}));
+    EXPECT_FALSE(StoredKey(u"MRU.OpenWindowCount"));
+    EXPECT_FALSE(StoredKey(u"MRU.OpenWindow0"));
+    EXPECT_FALSE(StoredKey(u"MRU.OpenWindow1"));
+    Exit();
+    EXPECT_FALSE(StoredKey(u"MRU.OpenWindowCount"));
+    EXPECT_TRUE(StoredKey(u"ReaderState.OpenWindowCount"));
+}
+
+TEST_F(ReaderAppTest, AStoredListIsReadWithinItsCountAndWithinReason)
+{
+    struct Case {
+        const char* name;
+        int count;
+        std::vector<int> indices;  // the stored entries, all of First.zdb... Third.zdb
+        size_t opened;
+    } cases[] = {
+        // The key at index count is not part of the list.
+        {"count 1 with a stray key at 1", 1, {0, 1}, 1},
+        // A damaged count far beyond the entries neither hangs nor waits forever.
+        {"huge count", 1000000000, {0, 1}, 2},
+        {"negative count", -5, {0}, 0},
+        // An empty entry is skipped and the rest still make a complete batch.
+        {"gap in the list", 3, {0, 2}, 2},
+    };
+    const char16_t* books[] = {kFirst, kSecond, kThird};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        WriteTestBook(kFirst, "First");
+        WriteTestBook(kSecond, "Second");
+        WriteTestBook(kThird, "Third");
+        StoreInt(u"ReaderState.OpenWindowCount", c.count);
+        for (int index : c.indices) {
+            std::u16string key = u"ReaderState.OpenWindow" + std::u16string(1, char16_t(u'0' + index));
+            StoreString(key.c_str(), books[index]);
+        }
+        Start();
+        std::vector<std::u16string> open = OpenBooks();
+        if (c.opened == 0)
+            EXPECT_EQ(open, std::vector<std::u16string>{IntroductionPath()});
+        else
+            EXPECT_EQ(open.size(), c.opened);
+        Exit();
+    }
+}
+
+TEST_F(ReaderAppTest, TwoPagesToggledTwiceComesBackAndTellsEveryView)
+{
+    Start();
+    StandInApplication view;  // stands in for a registered book view
+    RegisterReaderView(&view);
+    bool before = true;
+    Settings::GetBool(String(u"TwoPages"), before);
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        CommandEvent update(CmdTwoPages);
+        program.App()->HandleEvent(EventUpdateCommand, &update);
+        EXPECT_EQ(update.enabled, 1) << "always switchable";
+        EXPECT_EQ(update.checked, (before != (toggle % 2 == 1)) ? 1 : 0);
+        program.App()->FireAction(CmdTwoPages);
+        Pump();
+    }
+    bool after = !before;
+    Settings::GetBool(String(u"TwoPages"), after);
+    EXPECT_EQ(after, before);
+    int told = 0;
+    for (const ReceivedEvent& event : view.received_)
+        told += event.type == EventViewSettingsChanged;
+    EXPECT_EQ(told, 2);
+    UnregisterReaderView(&view);
+    Exit();
+}
+
+TEST_F(ReaderAppTest, EveryPenIsEnabledAndTheCurrentOneChecked)
+{
+    Start();
+    program.App()->FireAction(CmdPen3);
+    for (int id = CmdPen1; id <= CmdPen4; ++id) {
+        SCOPED_TRACE(id);
+        CommandEvent update(id);
+        EXPECT_TRUE(program.App()->HandleEvent(EventUpdateCommand, &update));
+        EXPECT_EQ(update.enabled, 1);
+        EXPECT_EQ(update.checked, id == CmdPen3 ? 1 : 0);
+    }
+    Exit();
+}
+
+TEST_F(ReaderAppTest, StraySidecarsInTheUserDataFolderMoveToBookData)
+{
+    // An earlier run left one sidecar in the user-data folder itself and one in a
+    // folder below it; a folder named like a sidecar is not one.
+    for (const char16_t* level : {u"C:\\Users", u"C:\\Users\\Reader", u"C:\\Users\\Reader\\AppData",
+                                  u"C:\\Users\\Reader\\AppData\\LMR", kUserData})
+        File(String(level)).CreateFolder();
+    std::u16string stray = std::u16string(kUserData) + u"\\Novel.kz";
+    std::u16string deeper = std::u16string(kUserData) + u"\\Saved\\Deep.kz";
+    std::u16string folder = std::u16string(kUserData) + u"\\Folder.kz";
+    ASSERT_EQ(File(String((std::u16string(kUserData) + u"\\Saved").c_str())).CreateFolder(), 0);
+    ASSERT_EQ(File(String(folder.c_str())).CreateFolder(), 0);
+    ScratchRoot::MakeFile(stray.c_str());
+    ScratchRoot::MakeFile(deeper.c_str());
+    Start();
+    EXPECT_FALSE(Exists(stray));
+    EXPECT_TRUE(Exists(std::u16string(kBookData) + u"\\Novel.kz"));
+    EXPECT_TRUE(Exists(deeper));
+    EXPECT_TRUE(Exists(folder));
+    Exit();
+}
+
+TEST_F(ReaderAppTest, DeletingABookRemovesItsFileAndSidecarButNeverAFolder)
+{
+    Start();
+    WriteTestBook(kFirst, "First");
+    std::unique_ptr<File> sidecar(SidecarPathForBook(File(String(kFirst))));
+    ASSERT_NE(sidecar, nullptr);
+    ASSERT_EQ(sidecar->Create(0, 0), 0);
+    OpenBookEvent remove(new File(String(kFirst)), 0, 1);
+    EXPECT_TRUE(program.App()->HandleEvent(EventDeleteBookFile, &remove));
+    EXPECT_FALSE(Exists(kFirst));
+    EXPECT_FALSE(sidecar->Exists());
+
+    // A folder handed over as the book stays, with what is inside it.
+    ScratchRoot::MakeFile(u"C:\\Books\\Kept.zdb");
+    OpenBookEvent folder(new File(String(u"C:\\Books")), 0, 1);
+    EXPECT_TRUE(program.App()->HandleEvent(EventDeleteBookFile, &folder));
+    EXPECT_TRUE(Exists(u"C:\\Books\\Kept.zdb"));
+
+    // Missing files are nothing to report.
+    OpenBookEvent gone(new File(String(u"C:\\Books\\Gone.zdb")), 0, 1);
+    EXPECT_TRUE(program.App()->HandleEvent(EventDeleteBookFile, &gone));
+    EXPECT_TRUE(Alerts().empty());
+    Exit();
+}
+
+TEST_F(ReaderAppTest, TheIntroductionBookIsNotRewrittenWhileAWindowShowsIt)
+{
+    Start();
+    ASSERT_EQ(OpenBooks(), std::vector<std::u16string>{IntroductionPath()});
+    // The user changed nothing, but a different file stands in the way now: a
+    // rewrite would replace it; the shown book must stay as it is.
+    File book(String(IntroductionPath().c_str()));
+    u32 size = book.SizeOnDisk();
+    ASSERT_GT(size, 0u);
+    ASSERT_EQ(book.Open(kFileReadWrite), 0);
+    ASSERT_EQ(book.Truncate(10), 0);
+    book.Close();
+    program.App()->FireAction(CmdIntroduction);
+    Pump();
+    EXPECT_EQ(File(String(IntroductionPath().c_str())).SizeOnDisk(), 10u);
+    EXPECT_EQ(OpenBooks().size(), 1u) << "the open window comes forward";
+    Exit();
+
+    // With no window on it, the next start writes it whole again.
+    StoreInt(u"ReaderState.OpenWindowCount", 0);
+    Restart();
+    EXPECT_EQ(File(String(IntroductionPath().c_str())).SizeOnDisk(), size);
+    Exit();
+}
+
+TEST_F(ReaderAppTest, HelpAndGetBooksOpenTheStoresFixedAddress)
+{
+    Start();
+    program.App()->FireAction(CmdHelp);
+    program.App()->FireAction(CmdGetBooks);
+    EXPECT_EQ(HeadlessSystem().shellRequests, (std::vector<std::u16string>{u"https://www.orrareader.example/help/reader/win",
+                                                   u"https://www.orrareader.example"}));
+    Exit();
+}
+
+}  // namespace
