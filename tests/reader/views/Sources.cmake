@@ -1,6 +1,7 @@
 # Tests of reader/views, relative to tests/reader/.
 list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
+  views/BookViewCommandsTest.cpp
   views/BookViewFixture.cpp
   views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp

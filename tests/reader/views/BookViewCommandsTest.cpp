@@ -1,0 +1,307 @@
+#include "reader/views/BookView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "book/formats/BookLink.h"
+#include "book/layout/PaginationCache.h"
+#include "framework/Event.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/Settings.h"
+#include "platform/headless/HeadlessDialogPeers.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewServices.h"
+#include "reader/views/ImageButton.h"
+#include "reader/views/ReadingEvents.h"
+#include "tests/reader/views/BookViewFixture.h"
+
+namespace {
+
+constexpr int kCmdSlider = 116;
+constexpr int kCmdRemoveBook = 129;
+constexpr int kCmdFindFirst = 149;
+
+struct Asked {
+    bool handled = false;
+    bool enabled = false;
+    bool checked = false;
+    std::u16string label;
+};
+
+Asked Ask(BookView& view, int id)
+{
+    CommandEvent command(id);
+    Asked asked;
+    asked.handled = view.HandleEvent(EventUpdateCommand, &command);
+    asked.enabled = command.enabled != 0;
+    asked.checked = command.checked != 0;
+    if (const String* label = static_cast<const String*>(command.Label()))
+        asked.label.assign(label->Data(), label->Length());
+    return asked;
+}
+
+void Follow(BookView& view, u32 target)
+{
+    BookLink link;
+    link.kind = BookLink::kHyperlink;
+    link.target = target;
+    LinkActivatedEvent event(&link);
+    view.HandleEvent(EventLinkActivated, &event);
+}
+
+// Every service installed, each writing down that it ran.
+BookViewServices RecordingServices(std::vector<std::string>& calls)
+{
+    BookViewServices s;
+    s.goToPage = [&calls](Component&, Window*, int page, int count) {
+        calls.push_back("goToPage " + std::to_string(page) + " of " + std::to_string(count));
+        return true;
+    };
+    s.find = [&calls](Component&, Window*) {
+        calls.push_back("find");
+        return true;
+    };
+    s.bookmarks = [&calls](Component&, Window*, AnnotationStore&, int page, Book&, PaginationCache&) {
+        calls.push_back("bookmarks on " + std::to_string(page));
+        return true;
+    };
+    s.contents = [&calls](Component&, Window*, Book&, int page, int chapter) {
+        calls.push_back("contents on " + std::to_string(page) + " chapter " + std::to_string(chapter));
+        return true;
+    };
+    s.bookInfo = [&calls](Component&, Window*, Book&) {
+        calls.push_back("bookInfo");
+        return true;
+    };
+    s.notes = [&calls](Component&, Window*, int note) {
+        calls.push_back("notes " + std::to_string(note));
+        return true;
+    };
+    s.lookUp = [&calls](const String& text) {
+        calls.push_back("lookUp " + std::string(text.NarrowText(kCodePageHandheld)));
+        return true;
+    };
+    return s;
+}
+
+}  // namespace
+
+// Each command's enabled state in five states of one view, in order:
+//   A one page, page 3, nothing stored, no dialogs installed;
+//   B the dialogs installed, a bookmark and a note on page 3, a link followed back;
+//   C two pages on the first spread (blank page -1 and page 0), a find string set;
+//   D two pages on the last spread ('r': enabled when that spread has a right page);
+//   E one page, auto scrolling.
+TEST_F(BookViewTest, UpdateCommandTable)
+{
+    struct Row {
+        int id;
+        const char* states;  // A B C D E
+    } rows[] = {
+        {kCmdSlider, "11110"},           {CmdGoToPage, "01110"},         {kCmdRemoveBook, "11110"},
+        {CmdExportNotes, "01110"},       {CmdBookInfo, "01110"},         {CmdFullScreen, "11110"},
+        {CmdFind, "01110"},              {kCmdFindFirst, "01000"},       {CmdFindNext, "00110"},
+        {CmdBookmarks, "01110"},         {CmdToggleBookmark, "11010"},   {CmdToggleBookmarkRight, "001r0"},
+        {CmdNotesOfPage, "01000"},       {CmdNotesOfPageOld, "01010"},   {CmdNotesOfRightPage, "011r0"},
+        {CmdNotes, "01110"},             {CmdAddNote, "11010"},          {CmdGoToChapter, "01110"},
+        {CmdFirstPage, "11110"},         {CmdLastPage, "11110"},         {CmdNextPage, "111r0"},
+        {CmdPreviousPage, "11010"},      {CmdBack, "01110"},             {CmdToggleAutoScroll, "11111"},
+        {CmdStartAutoScroll, "11110"},   {CmdStopAutoScroll, "00001"},   {CmdLookUpSelection, "01110"},
+        {CmdHighlightSelection, "11110"}, {CmdAddNoteToSelection, "11110"}, {CmdEditNote, "01110"},
+        {CmdRemoveNote, "11110"},
+    };
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    const int count = v.PageCount();
+    ASSERT_GT(count, 10);
+    std::vector<std::string> calls;
+    bool lastHasRight = false;
+
+    const std::function<void()> states[] = {
+        [&] { v.GoToPage(3, BookView::ShowNow::Yes); },
+        [&] {
+            SetBookViewServices(RecordingServices(calls));
+            Follow(v, v.GetPagination().PageStart(9));
+            v.GoToPage(3, BookView::ShowNow::Yes);
+            v.HandleEvent(EventCommand, &*std::make_unique<CommandEvent>(CmdToggleBookmark));
+            const u32 start = v.GetPagination().PageStart(3);
+            v.AddHighlight(start + 5, start + 20, 0, false);
+        },
+        [&] {
+            Settings::SetBool(String(u"TwoPages"), true);
+            v.HandleEvent(EventViewSettingsChanged, nullptr);
+            v.GoToPage(0, BookView::ShowNow::Yes);
+            ASSERT_EQ(v.CurrentPage(), -1);
+            // A search that finds nothing still leaves its text for Find Next.
+            SetBookViewServices([&] {
+                BookViewServices s = RecordingServices(calls);
+                s.findRequest = [](Event*, String& text, FindRequest&) {
+                    text.AssignWide(u"zzzqqq");
+                    return true;
+                };
+                return s;
+            }());
+            DialogResultEvent answer(CmdOk, nullptr);
+            v.HandleEvent(EventFindResult, &answer);
+        },
+        [&] {
+            v.GoToPage(count - 1, BookView::ShowNow::Yes);
+            lastHasRight = v.CurrentPage() + 1 <= count - 1;
+        },
+        [&] {
+            Settings::SetBool(String(u"TwoPages"), false);
+            v.HandleEvent(EventViewSettingsChanged, nullptr);
+            v.GoToPage(3, BookView::ShowNow::Yes);
+            v.HandleEvent(EventCommand, &*std::make_unique<CommandEvent>(CmdStartAutoScroll));
+            ASSERT_TRUE(v.IsAutoScrolling());
+        },
+    };
+    for (int state = 0; state < 5; ++state) {
+        states[state]();
+        SCOPED_TRACE(std::string("state ") + char('A' + state));
+        for (const Row& row : rows) {
+            const char want = row.states[state];
+            const Asked asked = Ask(v, row.id);
+            EXPECT_TRUE(asked.handled) << row.id;
+            EXPECT_EQ(asked.enabled, want == '1' || (want == 'r' && lastHasRight)) << "command " << row.id;
+        }
+    }
+    // Labels and checks, in state E and back in A's shape.
+    EXPECT_EQ(Ask(v, CmdToggleAutoScroll).label, u"Stop Auto Scroll");
+    v.HandleEvent(EventCommand, &*std::make_unique<CommandEvent>(CmdStopAutoScroll));
+    EXPECT_FALSE(v.IsAutoScrolling());
+    EXPECT_EQ(Ask(v, CmdToggleAutoScroll).label, u"Start Auto Scroll");
+    EXPECT_EQ(Ask(v, CmdToggleBookmark).label, u"Remove Bookmark");
+    v.GoToPage(4, BookView::ShowNow::Yes);
+    EXPECT_EQ(Ask(v, CmdToggleBookmark).label, u"Add Bookmark");
+    EXPECT_FALSE(Ask(v, CmdFullScreen).checked);
+    window->SetFullScreen(true);
+    EXPECT_TRUE(Ask(v, CmdFullScreen).checked);
+}
+
+// What each command does, from a given page; the dialogs it opens are the
+// services it calls.
+TEST_F(BookViewTest, CommandTable)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    const int count = v.PageCount();
+    std::vector<std::string> calls;
+    SetBookViewServices(RecordingServices(calls));
+    struct Row {
+        const char* name;
+        bool twoPages;
+        int from;
+        int command;
+        int page;            // the page on view afterwards
+        const char* called;  // the service that ran, or ""
+    } rows[] = {
+        {"first page", false, 7, CmdFirstPage, 0, ""},
+        {"last page", false, 7, CmdLastPage, count - 1, ""},
+        {"next page", false, 7, CmdNextPage, 8, ""},
+        {"previous page", false, 7, CmdPreviousPage, 6, ""},
+        {"next spread", true, 7, CmdNextPage, 9, ""},
+        {"previous spread", true, 7, CmdPreviousPage, 5, ""},
+        {"previous from the first spread", true, 1, CmdPreviousPage, -1, ""},
+        {"go to page", false, 7, CmdGoToPage, 7, "goToPage 7 of %d"},
+        {"go to page on the blank page", true, 0, CmdGoToPage, -1, "goToPage 0 of %d"},
+        {"book info", false, 7, CmdBookInfo, 7, "bookInfo"},
+        {"find", false, 7, CmdFind, 7, "find"},
+        {"find first", false, 7, kCmdFindFirst, 7, "find"},
+        {"notes", false, 7, CmdNotes, 7, "notes -1"},
+        // Disabled without a note on the page, so it never runs.
+        {"notes of a page without notes", false, 7, CmdNotesOfPage, 7, ""},
+        {"notes of the page, older id", false, 7, CmdNotesOfPageOld, 7, "notes -1"},
+        {"contents", false, 7, CmdGoToChapter, 7, "contents on 7 chapter 0"},
+        {"bookmarks while there are none", false, 7, CmdBookmarks, 7, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Settings::SetBool(String(u"TwoPages"), row.twoPages);
+        v.HandleEvent(EventViewSettingsChanged, nullptr);
+        v.GoToPage(row.from, BookView::ShowNow::Yes);
+        calls.clear();
+        CommandEvent command(row.command);
+        EXPECT_TRUE(v.HandleEvent(EventCommand, &command));
+        EXPECT_EQ(v.CurrentPage(), row.page);
+        char called[64];
+        std::snprintf(called, sizeof called, row.called, count);
+        EXPECT_EQ(calls.empty() ? std::string() : calls.front(), called);
+    }
+    Settings::SetBool(String(u"TwoPages"), false);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+
+    // A hyperlink, then Back to the page that was on view.
+    v.GoToPage(7, BookView::ShowNow::Yes);
+    Follow(v, v.GetPagination().PageStart(30) + 3);
+    EXPECT_EQ(v.CurrentPage(), 30);
+    EXPECT_EQ(v.BackOffset(), int(v.GetPagination().PageStart(7)));
+    CommandEvent back(CmdBack);
+    v.HandleEvent(EventCommand, &back);
+    EXPECT_EQ(v.CurrentPage(), 7);
+    EXPECT_EQ(v.BackOffset(), -1);
+
+    // The bookmark toggles, and each change is on disk at once.
+    CommandEvent toggle(CmdToggleBookmark);
+    v.HandleEvent(EventCommand, &toggle);
+    EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 1);
+    EXPECT_EQ(v.GetAnnotations().BookmarkOffset(0), v.GetPagination().PageStart(7));
+    EXPECT_TRUE(v.LeftBookmarkButton().IsOn());
+    {
+        KeyedRecordFile onDisk(SidecarOf(book), FourCC('V', 'k', 'k', 'z'), kKeyedWrapped, 0);
+        EXPECT_EQ(onDisk.GetLength(String(u"Boomarks.Data")), 4);
+    }
+    calls.clear();
+    CommandEvent chooser(CmdBookmarks);
+    v.HandleEvent(EventCommand, &chooser);
+    EXPECT_EQ(calls, std::vector<std::string>{"bookmarks on 7"});
+    v.HandleEvent(EventCommand, &toggle);
+    EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 0);
+    EXPECT_FALSE(v.LeftBookmarkButton().IsOn());
+
+    // Add Note quotes the 35 characters after the page's start, then opens the editor.
+    calls.clear();
+    CommandEvent addNote(CmdAddNote);
+    v.HandleEvent(EventCommand, &addNote);
+    ASSERT_EQ(v.GetAnnotations().NoteCount(), 1);
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    v.GetAnnotations().GetNote(0, start, end, pen, quote, text);
+    EXPECT_EQ(start, v.GetPagination().PageStart(7));
+    EXPECT_EQ(end, start);
+    String expected;
+    v.GetBook().PlainTextRange(start, start + 35, expected);
+    expected.TrimSpaces();
+    EXPECT_EQ(std::u16string(quote.Data(), quote.Length()),
+              u"\"" + std::u16string(expected.Data(), expected.Length()) + u"\"");
+    EXPECT_EQ(calls, std::vector<std::string>{"notes 0"});
+
+    // Commands that ask first: the alerts they raise.
+    struct AlertRow {
+        int command;
+        bool twoPages;
+        const char16_t* caption;
+    } alerts[] = {
+        {kCmdRemoveBook, false, u"Delete"},
+        {CmdToggleAutoScroll, true, u"Auto Scroll"},
+    };
+    for (const AlertRow& row : alerts) {
+        HeadlessResetDialogs();
+        Settings::SetBool(String(u"TwoPages"), row.twoPages);
+        v.HandleEvent(EventViewSettingsChanged, nullptr);
+        CommandEvent command(row.command);
+        v.HandleEvent(EventCommand, &command);
+        ASSERT_EQ(HeadlessShownAlerts().size(), 1u) << row.command;
+        EXPECT_EQ(HeadlessShownAlerts()[0].caption, row.caption);
+        EXPECT_FALSE(v.IsAutoScrolling());
+    }
+}
