@@ -9,6 +9,7 @@
 #include "framework/graphics/PngCodec.h"
 #include "platform/win32/Win32GraphicsPeer.h"
 #include "platform/win32/Win32ImagePeer.h"
+#include "resources/ResourceIds.h"
 
 #include <objbase.h>
 
@@ -171,6 +172,32 @@ TEST(Win32ImagePeer, PickedBitmapLoadsThroughOleAndCountsAsWithoutColour)
     EXPECT_EQ(exported->pixels[0], 0xFF);
     EXPECT_EQ(exported->pixels[1], 0x00);
     ::CoUninitialize();
+}
+
+// The reading views' page controls load their art from the resource section: every
+// picture decodes there at the size the views lay out, grey so it draws tinted.
+TEST(Win32ImagePeer, PageControlArtIsBuiltIn)
+{
+    struct Case {
+        int firstId, count, width, height;
+    };
+    const Case cases[] = {
+        {kResourceSizeGrip, 1, 16, 16},         {kResourceSliderLeftArrow, 4, 11, 11},
+        {kResourceBookmarkButton, 6, 18, 34},   {kResourceNoteCountButton, 6, 24, 24},
+        {kResourceBackButton, 6, 24, 24},       {kResourcePageDivider, 1, 12, 32},
+        {kResourceBatteryOnBattery, 3, 18, 43}, {kResourceIconArrowUpImage, 2, 24, 24},
+    };
+    for (const Case& c : cases) {
+        for (int id = c.firstId; id < c.firstId + c.count; ++id) {
+            SCOPED_TRACE(id);
+            Image* image = Image::LoadResource(id);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->Width(), c.width);
+            EXPECT_EQ(image->Height(), c.height);
+            EXPECT_FALSE(image->HasColor());
+            image->Release();
+        }
+    }
 }
 
 }  // namespace
