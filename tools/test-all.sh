@@ -53,10 +53,39 @@ configure() {
 # since <start>: seconds from then to now.
 since() { echo $(( $(date +%s) - $1 )); }
 
+# Tests that skip because of where they run (tests/TestEnvironment.h) fail
+# instead when this script runs them: a run that did not test something must not
+# pass as if it had.
+export ORRA_STRICT_TESTS=1
+
+# run_ctest <build dir> <log> [ctest args ...]: CTest's output also goes to the log.
+# A test CTest did not run to its end (skipped, disabled, not built) fails the
+# run like a failed one; skipped_tests names them.
 run_ctest() {
-  local dir=$1
-  shift
-  ctest --test-dir "$dir" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error "$@"
+  local dir=$1 log=$2 rc skipped
+  shift 2
+  ctest --test-dir "$dir" -j"$JOBS" --timeout 300 --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log"
+  rc=${PIPESTATUS[0]}
+  skipped=$(skipped_tests "$log")
+  if [ -n "$skipped" ]; then
+    echo "tests that did not run: $skipped"
+    return 1
+  fi
+  return "$rc"
+}
+
+# skipped_tests <ctest log>: the names under CTest's "did not run" list.
+skipped_tests() {
+  sed -n '/^The following tests did not run:/,/^$/p' "$1" |
+    sed -nE 's/^[[:space:]]+[0-9]+ - (.+) \(([A-Za-z ]+)\)$/\1 (\2)/p' | tr '\n' ',' | sed 's/,$//; s/,/, /g'
+}
+
+# test_failure <ctest log> <detail>: the stage's failure detail, naming the tests
+# that did not run when there were any.
+test_failure() {
+  local skipped
+  skipped=$(skipped_tests "$1")
+  echo "$2${skipped:+; did not run: $skipped}"
 }
 
 # Each stage runs as a process of its own (this script with --stage <name>),
@@ -80,8 +109,8 @@ stage_native_debug() {
   # (-fno-sanitize-recover), the stack trace says where.
   ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    run_ctest "$dir" ||
-    { finish native-debug FAILED "$start" "tests failed"; return; }
+    run_ctest "$dir" "$LOGS/native-debug-ctest.log" ||
+    { finish native-debug FAILED "$start" "$(test_failure "$LOGS/native-debug-ctest.log" "tests failed")"; return; }
   finish native-debug PASSED "$start" "ASan+UBSan; build ${built}s, tests $(since "$tested")s"
 }
 
@@ -98,21 +127,32 @@ stage_native_release() {
     { finish native-release FAILED "$start" "build failed"; return; }
   built=$(since "$start")
   tested=$(date +%s)
-  run_ctest "$dir" ||
-    { finish native-release FAILED "$start" "tests failed"; return; }
+  run_ctest "$dir" "$LOGS/native-release-ctest.log" ||
+    { finish native-release FAILED "$start" "$(test_failure "$LOGS/native-release-ctest.log" "tests failed")"; return; }
   finish native-release PASSED "$start" "build ${built}s, tests $(since "$tested")s"
 }
 
 # The smoke run only proves that every benchmark runs to its end; a benchmark
-# that crashes or reports an error fails the stage.
+# that crashes or reports an error fails the stage. Google Benchmark ends with
+# code 0 after a SkipWithError, so its "ERROR OCCURRED" lines are read too.
 bench_smoke() {
-  local exe found=0 failed=0
+  local exe found=0 failed=0 out errors
   for exe in "$BUILD_ROOT"/native-release/bench/bench_*; do
     [ -f "$exe" ] && [ -x "$exe" ] || continue
     found=1
     echo "--- $(basename "$exe")"
+    out=$LOGS/$(basename "$exe").out
     # Benchmarks may write scratch files where they run: keep them in the build.
-    if ! (cd "$BUILD_ROOT/native-release/bench" && "$exe" --benchmark_min_time=0.05) 2>&1; then
+    if ! (cd "$BUILD_ROOT/native-release/bench" && "$exe" --benchmark_min_time=0.05) >"$out" 2>&1; then
+      cat "$out"
+      echo "$(basename "$exe") FAILED"
+      failed=1
+      continue
+    fi
+    cat "$out"
+    errors=$(grep -E 'ERROR OCCURRED' "$out" | awk '{print $1}' | tr '\n' ' ' | sed 's/ $//')
+    if [ -n "$errors" ]; then
+      echo "$(basename "$exe") reported errors in: $errors"
       echo "$(basename "$exe") FAILED"
       failed=1
     fi
@@ -163,14 +203,17 @@ stage_windows() {
     { finish windows FAILED "$start" "Wine set-up failed"; return; }
   # Now and then, on a loaded machine, a test program under Wine ends at once
   # with exit code 1 and no output at all, before its own main has printed
-  # anything; run again it passes. Such a test gets one more run here, and the
-  # summary names it, so that a test which really fails now and then still shows.
-  local ctest_log=$LOGS/windows-ctest.log
-  run_ctest "$dir" --repeat until-pass:2 2>&1 | tee "$ctest_log" ||
-    { finish windows FAILED "$start" "tests failed under Wine"; return; }
-  local retried
-  retried=$(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.+\*\*\*(Failed|Exception|Timeout).*/\1/p' "$ctest_log" | sort -u | tr '\n' ' ' | sed 's/ $//')
-  finish windows PASSED "$start" "build ${built}s, Wine and tests $(since "$tested")s${retried:+; passed on a second run: $retried}"
+  # anything; run again it passes. tools/wine-run runs such a program once more,
+  # on that signature only, and notes it in the retry list, which the summary
+  # names, so that a test which really fails now and then still shows.
+  local ctest_log=$LOGS/windows-ctest.log retries
+  retries=$("$REPO/tools/wine-run" --retries "$dir")
+  rm -f "$retries"
+  run_ctest "$dir" "$ctest_log" ||
+    { finish windows FAILED "$start" "$(test_failure "$ctest_log" "tests failed under Wine")"; return; }
+  local retried=
+  [ -f "$retries" ] && retried=$(sort -u "$retries" | tr '\n' ' ' | sed 's/ $//')
+  finish windows PASSED "$start" "build ${built}s, Wine and tests $(since "$tested")s${retried:+; ran again after a start-up death: $retried}"
 }
 
 # run_fuzzer <exe>: a scratch folder per fuzzer keeps the seeds clean and keeps

@@ -425,7 +425,8 @@ TEST(MarkupBookDecoderTest, ParagraphsEndAtLineFeedsWhereverTheReadStarts)
             EBookSource source;
             source.recordSize = recordSize;
             source.text = c.text;
-            books.push_back(Open(WriteEBook(source)));
+            // A file each: Windows does not let an open book be written over.
+            books.push_back(Open(WriteEBook(source), ("records-" + std::to_string(recordSize)).c_str()));
         }
         for (std::size_t b = 0; b < books.size(); ++b) {
             SCOPED_TRACE(b == 0 ? "text-built" : "database");

@@ -10,6 +10,7 @@
 #include "platform/win32/CorvelGlyphs.h"
 #include "platform/win32/Win32FontPeer.h"
 #include "platform/win32/Win32GraphicsPeer.h"
+#include "tests/TestEnvironment.h"
 // The Graphics operation of that name is not the user32 macro.
 #undef DrawText
 
@@ -89,8 +90,9 @@ TEST(CorvelGlyphs, StandInFacesDrawAndMeasureTheCharacterOfTheCode)
         const String face(c.face);
         String installed;
         Win32FontPeer::InstalledFaceFor(face, installed);
-        if (installed.Compare(face, false) == 0)
-            GTEST_SKIP() << "the companion face itself is installed";
+        if (installed.Compare(face, false) == 0 &&
+            SkipCaseForEnvironment(std::to_string(int(c.code)), "the companion face itself is installed"))
+            continue;
         int codeWidth = 0, characterWidth = 0, plainWidth = 0;
         const std::vector<u32> code = Drawn(face, String(std::u16string(1, c.code).c_str()), codeWidth);
         const std::vector<u32> character =

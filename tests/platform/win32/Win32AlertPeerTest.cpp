@@ -7,6 +7,7 @@
 #include "framework/CommandTarget.h"
 #include "framework/Event.h"
 #include "platform/win32/Win32AlertPeer.h"
+#include "tests/TestEnvironment.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD)
 TEST(Win32AlertPeerOnScreen, EscapeOnAnOkOnlyBoxAnswersOk)
 {
     if (::GetSystemMetrics(SM_CXSCREEN) <= 0)
-        GTEST_SKIP() << "no display";
+        ORRA_SKIP_FOR_ENVIRONMENT("no display");
     s_driver = Driver();
     s_driver.caption = u"Orra Alert Test";
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, AnswerBox);
@@ -158,8 +159,7 @@ TEST(Win32AlertPeerOnScreen, EscapeOnAnOkOnlyBoxAnswersOk)
                              &target);
     alert->Show();
     ::KillTimer(nullptr, timer);
-    if (!s_driver.found)
-        GTEST_SKIP() << "the message box could not be shown";
+    ASSERT_TRUE(s_driver.found) << "no message box appeared within two seconds";
     EXPECT_EQ(s_driver.seenText.substr(0, 11), u"Book opened");
     ASSERT_EQ(target.answers.size(), 1u);
     EXPECT_EQ(target.answers[0].answer, Alert::kAnswerOk);

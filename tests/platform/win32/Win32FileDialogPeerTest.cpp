@@ -165,6 +165,7 @@ TEST(Win32FileDialogPeer, ChosenPathAndFilterReachTheTarget)
 #include "framework/Settings.h"
 #include "framework/SystemServices.h"
 #include "tests/foundation/TestFolder.h"
+#include "tests/TestEnvironment.h"
 
 #include <dlgs.h>
 
@@ -270,7 +271,7 @@ protected:
     void SetUp() override
     {
         if (::GetSystemMetrics(SM_CXSCREEN) <= 0)
-            GTEST_SKIP() << "no display";
+            ORRA_SKIP_FOR_ENVIRONMENT("no display");
         const String application(u"Orra File Dialog Test");
         ASSERT_TRUE(Settings::Open(&application));
         SystemServices::Create();

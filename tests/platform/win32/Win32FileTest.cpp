@@ -3,6 +3,7 @@
 #include "foundation/ObjectList.h"
 #include "platform/win32/TextBridge.h"
 #include "tests/foundation/TestFolder.h"
+#include "tests/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -274,9 +275,8 @@ TEST(Win32NarrowForm, TextCrossesThroughTheHandheldSet)
 {
     // The check reads Windows' side of the names through the Western code page,
     // where byte 0x80 is the euro sign as in the handheld set.
-    if (::GetACP() != 1252) {
-        GTEST_SKIP() << "the system's ANSI code page is " << ::GetACP();
-    }
+    if (::GetACP() != 1252)
+        ORRA_SKIP_FOR_ENVIRONMENT("the system's ANSI code page is " + std::to_string(::GetACP()));
     TestFolder folder("narrow");
     ASSERT_TRUE(folder.IsReady());
     const UniChar euroName[] = {u'P', u'r', 0x20AC, u'.', u't', u'x', u't', 0};

@@ -10,6 +10,7 @@
 #include "platform/win32/Win32System.h"
 #include "platform/win32/Win32SystemPeer.h"
 #include "framework/Resources.h"
+#include "tests/TestEnvironment.h"
 
 namespace {
 
@@ -36,8 +37,12 @@ TEST(Win32System, UiLanguageFollowsTheEnvironment)
     const char* lang = std::getenv("LC_ALL");
     if (!lang || !*lang)
         lang = std::getenv("LANG");
-    if (!lang || (std::strncmp(lang, "fr", 2) != 0 && std::strncmp(lang, "en", 2) != 0))
-        GTEST_SKIP() << "LANG names neither French nor English";
+    // The C locale (CTest's own run of the whole suite) is English to Wine; the two
+    // runs with a language set are registered in CMakeLists.txt.
+    if (!lang || !*lang || std::strncmp(lang, "C", 1) == 0 || std::strncmp(lang, "POSIX", 5) == 0)
+        lang = "en";
+    if (std::strncmp(lang, "fr", 2) != 0 && std::strncmp(lang, "en", 2) != 0)
+        ORRA_SKIP_FOR_ENVIRONMENT("LANG names neither French nor English");
     ForgetUiLanguageIndex();
     EXPECT_EQ(GetUiLanguageIndex(), std::strncmp(lang, "fr", 2) == 0 ? 2 : 1);
     Win32SystemPeer peer;
@@ -156,10 +161,10 @@ TEST(Win32System, TheWindows98CopyRunsTheNarrowForms)
 {
     char path[MAX_PATH] = {};
     ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-    if (!std::strstr(path, "_98"))
-        GTEST_SKIP() << "not the Windows 98 run";
-    EXPECT_FALSE(IsUnicodePlatform());
-    EXPECT_NE(CurrentWindowsVersion().platform, DWORD(VER_PLATFORM_WIN32_NT));
+    // The same case in the ordinary run checks the other side: the wide forms.
+    const bool windows98 = std::strstr(path, "_98") != nullptr;
+    EXPECT_EQ(IsUnicodePlatform(), !windows98);
+    EXPECT_EQ(CurrentWindowsVersion().platform == DWORD(VER_PLATFORM_WIN32_NT), !windows98);
 }
 
 }  // namespace
