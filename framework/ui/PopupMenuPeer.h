@@ -14,6 +14,8 @@ public:
     virtual void Append(const MenuItemSpec* item, int commandId) = 0;
     // Every item takes its state from QueryMenuItemState against the target.
     virtual void UpdateStates(Component& target) = 0;
+    // The native menu that the component peers show, opaque to portable code.
+    virtual void* NativeHandle() { return nullptr; }
 };
 
 // A new peer for the menu (not yet constructed: the peer only keeps the pointer),

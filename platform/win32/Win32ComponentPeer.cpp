@@ -1,0 +1,1330 @@
+#include "platform/win32/Win32ComponentPeer.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "foundation/Color.h"
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/Container.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/IconButton.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/PopupMenuPeer.h"
+#include "framework/ui/ScrollBar.h"
+#include "framework/ui/Separator.h"
+#include "framework/ui/TextField.h"
+#include "framework/ui/TextView.h"
+#include "framework/ui/Window.h"
+#include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32DropTargets.h"
+#include "platform/win32/Win32GraphicsPeer.h"
+#include "platform/win32/Win32System.h"
+#include "platform/win32/Win32WindowPeer.h"
+
+namespace {
+
+constexpr int kTraversalLimit = 100;
+constexpr int kCmdOk = CmdOk;
+constexpr int kCmdCancel = CmdCancel;
+// The Edit menu's command ids, which the program defines.
+constexpr int kCmdUndo = 54;
+constexpr int kCmdCut = 56;
+constexpr int kCmdCopy = 57;
+constexpr int kCmdPaste = 58;
+constexpr int kCmdDelete = 59;
+constexpr int kCmdSelectAll = 60;
+const UniChar kPlaceholder[] = u"Fnord.";
+
+bool IsFrameworkKind(int kind)
+{
+    return kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerSeparator;
+}
+
+bool IsDropDownKind(int kind)
+{
+    return kind == kPeerDropDownList || kind == kPeerFontList || kind == 15;
+}
+
+bool IsButtonKind(int kind)
+{
+    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerIconButton;
+}
+
+bool IsEditKind(int kind)
+{
+    return kind == kPeerTextField || kind == kPeerTextView;
+}
+
+HWND TopLevelOf(HWND window)
+{
+    HWND top = ::GetAncestor(window, GA_ROOT);
+    return top ? top : window;
+}
+
+int RecordKind(HWND window)
+{
+    Win32WindowRecord* record = Win32RecordOf(window);
+    return record ? record->kind : kRecordApplication;
+}
+
+bool IsPushButtonWindow(HWND window)
+{
+    const int kind = RecordKind(window);
+    return kind == kPeerPushButton;
+}
+
+void SetButtonStyle(HWND button, LONG_PTR style)
+{
+    if (button)
+        UniSendMessage(button, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+}
+
+// Tab stops in window order, a window's descendants before the window itself;
+// only windows of ours are descended into.
+void CollectTabStops(HWND parent, std::vector<HWND>& stops)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child && stops.size() < kTraversalLimit;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!Win32RecordOf(child) || !::IsWindowVisible(child))
+            continue;
+        CollectTabStops(child, stops);
+        if (stops.size() >= kTraversalLimit)
+            break;
+        const LONG_PTR style = UniGetWindowLong(child, GWL_STYLE);
+        if ((style & WS_TABSTOP) && ::IsWindowEnabled(child))
+            stops.push_back(child);
+    }
+}
+
+void Traverse(HWND window, bool backwards)
+{
+    HWND top = TopLevelOf(window);
+    std::vector<HWND> stops;
+    CollectTabStops(top, stops);
+    HWND targetWindow = window;
+    if (stops.size() >= 2) {
+        auto it = std::find(stops.begin(), stops.end(), window);
+        if (backwards) {
+            targetWindow = it == stops.end() || it == stops.begin() ? stops.back() : *(it - 1);
+        } else if (it == stops.end()) {
+            targetWindow = stops[1];
+        } else {
+            ++it;
+            targetWindow = it == stops.end() ? stops.front() : *it;
+        }
+    }
+    HWND okButton = ::GetDlgItem(top, kCmdOk);
+    SetButtonStyle(okButton, BS_PUSHBUTTON);
+    if (IsPushButtonWindow(window))
+        SetButtonStyle(window, BS_PUSHBUTTON);
+    if (IsPushButtonWindow(targetWindow))
+        SetButtonStyle(targetWindow, BS_DEFPUSHBUTTON);
+    else if (RecordKind(targetWindow) != kPeerTextView)
+        SetButtonStyle(okButton, BS_DEFPUSHBUTTON);
+    ::SetFocus(targetWindow);
+    if (RecordKind(targetWindow) == kPeerTextField)
+        UniSendMessage(targetWindow, EM_SETSEL, 0, -1);
+}
+
+int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list)
+{
+    String name;
+    name.AssignNarrow(font->lfFaceName, 0);
+    HWND combo = reinterpret_cast<HWND>(list);
+    if (name.Length() && UniSendMessageString(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), name) == CB_ERR)
+        UniSendMessageString(combo, CB_ADDSTRING, 0, name);
+    return 1;
+}
+
+void SendToOwner(Component* owner, EventType type, Event* payload)
+{
+    if (owner)
+        owner->HandleEvent(type, payload);
+}
+
+}  // namespace
+
+Win32ComponentPeer* Win32ComponentPeerOf(HWND window)
+{
+    Win32WindowRecord* record = Win32RecordOf(window);
+    if (!record || record->kind < 0)
+        return nullptr;
+    return static_cast<Win32ComponentPeer*>(record->peer);
+}
+
+PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
+{
+    return new (std::nothrow) Win32ComponentPeer(id, kind, owner, parent);
+}
+
+Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Component* parent)
+    : m_owner(owner), m_parent(parent), m_kind(kind), m_id(id), m_editHandler(*this)
+{
+    m_font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    m_record.peer = this;
+    m_record.target = owner;
+    m_record.kind = kind;
+    m_window = CreateNative(kind, false);
+    if (!m_window)
+        return;
+    Subclass();
+    if (kind == kPeerListBox)
+        UniSendMessage(m_window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    if (kind == kPeerFontList) {
+        HDC dc = ::GetDC(m_window);
+        if (dc) {
+            ::EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(AddFontFamily),
+                                reinterpret_cast<LPARAM>(m_window));
+            ::ReleaseDC(m_window, dc);
+        }
+    }
+}
+
+HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
+{
+    HWND parentWindow = m_parent ? static_cast<HWND>(m_parent->NativeHandle()) : nullptr;
+    if (!parentWindow)
+        return nullptr;
+    const String placeholder(kPlaceholder);
+    const String empty;
+    const String* text = &placeholder;
+    const char* className = "ORRA_EMPTY_PANEL";
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    int width = 50;
+    int height = 50;
+    switch (kind) {
+    case kPeerPushButton: className = "BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON; break;
+    case kPeerCheckBox: className = "BUTTON"; style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
+    case kPeerRadioButton: className = "BUTTON"; style |= WS_TABSTOP | BS_AUTORADIOBUTTON; break;
+    case kPeerLabel: className = "STATIC"; style |= SS_LEFT; break;
+    case kPeerTextField:
+        className = "EDIT";
+        exStyle = WS_EX_CLIENTEDGE;
+        text = &empty;
+        style |= WS_TABSTOP | ES_AUTOHSCROLL;
+        break;
+    case kPeerListBox:
+        className = "LISTBOX";
+        style |= WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
+        break;
+    case kPeerScrollBar: className = "SCROLLBAR"; style |= vertical ? SBS_VERT : SBS_HORZ; break;
+    case kPeerDropDownList:
+    case kPeerFontList:
+        className = "COMBOBOX";
+        style |= WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_DISABLENOSCROLL;
+        if (kind == kPeerFontList)
+            style |= CBS_SORT;
+        break;
+    case kPeerSlider:
+        className = TRACKBAR_CLASSA;
+        text = &empty;
+        style |= WS_CLIPCHILDREN | WS_TABSTOP | TBS_AUTOTICKS;
+        break;
+    case kPeerTextView:
+        className = "EDIT";
+        exStyle = WS_EX_CLIENTEDGE;
+        text = &empty;
+        style |= WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+        break;
+    case kPeerIconButton:
+        className = "BUTTON";
+        text = &empty;
+        width = height = 30;
+        style |= WS_TABSTOP | BS_ICON;
+        break;
+    default:
+        text = &empty;
+        style |= WS_CLIPCHILDREN;
+        break;
+    }
+    String name;
+    name.AssignNarrow(className, 0);
+    HWND window = UniCreateWindowEx(exStyle, name, text, style, 0, 0, width, height, parentWindow,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<u16>(m_id))),
+                                    Win32ApplicationPeer::ModuleInstance(), nullptr);
+    if (window)
+        UniSendMessage(window, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    return window;
+}
+
+void Win32ComponentPeer::Subclass()
+{
+    Win32SetRecord(m_window, &m_record);
+    m_previousProcedure = reinterpret_cast<WNDPROC>(
+        UniSetWindowLong(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlSubclassProc)));
+}
+
+void Win32ComponentPeer::Unsubclass()
+{
+    if (!m_window)
+        return;
+    if (m_previousProcedure)
+        UniSetWindowLong(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
+    Win32SetRecord(m_window, nullptr);
+}
+
+Win32ComponentPeer::~Win32ComponentPeer()
+{
+    if (m_editHandlerAdded && m_owner && m_owner->Handlers())
+        m_owner->RemoveHandler(&m_editHandler);
+    if (!m_window)
+        return;
+    HWND window = m_window;
+    if (m_dropTargetRegistered)
+        Win32RevokeDropTarget(window);
+    m_dropTargetRegistered = false;
+    if (Win32WindowPeer* top = WindowPeer()) {
+        if (top->FocusedControl() == window)
+            top->SetFocusedControl(top->Handle());
+    }
+    if (::GetCapture() == window)
+        ::ReleaseCapture();
+    Win32DrainPostedEvents(window);
+    // The window's own procedure takes its destruction, so a drop-down's list goes too.
+    Unsubclass();
+    m_window = nullptr;
+    ::DestroyWindow(window);
+    if (m_icon)
+        ::DestroyIcon(m_icon);
+}
+
+Win32WindowPeer* Win32ComponentPeer::WindowPeer() const
+{
+    Window* window = m_owner ? m_owner->GetWindow() : nullptr;
+    return window ? Win32WindowPeer::Of(*window) : nullptr;
+}
+
+bool Win32ComponentPeer::IsDropDown() const
+{
+    return IsDropDownKind(m_kind);
+}
+
+bool Win32ComponentPeer::IsFrameworkDrawn() const
+{
+    return IsFrameworkKind(m_kind);
+}
+
+bool Win32ComponentPeer::IsShown()
+{
+    return m_shown && (!m_parent || m_parent->IsVisible());
+}
+
+void Win32ComponentPeer::SetShown(bool shown)
+{
+    if (!m_window)
+        return;
+    if (shown) {
+        m_shown = true;
+        Draw(true);
+        ::ShowWindow(m_window, SW_SHOW);
+        return;
+    }
+    ::ShowWindow(m_window, SW_HIDE);
+    m_shown = false;
+    if (m_parent) {
+        Rect frame;
+        GetFrame(frame);
+        m_parent->InvalidateArea(frame.x, frame.y, frame.width, frame.height);
+        m_parent->DrawTree();
+    }
+}
+
+bool Win32ComponentPeer::IsEnabled()
+{
+    return m_window && ::IsWindowEnabled(m_window);
+}
+
+void Win32ComponentPeer::SetEnabled(bool enabled)
+{
+    if (!m_window)
+        return;
+    if (enabled && m_kind == kPeerScrollBar && m_minimum == m_maximum)
+        enabled = false;
+    HWND window = m_window;
+    if (!enabled && ::GetFocus() == window) {
+        UniSendMessage(window, WM_KEYDOWN, VK_TAB, 0);
+        if (!::IsWindow(window))
+            return;
+    }
+    ::EnableWindow(window, enabled ? TRUE : FALSE);
+}
+
+void Win32ComponentPeer::TakeFocus()
+{
+    if (m_window && m_owner && m_owner->IsFocusable())
+        ::SetFocus(m_window);
+}
+
+bool Win32ComponentPeer::HasFocus()
+{
+    return m_window && ::GetFocus() == m_window;
+}
+
+void Win32ComponentPeer::GetInsets(int& top, int& left, int& bottom, int& right)
+{
+    top = left = bottom = right = 0;
+}
+
+void Win32ComponentPeer::GetPosition(Point& position)
+{
+    Rect frame;
+    GetFrame(frame);
+    position = Point(frame.x, frame.y);
+}
+
+void Win32ComponentPeer::SetPosition(const Point& position)
+{
+    Rect frame;
+    GetFrame(frame);
+    SetFrame(Rect(position.x, position.y, frame.width, frame.height));
+}
+
+void Win32ComponentPeer::GetSize(Size& size)
+{
+    Rect frame;
+    GetFrame(frame);
+    size = Size(frame.width, frame.height);
+}
+
+void Win32ComponentPeer::SetSize(const Size& size)
+{
+    Rect frame;
+    GetFrame(frame);
+    SetFrame(Rect(frame.x, frame.y, size.width, size.height));
+}
+
+// The window rectangle, not the client one: a bordered control keeps the size it
+// was given. The position is in the parent's client area, where MoveWindow puts it.
+void Win32ComponentPeer::GetFrame(Rect& frame)
+{
+    frame = Rect(0, 0, 0, 0);
+    if (!m_window)
+        return;
+    RECT rect;
+    ::GetWindowRect(m_window, &rect);
+    POINT corner{rect.left, rect.top};
+    HWND parent = ::GetParent(m_window);
+    if (parent)
+        ::ScreenToClient(parent, &corner);
+    int y = corner.y;
+    if (m_parent && !m_parent->IsChild()) {
+        Win32WindowPeer* top = WindowPeer();
+        y -= top ? top->ToolbarHeight() : 0;
+    }
+    int height = rect.bottom - rect.top;
+    if (IsDropDown() && m_frameHeight >= 0)
+        height = m_frameHeight;
+    frame = Rect(corner.x, y, rect.right - rect.left, height);
+}
+
+void Win32ComponentPeer::SetFrame(const Rect& frame)
+{
+    if (!m_window)
+        return;
+    Rect current;
+    GetFrame(current);
+    if (current.x == frame.x && current.y == frame.y && current.width == frame.width &&
+        current.height == frame.height)
+        return;
+    int height = frame.height;
+    if (IsDropDown()) {
+        m_frameHeight = frame.height;
+        height += kDropDownRoom;
+    }
+    int y = frame.y;
+    Win32WindowPeer* top = WindowPeer();
+    if (m_parent && !m_parent->IsChild() && top)
+        y += top->ToolbarHeight();
+    HWND window = m_window;
+    ::MoveWindow(window, frame.x, y, frame.width, height, FALSE);
+    if (m_owner && m_owner->IsContainer() && top && top->ShownOnce()) {
+        m_owner->HandleEvent(EventLayout, nullptr);
+        if (!::IsWindow(window))
+            return;
+    }
+    if (m_kind == kPeerPanel || m_kind == kPeerSeparator)
+        Draw(true);
+}
+
+void Win32ComponentPeer::PreferredSize(Size& size)
+{
+    if (!m_window) {
+        size = Size(65, 65);
+        return;
+    }
+    HDC dc = ::GetDC(m_window);
+    HGDIOBJ previous = dc ? ::SelectObject(dc, m_font) : nullptr;
+    String text;
+    UniGetWindowText(m_window, text);
+    SIZE extent{0, 0};
+    if (dc && text.Length())
+        UniGetTextExtent(dc, text, text.Length(), &extent);
+    const int textWidth = extent.cx + 2;
+    const int textHeight = text.Length() ? extent.cy : 0;
+    SIZE letter{0, 0};
+    TEXTMETRICW metrics{};
+    if (dc) {
+        ::GetTextExtentPoint32W(dc, L"x", 1, &letter);
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, previous);
+        ::ReleaseDC(m_window, dc);
+    }
+    const int x = letter.cx;
+    const int line = metrics.tmHeight;
+    const int unit = UnitSize();
+    const int scrollWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    switch (m_kind) {
+    case kPeerPushButton:
+        size = Size(std::max(75, textWidth + 4 * x), textHeight * 7 / 4);
+        break;
+    case kPeerCheckBox:
+    case kPeerRadioButton:
+        size = Size(textWidth + 4 * x, textHeight * 6 / 5);
+        break;
+    case kPeerLabel: {
+        Label* label = dynamic_cast<Label*>(m_owner);
+        const int columns = label ? label->GetColumns() : -1;
+        int height = textHeight ? textHeight : line;
+        if (columns != -1 && label && !label->IsSingleLine())
+            height *= 3;
+        size = Size(columns == -1 ? textWidth : 3 * unit * (columns + 2), height);
+        break;
+    }
+    case kPeerTextField:
+    case kPeerTextView: {
+        TextField* field = dynamic_cast<TextField*>(m_owner);
+        const int columns = field ? field->GetColumns() : 20;
+        if (m_kind == kPeerTextField) {
+            size = Size(3 * unit * (columns + 2), line * 3 / 2);
+        } else {
+            TextView* view = dynamic_cast<TextView*>(m_owner);
+            size = Size(3 * unit * (columns + 2), line * ((view ? view->GetRows() : 6) + 1));
+        }
+        break;
+    }
+    case kPeerListBox: {
+        ListBox* list = dynamic_cast<ListBox*>(m_owner);
+        size = Size(3 * unit * ((list ? list->GetColumns() : 40) + 2), line * ((list ? list->GetRows() : 12) + 1));
+        break;
+    }
+    case kPeerScrollBar: {
+        const bool vertical = (UniGetWindowLong(m_window, GWL_STYLE) & SBS_VERT) != 0;
+        size = vertical ? Size(scrollWidth, 300) : Size(300, scrollWidth);
+        break;
+    }
+    case kPeerDropDownList:
+    case kPeerFontList: {
+        const int count = static_cast<int>(UniSendMessage(m_window, CB_GETCOUNT, 0, 0));
+        int longest = 0;
+        for (int i = 0; i < count; ++i)
+            longest = std::max(longest, static_cast<int>(UniSendMessage(m_window, CB_GETLBTEXTLEN, i, 0)));
+        size = Size(2 * unit * (std::min(longest, 30) + 10), ::GetSystemMetrics(SM_CYMENU) + 1);
+        break;
+    }
+    case kPeerSlider:
+        size = Size(200, 2 * scrollWidth);
+        break;
+    case kPeerSeparator: {
+        Separator* separator = dynamic_cast<Separator*>(m_owner);
+        size = separator && separator->IsVertical() ? Size(11, 200) : Size(200, 11);
+        break;
+    }
+    case kPeerTransparentPanel:
+    case kPeerIconButton: {
+        Rect frame;
+        GetFrame(frame);
+        size = Size(frame.width, frame.height);
+        break;
+    }
+    default:
+        size = Size(65, 65);
+        break;
+    }
+}
+
+void Win32ComponentPeer::ScreenToClient(Point& point)
+{
+    POINT at{point.x, point.y};
+    if (m_window)
+        ::ScreenToClient(m_window, &at);
+    point = Point(at.x, at.y);
+}
+
+void Win32ComponentPeer::InvalidateRect(int x, int y, int width, int height)
+{
+    if (!m_window)
+        return;
+    for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        ::InvalidateRect(child, nullptr, FALSE);
+    RECT rect{x, y, x + width, y + height};
+    ::InvalidateRect(m_window, &rect, FALSE);
+}
+
+POINT Win32ComponentPeer::OriginInTopLevel() const
+{
+    POINT origin{0, 0};
+    Win32WindowPeer* top = WindowPeer();
+    if (!m_window || !top)
+        return origin;
+    RECT rect;
+    ::GetWindowRect(m_window, &rect);
+    origin.x = rect.left;
+    origin.y = rect.top;
+    ::ScreenToClient(top->Handle(), &origin);
+    origin.y -= top->ToolbarHeight();
+    return origin;
+}
+
+void Win32ComponentPeer::DrawSelf()
+{
+    Win32WindowPeer* top = WindowPeer();
+    if (!m_window || !top || m_kind == kPeerTransparentPanel)
+        return;
+    Graphics* back = top->BackBuffer();
+    HDC dc = top->BackBufferDc();
+    if (!back || !dc)
+        return;
+    auto* graphicsPeer = static_cast<Win32GraphicsPeer*>(back->Peer());
+    const POINT origin = OriginInTopLevel();
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    const int saved = ::SaveDC(dc);
+    ::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    if (graphicsPeer)
+        graphicsPeer->SetOrigin(origin.x, origin.y);
+    ::IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+    if (back->Begin()) {
+        back->SetBackgroundFrom(m_owner);
+        m_owner->Paint(*back);
+        if (m_kind == kPeerSeparator) {
+            Color colour;
+            const int middle = client.bottom / 2;
+            ColorRefToColor(::GetSysColor(COLOR_BTNSHADOW), colour);
+            back->SetColor(colour);
+            back->DrawLine(0, middle, client.right - 1, middle);
+            ColorRefToColor(::GetSysColor(COLOR_BTNHIGHLIGHT), colour);
+            back->SetColor(colour);
+            back->DrawLine(0, middle + 1, client.right - 1, middle + 1);
+        }
+        back->End();
+    }
+    ::RestoreDC(dc, saved);
+    if (graphicsPeer)
+        graphicsPeer->SetOrigin(0, 0);
+}
+
+void Win32ComponentPeer::Draw(bool withChildren)
+{
+    Win32WindowPeer* top = WindowPeer();
+    if (!m_window || !top || !top->ShownOnce() || !IsShown())
+        return;
+    if (IsFrameworkDrawn())
+        DrawSelf();
+    if (withChildren)
+        Win32DrawFrameworkDescendants(m_window);
+}
+
+void Win32DrawFrameworkDescendants(HWND root)
+{
+    for (HWND child = ::GetWindow(root, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        Win32ComponentPeer* peer = Win32ComponentPeerOf(child);
+        if (!peer || !IsFrameworkKind(peer->Kind()) || !peer->IsShown())
+            continue;
+        peer->DrawSelf();
+        Win32DrawFrameworkDescendants(child);
+    }
+}
+
+void Win32ComponentPeer::Update()
+{
+    if (m_window)
+        ::UpdateWindow(m_window);
+}
+
+void Win32ComponentPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
+{
+    if (!m_window || !m_owner)
+        return;
+    POINT at{x, y};
+    ::ClientToScreen(m_window, &at);
+    menu.UpdateStates(*m_owner);
+    PopupMenuPeer* menuPeer = menu.Peer();
+    HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
+    int chosen = 0;
+    if (native) {
+        chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
+                                                      m_window, nullptr));
+    }
+    CommandEvent command(chosen);
+    m_owner->HandleEvent(EventCommand, &command);
+}
+
+void Win32ComponentPeer::SetDropTarget(bool accept)
+{
+    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+    if (!m_window || !application || !application->IsOleReady() || accept == m_dropTargetRegistered)
+        return;
+    if (accept)
+        m_dropTargetRegistered = Win32RegisterDropTarget(m_window, m_owner);
+    else {
+        Win32RevokeDropTarget(m_window);
+        m_dropTargetRegistered = false;
+    }
+}
+
+Graphics* Win32ComponentPeer::NewGraphics(int width, int height)
+{
+    HDC windowDc = m_window ? ::GetDC(m_window) : nullptr;
+    HDC memory = ::CreateCompatibleDC(windowDc);
+    if (windowDc)
+        ::ReleaseDC(m_window, windowDc);
+    if (!memory)
+        return nullptr;
+    Graphics* graphics = new (std::nothrow) Graphics(memory, width, height);
+    if (!graphics)
+        ::DeleteDC(memory);
+    return graphics;
+}
+
+Image* Win32ComponentPeer::Snapshot()
+{
+    Win32WindowPeer* top = WindowPeer();
+    HDC back = top ? top->BackBufferDc() : nullptr;
+    Size size;
+    GetSize(size);
+    if (!back || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(back, size.width, size.height);
+    HDC copy = bitmap ? ::CreateCompatibleDC(back) : nullptr;
+    if (!copy) {
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        return nullptr;
+    }
+    HGDIOBJ previous = ::SelectObject(copy, bitmap);
+    const POINT origin = OriginInTopLevel();
+    ::BitBlt(copy, 0, 0, size.width, size.height, back, origin.x, origin.y, SRCCOPY);
+    ::SelectObject(copy, previous);
+    ::DeleteDC(copy);
+    Image* image = Image::FromPlatformImage(bitmap);
+    if (!image)
+        ::DeleteObject(bitmap);
+    return image;
+}
+
+void Win32ComponentPeer::PostEvent(EventType type, Event* payload, int)
+{
+    Win32PostEvent(m_window, type, payload);
+}
+
+void Win32ComponentPeer::ApplyScrollInfo()
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(m_window, SB_CTL, &info);
+    const int position = std::min(std::max(info.nPos, m_minimum), m_maximum);
+    info.fMask = SIF_ALL;
+    info.nMin = m_minimum;
+    info.nMax = m_maximum + m_pageSize - 1;
+    info.nPage = static_cast<UINT>(std::max(m_pageSize, 0));
+    info.nPos = position;
+    ::SetScrollInfo(m_window, SB_CTL, &info, TRUE);
+}
+
+bool Win32ComponentPeer::Property(int code, void* argument)
+{
+    if (!m_window)
+        return false;
+    HWND window = m_window;
+    int* value = static_cast<int*>(argument);
+    const bool scrollBar = m_kind == kPeerScrollBar;
+    const bool slider = m_kind == kPeerSlider;
+    const bool list = m_kind == kPeerListBox;
+    const bool dropDown = IsDropDown();
+    switch (code) {
+    case kPropertyRealize:
+        if (m_kind == kPeerIconButton) {
+            IconButton* button = dynamic_cast<IconButton*>(m_owner);
+            const int selector = button ? button->GetIconSelector() : kIconArrowUp;
+            const int resource = selector == kIconArrowDown ? kResourceIconArrowDown : kResourceIconArrowUp;
+            if (!m_icon) {
+                m_icon = static_cast<HICON>(::LoadImageA(Win32ApplicationPeer::ModuleInstance(),
+                                                         MAKEINTRESOURCEA(resource), IMAGE_ICON, 24, 24, 0));
+            }
+            if (m_icon)
+                UniSendMessage(window, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_icon));
+        } else if (IsEditKind(m_kind)) {
+            if (!m_editHandlerAdded && m_owner) {
+                m_owner->AddHandler(&m_editHandler, false);
+                m_editHandlerAdded = true;
+            }
+        } else if (scrollBar) {
+            ScrollBar* bar = dynamic_cast<ScrollBar*>(m_owner);
+            if (bar && bar->IsVertical() && !(UniGetWindowLong(window, GWL_STYLE) & SBS_VERT)) {
+                Rect frame;
+                GetFrame(frame);
+                const bool visible = ::IsWindowVisible(window) != 0;
+                HWND vertical = CreateNative(kPeerScrollBar, true);
+                if (vertical) {
+                    Unsubclass();
+                    ::DestroyWindow(window);
+                    m_window = vertical;
+                    Subclass();
+                    ::MoveWindow(m_window, frame.x, frame.y, frame.width, frame.height, FALSE);
+                    if (!visible)
+                        ::ShowWindow(m_window, SW_HIDE);
+                    ApplyScrollInfo();
+                }
+            }
+        }
+        return true;
+    case kPropertyGetText:
+        if (argument)
+            UniGetWindowText(window, *static_cast<String*>(argument));
+        return true;
+    case kPropertySetText:
+        if (argument)
+            UniSetWindowText(window, *static_cast<const String*>(argument));
+        return true;
+    case kPropertyGetMinimum:
+    case kPropertyGetMaximum:
+    case kPropertyGetPageSize:
+        if (!scrollBar && !slider)
+            return false;
+        if (value)
+            *value = code == kPropertyGetMinimum ? m_minimum : code == kPropertyGetMaximum ? m_maximum : m_pageSize;
+        return true;
+    case kPropertySetMinimum:
+    case kPropertySetMaximum:
+        if (!scrollBar && !slider)
+            return false;
+        if (!value)
+            return true;
+        if (code == kPropertySetMinimum)
+            m_minimum = *value;
+        else
+            m_maximum = *value;
+        if (scrollBar) {
+            ApplyScrollInfo();
+        } else {
+            UniSendMessage(window, code == kPropertySetMinimum ? TBM_SETRANGEMIN : TBM_SETRANGEMAX, TRUE, *value);
+            const LRESULT low = UniSendMessage(window, TBM_GETRANGEMIN, 0, 0);
+            const LRESULT high = UniSendMessage(window, TBM_GETRANGEMAX, 0, 0);
+            const LRESULT step = (high - low) / 10;
+            UniSendMessage(window, TBM_SETTICFREQ, static_cast<WPARAM>(step), 0);
+            UniSendMessage(window, TBM_SETPAGESIZE, 0, step);
+        }
+        return true;
+    case kPropertyGetValue:
+        if (!scrollBar && !slider)
+            return false;
+        if (value) {
+            if (scrollBar) {
+                SCROLLINFO info{};
+                info.cbSize = sizeof info;
+                info.fMask = SIF_POS;
+                ::GetScrollInfo(window, SB_CTL, &info);
+                *value = info.nPos;
+            } else {
+                *value = static_cast<int>(UniSendMessage(window, TBM_GETPOS, 0, 0));
+            }
+        }
+        return true;
+    case kPropertySetValue:
+        if (!scrollBar && !slider)
+            return false;
+        if (value) {
+            if (scrollBar) {
+                SCROLLINFO info{};
+                info.cbSize = sizeof info;
+                info.fMask = SIF_POS;
+                info.nPos = *value;
+                ::SetScrollInfo(window, SB_CTL, &info, TRUE);
+            } else {
+                UniSendMessage(window, TBM_SETPOS, TRUE, *value);
+            }
+        }
+        return true;
+    case kPropertyGetLineStep:
+    case kPropertyGetPageStep:
+        if (!scrollBar)
+            return false;
+        if (value)
+            *value = code == kPropertyGetLineStep ? m_lineStep : m_pageStep;
+        return true;
+    case kPropertySetLineStep:
+    case kPropertySetPageStep:
+        if (!scrollBar)
+            return false;
+        if (value)
+            (code == kPropertySetLineStep ? m_lineStep : m_pageStep) = *value;
+        return true;
+    case kPropertySetPageSize:
+        if (!scrollBar)
+            return false;
+        if (value) {
+            m_pageSize = *value;
+            ApplyScrollInfo();
+        }
+        return true;
+    case kPropertySetDefault:
+        if (m_kind != kPeerPushButton && m_kind != kPeerIconButton)
+            return false;
+        SetButtonStyle(window, (UniGetWindowLong(window, GWL_STYLE) & 0xFFFF & ~0xF) | BS_DEFPUSHBUTTON);
+        return true;
+    case kPropertySetCancel:
+        return m_kind == kPeerPushButton || m_kind == kPeerIconButton;
+    case kPropertyClick:
+        if (!IsButtonKind(m_kind))
+            return false;
+        // Wine clicks a disabled button too; a user could not.
+        if (::IsWindowEnabled(window))
+            UniSendMessage(window, BM_CLICK, 0, 0);
+        return true;
+    case kPropertyGetSelection: {
+        if (!IsEditKind(m_kind))
+            return false;
+        DWORD start = 0;
+        DWORD end = 0;
+        UniSendMessage(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        if (value) {
+            value[0] = static_cast<int>(start);
+            value[1] = static_cast<int>(end);
+        }
+        return true;
+    }
+    case kPropertySetSelection:
+        if (!IsEditKind(m_kind))
+            return false;
+        if (value)
+            UniSendMessage(window, EM_SETSEL, static_cast<u16>(value[0]), static_cast<u16>(value[1]));
+        return true;
+    case kPropertySetNumeric: {
+        if (!IsEditKind(m_kind))
+            return false;
+        LONG_PTR style = UniGetWindowLong(window, GWL_STYLE);
+        style = PeerValueFromArgument(argument) ? (style | ES_NUMBER) : (style & ~static_cast<LONG_PTR>(ES_NUMBER));
+        UniSetWindowLong(window, GWL_STYLE, style);
+        return true;
+    }
+    case kPropertySetInputKind:
+        return IsEditKind(m_kind);
+    case kPropertySetMaxLength:
+        if (!IsEditKind(m_kind))
+            return false;
+        UniSendMessage(window, EM_LIMITTEXT, static_cast<WPARAM>(PeerValueFromArgument(argument)), 0);
+        return true;
+    case kPropertyAddItem:
+        if (!argument || (!list && !dropDown))
+            return list || dropDown;
+        if (list) {
+            UniSendMessage(window, WM_SETREDRAW, FALSE, 0);
+            String item(*static_cast<const String*>(argument));
+            UniSendMessageString(window, LB_ADDSTRING, 0, item);
+        } else {
+            String item(*static_cast<const String*>(argument));
+            UniSendMessageString(window, CB_ADDSTRING, 0, item);
+        }
+        return true;
+    case kPropertyEndAdding:
+        if (!list)
+            return dropDown;
+        UniSendMessage(window, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(window, nullptr, TRUE);
+        return true;
+    case kPropertyRemoveAll:
+        if (list)
+            UniSendMessage(window, LB_RESETCONTENT, 0, 0);
+        else if (dropDown)
+            UniSendMessage(window, CB_RESETCONTENT, 0, 0);
+        return list || dropDown;
+    case kPropertyGetSelectedIndex:
+        if (!list && !dropDown)
+            return false;
+        if (value) {
+            const LRESULT index = UniSendMessage(window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
+            *value = index < 0 ? -1 : static_cast<int>(index);
+        }
+        return true;
+    case kPropertySetSelectedIndex: {
+        if (!list && !dropDown)
+            return false;
+        const int index = value ? *value : -1;
+        if (dropDown) {
+            UniSendMessage(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            return true;
+        }
+        UniSendMessage(window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        ListCommandEvent command(m_id, 0, index);
+        SendToOwner(m_owner, EventCommand, &command);
+        return true;
+    }
+    case kPropertySetChecked:
+    case kPropertySetMixed:
+        if (!IsButtonKind(m_kind))
+            return false;
+        UniSendMessage(window, BM_SETCHECK,
+                       PeerValueFromArgument(argument) ? (code == kPropertySetChecked ? BST_CHECKED : BST_INDETERMINATE)
+                                                       : BST_UNCHECKED,
+                       0);
+        return true;
+    case kPropertyIsChecked:
+    case kPropertyIsMixed: {
+        if (!IsButtonKind(m_kind))
+            return false;
+        const LRESULT state = UniSendMessage(window, BM_GETCHECK, 0, 0);
+        if (value)
+            *value = code == kPropertyIsChecked ? state != BST_UNCHECKED : state == BST_INDETERMINATE;
+        return true;
+    }
+    case kPropertyGetSelectedText: {
+        if (!dropDown)
+            return false;
+        if (!argument)
+            return true;
+        String& text = *static_cast<String*>(argument);
+        text.AssignUnits(nullptr, 0);
+        const LRESULT index = UniSendMessage(window, CB_GETCURSEL, 0, 0);
+        if (index < 0)
+            return true;
+        const LRESULT length = UniSendMessage(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        if (length <= 0)
+            return true;
+        // A buffer of the item's own length and its terminator.
+        const std::u16string spaces(static_cast<size_t>(length) + 1, u' ');
+        String buffer;
+        buffer.AssignUnits(spaces.data(), static_cast<u32>(spaces.size()));
+        UniSendMessageString(window, CB_GETLBTEXT, static_cast<WPARAM>(index), buffer);
+        const std::u16string item(buffer.Data(), std::min<u32>(buffer.Length(), static_cast<u32>(length)));
+        text.AssignUnits(item.data(), static_cast<u32>(item.size()));
+        return true;
+    }
+    case kPropertySelectText:
+        if (!dropDown)
+            return false;
+        if (argument) {
+            String item(*static_cast<const String*>(argument));
+            UniSendMessageString(window, CB_SELECTSTRING, static_cast<WPARAM>(-1), item);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win32ComponentPeer::RefreshCursor()
+{
+    if (m_window)
+        UniSendMessage(m_window, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_window), HTCLIENT);
+}
+
+void Win32ComponentPeer::SetTimer(int firstDelay, int period, int timerId)
+{
+    if (!m_window || !::IsWindow(m_window))
+        return;
+    HWND window = m_window;
+    if (firstDelay == 0) {
+        UniSendMessage(window, WM_TIMER, 0, 0);
+        if (!::IsWindow(window))
+            return;
+    }
+    ::SetTimer(window, static_cast<u16>(timerId), static_cast<UINT>(std::max(period, 1)), nullptr);
+}
+
+void Win32ComponentPeer::KillTimer(int timerId)
+{
+    if (m_window && ::IsWindow(m_window))
+        ::KillTimer(m_window, static_cast<u16>(timerId));
+}
+
+void Win32ComponentPeer::SetCapture()
+{
+    if (m_window)
+        ::SetCapture(m_window);
+}
+
+void Win32ComponentPeer::ReleaseCapture()
+{
+    // Only our own capture: releasing another window's would end its drag.
+    if (m_window && ::GetCapture() == m_window)
+        ::ReleaseCapture();
+}
+
+int Win32ComponentPeer::UnitSize()
+{
+    return std::max(1, UnitsToPixels(1));
+}
+
+int Win32ComponentPeer::UnitsToPixels(int units)
+{
+    TEXTMETRICW metrics{};
+    HWND window = m_window;
+    HDC dc = ::GetDC(window);
+    if (!dc)
+        return units;
+    HGDIOBJ previous = ::SelectObject(dc, m_font);
+    ::GetTextMetricsW(dc, &metrics);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(window, dc);
+    return static_cast<int>(static_cast<long long>(units) * metrics.tmAveCharWidth / 2);
+}
+
+bool Win32ComponentPeer::EditCommandHandler::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    CommandEvent* command = AsCommandEvent(payload);
+    HWND window = m_peer.Handle();
+    if (!command || !window || (type != EventCommand && type != EventUpdateCommand))
+        return false;
+    const int id = command->id;
+    if (id != kCmdUndo && id != kCmdCut && id != kCmdCopy && id != kCmdPaste && id != kCmdDelete &&
+        id != kCmdSelectAll)
+        return false;
+    if (type == EventUpdateCommand) {
+        DWORD start = 0;
+        DWORD end = 0;
+        switch (id) {
+        case kCmdUndo:
+            command->enabled = UniSendMessage(window, EM_CANUNDO, 0, 0) != 0;
+            break;
+        case kCmdCut:
+        case kCmdCopy:
+            UniSendMessage(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            command->enabled = start != end;
+            break;
+        default:
+            command->enabled = 1;
+            break;
+        }
+        return true;
+    }
+    switch (id) {
+    case kCmdUndo: UniSendMessage(window, WM_UNDO, 0, 0); break;
+    case kCmdCut: UniSendMessage(window, WM_CUT, 0, 0); break;
+    case kCmdCopy: UniSendMessage(window, WM_COPY, 0, 0); break;
+    case kCmdPaste: UniSendMessage(window, WM_PASTE, 0, 0); break;
+    case kCmdDelete: UniSendMessage(window, WM_KEYDOWN, VK_DELETE, 0); break;
+    default: UniSendMessage(window, EM_SETSEL, 0, -1); break;
+    }
+    return true;
+}
+
+void Win32NoteFocus(Component& component, HWND window, HWND previous)
+{
+    Window* top = component.GetWindow();
+    Win32WindowPeer* peer = top ? Win32WindowPeer::Of(*top) : nullptr;
+    if (component.IsFocusable()) {
+        if (peer)
+            peer->SetFocusedControl(window);
+    } else if (previous && ::IsWindow(previous)) {
+        ::SetFocus(previous);
+    }
+}
+
+void Win32CopyFromBackBuffer(Component& component, HWND window, HDC dc)
+{
+    Window* top = component.GetWindow();
+    Win32WindowPeer* peer = top ? Win32WindowPeer::Of(*top) : nullptr;
+    HDC back = peer ? peer->BackBufferDc() : nullptr;
+    if (!back)
+        return;
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    POINT corner{rect.left, rect.top};
+    ::ScreenToClient(peer->Handle(), &corner);
+    ::BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, back, corner.x,
+             corner.y - peer->ToolbarHeight(), SRCCOPY);
+}
+
+void Win32ControlNotification(CommandTarget*, WPARAM wParam, LPARAM lParam)
+{
+    HWND control = reinterpret_cast<HWND>(lParam);
+    Win32ComponentPeer* peer = Win32ComponentPeerOf(control);
+    if (!peer)
+        return;
+    Component* owner = peer->Owner();
+    const int id = LOWORD(wParam);
+    const int notification = HIWORD(wParam);
+    switch (peer->Kind()) {
+    case kPeerTextView:
+        owner->FireAction(id);
+        break;
+    case kPeerListBox:
+        if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK) {
+            const int index = static_cast<int>(UniSendMessage(control, LB_GETCURSEL, 0, 0));
+            if (notification == LBN_DBLCLK) {
+                ListCommandEvent twice(id, 1, index);
+                owner->HandleEvent(EventCommand, &twice);
+                if (Win32ComponentPeerOf(control) != peer)
+                    return;
+            }
+            ListCommandEvent once(id, 0, index);
+            owner->HandleEvent(EventCommand, &once);
+        }
+        break;
+    case kPeerTextField:
+        if (notification == EN_CHANGE)
+            owner->FireAction(id);
+        break;
+    case kPeerDropDownList:
+    case kPeerFontList:
+    case 15:
+        if (notification == CBN_SELCHANGE)
+            owner->FireAction(id);
+        break;
+    default:
+        break;
+    }
+}
+
+void Win32ControlScroll(HWND control, int scrollCode)
+{
+    Win32ComponentPeer* peer = Win32ComponentPeerOf(control);
+    if (!peer || scrollCode == SB_ENDSCROLL)
+        return;
+    Component* owner = peer->Owner();
+    if (peer->Kind() == kPeerSlider) {
+        // The event's code and position say nothing of the slider: its owner reads it.
+        ScrollCommandEvent command(peer->Id(), ScrollCommandEvent::kThumb, 0);
+        owner->HandleEvent(EventCommand, &command);
+        return;
+    }
+    if (peer->Kind() != kPeerScrollBar)
+        return;
+    int line = 1;
+    int page = 10;
+    int minimum = 0;
+    int maximum = 0;
+    peer->Property(kPropertyGetLineStep, &line);
+    peer->Property(kPropertyGetPageStep, &page);
+    peer->Property(kPropertyGetMinimum, &minimum);
+    peer->Property(kPropertyGetMaximum, &maximum);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ::GetScrollInfo(control, SB_CTL, &info);
+    int position = info.nPos;
+    int code = ScrollCommandEvent::kThumb;
+    switch (scrollCode) {
+    case SB_LINEUP: position = std::max(position - line, minimum); code = ScrollCommandEvent::kLineUp; break;
+    case SB_LINEDOWN: position = std::min(position + line, maximum); code = ScrollCommandEvent::kLineDown; break;
+    case SB_PAGEUP: position = std::max(position - page, minimum); code = ScrollCommandEvent::kPageUp; break;
+    case SB_PAGEDOWN: position = std::min(position + page, maximum); code = ScrollCommandEvent::kPageDown; break;
+    case SB_TOP: position = minimum; break;
+    case SB_BOTTOM: position = maximum; break;
+    default: position = info.nTrackPos; break;
+    }
+    info.fMask = SIF_POS;
+    info.nPos = position;
+    ::SetScrollInfo(control, SB_CTL, &info, TRUE);
+    ScrollCommandEvent command(peer->Id(), code, position);
+    owner->HandleEvent(EventCommand, &command);
+}
+
+LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Win32ComponentPeer* peer = Win32ComponentPeerOf(window);
+    if (!peer)
+        return UniDefWindowProc(window, message, wParam, lParam);
+    // Locals only after any event sent: a handler may delete the peer and the window.
+    const WNDPROC previous = peer->PreviousProcedure();
+    Component* owner = peer->Owner();
+    const int kind = peer->Kind();
+    const bool frameworkDrawn = IsFrameworkKind(kind);
+    HWND top = TopLevelOf(window);
+    auto passOn = [&]() -> LRESULT {
+        if (!::IsWindow(window))
+            return 0;
+        return Win32CallWindowProc(previous, window, message, wParam, lParam);
+    };
+    auto stillOurs = [&]() { return Win32ComponentPeerOf(window) == peer; };
+
+    switch (message) {
+    case WM_SETFOCUS:
+        Win32NoteFocus(*owner, window, reinterpret_cast<HWND>(wParam));
+        return passOn();
+    case WM_KEYDOWN: {
+        const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        if (wParam == VK_TAB) {
+            Traverse(window, shift);
+            return 0;
+        }
+        if (wParam == VK_RETURN) {
+            if (kind == kPeerTextView)
+                return passOn();
+            const int id = kind == kPeerPushButton ? peer->Id() : kCmdOk;
+            UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(static_cast<u16>(id)), 0);
+            return 0;
+        }
+        if (wParam == VK_ESCAPE && ::GetDlgItem(top, kCmdCancel)) {
+            UniSendMessage(top, WM_COMMAND, kCmdCancel, 0);
+            return 0;
+        }
+        if (wParam == 'A' && ctrl && kind == kPeerTextView) {
+            UniSendMessage(window, EM_SETSEL, 0, -1);
+            return 0;
+        }
+        const int keyCode = VirtualKeyToKeyCode(wParam);
+        // The panel procedure sends the key events of framework-drawn elements.
+        if (!keyCode || frameworkDrawn)
+            return passOn();
+        KeyEvent key(0, static_cast<UniChar>(wParam), keyCode, Win32KeyModifiers());
+        if (owner->HandleEvent(EventKey, &key) || !stillOurs())
+            return 0;
+        return passOn();
+    }
+    case WM_CHAR: {
+        const UniChar character = static_cast<UniChar>(wParam);
+        const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        if (character == 9)
+            return 0;  // traversal took the key already
+        if (character == 13) {
+            if (kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView)
+                return passOn();
+            return 0;
+        }
+        if (character == 27 && ::GetDlgItem(top, kCmdCancel))
+            return 0;
+        // Ctrl+A arrives as character 1.
+        if (kind == kPeerTextView && ctrl && (character == 1 || character == 'a' || character == 'A'))
+            return 0;
+        // These came as key presses with their key codes already.
+        if (character == 8 || character == 27 || character == 32 || frameworkDrawn)
+            return passOn();
+        KeyEvent key(0, character, 0, Win32KeyModifiers());
+        if (owner->HandleEvent(EventKey, &key) || !stillOurs())
+            return 0;
+        return passOn();
+    }
+    case WM_TIMER:
+        if (wParam == 0) {
+            if (::IsWindowVisible(window)) {
+                ::InvalidateRect(window, nullptr, FALSE);
+                ::UpdateWindow(window);
+            }
+            return 1;
+        }
+        if (::IsWindowVisible(window))
+            owner->HandleEvent(static_cast<EventType>(wParam), nullptr);
+        return 0;
+    case kPostedEventMessage:
+        Win32DeliverPostedEvent(owner, lParam);
+        return 1;
+    case WM_DESTROY:
+        Win32DrainPostedEvents(window);
+        return passOn();
+    default:
+        return passOn();
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// The Windows peer of every component that is not a top-level window: one native
+// child window chosen by the component's PeerKind, a standard or common control or
+// an empty window of the panel class for what the framework draws itself. Every
+// native window it makes is subclassed by ControlSubclassProc, which does the
+// dialog keys (Tab traversal, Enter, Escape) and hands keys, characters, timers and
+// posted events to the component. Framework-drawn elements paint into their
+// top-level window's back buffer (Win32WindowPeer), and the panel procedure copies
+// them to the screen from there.
+//
+// The native window is put back to its own procedure and loses its record before
+// it is destroyed, so no message reaches a peer that is gone.
+
+#include "framework/EventHandler.h"
+#include "framework/ui/PlatformPeer.h"
+#include "platform/win32/Win32ApplicationPeer.h"
+
+#include <windows.h>
+
+class CommandTarget;
+class Component;
+class Win32WindowPeer;
+
+class Win32ComponentPeer final : public PlatformPeer {
+public:
+    // The height a drop-down list gets beyond its frame, the room of its open list.
+    static constexpr int kDropDownRoom = 125;
+
+    Win32ComponentPeer(int id, int kind, Component* owner, Component* parent);
+    Win32ComponentPeer(const Win32ComponentPeer&) = delete;
+    Win32ComponentPeer& operator=(const Win32ComponentPeer&) = delete;
+    ~Win32ComponentPeer() override;
+
+    bool IsShown() override;
+    void SetShown(bool shown) override;
+    bool IsEnabled() override;
+    void SetEnabled(bool enabled) override;
+    void TakeFocus() override;
+    bool HasFocus() override;
+    void GetInsets(int& top, int& left, int& bottom, int& right) override;
+    void GetPosition(Point& position) override;
+    void SetPosition(const Point& position) override;
+    void GetSize(Size& size) override;
+    void SetSize(const Size& size) override;
+    void GetFrame(Rect& frame) override;
+    void SetFrame(const Rect& frame) override;
+    void MinimumSize(Size& size) override { size = Size(0, 0); }
+    void PreferredSize(Size& size) override;
+    void MaximumSize(Size& size) override { size = Size(-1, -1); }
+    void ScreenToClient(Point& point) override;
+    void InvalidateRect(int x, int y, int width, int height) override;
+    void Draw(bool withChildren) override;
+    void Update() override;
+    void TrackPopupMenu(PopupMenu& menu, int x, int y) override;
+    void SetDropTarget(bool accept) override;
+    Graphics* NewGraphics(int width, int height) override;
+    Image* Snapshot() override;
+    void PostEvent(EventType type, Event* payload, int mode) override;
+    bool Property(int code, void* argument) override;
+    void RefreshCursor() override;
+    void SetTimer(int firstDelay, int period, int timerId) override;
+    void KillTimer(int timerId) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    int UnitSize() override;
+    int UnitsToPixels(int units) override;
+    void* NativeHandle() override { return m_window; }
+
+    Component* Owner() const { return m_owner; }
+    Component* Parent() const { return m_parent; }
+    HWND Handle() const { return m_window; }
+    int Kind() const { return m_kind; }
+    int Id() const { return m_id; }
+    WNDPROC PreviousProcedure() const { return m_previousProcedure; }
+    // The top-level window peer of the owner, or null.
+    Win32WindowPeer* WindowPeer() const;
+    // Paints this element (a framework-drawn kind) into the back buffer.
+    void DrawSelf();
+    // The element's top-left corner in its top-level window's client area.
+    POINT OriginInTopLevel() const;
+
+    // The Edit commands of text fields and text views, on the native control.
+    class EditCommandHandler : public EventHandler {
+    public:
+        explicit EditCommandHandler(Win32ComponentPeer& peer) : m_peer(peer) {}
+        bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+
+    private:
+        Win32ComponentPeer& m_peer;
+    };
+
+private:
+    HWND CreateNative(int kind, bool vertical);
+    void Subclass();
+    void Unsubclass();
+    void ApplyScrollInfo();
+    bool IsDropDown() const;
+    bool IsFrameworkDrawn() const;
+
+    Component* m_owner = nullptr;
+    Component* m_parent = nullptr;
+    HWND m_window = nullptr;
+    Win32WindowRecord m_record;
+    WNDPROC m_previousProcedure = nullptr;
+    int m_kind = 0;
+    int m_id = 0;
+    int m_lineStep = 1;
+    int m_pageStep = 10;
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_pageSize = 10;
+    // What SetFrame was given last: a closed drop-down reports its closed height,
+    // whatever room it was given for its list.
+    int m_frameHeight = -1;
+    bool m_dropTargetRegistered = false;
+    bool m_shown = true;
+    bool m_editHandlerAdded = false;
+    HFONT m_font = nullptr;
+    HICON m_icon = nullptr;
+    EditCommandHandler m_editHandler;
+};
+
+// The procedure of every native window the component peer makes.
+LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// What the panel and top-level window procedures share with the component peer.
+// A focusable component's window becomes its top-level window's focused control;
+// a window that may not keep the focus hands it back to the one that lost it.
+void Win32NoteFocus(Component& component, HWND window, HWND previous);
+// Paints the element's part of its top-level window's back buffer into the dc.
+void Win32CopyFromBackBuffer(Component& component, HWND window, HDC dc);
+// A child control's WM_COMMAND notification (wParam, lParam as Windows gave them).
+void Win32ControlNotification(CommandTarget* parentTarget, WPARAM wParam, LPARAM lParam);
+// A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL.
+void Win32ControlScroll(HWND control, int scrollCode);
+// Every framework-drawn native window below the root window, drawn with its children.
+void Win32DrawFrameworkDescendants(HWND root);
+// The component peer behind a native window of ours, or null.
+Win32ComponentPeer* Win32ComponentPeerOf(HWND window);

@@ -1,0 +1,929 @@
+#include "platform/win32/Win32WindowPeer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "foundation/Color.h"
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/SystemServices.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/Application.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "framework/ui/MenuBar.h"
+#include "framework/ui/PopupMenu.h"
+#include "framework/ui/PopupMenuPeer.h"
+#include "framework/ui/Window.h"
+#include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32ComponentPeer.h"
+#include "platform/win32/Win32DropTargets.h"
+#include "platform/win32/Win32GraphicsPeer.h"
+#include "platform/win32/Win32System.h"
+
+namespace {
+
+constexpr int kMainIcon = 1;
+constexpr int kMainBigIcon = 2;
+constexpr LONG_PTR kFullScreenStyleMask = 0xFF3BFFFF;  // without WS_CAPTION and WS_THICKFRAME
+constexpr int kWheelNotch = 120;
+// GetDCEx's flag for the class and window styles' clipping; the headers lack it.
+constexpr DWORD kDcUseStyle = 0x00010000;
+
+Rect WorkArea()
+{
+    Rect area;
+    SystemServices::WorkArea(area);
+    if (area.IsEmpty())
+        area = Rect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    return area;
+}
+
+u8 MouseModifiers(WPARAM wParam)
+{
+    u8 modifiers = 0;
+    if (wParam & MK_SHIFT)
+        modifiers |= 1;
+    if (wParam & MK_CONTROL)
+        modifiers |= 2;
+    return modifiers;
+}
+
+}  // namespace
+
+WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)
+{
+    return new (std::nothrow) Win32WindowPeer(description, window, owner);
+}
+
+Win32WindowPeer* Win32WindowPeer::Of(Window& window)
+{
+    return dynamic_cast<Win32WindowPeer*>(window.GetWindowPeer());
+}
+
+HWND Win32NativeWindow(Window& window)
+{
+    Win32WindowPeer* peer = Win32WindowPeer::Of(window);
+    return peer ? peer->Handle() : nullptr;
+}
+
+// Dialogs are made without owner: the owner is set while the dialog shows, so the
+// native dialog never dies with an owner that closes first.
+Win32WindowPeer::Win32WindowPeer(const WindowDescription& description, Window* window, Window*)
+    : m_window(window), m_description(description)
+{
+    m_description.name[sizeof m_description.name - 1] = 0;
+    m_backgroundColour = m_description.hasColor ? RGB(m_description.red, m_description.green, m_description.blue)
+                                                : ::GetSysColor(COLOR_BTNFACE);
+    const HINSTANCE instance = Win32ApplicationPeer::ModuleInstance();
+    const String name(m_description.name, 0);
+    const bool main = m_description.kind == kWindowMain;
+    const bool dialog = m_description.kind == kWindowDialog;
+
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    // A second registration of the name fails, and the first class serves.
+    UniRegisterClass(windowClass, name, main ? kMainIcon : 0);
+
+    DWORD exStyle = 0;
+    if (dialog)
+        exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    else if (m_description.kind == kWindowPalette && !IsWindows95())
+        exStyle = WS_EX_TOOLWINDOW;
+    DWORD style = WS_CLIPCHILDREN;
+    if (m_description.resizable)
+        style |= WS_THICKFRAME;
+    style |= main ? WS_MINIMIZEBOX : WS_DLGFRAME;
+    if (!dialog)
+        style |= WS_SYSMENU;
+    if (m_description.resizable && m_description.maximizable)
+        style |= WS_MAXIMIZEBOX;
+    m_nativeWindow = UniCreateWindowEx(exStyle, name, &name, style, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
+                                       nullptr, instance, nullptr);
+    m_focusedControl = m_nativeWindow;
+    if (!m_nativeWindow)
+        return;
+    if (main) {
+        HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(kMainBigIcon));
+        if (icon)
+            UniSendMessage(m_nativeWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    }
+    UniSendMessage(m_nativeWindow, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    m_record.peer = this;
+    m_record.target = window;
+    m_record.kind = kRecordTopLevel;
+    Win32SetRecord(m_nativeWindow, &m_record);
+}
+
+Win32WindowPeer::~Win32WindowPeer()
+{
+    if (m_shown)
+        SetModal(false);
+    if (m_cursorHidden)
+        RevealCursor();
+    HWND window = m_nativeWindow;
+    m_nativeWindow = nullptr;
+    if (window && m_dropTargetRegistered)
+        Win32RevokeDropTarget(window);
+    DeleteBackBuffer();
+    if (m_backgroundBrush)
+        ::DeleteObject(m_backgroundBrush);
+    m_backgroundBrush = nullptr;
+    if (!window)
+        return;
+    Win32DrainPostedEvents(window);
+    Win32SetRecord(window, nullptr);
+    ::DestroyWindow(window);
+}
+
+void Win32WindowPeer::DeleteBackBuffer()
+{
+    delete m_backBuffer;
+    m_backBuffer = nullptr;
+}
+
+Graphics* Win32WindowPeer::BackBuffer()
+{
+    if (!m_backBuffer) {
+        Size size;
+        GetSize(size);
+        m_backBuffer = new (std::nothrow) Graphics(nullptr, std::max(size.width, 1), std::max(size.height, 1));
+        if (m_backBuffer && m_window)
+            m_backBuffer->SetBackgroundFrom(m_window);
+    }
+    return m_backBuffer;
+}
+
+HDC Win32WindowPeer::BackBufferDc()
+{
+    Graphics* back = BackBuffer();
+    auto* peer = back ? static_cast<Win32GraphicsPeer*>(back->Peer()) : nullptr;
+    return peer ? peer->DeviceContext() : nullptr;
+}
+
+void Win32WindowPeer::RebuildBackBuffer()
+{
+    DeleteBackBuffer();
+    ++m_rebuilds;
+    BackBuffer();
+    m_window->HandleEvent(EventLayout, nullptr);
+    m_window->DrawTree();
+    m_window->Invalidate();
+}
+
+// A back buffer of another size than the client area is made again.
+void Win32WindowPeer::SizeChecks()
+{
+    Size size;
+    GetSize(size);
+    const int width = std::max(size.width, 1);
+    const int height = std::max(size.height, 1);
+    if (!m_backBuffer || m_backBuffer->Width() != width || m_backBuffer->Height() != height)
+        RebuildBackBuffer();
+}
+
+Component* Win32WindowPeer::FocusedTarget()
+{
+    HWND focused = m_focusedControl;
+    if (focused && focused != m_nativeWindow && ::IsWindow(focused) && ::IsChild(m_nativeWindow, focused)) {
+        if (Win32ComponentPeer* peer = Win32ComponentPeerOf(focused))
+            return peer->Owner();
+    }
+    return m_window;
+}
+
+HWND Win32WindowPeer::OwnerHandle() const
+{
+    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+    Window* owner = dialog ? dialog->Owner() : nullptr;
+    return owner ? Win32NativeWindow(*owner) : nullptr;
+}
+
+// A dialog blocks its owner while it shows, or every main window when it has none
+// (counted, so one hidden of two ownerless dialogs leaves them blocked).
+void Win32WindowPeer::SetModal(bool showing)
+{
+    if (m_description.kind != kWindowDialog || !m_nativeWindow)
+        return;
+    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+    if (showing) {
+        HWND owner = OwnerHandle();
+        if (owner) {
+            m_blockedOwner = owner;
+            UniSetWindowLong(m_nativeWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+            if (Win32WindowRecord* record = Win32RecordOf(owner))
+                record->modalDialog = m_nativeWindow;
+            ::EnableWindow(owner, FALSE);
+        } else if (application) {
+            m_blockingAll = true;
+            application->AddBlockingDialog(m_nativeWindow);
+        }
+        return;
+    }
+    if (m_blockedOwner) {
+        HWND owner = m_blockedOwner;
+        m_blockedOwner = nullptr;
+        if (::IsWindow(owner)) {
+            if (Win32WindowRecord* record = Win32RecordOf(owner)) {
+                if (record->modalDialog == m_nativeWindow)
+                    record->modalDialog = nullptr;
+            }
+            ::EnableWindow(owner, TRUE);
+        }
+        UniSetWindowLong(m_nativeWindow, GWLP_HWNDPARENT, 0);
+    }
+    if (m_blockingAll) {
+        m_blockingAll = false;
+        if (application)
+            application->RemoveBlockingDialog(m_nativeWindow);
+    }
+}
+
+void Win32WindowPeer::SetShown(bool shown)
+{
+    if (!m_nativeWindow || shown == m_shown)
+        return;
+    m_shown = shown;
+    HWND window = m_nativeWindow;
+    if (!shown) {
+        // The owner comes back first, so the activation goes to it.
+        SetModal(false);
+        ::ShowWindow(window, SW_HIDE);
+        return;
+    }
+    m_shownOnce = true;
+    RebuildBackBuffer();
+    UniSendMessage(window, WM_SIZE, 0, 0);
+    UniSendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+    if (!::IsWindow(window) || Win32RecordOf(window) != &m_record)
+        return;
+    if (m_description.kind == kWindowDialog) {
+        Place(kPlaceUpperThird);
+        SetModal(true);
+    }
+    ::ShowWindow(window, SW_SHOW);
+    ::BringWindowToTop(window);
+    ::SetForegroundWindow(window);
+}
+
+bool Win32WindowPeer::HasFocus()
+{
+    return m_nativeWindow && ::GetFocus() == m_nativeWindow;
+}
+
+void Win32WindowPeer::GetInsets(int& top, int& left, int& bottom, int& right)
+{
+    top = left = bottom = right = 0;
+}
+
+void Win32WindowPeer::WindowRect(RECT& rect) const
+{
+    rect = RECT{0, 0, 0, 0};
+    if (m_nativeWindow)
+        ::GetWindowRect(m_nativeWindow, &rect);
+}
+
+void Win32WindowPeer::Extra(int& width, int& height) const
+{
+    width = height = 0;
+    if (!m_nativeWindow)
+        return;
+    RECT window;
+    RECT client;
+    ::GetWindowRect(m_nativeWindow, &window);
+    ::GetClientRect(m_nativeWindow, &client);
+    width = (window.right - window.left) - client.right;
+    height = std::max(0, static_cast<int>((window.bottom - window.top) - client.bottom));
+}
+
+void Win32WindowPeer::GetPosition(Point& position)
+{
+    RECT rect;
+    WindowRect(rect);
+    position = Point(rect.left, rect.top);
+}
+
+void Win32WindowPeer::SetPosition(const Point& position)
+{
+    if (!m_nativeWindow)
+        return;
+    RECT rect;
+    WindowRect(rect);
+    ::MoveWindow(m_nativeWindow, position.x, position.y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void Win32WindowPeer::GetSize(Size& size)
+{
+    size = Size(0, 0);
+    if (!m_nativeWindow)
+        return;
+    RECT client;
+    ::GetClientRect(m_nativeWindow, &client);
+    size = Size(client.right, client.bottom - ToolbarHeight());
+}
+
+void Win32WindowPeer::SetSize(const Size& size)
+{
+    if (!m_nativeWindow)
+        return;
+    RECT rect;
+    WindowRect(rect);
+    int extraWidth = 0;
+    int extraHeight = 0;
+    Extra(extraWidth, extraHeight);
+    ::MoveWindow(m_nativeWindow, rect.left, rect.top, size.width + extraWidth,
+                 size.height + ToolbarHeight() + extraHeight, TRUE);
+}
+
+void Win32WindowPeer::GetFrame(Rect& frame)
+{
+    Point position;
+    Size size;
+    GetPosition(position);
+    GetSize(size);
+    frame = Rect(position.x, position.y, size.width, size.height);
+}
+
+void Win32WindowPeer::SetFrame(const Rect& frame)
+{
+    SetPosition(Point(frame.x, frame.y));
+    SetSize(Size(frame.width, frame.height));
+}
+
+void Win32WindowPeer::ScreenToClient(Point& point)
+{
+    POINT at{point.x, point.y};
+    if (m_nativeWindow)
+        ::ScreenToClient(m_nativeWindow, &at);
+    point = Point(at.x, at.y);
+}
+
+namespace {
+
+BOOL CALLBACK InvalidateWhole(HWND child, LPARAM)
+{
+    ::InvalidateRect(child, nullptr, FALSE);
+    return TRUE;
+}
+
+}  // namespace
+
+void Win32WindowPeer::InvalidateRect(int x, int y, int width, int height)
+{
+    if (!m_nativeWindow)
+        return;
+    ::EnumChildWindows(m_nativeWindow, InvalidateWhole, 0);
+    const int top = y + ToolbarHeight();
+    RECT rect{x, top, x + width, top + height};
+    ::InvalidateRect(m_nativeWindow, &rect, FALSE);
+}
+
+void Win32WindowPeer::Draw(bool withChildren)
+{
+    Graphics* back = BackBuffer();
+    if (!back || !m_window || !back->Begin())
+        return;
+    back->SetBackgroundFrom(m_window);
+    m_window->Paint(*back);
+    back->End();
+    if (withChildren && m_nativeWindow)
+        Win32DrawFrameworkDescendants(m_nativeWindow);
+}
+
+void Win32WindowPeer::Update()
+{
+    if (m_nativeWindow)
+        ::UpdateWindow(m_nativeWindow);
+}
+
+void Win32WindowPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
+{
+    if (!m_nativeWindow || !m_window)
+        return;
+    POINT at{x, y + ToolbarHeight()};
+    ::ClientToScreen(m_nativeWindow, &at);
+    menu.UpdateStates(*m_window);
+    PopupMenuPeer* menuPeer = menu.Peer();
+    HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
+    int chosen = 0;
+    if (native) {
+        chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
+                                                      m_nativeWindow, nullptr));
+    }
+    CommandEvent command(chosen);
+    m_window->HandleEvent(EventCommand, &command);
+}
+
+void Win32WindowPeer::SetDropTarget(bool accept)
+{
+    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+    if (!m_nativeWindow || !application || !application->IsOleReady() || accept == m_dropTargetRegistered)
+        return;
+    if (accept) {
+        m_dropTargetRegistered = Win32RegisterDropTarget(m_nativeWindow, m_window);
+    } else {
+        Win32RevokeDropTarget(m_nativeWindow);
+        m_dropTargetRegistered = false;
+    }
+}
+
+Graphics* Win32WindowPeer::NewGraphics(int width, int height)
+{
+    HDC windowDc = m_nativeWindow ? ::GetDC(m_nativeWindow) : nullptr;
+    HDC memory = ::CreateCompatibleDC(windowDc);
+    if (windowDc)
+        ::ReleaseDC(m_nativeWindow, windowDc);
+    if (!memory)
+        return nullptr;
+    Graphics* graphics = new (std::nothrow) Graphics(memory, width, height);
+    if (!graphics) {
+        ::DeleteDC(memory);
+        return nullptr;
+    }
+    if (m_window)
+        graphics->SetBackgroundFrom(m_window);
+    return graphics;
+}
+
+Image* Win32WindowPeer::Snapshot()
+{
+    HDC back = m_backBuffer ? BackBufferDc() : nullptr;
+    Size size;
+    GetSize(size);
+    if (!back || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    HBITMAP bitmap = ::CreateCompatibleBitmap(back, size.width, size.height);
+    HDC copy = bitmap ? ::CreateCompatibleDC(back) : nullptr;
+    if (!copy) {
+        if (bitmap)
+            ::DeleteObject(bitmap);
+        return nullptr;
+    }
+    HGDIOBJ previous = ::SelectObject(copy, bitmap);
+    ::BitBlt(copy, 0, 0, size.width, size.height, back, 0, 0, SRCCOPY);
+    ::SelectObject(copy, previous);
+    ::DeleteDC(copy);
+    Image* image = Image::FromPlatformImage(bitmap);
+    if (!image)
+        ::DeleteObject(bitmap);
+    return image;
+}
+
+void Win32WindowPeer::PostEvent(EventType type, Event* payload, int)
+{
+    Win32PostEvent(m_nativeWindow, type, payload);
+}
+
+void Win32WindowPeer::RefreshCursor()
+{
+    if (m_nativeWindow)
+        UniSendMessage(m_nativeWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_nativeWindow), HTCLIENT);
+}
+
+void Win32WindowPeer::SetTimer(int firstDelay, int period, int timerId)
+{
+    if (!m_nativeWindow || !::IsWindow(m_nativeWindow))
+        return;
+    HWND window = m_nativeWindow;
+    if (firstDelay == 0) {
+        UniSendMessage(window, WM_TIMER, 0, 0);
+        if (!::IsWindow(window))
+            return;
+    }
+    ::SetTimer(window, static_cast<u16>(timerId), static_cast<UINT>(std::max(period, 1)), nullptr);
+}
+
+void Win32WindowPeer::KillTimer(int timerId)
+{
+    if (m_nativeWindow && ::IsWindow(m_nativeWindow))
+        ::KillTimer(m_nativeWindow, static_cast<u16>(timerId));
+}
+
+void Win32WindowPeer::SetCapture()
+{
+    if (m_nativeWindow)
+        ::SetCapture(m_nativeWindow);
+}
+
+void Win32WindowPeer::ReleaseCapture()
+{
+    if (m_nativeWindow && ::GetCapture() == m_nativeWindow)
+        ::ReleaseCapture();
+}
+
+// Measured on a plain button without a font, which shows in the system font.
+int Win32WindowPeer::UnitsToPixels(int units)
+{
+    static int averageWidth = 0;
+    if (!averageWidth && m_nativeWindow) {
+        const String className(u"BUTTON");
+        const String text(u"Fnord.");
+        HWND probe = UniCreateWindow(className, &text, WS_CHILD, 0, 0, 50, 50, m_nativeWindow, nullptr,
+                                     Win32ApplicationPeer::ModuleInstance(), nullptr);
+        HDC dc = probe ? ::GetDC(probe) : nullptr;
+        if (dc) {
+            TEXTMETRICW metrics{};
+            ::GetTextMetricsW(dc, &metrics);
+            averageWidth = metrics.tmAveCharWidth;
+            ::ReleaseDC(probe, dc);
+        }
+        if (probe)
+            ::DestroyWindow(probe);
+    }
+    return static_cast<int>(static_cast<long long>(units) * averageWidth / 2);
+}
+
+int Win32WindowPeer::UnitSize()
+{
+    return std::max(1, UnitsToPixels(1));
+}
+
+void Win32WindowPeer::GetTitle(String& title)
+{
+    if (m_nativeWindow)
+        UniGetWindowText(m_nativeWindow, title);
+}
+
+void Win32WindowPeer::SetTitle(const String& title)
+{
+    if (m_nativeWindow)
+        UniSetWindowText(m_nativeWindow, title);
+}
+
+void Win32WindowPeer::BringToTop()
+{
+    if (m_nativeWindow)
+        ::BringWindowToTop(m_nativeWindow);
+}
+
+void Win32WindowPeer::Restore()
+{
+    if (!m_nativeWindow)
+        return;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_nativeWindow, &placement);
+    placement.showCmd = SW_RESTORE;
+    ::SetWindowPlacement(m_nativeWindow, &placement);
+}
+
+bool Win32WindowPeer::IsMinimized()
+{
+    if (!m_nativeWindow)
+        return false;
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ::GetWindowPlacement(m_nativeWindow, &placement);
+    return placement.showCmd == SW_SHOWMINIMIZED || ::IsIconic(m_nativeWindow);
+}
+
+void Win32WindowPeer::SetFullScreen(bool on)
+{
+    HWND window = m_nativeWindow;
+    if (!window)
+        return;
+    if (on) {
+        ::ShowWindow(window, SW_HIDE);
+        Extra(m_extraWidth, m_extraHeight);
+        m_savedStyle = UniGetWindowLong(window, GWL_STYLE);
+        const int width = ::GetSystemMetrics(SM_CXSCREEN);
+        const int height = ::GetSystemMetrics(SM_CYSCREEN);
+        ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
+        UniSetWindowLong(window, GWL_STYLE, m_savedStyle & kFullScreenStyleMask);
+        ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
+        ::ShowWindow(window, SW_SHOW);
+        return;
+    }
+    if (m_savedStyle)
+        UniSetWindowLong(window, GWL_STYLE, m_savedStyle);
+    Rect restore;
+    if (m_window)
+        m_window->GetRestoreBounds(restore);
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    ::MoveWindow(window, restore.x, restore.y, restore.width + m_extraWidth, restore.height + m_extraHeight, TRUE);
+    ::ShowWindow(window, SW_SHOW);
+}
+
+void Win32WindowPeer::Place(int mode)
+{
+    if (!m_nativeWindow)
+        return;
+    RECT rect;
+    WindowRect(rect);
+    int width = rect.right - rect.left;
+    int height = rect.bottom - rect.top;
+    if (width < 5)
+        width = 300;
+    if (height < 5)
+        height = 300;
+    const Rect work = WorkArea();
+    Rect area = work;
+    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+    if (Window* owner = dialog ? dialog->Owner() : nullptr)
+        owner->GetBounds(area);
+    int left = rect.left;
+    int top = rect.top;
+    if (mode == kPlaceStretchDown) {
+        height = work.height - top;
+    } else if (mode == kPlaceCentre || mode == kPlaceUpperThird) {
+        left = area.x + (area.width - width) / 2;
+        const int free = area.height - height;
+        top = area.y + (mode == kPlaceCentre ? free / 2 : free / 3);
+    }
+    if (left < 0 || top < 0 || top >= work.height - 20 || left >= work.width - 20)
+        return;
+    ::MoveWindow(m_nativeWindow, left, top, width, height, TRUE);
+}
+
+void Win32WindowPeer::KeepOnScreen()
+{
+    if (!m_nativeWindow)
+        return;
+    RECT rect;
+    WindowRect(rect);
+    const Rect work = WorkArea();
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    long long x = rect.left;
+    long long y = rect.top;
+    const long long right = static_cast<long long>(work.x) + work.width;
+    const long long bottom = static_cast<long long>(work.y) + work.height;
+    if (width < right) {
+        if (x + width > right)
+            x -= x + width - right;
+        if (x < 0)
+            x = 0;
+    }
+    if (height < bottom) {
+        if (y + height > bottom)
+            y -= y + height - bottom;
+        if (y < 0)
+            y = 0;
+    }
+    if (x != rect.left || y != rect.top)
+        ::MoveWindow(m_nativeWindow, static_cast<int>(x), static_cast<int>(y), width, height, TRUE);
+}
+
+void Win32WindowPeer::HideCursor()
+{
+    if (m_cursorHidden || !m_nativeWindow)
+        return;
+    ::SetCapture(m_nativeWindow);
+    m_cursorHidden = true;
+    ::ShowCursor(FALSE);
+}
+
+void Win32WindowPeer::RevealCursor()
+{
+    if (!m_cursorHidden)
+        return;
+    ::ShowCursor(TRUE);
+    m_cursorHidden = false;
+    if (m_nativeWindow && ::GetCapture() == m_nativeWindow)
+        ::ReleaseCapture();
+}
+
+LRESULT CALLBACK Win32WindowPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Win32WindowRecord* record = Win32RecordOf(window);
+    if (!record || record->kind != kRecordTopLevel || !record->peer)
+        return UniDefWindowProc(window, message, wParam, lParam);
+    return static_cast<Win32WindowPeer*>(record->peer)->Process(message, wParam, lParam);
+}
+
+LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Locals only once an event went out: a handler may delete the window and this peer.
+    HWND window = m_nativeWindow;
+    Window* target = m_window;
+    auto stillOurs = [window, this]() { return ::IsWindow(window) && Win32RecordOf(window) == &m_record; };
+
+    switch (message) {
+    case WM_CREATE:
+    case WM_NOTIFY:
+        return 0;
+    case WM_ACTIVATE: {
+        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+        HWND modal = application ? application->ModalWindow() : nullptr;
+        if (!modal || modal == window || !::IsWindow(modal))
+            modal = m_record.modalDialog;
+        if (modal && modal != window && ::IsWindow(modal)) {
+            const WORD state = LOWORD(wParam);
+            if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+                ::SetForegroundWindow(modal);
+                ::SetActiveWindow(modal);
+                FlashNativeWindow(modal);
+            }
+            return 0;
+        }
+        target->HandleEvent(LOWORD(wParam) != WA_INACTIVE ? EventWindowActivated : EventWindowDeactivated, nullptr);
+        if (stillOurs())
+            RevealCursor();
+        return 0;
+    }
+    case WM_SIZE:
+        if (m_description.liveResize && m_shownOnce && !::IsIconic(window) && wParam == SIZE_RESTORED) {
+            RebuildBackBuffer();
+            if (stillOurs())
+                target->Invalidate();
+        }
+        return 0;
+    case WM_EXITSIZEMOVE:
+        if (!m_description.liveResize && m_shownOnce && !::IsIconic(window)) {
+            SizeChecks();
+            if (stillOurs())
+                target->Invalidate();
+        }
+        return 0;
+    case WM_PAINT: {
+        if (!m_backBuffer)
+            Draw(true);
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(window, &paint);
+        HDC back = BackBufferDc();
+        if (dc && back) {
+            Size size;
+            GetSize(size);
+            ::BitBlt(dc, 0, ToolbarHeight(), size.width, size.height, back, 0, 0, SRCCOPY);
+        }
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        // The paint copies every pixel from the back buffer; erasing would only flicker.
+        return 1;
+    case WM_CLOSE:
+        target->HandleEvent(EventCloseWindow, nullptr);
+        return 0;
+    case WM_QUIT:
+        if (Application* application = Application::Current()) {
+            QuitRequestEvent quit;
+            application->HandleEvent(EventQuitRequest, &quit);
+        }
+        return 0;
+    case WM_DISPLAYCHANGE:
+        target->HandleEvent(EventDisplayChanged, nullptr);
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        int extraWidth = 0;
+        int extraHeight = 0;
+        Extra(extraWidth, extraHeight);
+        Size minimum;
+        Size maximum;
+        target->GetMinimumSize(minimum);
+        target->GetMaximumSize(maximum);
+        const int frame = 2 * ::GetSystemMetrics(SM_CXFRAME);
+        info->ptMinTrackSize.x = minimum.width + frame;
+        info->ptMinTrackSize.y = minimum.height + extraHeight;
+        info->ptMaxTrackSize.x = (maximum.width < 0 ? 10000 : maximum.width) + frame;
+        info->ptMaxTrackSize.y = (maximum.height < 0 ? 10000 : maximum.height) + extraHeight;
+        return 0;
+    }
+    case WM_SETCURSOR: {
+        POINT at = Win32MessagePosition();
+        ::ScreenToClient(window, &at);
+        RECT client;
+        ::GetClientRect(window, &client);
+        if (at.x >= 0 && at.y >= 0 && at.x <= client.right && at.y <= client.bottom) {
+            SystemServices::SetCursor(target->GetCursor());
+            return 0;
+        }
+        break;
+    }
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE: {
+        const LRESULT answer = UniDefWindowProc(window, message, wParam, lParam);
+        if (::IsWindow(window) && ::GetMenu(window)) {
+            // The line Windows leaves under the menu bar, in the face colour.
+            HDC dc = ::GetDCEx(window, nullptr, DCX_WINDOW | kDcUseStyle);
+            if (dc) {
+                RECT windowRect;
+                RECT client;
+                ::GetWindowRect(window, &windowRect);
+                ::GetClientRect(window, &client);
+                POINT corner{0, 0};
+                ::ClientToScreen(window, &corner);
+                const int left = corner.x - windowRect.left;
+                const int row = corner.y - windowRect.top - 1;
+                HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
+                HGDIOBJ previous = ::SelectObject(dc, pen);
+                ::MoveToEx(dc, left, row, nullptr);
+                ::LineTo(dc, left + client.right, row);
+                ::SelectObject(dc, previous);
+                ::DeleteObject(pen);
+                ::ReleaseDC(window, dc);
+            }
+        }
+        return answer;
+    }
+    case WM_KEYDOWN: {
+        const int keyCode = VirtualKeyToKeyCode(wParam);
+        if (keyCode) {
+            KeyEvent key(0, 0, keyCode, Win32KeyModifiers());
+            target->HandleEvent(EventKey, &key);
+        }
+        return 0;
+    }
+    case WM_CHAR: {
+        const UniChar character = static_cast<UniChar>(wParam);
+        // These came as key presses with their key codes already.
+        if (character == 8 || character == 27 || character == 32)
+            return 0;
+        const int keyCode = character == 9 ? 8 : character == 13 ? 9 : 0;
+        KeyEvent key(0, character, keyCode, Win32KeyModifiers());
+        target->HandleEvent(EventKey, &key);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0) {
+            CommandEvent command(LOWORD(wParam));
+            FocusedTarget()->HandleEvent(EventCommand, &command);
+        } else if (lParam) {
+            Win32ControlNotification(target, wParam, lParam);
+        }
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam)
+            Win32ControlScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+        return 0;
+    case WM_SYSCOMMAND: {
+        LRESULT answer = 0;
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            if (!target->HandleEvent(EventMaximizeRequest, nullptr) && stillOurs())
+                answer = UniDefWindowProc(window, message, wParam, lParam);
+        } else {
+            answer = UniDefWindowProc(window, message, wParam, lParam);
+        }
+        // A close or a handler may have taken the window and this peer with it.
+        if (stillOurs()) {
+            UniSendMessage(window, WM_SIZE, 0, 0);
+            if (stillOurs())
+                UniSendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+        }
+        return answer;
+    }
+    case WM_TIMER:
+        if (::IsWindowVisible(window))
+            target->HandleEvent(static_cast<EventType>(wParam), nullptr);
+        return 0;
+    case WM_INITMENU:
+        if (MenuBar* bar = target->GetMenuBar())
+            bar->UpdateStates();
+        return 0;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        if (!m_backgroundBrush)
+            m_backgroundBrush = ::CreateSolidBrush(m_backgroundColour);
+        ::SetBkColor(reinterpret_cast<HDC>(wParam), m_backgroundColour);
+        return reinterpret_cast<LRESULT>(m_backgroundBrush);
+    case WM_MOUSEMOVE: {
+        RevealCursor();
+        const POINT at = Win32MessagePosition();
+        MouseEvent mouse(::GetCapture() == window ? MouseEvent::kDrag : MouseEvent::kMove, MouseEvent::kNoButton,
+                         Point(at.x, at.y), MouseModifiers(wParam));
+        target->HandleEvent(EventMouse, &mouse);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+        ::SetFocus(window);
+        if (!stillOurs())
+            return 0;
+        const POINT at = Win32MessagePosition();
+        const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
+        const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
+        MouseEvent mouse(down ? MouseEvent::kPress : MouseEvent::kRelease,
+                         left ? MouseEvent::kLeftButton : MouseEvent::kRightButton, Point(at.x, at.y),
+                         MouseModifiers(wParam));
+        target->HandleEvent(EventMouse, &mouse);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        // Small steps (touchpads) add up to one notch; the sign gives the direction.
+        m_wheelRest += static_cast<short>(HIWORD(wParam));
+        while (stillOurs() && (m_wheelRest >= kWheelNotch || m_wheelRest <= -kWheelNotch)) {
+            const bool up = m_wheelRest > 0;
+            m_wheelRest += up ? -kWheelNotch : kWheelNotch;
+            FocusedTarget()->HandleEvent(up ? EventWheelUp : EventWheelDown, nullptr);
+        }
+        return 0;
+    }
+    case kPostedEventMessage:
+        Win32DeliverPostedEvent(target, lParam);
+        return 1;
+    case WM_DESTROY:
+        Win32DrainPostedEvents(window);
+        break;
+    default:
+        break;
+    }
+    return UniDefWindowProc(window, message, wParam, lParam);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The Windows peer of every top-level Window: one native top-level window of a
+// class named by the window's description, whose procedure turns messages into
+// events sent at once to the Window or to its focused control. The window and its
+// framework-drawn panels draw into the back buffer, a Graphics of the client size
+// over a 32-bit DIB that this peer owns; the screen is painted only from it. The
+// peer also makes dialogs modal (an ownerless one blocks every main window, an
+// owned one its owner, the owner set while it shows), switches full screen, places
+// windows and keeps them on the screen.
+
+#include "framework/ui/WindowDescription.h"
+#include "framework/ui/WindowPeer.h"
+#include "platform/win32/Win32ApplicationPeer.h"
+
+#include <windows.h>
+
+class Component;
+class Graphics;
+class Window;
+
+class Win32WindowPeer final : public WindowPeer {
+public:
+    Win32WindowPeer(const WindowDescription& description, Window* window, Window* owner);
+    Win32WindowPeer(const Win32WindowPeer&) = delete;
+    Win32WindowPeer& operator=(const Win32WindowPeer&) = delete;
+    ~Win32WindowPeer() override;
+
+    bool IsShown() override { return m_shown; }
+    void SetShown(bool shown) override;
+    bool IsEnabled() override { return true; }
+    void SetEnabled(bool) override {}
+    void TakeFocus() override {}
+    bool HasFocus() override;
+    void GetInsets(int& top, int& left, int& bottom, int& right) override;
+    void GetPosition(Point& position) override;
+    void SetPosition(const Point& position) override;
+    void GetSize(Size& size) override;
+    void SetSize(const Size& size) override;
+    void GetFrame(Rect& frame) override;
+    void SetFrame(const Rect& frame) override;
+    void MinimumSize(Size& size) override { size = Size(100, 100); }
+    void PreferredSize(Size& size) override { size = Size(300, 300); }
+    void MaximumSize(Size& size) override { size = Size(-1, -1); }
+    void ScreenToClient(Point& point) override;
+    void InvalidateRect(int x, int y, int width, int height) override;
+    void Draw(bool withChildren) override;
+    void Update() override;
+    void TrackPopupMenu(PopupMenu& menu, int x, int y) override;
+    void SetDropTarget(bool accept) override;
+    Graphics* NewGraphics(int width, int height) override;
+    Image* Snapshot() override;
+    void PostEvent(EventType type, Event* payload, int mode) override;
+    bool Property(int, void*) override { return false; }
+    void RefreshCursor() override;
+    void SetTimer(int firstDelay, int period, int timerId) override;
+    void KillTimer(int timerId) override;
+    void SetCapture() override;
+    void ReleaseCapture() override;
+    int UnitSize() override;
+    int UnitsToPixels(int units) override;
+    void* NativeHandle() override { return m_nativeWindow; }
+
+    void GetTitle(String& title) override;
+    void SetTitle(const String& title) override;
+    void BringToTop() override;
+    void Restore() override;
+    bool IsMinimized() override;
+    void SetFullScreen(bool on) override;
+    void Place(int mode) override;
+    void KeepOnScreen() override;
+    void HideCursor() override;
+
+    // The peer of a window, or null when it has another kind of peer or none.
+    static Win32WindowPeer* Of(Window& window);
+    HWND Handle() const { return m_nativeWindow; }
+    Window* FrameworkWindow() const { return m_window; }
+    // The back buffer's drawing context, made on first use; null when it cannot be.
+    Graphics* BackBuffer();
+    // Its device context, or null.
+    HDC BackBufferDc();
+    bool ShownOnce() const { return m_shownOnce; }
+    int Rebuilds() const { return m_rebuilds; }
+    // Always 0: the toolbar band is never shown in this program.
+    int ToolbarHeight() const { return 0; }
+    // The control that had the keyboard focus last; the native window itself at first.
+    HWND FocusedControl() const { return m_focusedControl; }
+    void SetFocusedControl(HWND control) { m_focusedControl = control; }
+    // Where menu and accelerator commands, the wheel and menu states go: the focused
+    // control's component while it still is ours, else the window.
+    Component* FocusedTarget();
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    LRESULT Process(UINT message, WPARAM wParam, LPARAM lParam);
+    void RebuildBackBuffer();
+    void DeleteBackBuffer();
+    void SizeChecks();
+    void RevealCursor();
+    void SetModal(bool showing);
+    HWND OwnerHandle() const;
+    void WindowRect(RECT& rect) const;
+    // Non-client width and height: window size less client size.
+    void Extra(int& width, int& height) const;
+
+    Window* m_window = nullptr;
+    HWND m_nativeWindow = nullptr;
+    HWND m_focusedControl = nullptr;
+    HWND m_blockedOwner = nullptr;  // the owner a showing dialog disabled
+    Graphics* m_backBuffer = nullptr;
+    COLORREF m_backgroundColour = 0;
+    HBRUSH m_backgroundBrush = nullptr;
+    WindowDescription m_description;
+    Win32WindowRecord m_record;
+    bool m_shownOnce = false;
+    bool m_shown = false;
+    bool m_dropTargetRegistered = false;
+    bool m_cursorHidden = false;
+    bool m_blockingAll = false;
+    LONG_PTR m_savedStyle = 0;
+    int m_extraWidth = 0;
+    int m_extraHeight = 0;
+    int m_rebuilds = 0;
+    int m_wheelRest = 0;
+};
+
+// The native window of a framework window, or null.
+HWND Win32NativeWindow(Window& window);

@@ -1,0 +1,692 @@
+// The application, window and component peers on a real Wine desktop: posted
+// events through the message loop, timers, painting from the back buffer, real
+// keys through SendInput, dialogs, placement and the native controls, read back
+// through Win32.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Win32UiDriver.h"
+#include "foundation/Color.h"
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/EventHandler.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/Application.h"
+#include "framework/SystemServices.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/ControlProperty.h"
+#include "framework/ui/DropDownList.h"
+#include "framework/ui/FontList.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "framework/ui/IconButton.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/Panel.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/RadioButton.h"
+#include "framework/ui/ScrollBar.h"
+#include "framework/ui/Separator.h"
+#include "framework/ui/Slider.h"
+#include "framework/ui/TextField.h"
+#include "framework/ui/TextView.h"
+#include "framework/ui/Window.h"
+#include "platform/win32/Win32ApplicationPeer.h"
+#include "platform/win32/Win32ComponentPeer.h"
+#include "platform/win32/Win32WindowPeer.h"
+
+namespace {
+
+WindowDescription Description(const char* name, u32 kind)
+{
+    WindowDescription description{};
+    std::snprintf(description.name, sizeof description.name, "%s", name);
+    description.kind = kind;
+    description.maximizable = description.resizable = description.liveResize = kind == kWindowMain;
+    description.hasColor = 1;
+    description.red = description.green = description.blue = 224;
+    return description;
+}
+
+// Counts its own destruction, so a test sees that a payload was deleted.
+class CountedEvent : public Event {
+public:
+    explicit CountedEvent(int& deleted) : m_deleted(deleted) {}
+    ~CountedEvent() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
+class FunctionHandler : public EventHandler {
+public:
+    explicit FunctionHandler(std::function<bool(EventType, Event*)> function) : m_function(std::move(function)) {}
+    bool Handle(EventType type, Event* payload, CommandTarget&) override { return m_function(type, payload); }
+
+private:
+    std::function<bool(EventType, Event*)> m_function;
+};
+
+struct Seen {
+    EventType type;
+    int id;        // command id, key code
+    int extra;     // list double-click flag, key character
+};
+
+// Writes down what reaches a target, and lets it pass.
+class Recorder : public EventHandler {
+public:
+    bool Handle(EventType type, Event* payload, CommandTarget&) override
+    {
+        // Commands run only when enabled: this target takes every one.
+        if (type == EventUpdateCommand) {
+            if (CommandEvent* command = AsCommandEvent(payload))
+                command->enabled = 1;
+            return true;
+        }
+        Seen seen{type, -1, -1};
+        if (CommandEvent* command = AsCommandEvent(payload)) {
+            seen.id = command->id;
+            if (auto* list = dynamic_cast<ListCommandEvent*>(command))
+                seen.extra = list->doubleClick;
+        } else if (auto* key = dynamic_cast<KeyEvent*>(payload)) {
+            seen.id = key->keyCode;
+            seen.extra = key->character;
+        }
+        if (type != EventMouse && type != EventUpdateCommand)
+            events.push_back(seen);
+        return false;
+    }
+    int Count(EventType type, int id = -2) const
+    {
+        int count = 0;
+        for (const Seen& seen : events)
+            count += seen.type == type && (id == -2 || seen.id == id);
+        return count;
+    }
+    std::vector<Seen> events;
+};
+
+// A framework-drawn panel filled with one colour.
+class ColourPanel : public Panel {
+public:
+    ColourPanel(int id, Component* parent, u8 r, u8 g, u8 b) : Panel(id, parent), m_colour(r, g, b) {}
+    void Paint(Graphics& graphics) override
+    {
+        Size size;
+        GetSize(size);
+        graphics.SetColor(m_colour);
+        graphics.FillRect(Rect(0, 0, size.width, size.height));
+    }
+
+private:
+    Color m_colour;
+};
+
+class Win32UiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Win32ResetQueue();
+        app.reset(new Application(nullptr, String(u"Orra Reader UI Test"), String(u"1.0"),
+                                  FourCC('L', 'M', 'R', 'T'), CloseOrder::LastWindow));
+    }
+    void TearDown() override
+    {
+        Win32PumpUntilIdle();
+        app.reset();
+        Win32ResetQueue();
+    }
+
+    Window* ShownMain(int width = 400, int height = 300)
+    {
+        Window* window = new Window(Description("Orra UI Test", kWindowMain));
+        window->SetBounds(Rect(40, 40, width, height));
+        window->SetVisible(true);
+        Win32PumpUntilIdle();
+        return window;
+    }
+
+    std::unique_ptr<Application> app;
+};
+
+u32 PixelAt(HWND window, int x, int y)
+{
+    HDC dc = ::GetDC(window);
+    const COLORREF pixel = ::GetPixel(dc, x, y);
+    ::ReleaseDC(window, dc);
+    return pixel;
+}
+
+TEST_F(Win32UiTest, PostedEventsComeThroughTheLoopInOrderAndTheirPayloadsAreDeleted)
+{
+    int deleted = 0;
+    std::vector<EventType> delivered;
+    app->AddHandler(new FunctionHandler([&](EventType type, Event* payload) {
+                        if (type < 500 || type > 510)
+                            return false;
+                        delivered.push_back(type);
+                        EXPECT_NE(payload, nullptr);
+                        if (type == 503)
+                            ::PostQuitMessage(0);
+                        return true;
+                    }),
+                    true);
+    app->PostEvent(501, new CountedEvent(deleted), 2);
+    app->PostEvent(502, new CountedEvent(deleted), 2);
+    app->PostEvent(503, new CountedEvent(deleted), 2);
+    EXPECT_EQ(app->Run(), 0);
+    EXPECT_EQ(delivered, std::vector<EventType>({501, 502, 503}));
+    EXPECT_EQ(deleted, 3);
+}
+
+TEST_F(Win32UiTest, NothingPostedIsLostOrLeakedWhenItsWindowOrTheApplicationGoesFirst)
+{
+    int deleted = 0;
+    Window* window = ShownMain();
+    Panel* panel = new Panel(20, window);
+    window->Add(panel, nullptr);
+    int delivered = 0;
+    panel->AddHandler(new FunctionHandler([&](EventType type, Event*) { return type == 505 && ++delivered; }), true);
+    window->PostEvent(504, new CountedEvent(deleted), 2);
+    panel->PostEvent(505, new CountedEvent(deleted), 2);
+    panel->PostEvent(505, new CountedEvent(deleted), 2);
+    delete window;
+    EXPECT_EQ(deleted, 3) << "the payloads of a window that went are deleted with it";
+    Win32PumpUntilIdle();
+    EXPECT_EQ(delivered, 0);
+
+    app->PostEvent(506, new CountedEvent(deleted), 2);
+    app.reset();
+    EXPECT_EQ(deleted, 4) << "what the application never got is deleted at its end";
+}
+
+TEST_F(Win32UiTest, TimerIdsBecomeEventsForPanelsControlsAndWindows)
+{
+    Window* window = ShownMain();
+    Panel* panel = new Panel(20, window);
+    window->Add(panel, nullptr);
+    PushButton* button = new PushButton(21, String(u"Tick"), window);
+    window->Add(button, nullptr);
+    Recorder* panelSeen = new Recorder;
+    Recorder* buttonSeen = new Recorder;
+    Recorder* windowSeen = new Recorder;
+    panel->AddHandler(panelSeen, true);
+    button->AddHandler(buttonSeen, true);
+    window->AddHandler(windowSeen, true);
+    panel->StartTimer(1, 10, 77);
+    button->StartTimer(1, 10, 78);
+    window->StartTimer(1, 10, 79);
+    EXPECT_TRUE(Win32PumpUntil([&] {
+        return panelSeen->Count(77) >= 2 && buttonSeen->Count(78) >= 2 && windowSeen->Count(79) >= 2;
+    }));
+    panel->StopTimer(77);
+    button->StopTimer(78);
+    window->StopTimer(79);
+    delete window;
+}
+
+TEST_F(Win32UiTest, PanelsAreCopiedToTheScreenFromTheBackBuffer)
+{
+    Window* window = ShownMain();
+    ColourPanel* red = new ColourPanel(20, window, 200, 0, 0);
+    window->Add(red, nullptr);
+    red->SetBounds(Rect(10, 20, 60, 40));
+    ColourPanel* blue = new ColourPanel(21, red, 0, 0, 200);
+    red->Add(blue, nullptr);
+    blue->SetBounds(Rect(30, 10, 20, 20));
+    window->DrawTree();
+    window->Invalidate();
+    window->UpdateNow();
+    Win32PumpUntilIdle();
+
+    EXPECT_EQ(PixelAt(Win32HandleOf(*red), 5, 5), RGB(200, 0, 0));
+    EXPECT_EQ(PixelAt(Win32HandleOf(*blue), 5, 5), RGB(0, 0, 200));
+    EXPECT_EQ(PixelAt(Win32HandleOf(*window), 5, 5), RGB(224, 224, 224)) << "the window's own background";
+
+    Image* shot = window->Snapshot();
+    ASSERT_NE(shot, nullptr);
+    shot->Release();
+    Image* panelShot = red->Snapshot();
+    ASSERT_NE(panelShot, nullptr);
+    panelShot->Release();
+    delete window;
+}
+
+TEST_F(Win32UiTest, AcceleratorTablesBelongToTopLevelWindowsAndTheirChildren)
+{
+    Window* window = ShownMain();
+    Panel* panel = new Panel(20, window);
+    window->Add(panel, nullptr);
+    HWND top = Win32HandleOf(*window);
+    HWND child = Win32HandleOf(*panel);
+    const int ctrlO = 'O' | Win32ApplicationPeer::kCtrlKey;
+    Win32ApplicationPeer::AddAccelerator(child, ctrlO, 126);
+    Win32ApplicationPeer::AddAccelerator(top, VK_F3, 140);
+    Win32ApplicationPeer::AddAccelerator(top, VK_F3 | Win32ApplicationPeer::kShiftKey, 141);
+    EXPECT_EQ(Win32ApplicationPeer::AcceleratorCommand(top, ctrlO), 126) << "a child's key joins its window's table";
+    EXPECT_EQ(Win32ApplicationPeer::AcceleratorCommand(child, 0x072), 140);
+    EXPECT_EQ(Win32ApplicationPeer::AcceleratorCommand(child, 0x272), 141);
+    EXPECT_EQ(Win32ApplicationPeer::AcceleratorCommand(top, 'P' | Win32ApplicationPeer::kCtrlKey), 0);
+
+    // Ctrl+O typed into the panel reaches the window as the command, not as a key.
+    Recorder* seen = new Recorder;
+    window->AddHandler(seen, true);
+    Recorder* panelSeen = new Recorder;
+    panel->AddHandler(panelSeen, true);
+    ASSERT_TRUE(Win32BringForward(top));
+    panel->SetFocusable(true);
+    ::SetFocus(child);
+    Win32PressKey('O', 2);
+    EXPECT_EQ(seen->Count(EventCommand, 126), 1);
+    EXPECT_EQ(panelSeen->Count(EventKey), 0);
+
+    Win32ApplicationPeer::RemoveAcceleratorTable(top);
+    EXPECT_EQ(Win32ApplicationPeer::AcceleratorCommand(top, ctrlO), 0);
+    delete window;
+}
+
+TEST_F(Win32UiTest, KeysInAPanelArriveOnceEach)
+{
+    Window* window = ShownMain();
+    Panel* panel = new Panel(20, window);
+    window->Add(panel, nullptr);
+    panel->SetBounds(Rect(0, 0, 200, 200));
+    Recorder* seen = new Recorder;
+    panel->AddHandler(seen, true);
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    panel->SetFocusable(true);
+    ::SetFocus(Win32HandleOf(*panel));
+    ASSERT_EQ(::GetFocus(), Win32HandleOf(*panel));
+
+    Win32PressKey(VK_LEFT);
+
+    ASSERT_EQ(seen->Count(EventKey), 1) << "an unhandled arrow key is one event, not two";
+    EXPECT_EQ(seen->events.back().id, 14);
+
+    seen->events.clear();
+    Win32TypeText(L"a!.p(");
+    ASSERT_EQ(seen->Count(EventKey), 5) << "characters whose codes equal virtual keys reach the owner too";
+    std::u16string typed;
+    for (const Seen& event : seen->events) {
+        EXPECT_EQ(event.id, 0);
+        typed.push_back(static_cast<char16_t>(event.extra));
+    }
+    EXPECT_EQ(typed, u"a!.p(");
+    delete window;
+}
+
+TEST_F(Win32UiTest, DialogKeysTraverseAndAnswerWithOkAndCancel)
+{
+    Window* dialog = new Window(Description("Orra UI Dialog", kWindowDialog));
+    dialog->SetBounds(Rect(100, 100, 300, 200));
+    TextField* field = new TextField(30, dialog);
+    dialog->Add(field, nullptr);
+    field->SetBounds(Rect(10, 10, 150, 24));
+    field->SetText(String(u"0123456789"));
+    PushButton* ok = new PushButton(CmdOk, String(u"OK"), dialog);
+    dialog->Add(ok, nullptr);
+    ok->SetBounds(Rect(10, 50, 80, 24));
+    ok->SetDefault();
+    PushButton* cancel = new PushButton(CmdCancel, String(u"Cancel"), dialog);
+    dialog->Add(cancel, nullptr);
+    cancel->SetBounds(Rect(100, 50, 80, 24));
+    Recorder* seen = new Recorder;
+    dialog->AddHandler(seen, true);
+    dialog->SetVisible(true);
+    Win32PumpUntilIdle();
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*dialog)));
+    HWND fieldWindow = Win32HandleOf(*field);
+    HWND okWindow = Win32HandleOf(*ok);
+    HWND cancelWindow = Win32HandleOf(*cancel);
+    ::SetFocus(fieldWindow);
+
+    auto isDefault = [](HWND button) { return (::GetWindowLongW(button, GWL_STYLE) & 0xF) == BS_DEFPUSHBUTTON; };
+    Win32PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), okWindow);
+    Win32PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), cancelWindow);
+    EXPECT_TRUE(isDefault(cancelWindow)) << "a push button reached by Tab shows as the default";
+    EXPECT_FALSE(isDefault(okWindow));
+    Win32PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), fieldWindow) << "Tab in the last stop wraps to the first";
+    EXPECT_TRUE(isDefault(okWindow)) << "OK is the default again away from the buttons";
+    int selection[2] = {-1, -1};
+    field->GetSelection(&selection[0], &selection[1]);
+    EXPECT_EQ(selection[0], 0);
+    EXPECT_EQ(selection[1], 10) << "a text field reached by Tab has its text selected";
+    Win32PressKey(VK_TAB, 1);
+    EXPECT_EQ(::GetFocus(), cancelWindow) << "Shift+Tab in the first stop wraps to the last";
+
+    ::SetFocus(fieldWindow);
+    seen->events.clear();
+    Win32PressKey(VK_RETURN);
+    EXPECT_EQ(seen->Count(EventCommand, CmdOk), 1);
+    Win32PressKey(VK_ESCAPE);
+    EXPECT_EQ(seen->Count(EventCommand, CmdCancel), 1);
+    String text;
+    field->GetText(text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"0123456789") << "no key became a character";
+    delete dialog;
+}
+
+TEST_F(Win32UiTest, DisablingTheFocusedControlMovesTheFocusOn)
+{
+    Window* window = ShownMain();
+    PushButton* first = new PushButton(31, String(u"First"), window);
+    window->Add(first, nullptr);
+    first->SetBounds(Rect(10, 10, 80, 24));
+    PushButton* second = new PushButton(32, String(u"Second"), window);
+    window->Add(second, nullptr);
+    second->SetBounds(Rect(100, 10, 80, 24));
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    first->RequestFocus();
+    EXPECT_TRUE(first->HasFocus());
+    first->SetEnabled(false);
+    EXPECT_FALSE(::IsWindowEnabled(Win32HandleOf(*first)));
+    EXPECT_EQ(::GetFocus(), Win32HandleOf(*second));
+    EXPECT_TRUE(second->HasFocus());
+    delete window;
+}
+
+TEST_F(Win32UiTest, NativeControlsKeepTheFramesTheyWereGiven)
+{
+    Window* window = ShownMain();
+    DropDownList* choices = new DropDownList(40, window);
+    window->Add(choices, nullptr);
+    choices->SetBounds(Rect(10, 10, 120, 20));
+    RECT native;
+    ::GetWindowRect(Win32HandleOf(*choices), &native);
+    Rect frame;
+    choices->GetBounds(frame);
+    EXPECT_EQ(frame.height, 20) << "a closed drop-down reports the height it was given";
+    EXPECT_EQ(frame.y, 10);
+    choices->SetBounds(Rect(10, 10, 120, 20));
+    choices->GetBounds(frame);
+    EXPECT_EQ(frame.height, 20) << "and keeps it over repeated moves";
+
+    TextField* field = new TextField(41, window);
+    window->Add(field, nullptr);
+    for (int i = 0; i < 3; ++i)
+        field->SetBounds(Rect(10, 40 + i, 100, 24));
+    field->GetBounds(frame);
+    EXPECT_EQ(frame.width, 100) << "a bordered field does not shrink at every move";
+    EXPECT_EQ(frame.height, 24);
+    EXPECT_EQ(frame.y, 42);
+    delete window;
+}
+
+TEST_F(Win32UiTest, PreferredSizesFollowTheMeasuredFont)
+{
+    Window* window = ShownMain();
+    PushButton* ok = new PushButton(50, String(u"OK"), window);
+    window->Add(ok, nullptr);
+    Size size;
+    ok->GetPreferredSize(size);
+    EXPECT_EQ(size.width, 75) << "a push button with a short label is 75 wide";
+
+    Label* label = new Label(51, String(u"Label"), window);
+    window->Add(label, nullptr);
+    label->SetColumns(10);
+    label->SetSingleLine(false);
+    label->GetPreferredSize(size);
+    const int unit = label->UnitSize();
+    ASSERT_GT(unit, 0);
+    EXPECT_EQ(size.width, 3 * unit * 12);
+    Size line;
+    label->SetSingleLine(true);
+    label->GetPreferredSize(line);
+    EXPECT_EQ(size.height, 3 * line.height) << "a label with columns, not single-line, is three lines high";
+
+    DropDownList* choices = new DropDownList(52, window);
+    window->Add(choices, nullptr);
+    choices->AddItem(String(u"An item of forty-five characters, long enough"));
+    choices->GetPreferredSize(size);
+    EXPECT_EQ(size.width, 2 * choices->UnitSize() * 40) << "the longest item counts up to 30 characters";
+    EXPECT_EQ(size.height, ::GetSystemMetrics(SM_CYMENU) + 1);
+    delete window;
+}
+
+TEST_F(Win32UiTest, ListsAndDropDownsReportSelections)
+{
+    Window* window = ShownMain();
+    ListBox* list = new ListBox(60, window);
+    window->Add(list, nullptr);
+    list->SetBounds(Rect(10, 10, 150, 100));
+    list->AddItem(String(u"One"));
+    list->AddItem(String(u"Two"));
+    list->EndAdding();
+    Recorder* seen = new Recorder;
+    list->AddHandler(seen, true);
+    list->SetSelectedIndex(1);
+    ASSERT_EQ(seen->Count(EventCommand, 60), 1) << "a list box reports a selection set by the program at once";
+    EXPECT_EQ(list->GetSelectedIndex(), 1);
+
+    DropDownList* choices = new DropDownList(61, window);
+    window->Add(choices, nullptr);
+    choices->AddItem(String(u"Alpha"));
+    choices->AddItem(String(u"A much longer item than sixty-one characters, to see it come back whole"));
+    Recorder* choicesSeen = new Recorder;
+    choices->AddHandler(choicesSeen, true);
+    choices->SetSelectedIndex(1);
+    EXPECT_EQ(choicesSeen->Count(EventCommand), 0) << "a drop-down does not";
+    String text;
+    ControlProperty(*choices, kPropertyGetSelectedText, &text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()),
+              u"A much longer item than sixty-one characters, to see it come back whole");
+
+    // A double click in the list: the single click's selection, then double, then single.
+    seen->events.clear();
+    HWND listWindow = Win32HandleOf(*list);
+    ::SendMessageW(::GetParent(listWindow), WM_COMMAND, MAKEWPARAM(60, LBN_DBLCLK),
+                   reinterpret_cast<LPARAM>(listWindow));
+    ASSERT_EQ(seen->events.size(), 2u);
+    EXPECT_EQ(seen->events[0].extra, 1);
+    EXPECT_EQ(seen->events[1].extra, 0);
+    delete window;
+}
+
+TEST_F(Win32UiTest, ButtonsClickOnlyWhenEnabled)
+{
+    Window* window = ShownMain();
+    PushButton* button = new PushButton(70, String(u"Press"), window);
+    window->Add(button, nullptr);
+    Recorder* seen = new Recorder;
+    window->AddHandler(seen, true);
+    button->SetEnabled(true);
+    button->Click();
+    EXPECT_EQ(seen->Count(EventCommand, 70), 1);
+    button->SetEnabled(false);
+    button->Click();
+    EXPECT_EQ(seen->Count(EventCommand, 70), 1) << "a disabled button cannot be clicked";
+
+    CheckBox* box = new CheckBox(71, String(u"Check"), window);
+    window->Add(box, nullptr);
+    box->SetChecked(true);
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(::SendMessageW(Win32HandleOf(*box), BM_GETCHECK, 0, 0), BST_CHECKED);
+    delete window;
+}
+
+TEST_F(Win32UiTest, SlidersAndScrollBarsSendTheirCommands)
+{
+    Window* window = ShownMain();
+    Slider* slider = new Slider(80, window);
+    window->Add(slider, nullptr);
+    ScrollBar* bar = new ScrollBar(81, true, window);
+    window->Add(bar, nullptr);
+    bar->SetBounds(Rect(300, 0, 16, 200));
+    EXPECT_NE(::GetWindowLongW(Win32HandleOf(*bar), GWL_STYLE) & SBS_VERT, 0) << "a vertical bar is made vertical";
+    int value = 0;
+    ControlProperty(*bar, kPropertySetMaximum, &(value = 100));
+    bar->SetPageSize(10);
+    bar->SetLineStep(5);
+    bar->SetPageStep(20);
+    Recorder* seen = new Recorder;
+    window->AddHandler(seen, true);
+    HWND top = Win32HandleOf(*window);
+    ::SendMessageW(top, WM_HSCROLL, TB_THUMBTRACK, reinterpret_cast<LPARAM>(Win32HandleOf(*slider)));
+    EXPECT_EQ(seen->Count(EventCommand, 80), 1) << "a slider sends its own command";
+    ::SendMessageW(top, WM_VSCROLL, SB_PAGEDOWN, reinterpret_cast<LPARAM>(Win32HandleOf(*bar)));
+    ::SendMessageW(top, WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(Win32HandleOf(*bar)));
+    EXPECT_EQ(seen->Count(EventCommand, 81), 2);
+    ControlProperty(*bar, kPropertyGetValue, &value);
+    EXPECT_EQ(value, 25);
+    ::SendMessageW(top, WM_VSCROLL, SB_ENDSCROLL, reinterpret_cast<LPARAM>(Win32HandleOf(*bar)));
+    EXPECT_EQ(seen->Count(EventCommand, 81), 2);
+    delete window;
+}
+
+TEST_F(Win32UiTest, WheelStepsAddUpToNotches)
+{
+    Window* window = ShownMain();
+    Recorder* seen = new Recorder;
+    window->AddHandler(seen, true);
+    HWND top = Win32HandleOf(*window);
+    const short deltas[] = {-120, 120, -30, -30, -30, -30, 60, 60};
+    for (short delta : deltas)
+        ::SendMessageW(top, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+    EXPECT_EQ(seen->Count(EventWheelDown), 2) << "four touchpad steps down make one notch down";
+    EXPECT_EQ(seen->Count(EventWheelUp), 2);
+    delete window;
+}
+
+TEST_F(Win32UiTest, PlacementFullScreenAndKeepingOnScreen)
+{
+    Window* window = ShownMain(400, 300);
+    HWND top = Win32HandleOf(*window);
+    Rect before;
+    window->GetBounds(before);
+    window->SetFullScreen(true);
+    Win32PumpUntilIdle();
+    RECT full;
+    ::GetWindowRect(top, &full);
+    EXPECT_EQ(full.right - full.left, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(::GetWindowLongW(top, GWL_STYLE) & WS_CAPTION, 0);
+    window->SetFullScreen(false);
+    Win32PumpUntilIdle();
+    Rect after;
+    window->GetBounds(after);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    EXPECT_EQ(after.width, before.width) << "the client size comes back";
+    EXPECT_EQ(after.height, before.height);
+
+    Rect work;
+    SystemServices::WorkArea(work);
+    RECT rect;
+    ::GetWindowRect(top, &rect);
+    const int width = rect.right - rect.left;
+    ::MoveWindow(top, work.x + work.width - width + 50, rect.top, width, rect.bottom - rect.top, TRUE);
+    window->KeepOnScreen();
+    ::GetWindowRect(top, &rect);
+    EXPECT_EQ(rect.right, work.x + work.width) << "a window beyond the right edge is moved back in";
+    delete window;
+}
+
+TEST_F(Win32UiTest, DialogsPlaceThemselvesOverTheirOwnersAndBlockThemWhileShown)
+{
+    Window* owner = ShownMain(600, 400);
+    owner->SetBounds(Rect(100, 50, 600, 400));
+    FrameworkDialog* dialog = new FrameworkDialog(900, owner);
+    dialog->SetBounds(Rect(0, 0, 200, 100));
+    HWND ownerWindow = Win32HandleOf(*owner);
+    HWND dialogWindow = Win32HandleOf(*dialog);
+    dialog->SetVisible(true);
+    Win32PumpUntilIdle();
+    RECT rect;
+    ::GetWindowRect(dialogWindow, &rect);
+    Rect ownerBounds;
+    owner->GetBounds(ownerBounds);
+    EXPECT_EQ(rect.left, ownerBounds.x + (ownerBounds.width - (rect.right - rect.left)) / 2);
+    EXPECT_EQ(rect.top, ownerBounds.y + (ownerBounds.height - (rect.bottom - rect.top)) / 3);
+    EXPECT_FALSE(::IsWindowEnabled(ownerWindow));
+    EXPECT_EQ(::GetWindow(dialogWindow, GW_OWNER), ownerWindow) << "owned while it shows";
+    dialog->SetVisible(false);
+    EXPECT_TRUE(::IsWindowEnabled(ownerWindow));
+    EXPECT_EQ(::GetWindow(dialogWindow, GW_OWNER), nullptr) << "and let go when hidden";
+    delete dialog;
+
+    // Two dialogs without owner: the main windows stay disabled until both are hidden.
+    Window* first = new Window(Description("Orra UI Dialog", kWindowDialog));
+    Window* second = new Window(Description("Orra UI Dialog", kWindowDialog));
+    first->SetVisible(true);
+    second->SetVisible(true);
+    EXPECT_FALSE(::IsWindowEnabled(ownerWindow));
+    first->SetVisible(false);
+    EXPECT_FALSE(::IsWindowEnabled(ownerWindow)) << "one dialog still blocks";
+    second->SetVisible(false);
+    EXPECT_TRUE(::IsWindowEnabled(ownerWindow));
+    delete first;
+    delete second;
+    delete owner;
+}
+
+TEST_F(Win32UiTest, AWindowClosedFromItsSystemMenuIsNotTouchedAfterwards)
+{
+    Window* window = ShownMain();
+    HWND top = Win32HandleOf(*window);
+    ::SendMessageW(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Win32PumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(top)) << "the window closed itself and went";
+}
+
+// Every control kind on one window, kept as a PNG in the build to be looked at.
+TEST_F(Win32UiTest, ScreenshotOfEveryControlKind)
+{
+    Window* window = ShownMain(520, 360);
+    window->SetTitle(String(u"Every control"));
+    auto place = [window](Component* component, int x, int y, int w, int h) {
+        window->Add(component, nullptr);
+        component->SetBounds(Rect(x, y, w, h));
+    };
+    place(new PushButton(101, String(u"Push"), window), 10, 10, 90, 26);
+    place(new CheckBox(102, String(u"Check box"), window), 110, 10, 110, 22);
+    place(new RadioButton(103, String(u"Radio"), window), 230, 10, 90, 22);
+    place(new Label(104, String(u"A label"), window), 330, 14, 100, 18);
+    TextField* field = new TextField(105, window);
+    place(field, 10, 50, 200, 24);
+    field->SetText(String(u"Text field \u20AC"));
+    ListBox* list = new ListBox(106, window);
+    place(list, 10, 90, 200, 100);
+    list->AddItem(String(u"First line"));
+    list->AddItem(String(u"Second line"));
+    list->EndAdding();
+    list->SetSelectedIndex(0);
+    place(new ScrollBar(107, true, window), 220, 90, 16, 100);
+    DropDownList* choices = new DropDownList(108, window);
+    place(choices, 250, 50, 160, 24);
+    choices->AddItem(String(u"Drop-down"));
+    choices->SetSelectedIndex(0);
+    place(new Slider(109, window), 250, 90, 200, 32);
+    place(new FontList(110, String(u"Tahoma"), window), 250, 130, 200, 24);
+    TextView* view = new TextView(111, window);
+    place(view, 10, 200, 240, 80);
+    view->SetText(String(u"A text view\r\nwith two lines"));
+    place(new IconButton(112, kIconArrowUp, window), 260, 200, 30, 30);
+    place(new IconButton(113, kIconArrowDown, window), 300, 200, 30, 30);
+    place(new Separator(114, window), 10, 290, 480, 11);
+    place(new ColourPanel(115, window, 40, 90, 160), 350, 200, 140, 80);
+    window->DrawTree();
+    window->Invalidate();
+    window->UpdateNow();
+    Win32PumpUntilIdle();
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    const char* folder = std::getenv("ORRA_TEST_TMP");
+    std::string path = std::string(folder ? "Z:" : ".") + (folder ? folder : "") + "/win32-every-control.png";
+    EXPECT_TRUE(Win32WriteScreenshot(Win32HandleOf(*window), path.c_str()));
+    delete window;
+}
+
+}  // namespace
