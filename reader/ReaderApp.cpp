@@ -20,6 +20,7 @@
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
 #include "reader/OpenBookQueue.h"
+#include "reader/annotations/PenState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderServices.h"
@@ -42,7 +43,6 @@ const char16_t kKeyTwoPages[] = u"TwoPages";
 constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
 constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
 constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
-constexpr int kPenCount = 4;
 
 // Keeps a copy of every sidecar found; nothing is moved while the folder is read.
 class FileCollector final : public FileVisitor {
@@ -132,8 +132,7 @@ ReaderApp::~ReaderApp()
         services.closeAboutBox();
     if (services.closeThemeManagerWindow)
         services.closeThemeManagerWindow();
-    if (services.savePenSettings)
-        services.savePenSettings();
+    SavePenSettings();
     DestroyThemeManager();
     RemoveHandler(this);
 }
@@ -227,7 +226,7 @@ bool ReaderApp::OnUpdateCommand(CommandEvent& command)
     case CmdPen3:
     case CmdPen4:
         command.enabled = 1;
-        command.checked = command.id - CmdPen1 == CurrentPen() ? 1 : 0;
+        command.checked = command.id - CmdPen1 == GetCurrentPen() ? 1 : 0;
         return true;
     default:
         return false;
@@ -282,10 +281,7 @@ bool ReaderApp::OnCommand(CommandEvent& command)
     case CmdPen2:
     case CmdPen3:
     case CmdPen4:
-        if (services.setCurrentPen)
-            services.setCurrentPen(command.id - CmdPen1);
-        else
-            m_pen = command.id - CmdPen1;
+        SetCurrentPen(command.id - CmdPen1);
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
     case CmdAutoScrollSettings:
@@ -304,13 +300,6 @@ bool ReaderApp::OnCommand(CommandEvent& command)
     default:
         return false;
     }
-}
-
-int ReaderApp::CurrentPen()
-{
-    const ReaderServices& services = GetReaderServices();
-    int pen = services.getCurrentPen ? services.getCurrentPen() : m_pen;
-    return pen >= 0 && pen < kPenCount ? pen : 0;
 }
 
 void ReaderApp::ShowOpenDialog()

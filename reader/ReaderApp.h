@@ -42,11 +42,9 @@ private:
     void PreferencesResult(Event* payload);
     void ShowOpenDialog();
     void OpenStorePage(const char* path);
-    int CurrentPen();
     // Answers whether the introduction book is in place, written now or already
     // there and in use.
     bool WriteIntroductionBook(const File& book);
 
     String m_displayName;
-    int m_pen = 0;  // the current pen while no pen state is installed
 };

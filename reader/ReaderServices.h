@@ -1,11 +1,11 @@
 #pragma once
 // The windows and process-wide services the reader application opens but that
 // live in other parts of the reader: the about box, the preferences dialog, the
-// View Settings window, the pen colours window and the pen state, the Auto Scroll
+// View Settings window, the pen colours window, the Auto Scroll
 // Settings dialog, the reference look-up and the reference window. The program
 // installs them once before it makes the ReaderApp; until a handler is
-// installed, its command changes nothing (the pen state falls back to a pen kept
-// here), so the application builds and runs without them.
+// installed, its command changes nothing, so the application builds and runs
+// without them.
 
 #include <functional>
 
@@ -32,9 +32,6 @@ struct ReaderServices {
     std::function<void()> showThemeManagerWindow;
     std::function<void()> closeThemeManagerWindow;
     std::function<void()> showPenColorsWindow;
-    std::function<int()> getCurrentPen;
-    std::function<void(int pen)> setCurrentPen;
-    std::function<void()> savePenSettings;
     std::function<void()> showAutoScrollSettings;
     // Made after the application's own handlers, so it hears application events
     // first; destroyed first, saving its look-up history.

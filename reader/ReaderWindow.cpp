@@ -11,24 +11,12 @@
 #include "framework/SystemServices.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/MenuBar.h"
-#include "framework/ui/Panel.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderMenus.h"
+#include "reader/views/BookView.h"
 
 namespace {
-
-// What a window shows while no book view is installed: the book is kept, and
-// the window has something of a page's size to lay out.
-class StandInView final : public Panel {
-public:
-    StandInView(Window& window, Book* book) : Panel(kReaderViewId, &window), m_book(book) {}
-    void GetPreferredSize(Size& size) override { size = Size(600, 800); }
-    void GetMinimumSize(Size& size) override { size = Size(200, 200); }
-
-private:
-    std::unique_ptr<Book> m_book;
-};
 
 ReaderViewMaker& InstalledMaker()
 {
@@ -81,15 +69,19 @@ ReaderWindow::ReaderWindow(Book* book, const File& file) : Window(kDescription)
     SetFile(file);
 
     const ReaderViewMaker& maker = GetReaderViewMaker();
-    if (maker.make)
+    if (maker.make) {
         m_view = maker.make(*this, book);
-    else
-        m_view = new (std::nothrow) StandInView(*this, book);
-    if (!maker.make && !m_view)
-        delete book;
+    } else if (book) {
+        m_bookView = new (std::nothrow) BookView(kReaderViewId, book, this);
+        m_view = m_bookView;
+        if (!m_view)
+            delete book;
+    }
     if (m_view) {
         Add(m_view, nullptr);
-        if (maker.restoreReadingState)
+        if (m_bookView)
+            m_bookView->RestoreReadingState();
+        else if (maker.restoreReadingState)
             maker.restoreReadingState(*m_view);
     }
     AddHandler(this, false);
@@ -191,7 +183,9 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         return m_view->HandleEvent(EventCommand, &fullScreen);
     }
     case EventCloseWindow: {
-        if (m_view && GetReaderViewMaker().saveReadingState)
+        if (m_bookView)
+            m_bookView->SaveReadingState();
+        else if (m_view && GetReaderViewMaker().saveReadingState)
             GetReaderViewMaker().saveReadingState(*m_view);
         // Still in the window list: with one window left, the list of open books
         // is saved with this book in it.

@@ -6,8 +6,7 @@
 // save its reading state and tells the application, which is how the list of
 // open books is saved when the last window closes.
 //
-// The view comes from a maker that the program installs (the book view); until
-// one is installed a plain stand-in panel holds the book.
+// The view is the book's BookView; tests may install a maker of another view.
 
 #include <functional>
 
@@ -15,6 +14,7 @@
 #include "framework/ui/Window.h"
 
 class Book;
+class BookView;
 class Component;
 class File;
 
@@ -32,7 +32,7 @@ struct ReaderViewMaker {
 };
 
 const ReaderViewMaker& GetReaderViewMaker();
-// Replaces the maker; an empty one brings the stand-in back.
+// Replaces the maker; an empty one brings the BookView back.
 void SetReaderViewMaker(const ReaderViewMaker& maker);
 
 class ReaderWindow : public Window, private EventHandler {
@@ -53,10 +53,13 @@ public:
 
     // Borrowed; null when the view could not be made.
     Component* View() const { return m_view; }
+    // Borrowed; null when the view is not a BookView.
+    BookView* GetBookView() const { return m_bookView; }
 
 private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     void DisplayChanged();
 
-    Component* m_view = nullptr;  // owned as the window's child
+    Component* m_view = nullptr;        // owned as the window's child
+    BookView* m_bookView = nullptr;     // the same view, when it is the BookView
 };

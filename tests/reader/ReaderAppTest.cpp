@@ -6,6 +6,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
+#include "reader/views/BookView.h"
 #include "tests/framework/StandInApplication.h"
 #include "tests/reader/ReaderAppHarness.h"
 
@@ -312,6 +313,39 @@ TEST_F(ReaderAppTest, HelpAndGetBooksOpenTheStoresFixedAddress)
     program.App()->FireAction(CmdGetBooks);
     EXPECT_EQ(HeadlessSystem().shellRequests, (std::vector<std::u16string>{u"https://www.orrareader.example/help/reader/win",
                                                    u"https://www.orrareader.example"}));
+    Exit();
+}
+
+TEST_F(ReaderAppTest, TheNextStartOpensTheBookAtThePageWhereTheReaderLeftIt)
+{
+    // A book of many pages.
+    EBookSource source;
+    source.title = "Long";
+    for (int i = 0; i < 300; ++i)
+        source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
+    ASSERT_EQ(SaveBookBytes(File(String(kFirst)), WriteEBook(source)), 0);
+    StartReading({kFirst});
+    ReaderWindow* window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+    ASSERT_NE(window->GetBookView(), nullptr);
+    // Pagination runs in slices on the view's timer.
+    HeadlessAdvanceTime(5000);
+    Pump();
+    BookView& view = *window->GetBookView();
+    ASSERT_GT(view.PageCount(), 4);
+    for (int i = 0; i < 3; ++i)
+        view.FireAction(CmdNextPage);
+    int page = view.CurrentPage();
+    EXPECT_GE(page, 3);
+    Exit();
+
+    Restart();
+    std::unique_ptr<File> sidecar(SidecarPathForBook(File(String(kFirst))));
+    EXPECT_TRUE(sidecar && sidecar->Exists());
+    window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+    ASSERT_NE(window, nullptr);
+    HeadlessAdvanceTime(5000);
+    Pump();
+    EXPECT_EQ(window->GetBookView()->CurrentPage(), page);
     Exit();
 }
 
