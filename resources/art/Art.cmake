@@ -35,3 +35,7 @@ list(APPEND ORRA_RESOURCE_FILES
 # Also drawn there, but not listed: the program's icons orra-reader.ico and
 # orra-reader-big.ico, icon resources of the Windows program's own resource
 # script, and orra-reader.png, the picture in the introduction book.
+# The icon buttons' arrows as Windows icon resources (IconButton.h), drawn there too.
+set(ORRA_ICON_FILES
+  "106=${art_dir}/arrow-up.ico"
+  "107=${art_dir}/arrow-down.ico")

@@ -7,6 +7,9 @@
 // buttons in their six states, the divider between two pages and the battery
 // gauge's three pictures.
 //
+// The icon buttons' arrows are also written as Windows icons (arrow-up.ico and
+// arrow-down.ico), which the Windows button shows.
+//
 // It also draws the program's icon, an open book on a rounded teal tile, as the
 // two icon files of the Windows program (16, 32 and 48 pixels for the window
 // class, 32 and 48 for the big icon; 32-bit with alpha and a mask) and as a
@@ -516,6 +519,18 @@ bool WriteProgramIcons(const std::string& folder)
            WriteIconPicture(96, folder + "/orra-reader.png");
 }
 
+// The icon buttons' arrows as Windows icons: black ink whose coverage is the
+// picture's darkness, transparent where the picture is white.
+bool WriteArrowIcon(bool up, const std::string& path)
+{
+    const Grey art = Arrow(up);
+    Rgba icon{art.width, art.height, std::vector<u8>(art.levels.size() * 4, 0)};
+    for (size_t i = 0; i < art.levels.size(); ++i)
+        icon.bytes[i * 4 + 3] = u8(255 - art.levels[i]);
+    const std::vector<u8> file = IconFile({icon});
+    return WriteBytes(file.data(), file.size(), path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -559,6 +574,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "artgen: cannot write %s\n", item.file.c_str());
             return 1;
         }
+    }
+    if (!WriteArrowIcon(true, folder + "/arrow-up.ico") || !WriteArrowIcon(false, folder + "/arrow-down.ico")) {
+        std::fprintf(stderr, "artgen: cannot write the arrow icons\n");
+        return 1;
     }
     if (!WriteProgramIcons(folder)) {
         std::fprintf(stderr, "artgen: cannot write the program icons\n");

@@ -486,6 +486,10 @@ TEST_F(Win32UiTest, ListsAndDropDownsReportSelections)
     EXPECT_EQ(std::u16string(text.Data(), text.Length()),
               u"A much longer item than sixty-one characters, to see it come back whole");
 
+    FontList* fonts = new FontList(62, String(u"Tahoma"), window);
+    window->Add(fonts, nullptr);
+    EXPECT_GT(::SendMessageW(Win32HandleOf(*fonts), CB_GETCOUNT, 0, 0), 0) << "a font list is filled when made";
+
     // A double click in the list: the single click's selection, then double, then single.
     seen->events.clear();
     HWND listWindow = Win32HandleOf(*list);
@@ -516,6 +520,27 @@ TEST_F(Win32UiTest, ButtonsClickOnlyWhenEnabled)
     box->SetChecked(true);
     EXPECT_TRUE(box->IsChecked());
     EXPECT_EQ(::SendMessageW(Win32HandleOf(*box), BM_GETCHECK, 0, 0), BST_CHECKED);
+    delete window;
+}
+
+TEST_F(Win32UiTest, IconButtonsShowTheirArrowIcons)
+{
+    Window* window = ShownMain();
+    for (int selector : {kIconArrowUp, kIconArrowDown}) {
+        IconButton* button = new IconButton(72 + selector, selector, window);
+        window->Add(button, nullptr);
+        HWND native = Win32HandleOf(*button);
+        EXPECT_NE(::GetWindowLongW(native, GWL_STYLE) & BS_ICON, 0);
+        auto icon = reinterpret_cast<HICON>(::SendMessageW(native, BM_GETIMAGE, IMAGE_ICON, 0));
+        ASSERT_NE(icon, nullptr) << "icon resource " << (selector ? kResourceIconArrowDown : kResourceIconArrowUp);
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP colour{};
+        ::GetObjectW(info.hbmColor, sizeof colour, &colour);
+        EXPECT_EQ(colour.bmWidth, 24);
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+    }
     delete window;
 }
 
