@@ -10,6 +10,7 @@
 #include "framework/graphics/Image.h"
 #include "framework/graphics/PngCodec.h"
 #include "platform/win32/GdiObjects.h"
+#include "platform/win32/Win32TransferFormats.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ struct PaletteInfo {
     BITMAPINFOHEADER header;
     RGBQUAD colours[256];
 };
+
+// The clipboard and drag data, a layer below, make their images through this.
+const bool s_bitmapImagesHandedIn = (Win32SetBitmapImageMaker([](HBITMAP adopted) {
+                                         return Image::FromPlatformImage(adopted);
+                                     }),
+                                     true);
 
 }  // namespace
 

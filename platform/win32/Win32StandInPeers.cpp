@@ -1,11 +1,10 @@
-// Stand-ins for the peers of the menus and for the drop targets, so that programs
+// Stand-ins for the peers of the menus, so that programs
 // on the window peers link before those peers exist: each answers null or failure,
 // which the framework takes as "no such platform service". This file goes when the
 // real peers land.
 
 #include "framework/ui/MenuBarPeer.h"
 #include "framework/ui/PopupMenuPeer.h"
-#include "platform/win32/Win32DropTargets.h"
 
 MenuBarPeer* CreateMenuBarPeer(MenuBar*)
 {
@@ -16,10 +15,3 @@ PopupMenuPeer* CreatePopupMenuPeer(PopupMenu*)
 {
     return nullptr;
 }
-
-bool Win32RegisterDropTarget(HWND, Component*)
-{
-    return false;
-}
-
-void Win32RevokeDropTarget(HWND) {}
