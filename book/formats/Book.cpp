@@ -142,6 +142,12 @@ u32 Book::ParagraphText(u32 position, ByteArray& text)
     return m_decoder ? m_decoder->ParagraphText(position, text) : 0;
 }
 
+u32 Book::ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
+{
+    whole = true;
+    return m_decoder ? m_decoder->ParagraphHead(position, wanted, text, whole) : 0;
+}
+
 int Book::ParseMarkup(ByteArray& runs, UniChar* text)
 {
     return m_decoder ? m_decoder->ParseMarkup(runs, text) : 0;

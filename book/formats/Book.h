@@ -50,6 +50,9 @@ public:
     // One reference for the caller, or null.
     Image* ImageByName(const char* name);
     u32 ParagraphText(u32 position, ByteArray& text);
+    // The paragraph's first units when it is longer than wanted (whole false), else
+    // ParagraphText (whole true); see LayoutText::ParagraphHead.
+    u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole);
     int ParseMarkup(ByteArray& runs, UniChar* text);
     // A new link owned by the caller, or null.
     BookLink* LinkAt(u32 position);

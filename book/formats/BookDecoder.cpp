@@ -35,4 +35,10 @@ bool BookDecoder::Chapter(u16, u32* position, String& title)
 }
 
 i16 BookDecoder::ChapterAtPosition(u32) { return 0; }
+
+u32 BookDecoder::ParagraphHead(u32 position, u32, ByteArray& text, bool& whole)
+{
+    whole = true;
+    return ParagraphText(position, text);
+}
 BookLink* BookDecoder::LinkAt(u32) { return nullptr; }

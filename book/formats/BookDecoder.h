@@ -55,6 +55,9 @@ public:
     // The paragraph at the position as zero-terminated UTF-16 in the array; answers
     // how many text positions it covers, 0 at or past the end.
     virtual u32 ParagraphText(u32 position, ByteArray& text) = 0;
+    // Its first units when they are all a caller needs (whole false), as
+    // LayoutText::ParagraphHead says; this default gives the whole paragraph.
+    virtual u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole);
     // Strips the markup of a zero-terminated paragraph in place and refills the run
     // list (element 0 on entry is the template of the first run); answers the line
     // feeds seen.

@@ -8,4 +8,9 @@ u32 BookLayoutText::TextLength() { return m_book.TextLength(); }
 
 u32 BookLayoutText::ParagraphText(u32 position, ByteArray& text) { return m_book.ParagraphText(position, text); }
 
+u32 BookLayoutText::ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
+{
+    return m_book.ParagraphHead(position, wanted, text, whole);
+}
+
 int BookLayoutText::ParseMarkup(ByteArray& runs, UniChar* text) { return m_book.ParseMarkup(runs, text); }

@@ -15,6 +15,7 @@ public:
     bool ReadFailed() override;
     u32 TextLength() override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
+    u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
     int ParseMarkup(ByteArray& runs, UniChar* text) override;
 
 private:

@@ -190,6 +190,23 @@ u32 DocBookDecoder::MeasureParagraph(u32 position, bool* failed)
 
 u32 DocBookDecoder::ParagraphText(u32 position, ByteArray& text)
 {
+    bool whole = true;
+    return Paragraph(position, 0, text, whole);
+}
+
+u32 DocBookDecoder::ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
+{
+    return Paragraph(position, wanted, text, whole);
+}
+
+// The paragraph is measured, and so read, in full either way, so that a head fails
+// exactly where the whole paragraph would. Only the units before the head's last
+// space are converted: the whole paragraph ends after that space, since it ends at
+// its line feeds or after the last space of its limit, and nothing before the head's
+// cut is a line end, as a paragraph's line feeds all come at its end.
+u32 DocBookDecoder::Paragraph(u32 position, u32 wanted, ByteArray& text, bool& whole)
+{
+    whole = true;
     const UniChar zero = 0;
     if (!Grow(text, 2)) {
         return 0;
@@ -199,16 +216,32 @@ u32 DocBookDecoder::ParagraphText(u32 position, ByteArray& text)
         return 0;
     bool failed = false;
     u32 length = MeasureParagraph(position, &failed);
-    if (failed || !Grow(text, length * 4 + 4)) {
+    if (failed) {
         MarkReadError();
+        return 0;
+    }
+    u32 take = length;
+    if (wanted > 1 && length > wanted) {
+        const u8* data = m_scratch->Data();
+        for (u32 s = wanted - 1; s >= 1; --s) {
+            if (data[s] == kSpace) {
+                take = s + 1;
+                whole = false;
+                break;
+            }
+        }
+    }
+    if (!Grow(text, take * 4 + 4)) {
+        MarkReadError();
+        whole = true;
         return 0;
     }
     UniChar* units = reinterpret_cast<UniChar*>(text.Data());
     u32 count = 0;
-    BytesToUnicode(m_scratch->Data(), length, units, &count, kCodePageHandheld);
+    BytesToUnicode(m_scratch->Data(), take, units, &count, kCodePageHandheld);
     units[count] = 0;
     text.SetByteLength((count + 1) * 2, false);
-    return length;
+    return whole ? length : take;
 }
 
 int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)

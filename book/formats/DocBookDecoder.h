@@ -26,6 +26,7 @@ public:
     u16 RecordIndexAt(u32 position) override;
     void WordBounds(u32 position, u32* start, u32* end) override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
+    u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
     int ParseMarkup(ByteArray& runs, UniChar* text) override;
     // Writes the whole text as "<title>.zok" in the folder. The title comes from the
     // file, so it is made a plain file name first: it can never name another folder
@@ -36,6 +37,8 @@ public:
     static void ExportFileName(const String& title, String& name);
 
 private:
+    // ParagraphText, or with wanted above 0 ParagraphHead.
+    u32 Paragraph(u32 position, u32 wanted, ByteArray& text, bool& whole);
     // The paragraph's length in bytes, its bytes left in m_scratch; 0 on a read error.
     u32 MeasureParagraph(u32 position, bool* failed);
 

@@ -594,8 +594,9 @@ u32 MarkupBookDecoder::AlternativeParagraph(u32 position, ByteArray& text)
     return end;
 }
 
-u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text)
+u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted, bool& whole)
 {
+    whole = true;
     const u32 size = m_stream->Size();
     if (position >= size)
         return 0;
@@ -649,20 +650,34 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text)
             MarkReadError();
             return 0;
         }
-        if (window < available)
-            end = SafeCut(m_scratch->Data(), window);
     }
 
-    if (!Grow(text, end * 2 + 2)) {
+    // A head is cut after the last blank of its first units that no command spans:
+    // the whole paragraph's own cut is such a blank too, or lies after it, so the
+    // head's markup parses as the start of the whole, and the whole paragraph's cut
+    // need not be looked for. The bytes were all read either way, so a head fails
+    // exactly where the whole paragraph would.
+    u32 take = end;
+    if (wanted > 0 && end > wanted) {
+        const u32 cut = SafeCut(m_scratch->Data(), wanted);
+        if (cut < wanted) {
+            take = cut;
+            whole = false;
+        }
+    }
+    if (whole && !terminated && window < available)
+        take = end = SafeCut(m_scratch->Data(), window);
+    if (!Grow(text, take * 2 + 2)) {
         MarkReadError();
+        whole = true;
         return 0;
     }
     UniChar* units = reinterpret_cast<UniChar*>(text.Data());
     u32 count = 0;
-    BytesToUnicode(m_scratch->Data(), end, units, &count, kCodePageHandheld);
+    BytesToUnicode(m_scratch->Data(), take, units, &count, kCodePageHandheld);
     units[count] = 0;
     text.SetByteLength((count + 1) * 2, false);
-    return end;
+    return take;
 }
 
 u32 MarkupBookDecoder::ParagraphText(u32 position, ByteArray& text)
@@ -671,9 +686,25 @@ u32 MarkupBookDecoder::ParagraphText(u32 position, ByteArray& text)
         return AlternativeParagraph(position, text);
     if (!EmptyParagraph(text) || !m_stream)
         return 0;
-    const u32 covered = StreamParagraph(position, text);
+    bool whole = true;
+    const u32 covered = StreamParagraph(position, text, 0, whole);
     if (covered == 0)
         EmptyParagraph(text);
+    return covered;
+}
+
+u32 MarkupBookDecoder::ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
+{
+    whole = true;
+    if (m_alternative || !m_stream)
+        return ParagraphText(position, text);
+    if (!EmptyParagraph(text))
+        return 0;
+    const u32 covered = StreamParagraph(position, text, wanted, whole);
+    if (covered == 0) {
+        whole = true;
+        EmptyParagraph(text);
+    }
     return covered;
 }
 

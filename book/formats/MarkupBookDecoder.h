@@ -54,6 +54,7 @@ public:
     u16 RecordIndexAt(u32 position) override;
     void WordBounds(u32 position, u32* start, u32* end) override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
+    u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
     int ParseMarkup(ByteArray& runs, UniChar* text) override;
     BookLink* LinkAt(u32 position) override;
     void ExportMarkup(const File& folder) override;
@@ -82,7 +83,8 @@ private:
     void NoteIndexErrors();
 
     u32 AlternativeParagraph(u32 position, ByteArray& text);
-    u32 StreamParagraph(u32 position, ByteArray& text);
+    // With wanted above 0 it may give a head of the paragraph (whole false).
+    u32 StreamParagraph(u32 position, ByteArray& text, u32 wanted, bool& whole);
     // Reads up to `length` bytes at the position into the scratch array after `have`
     // bytes; false on a read error.
     bool ReadAt(u32 position, u32 length, u32 have);

@@ -17,6 +17,17 @@ public:
     // The paragraph at the position as zero-terminated UTF-16 in the array; answers
     // how many text positions it covers, 0 at or past the end.
     virtual u32 ParagraphText(u32 position, ByteArray& text) = 0;
+    // The start of that paragraph, for a caller that may need only its first units:
+    // with whole set false, a prefix of at most wanted units of a longer paragraph,
+    // cut where its markup parses as the start of the whole paragraph's, and the
+    // answer is the prefix's length, not the paragraph's coverage. Otherwise as
+    // ParagraphText, with whole set true, which is all this default does.
+    virtual u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
+    {
+        (void)wanted;
+        whole = true;
+        return ParagraphText(position, text);
+    }
     // Strips the markup of the zero-terminated paragraph in place and refills the
     // run list, whose element 0 on entry is the template of the first run; answers
     // the line feeds seen.

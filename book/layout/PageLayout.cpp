@@ -949,8 +949,26 @@ void PageLayout::PlaceRuns(Graphics& graphics, PageState& page)
     }
 }
 
+// Measuring reads a long paragraph by its head only: a page holds a few hundred
+// units of a paragraph that may be thousands long, and the head's runs are the
+// first runs of the whole paragraph. A page that reaches the end of a head, or
+// that places nothing, is measured again with whole paragraphs, and later heads
+// are taken longer.
 int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
                            bool measureOnly)
+{
+    if (measureOnly) {
+        bool needsWhole = false;
+        const int result = LayoutPageWith(graphics, position, regions, style, measureOnly, m_headUnits, &needsWhole);
+        if (!needsWhole)
+            return result;
+        m_headUnits = std::min<u32>(m_headUnits * 2, kMaxHeadUnits);
+    }
+    return LayoutPageWith(graphics, position, regions, style, measureOnly, 0, nullptr);
+}
+
+int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
+                               bool measureOnly, u32 headUnits, bool* needsWhole)
 {
     // Without fonts or a book nothing can be laid out; answering success here would
     // let pagination count pages that were never measured.
@@ -984,7 +1002,9 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
     u32 firstCovered = 0;
     bool failed = false;
     while (!page.ended) {
-        const u32 covered = m_text->ParagraphText(paragraphStart, m_paragraph);
+        bool whole = true;
+        const u32 covered = headUnits ? m_text->ParagraphHead(paragraphStart, headUnits, m_paragraph, whole)
+                                      : m_text->ParagraphText(paragraphStart, m_paragraph);
         if (m_text->ReadFailed()) {
             failed = true;
             break;
@@ -1015,6 +1035,12 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
         page.unitCount = m_paragraph.ByteLength() / 2 - 1;
         const u32 linesBefore = page.linesFinished;
         PlaceRuns(graphics, page);
+        if (!whole && (!page.ended || page.next <= start)) {
+            *needsWhole = true;
+            ClearPending();
+            ClearTextRuns(m_runs);
+            return 0;
+        }
         if (page.ended)
             break;
 

@@ -148,6 +148,10 @@ private:
     void DrawPieces(Graphics& graphics, PageState& page, const std::vector<PendingItem>& pieces, int shift,
                     int freeSpace, bool justify);
     void ClearPending();
+    // LayoutPage with long paragraphs read by heads of headUnits units (0: whole);
+    // sets needsWhole, changing nothing else, when the heads did not suffice.
+    int LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
+                       bool measureOnly, u32 headUnits, bool* needsWhole);
 
     LayoutText* m_text = nullptr;
     Font* m_slots[kSlotCount] = {};
@@ -168,4 +172,6 @@ private:
     u32 m_selectionStart = kNoTextPosition;
     u32 m_selectionEnd = kNoTextPosition;
     String m_scratch;
+    static constexpr u32 kMaxHeadUnits = 1u << 15;
+    u32 m_headUnits = 2048;  // grows when a page outruns a head
 };

@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -411,3 +413,117 @@ TEST(BookTest, BookInfoCopiesAndClearsItsFields)
 }
 
 }  // namespace
+
+namespace {
+
+struct Parsed {
+    std::u16string text;
+    std::vector<TextRun> runs;
+    u32 covered = 0;
+};
+
+Parsed ParseParagraph(Book& book, u32 position, u32 wanted, bool* whole)
+{
+    Parsed parsed;
+    ByteArray text;
+    if (whole)
+        parsed.covered = book.ParagraphHead(position, wanted, text, *whole);
+    else
+        parsed.covered = book.ParagraphText(position, text);
+    UniChar* units = reinterpret_cast<UniChar*>(text.Data());
+    parsed.text.assign(units);
+    ByteArray runs;
+    PrepareTextRunList(runs);
+    TextRun first;
+    first.sourcePosition = position;
+    runs.Append(&first);
+    book.ParseMarkup(runs, units);
+    for (u32 i = 0; i < runs.Count(); ++i) {
+        TextRun run;
+        std::memcpy(&run, runs.At(i), sizeof run);
+        run.image = nullptr;
+        parsed.runs.push_back(run);
+    }
+    ClearTextRuns(runs);
+    return parsed;
+}
+
+// Prose of one paragraph with a quoted command every few words, so that heads are
+// cut next to, and never inside, commands.
+std::string QuotedCommands(std::size_t length)
+{
+    std::string out;
+    std::size_t words = 0;
+    for (char c : ProseText(length, 21)) {
+        out += c == '\n' ? ' ' : c;
+        if (c == ' ' && ++words % 5 == 0)
+            out += words % 10 == 0 ? "\\q=\"a note of some words\"\\q " : "\\w=\"30%\" \\b";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(BookTest, ParagraphHeadIsTheStartOfTheParagraphAndParsesAlike)
+{
+    std::string prose = ProseText(40000, 5);
+    for (char& c : prose)
+        c = c == '\n' ? ' ' : c;
+    const std::string letters(20000, 'x');
+    std::string terminated = ProseText(9000, 7);
+    for (char& c : terminated)
+        c = c == '\n' ? ' ' : c;
+    terminated += "\n\nAfter.\n";
+    EBookSource markup;
+    markup.text = QuotedCommands(40000);
+    EBookSource shortParagraphs;
+    shortParagraphs.text = ProseText(40000, 9);
+    struct Case {
+        const char* name;
+        std::unique_ptr<Book> book;
+        bool head;  // a head, rather than the whole paragraph, is expected
+    } cases[] = {
+        {"Doc book of one paragraph", OpenDoc(prose), true},
+        {"Doc paragraph ending after the head", OpenDoc(terminated), true},
+        {"Doc paragraph without a blank", OpenDoc(letters), false},
+        {"marked-up paragraph with quoted commands", OpenBook(WriteEBook(markup), "markup"), true},
+        {"short marked-up paragraphs", OpenBook(WriteEBook(shortParagraphs), "short"), false},
+    };
+    for (Case& c : cases) {
+        ASSERT_EQ(c.book->Status(), 0) << c.name;
+        for (u32 position : {0u, 1u, 777u, 3001u, 6000u}) {
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(position));
+            const u32 wanted = 2048;
+            bool whole = false;
+            const Parsed head = ParseParagraph(*c.book, position, wanted, &whole);
+            const Parsed full = ParseParagraph(*c.book, position, 0, nullptr);
+            EXPECT_EQ(!whole, c.head);
+            if (whole) {
+                EXPECT_EQ(head.covered, full.covered);
+                EXPECT_EQ(head.text, full.text);
+                continue;
+            }
+            EXPECT_GE(head.covered, wanted / 2);
+            EXPECT_LE(head.covered, wanted);
+            EXPECT_LT(head.covered, full.covered);
+            ASSERT_LE(head.text.size(), full.text.size());
+            EXPECT_EQ(head.text, full.text.substr(0, head.text.size()));
+            ASSERT_FALSE(head.runs.empty());
+            ASSERT_LE(head.runs.size(), full.runs.size());
+            for (std::size_t r = 0; r < head.runs.size(); ++r) {
+                SCOPED_TRACE(r);
+                const TextRun& a = head.runs[r];
+                const TextRun& b = full.runs[r];
+                EXPECT_EQ(a.outputOffset, b.outputOffset);
+                EXPECT_EQ(a.sourcePosition, b.sourcePosition);
+                EXPECT_EQ(a.style, b.style);
+                EXPECT_EQ(a.ruleWidth, b.ruleWidth);
+                EXPECT_EQ(a.pageBreak, b.pageBreak);
+                if (r + 1 < head.runs.size())
+                    EXPECT_EQ(a.length, b.length);
+                else
+                    EXPECT_LE(a.length, b.length);
+            }
+        }
+    }
+}

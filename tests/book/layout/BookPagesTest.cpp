@@ -95,6 +95,7 @@ const PageFormat kFormats[] = {
     {120, 90, 10, true, 150},
     {500, 260, 14, true, 100},
     {37, 40, 24, false, 100},  // barely a word per line
+    {640, 300, 4, false, 100},  // more text per page than measuring reads of a paragraph at first
 };
 
 }  // namespace
