@@ -820,8 +820,10 @@ bool BookView::FindInBook()
 void BookView::FindNext()
 {
     if (!m_findString.IsEmpty()) {
-        // A new search starts on its start; Find Next goes on one past the match.
-        if (!m_findFresh && m_findStart != 0)
+        // A new search starts on its start (which may hold a match: the first
+        // character of the current page, or of the book); Find Next goes on one past
+        // the match.
+        if (!m_findFresh)
             m_findStart += 1;
         m_findFresh = false;
         if (FindInBook()) {
@@ -830,7 +832,9 @@ void BookView::FindNext()
             GoToOffset(u32(m_findStart), ShowNow::Yes);
             m_collapseFindOnPageChange = true;
         } else {
+            // The next Find Next starts again from the beginning of the book.
             m_findStart = m_findEnd = 0;
+            m_findFresh = true;
             SetFindRange(kNoOffset, kNoOffset);
             SystemServices::Beep();
         }

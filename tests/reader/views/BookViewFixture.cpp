@@ -8,6 +8,7 @@
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "book/layout/PaginationCache.h"
+#include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/BookViewServices.h"
@@ -32,6 +33,12 @@ WindowDescription ReaderDescription()
 
 TestReaderWindow::TestReaderWindow(const File& book) : Window(ReaderDescription()) { SetFile(book); }
 
+TestReaderWindow::~TestReaderWindow()
+{
+    if (onDelete)
+        onDelete();
+}
+
 void TestReaderWindow::DoLayout()
 {
     if (!view)
@@ -45,6 +52,20 @@ void TestReaderWindow::DoLayout()
     } else {
         view->SetBounds(Rect(0, 0, size.width, size.height));
     }
+}
+
+bool ReaderStandIn::HandleEvent(EventType type, Event* payload)
+{
+    StandInApplication::HandleEvent(type, payload);
+    if (type != EventDeleteBookFile || !payload)
+        return true;
+    OpenBookEvent* open = static_cast<OpenBookEvent*>(payload);
+    if (open->GetFile()) {
+        String path;
+        open->GetFile()->GetPath(path);
+        received_.back().path.assign(path.Data(), path.Length());
+    }
+    return true;
 }
 
 void BookViewTest::SetUp()

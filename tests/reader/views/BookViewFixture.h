@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,17 @@ constexpr int kBookViewId = 121;
 class TestReaderWindow : public Window {
 public:
     explicit TestReaderWindow(const File& book);
+    ~TestReaderWindow() override;
     void DoLayout() override;
     BookView* view = nullptr;  // owned as the only child
+    // Run as the window is deleted, before its view goes.
+    std::function<void()> onDelete;
+};
+
+// The stand-in application, which also writes down the file of EventDeleteBookFile.
+class ReaderStandIn : public StandInApplication {
+public:
+    bool HandleEvent(EventType type, Event* payload) override;
 };
 
 class BookViewTest : public ReaderViewTest {
@@ -54,7 +64,7 @@ protected:
     File SidecarOf(const File& book);
 
     ScratchRoot root{"bookview"};
-    StandInApplication app;
+    ReaderStandIn app;
     TestReaderWindow* window = nullptr;
     BookView* view = nullptr;
     u32 clockNow = 1000;
