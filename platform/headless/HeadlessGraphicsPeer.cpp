@@ -1,6 +1,7 @@
 #include "platform/headless/HeadlessGraphicsPeer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -377,6 +378,41 @@ void HeadlessGraphicsPeer::CopyFrom(Graphics& source, int sx, int sy, int sw, in
                 snapshot->At(x, y) = m_surface->At(x, y);
     }
     const HeadlessSurface& pixels = snapshot ? *snapshot : *from->m_surface;
+    if (sw == dw && sh == dh) {
+        // Unscaled, as the page views copy their buffers many times a second: whole
+        // rows at once, each cut to the source, the surface and the clip.
+        const long long shiftX = static_cast<long long>(sx) - dx;
+        const long long shiftY = static_cast<long long>(sy) - dy;
+        const long long left = std::max<long long>(dx, -shiftX);
+        const long long top = std::max<long long>(dy, -shiftY);
+        const long long right = std::min<long long>(static_cast<long long>(dx) + dw, fw - shiftX);
+        const long long bottom = std::min<long long>(static_cast<long long>(dy) + dh, fh - shiftY);
+        auto rows = [&](long long l, long long t, long long r, long long b) {
+            l = std::max(l, left);
+            t = std::max(t, top);
+            r = std::min(r, right);
+            b = std::min(b, bottom);
+            for (long long y = t; y < b; ++y) {
+                if (l >= r)
+                    break;
+                const u32* from = pixels.Pixels() + static_cast<std::size_t>(y + shiftY) * pixels.Width() +
+                                  static_cast<std::size_t>(l + shiftX);
+                std::memcpy(&m_surface->At(static_cast<int>(l), static_cast<int>(y)), from,
+                            static_cast<std::size_t>(r - l) * sizeof(u32));
+            }
+        };
+        const long long surfaceRight = std::min(m_width, m_surface->Width());
+        const long long surfaceBottom = std::min(m_height, m_surface->Height());
+        if (!m_hasClip) {
+            rows(0, 0, surfaceRight, surfaceBottom);
+        } else {
+            for (const Box& box : HeadlessRegionPeer::BoxesOf(m_clip))
+                rows(std::max<long long>(box.left, 0), std::max<long long>(box.top, 0),
+                     std::min<long long>(box.right, surfaceRight), std::min<long long>(box.bottom, surfaceBottom));
+        }
+        delete snapshot;
+        return;
+    }
     ForEachPixel(dx, dy, static_cast<long long>(dx) + dw, static_cast<long long>(dy) + dh, true,
                  [&](u32& pixel, int x, int y) {
                      const long long px = sx + static_cast<long long>(x - dx) * sw / dw;

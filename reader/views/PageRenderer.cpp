@@ -190,8 +190,11 @@ void PageRenderer::Paint(Graphics& graphics)
             m_owner.PostEvent(EventNextPageNeeded, nullptr, kPostNormal);
     }
 
-    if (!shown.surface)
+    if (!shown.surface) {
+        // Out of memory for the page: the view copied no background under it.
+        m_owner.PaintBackground(graphics, m_pageRect);
         return;
+    }
     if (scrolling) {
         const int s = std::max(0, std::min(m_scrollOffset, h));
         if (h - s > 0)

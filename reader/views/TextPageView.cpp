@@ -1,5 +1,6 @@
 #include "reader/views/TextPageView.h"
 
+#include <algorithm>
 #include <new>
 
 #include "book/formats/Book.h"
@@ -258,17 +259,59 @@ void TextPageView::PrepareBufferBackground(PageRenderer& renderer, Graphics& sur
     surface.CopyFrom(*m_background, page.x, page.y, page.width, page.height, 0, 0, page.width, page.height, 0);
 }
 
+void TextPageView::PaintBackground(Graphics& graphics, const Rect& rect)
+{
+    RefreshBackground();
+    if (m_background)
+        graphics.CopyFrom(*m_background, rect.x, rect.y, rect.width, rect.height, rect.x, rect.y, rect.width,
+                          rect.height, 0);
+}
+
+void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bool secondPage)
+{
+    // Every page buffer starts as the background under its page, so only the
+    // margins around the pages are copied here: the page copies cover the rest.
+    Rect pages[2] = {m_renderer1->GetPageRect(), m_renderer2->GetPageRect()};
+    const int count = secondPage ? 2 : 1;
+    int top = size.height;
+    int bottom = 0;
+    for (int i = 0; i < count; ++i) {
+        top = std::min(top, pages[i].y);
+        bottom = std::max(bottom, pages[i].y + pages[i].height);
+    }
+    bool sameRows = true;
+    for (int i = 0; i < count; ++i)
+        sameRows = sameRows && pages[i].y == top && pages[i].y + pages[i].height == bottom;
+    if (!sameRows || top < 0 || bottom > size.height || top >= bottom) {
+        graphics.CopyFrom(*m_background, 0, 0, size.width, size.height, 0, 0, size.width, size.height, 0);
+        return;
+    }
+    auto copy = [&](int x, int y, int w, int h) {
+        if (w > 0 && h > 0)
+            graphics.CopyFrom(*m_background, x, y, w, h, x, y, w, h, 0);
+    };
+    copy(0, 0, size.width, top);
+    copy(0, bottom, size.width, size.height - bottom);
+    int x = 0;
+    for (int i = 0; i < count; ++i) {
+        const int left = std::max(x, std::min(pages[i].x, size.width));
+        copy(x, top, left - x, bottom - top);
+        x = std::max(left, std::min(pages[i].x + pages[i].width, size.width));
+    }
+    copy(x, top, size.width - x, bottom - top);
+}
+
 void TextPageView::Paint(Graphics& graphics)
 {
     RefreshBackground();
     Size size;
     GetSize(size);
+    const bool visible = m_twoPageMode && m_renderer2->GetPageRect().x < size.width;
     if (m_background)
-        graphics.CopyFrom(*m_background, 0, 0, size.width, size.height, 0, 0, size.width, size.height, 0);
+        CopyBackgroundAround(graphics, size, visible);
     m_renderer1->Paint(graphics);
     if (!m_twoPageMode)
         return;
-    const bool visible = m_renderer2->GetPageRect().x < size.width;
     if (visible && !m_secondPageVisible)
         m_renderer2->InvalidateCurrent();
     m_secondPageVisible = visible;

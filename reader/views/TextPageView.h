@@ -121,6 +121,8 @@ public:
     // Fills a renderer's page surface with the view's background under that
     // renderer's page rectangle.
     void PrepareBufferBackground(PageRenderer& renderer, Graphics& surface);
+    // Copies the background surface's rectangle to the same place of the target.
+    void PaintBackground(Graphics& graphics, const Rect& rect);
     // The look-ahead: lays out the page (or spread) after the one on view.
     void LayOutNextPages();
 
@@ -137,6 +139,7 @@ public:
 
 private:
     void RefreshBackground();
+    void CopyBackgroundAround(Graphics& graphics, const Size& size, bool secondPage);
 
     std::unique_ptr<Book> m_book;
     bool m_useBuiltInFont = false;
