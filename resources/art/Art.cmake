@@ -1,5 +1,6 @@
-# The built-in art of the framework's controls and of the reader's page controls,
-# drawn by tools/artgen, by resource id (ResourceIds.h). Included by resources/CMakeLists.txt.
+# The built-in art of the framework's controls, of the reader's page controls and of
+# the book pages (the sidebar mark, the linked-image badge), drawn by tools/artgen,
+# by resource id (ResourceIds.h). Included by resources/CMakeLists.txt.
 set(art_dir "${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND ORRA_RESOURCE_FILES
   "10106=${art_dir}/arrow-up.png"
@@ -31,7 +32,9 @@ list(APPEND ORRA_RESOURCE_FILES
   "134=${art_dir}/page-divider.png"
   "135=${art_dir}/battery.png"
   "136=${art_dir}/battery-charging.png"
-  "137=${art_dir}/battery-mains.png")
+  "137=${art_dir}/battery-mains.png"
+  "10001=${art_dir}/sidebar-mark.png"
+  "10007=${art_dir}/linked-image-badge.png")
 # Also drawn there, but not listed: the program's icons orra-reader.ico and
 # orra-reader-big.ico, icon resources of the Windows program's own resource
 # script, and orra-reader.png, the picture in the introduction book.

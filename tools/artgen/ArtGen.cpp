@@ -10,6 +10,10 @@
 // The icon buttons' arrows are also written as Windows icons (arrow-up.ico and
 // arrow-down.ico), which the Windows button shows.
 //
+// The book pages' two pictures are in colour, drawn as they are: the sidebar mark
+// that an icon-only sidebar link shows, and the badge in the lower right corner of
+// a linked image.
+//
 // It also draws the program's icon, an open book on a rounded teal tile, as the
 // two icon files of the Windows program (16, 32 and 48 pixels for the window
 // class, 32 and 48 for the big icon; 32-bit with alpha and a mask) and as a
@@ -510,6 +514,103 @@ bool WriteIconPicture(int size, const std::string& path)
     return written;
 }
 
+// The book pages' pictures: opaque colour, red, green and blue per pixel.
+struct Colour {
+    int width;
+    int height;
+    std::vector<u8> rgb;
+};
+
+Colour Filled(int width, int height, const u8 rgb[3])
+{
+    Colour art{width, height, std::vector<u8>(size_t(width) * size_t(height) * 3)};
+    for (size_t i = 0; i < art.rgb.size(); ++i)
+        art.rgb[i] = rgb[i % 3];
+    return art;
+}
+
+// Paints a colour where the shape covers the pixel, sampled 4 x 4 like Layer.
+void Paint(Colour& art, const u8 rgb[3], const Shape& inside)
+{
+    for (int y = 0; y < art.height; ++y) {
+        for (int x = 0; x < art.width; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx)
+                    covered += inside(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0);
+            }
+            u8* pixel = &art.rgb[(size_t(y) * size_t(art.width) + size_t(x)) * 3];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = u8((pixel[c] * (16 - covered) + rgb[c] * covered) / 16);
+        }
+    }
+}
+
+Shape Disc(double cx, double cy, double radius)
+{
+    return [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius; };
+}
+
+// A thick segment from (ax, ay) to (bx, by) with round ends.
+Shape Stroke(double ax, double ay, double bx, double by, double width)
+{
+    return [=](double x, double y) {
+        const double dx = bx - ax, dy = by - ay;
+        const double t = std::min(1.0, std::max(0.0, ((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy)));
+        const double px = ax + t * dx - x, py = ay + t * dy - y;
+        return px * px + py * py < width * width / 4;
+    };
+}
+
+const u8 kPageWhite[3] = {255, 255, 255};
+const u8 kLinkBlue[3] = {0, 0, 255};  // the default themes' link colour
+const u8 kInk[3] = {64, 64, 160};
+
+// The sidebar mark, 16 x 16, standing in the text where a sidebar link has no words
+// of its own: a small sheet of text with a folded corner, framed in the link blue,
+// so it reads as "more to read here".
+Colour SidebarMark()
+{
+    Colour art = Filled(16, 16, kPageWhite);
+    const Shape sheet = Without(Box(2, 1, 14, 15), Triangle(10, 1, 14, 1, 14, 5));
+    Paint(art, kLinkBlue, sheet);
+    Paint(art, kPageWhite, Without(Box(3, 2, 13, 14), Triangle(9.5, 2, 13, 2, 13, 5.5)));
+    Paint(art, kLinkBlue, Triangle(10, 1, 10, 5, 14, 5));
+    for (int line = 0; line < 4; ++line)
+        Paint(art, kInk, Box(5, 6 + line * 2, line == 3 ? 9 : 11, 7 + line * 2));
+    return art;
+}
+
+// The badge of a linked image, 13 x 13, in its lower right corner inside the link
+// frame: a magnifier in white on the link blue, since a click shows the picture
+// on its own.
+Colour LinkedImageBadge()
+{
+    Colour art = Filled(13, 13, kLinkBlue);
+    Paint(art, kPageWhite, Without(Disc(5.5, 5.5, 3.6), Disc(5.5, 5.5, 2.2)));
+    Paint(art, kPageWhite, Stroke(8.0, 8.0, 11.0, 11.0, 2.0));
+    return art;
+}
+
+bool WriteColour(const Colour& art, const std::string& path)
+{
+    PixelBuffer buffer;
+    buffer.width = art.width;
+    buffer.height = art.height;
+    buffer.depth = 24;
+    buffer.rowBytes = art.width * 3;
+    buffer.pixels = static_cast<u8*>(MemAlloc(u32(art.rgb.size())));
+    if (!buffer.pixels)
+        return false;
+    std::memcpy(buffer.pixels, art.rgb.data(), art.rgb.size());
+    ByteArray* png = PngEncode(&buffer);
+    if (!png)
+        return false;
+    bool written = WriteBytes(png->Data(), png->ByteLength(), path);
+    png->Release();
+    return written;
+}
+
 bool WriteProgramIcons(const std::string& folder)
 {
     std::vector<u8> small = IconFile({ProgramIcon(16), ProgramIcon(32), ProgramIcon(48)});
@@ -577,6 +678,11 @@ int main(int argc, char** argv)
     }
     if (!WriteArrowIcon(true, folder + "/arrow-up.ico") || !WriteArrowIcon(false, folder + "/arrow-down.ico")) {
         std::fprintf(stderr, "artgen: cannot write the arrow icons\n");
+        return 1;
+    }
+    if (!WriteColour(SidebarMark(), folder + "/sidebar-mark.png") ||
+        !WriteColour(LinkedImageBadge(), folder + "/linked-image-badge.png")) {
+        std::fprintf(stderr, "artgen: cannot write the book pages' pictures\n");
         return 1;
     }
     if (!WriteProgramIcons(folder)) {

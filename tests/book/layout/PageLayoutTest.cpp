@@ -683,6 +683,48 @@ TEST(PageLayoutTest, ImagesAreScaledAndLinkedWhenShrunk)
         ASSERT_EQ(words.size(), 2u);
         EXPECT_EQ(words[0].top, 158) << "the full-width picture fills its line";
         EXPECT_EQ(words[1].left, 16) << "the icon sits in the line before x";
+        // The linked picture carries the built-in badge in its lower right corner,
+        // inside its frame: the badge's corner pixel is the link blue of its art,
+        // where the picture alone is grey.
+        Image* badge = Image::LoadResource(10007);
+        ASSERT_NE(badge, nullptr) << "the linked-image badge is built in";
+        const int bx = 316 - badge->Width() + 1;
+        const int by = 158 - badge->Height() + 1;
+        badge->Release();
+        Color pixel;
+        GetPlatformPeer(page)->GetPixel(bx, by, pixel);
+        EXPECT_EQ(pixel.red, 0);
+        EXPECT_EQ(pixel.green, 0);
+        EXPECT_EQ(pixel.blue, 255);
+    }
+    SetBookImageHooks(nullptr);
+}
+
+TEST(PageLayoutTest, IconOnlySidebarLinkShowsItsMarkAndCanBeClicked)
+{
+    // A sidebar link with no words of its own is the built-in sidebar mark alone:
+    // it takes room on the line, gets a hot region and answers a click there.
+    FrameworkBookImages hooks;
+    SetBookImageHooks(&hooks);
+    {
+        LayoutFixture f(u"aa \\Sd=\"sb\"\\Sd bb\n", 200, 100);
+        PageHotRegions regions;
+        u32 position = 0;
+        StyleFlags style = kStyleInitial;
+        ASSERT_EQ(f.Draw(position, style, &regions), 0);
+        ASSERT_EQ(regions.Count(), 1u);
+        HotRegion r;
+        regions.Get(0, r);
+        EXPECT_EQ(r.target, 11u) << "the text right after the command";
+        EXPECT_EQ(r.x, f.Width(u"aa "));
+        EXPECT_GT(r.width, 0);
+        int index = -1;
+        EXPECT_TRUE(regions.HitTest(r.x + r.width / 2, r.y + r.height / 2, &index));
+        EXPECT_EQ(index, 0);
+        // The words after the mark start after it.
+        const std::vector<LayoutLine>& words = f.layout.Words();
+        ASSERT_FALSE(words.empty());
+        EXPECT_GE(words.back().left, r.x + r.width);
     }
     SetBookImageHooks(nullptr);
 }

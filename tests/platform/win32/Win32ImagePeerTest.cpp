@@ -200,4 +200,24 @@ TEST(Win32ImagePeer, PageControlArtIsBuiltIn)
     }
 }
 
+// The book pages' two pictures are built in too, in colour, since the layout draws
+// them as they are: the mark of an icon-only sidebar link and the badge of a
+// linked picture (the page layout's resource 10007).
+TEST(Win32ImagePeer, BookPagePicturesAreBuiltInInColour)
+{
+    struct Case {
+        int id, width, height;
+    };
+    const Case cases[] = {{kSidebarMarkResource, 16, 16}, {10007, 13, 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Image* image = Image::LoadResource(c.id);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->Width(), c.width);
+        EXPECT_EQ(image->Height(), c.height);
+        EXPECT_TRUE(image->HasColor());
+        image->Release();
+    }
+}
+
 }  // namespace
