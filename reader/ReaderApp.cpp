@@ -42,7 +42,7 @@ const char16_t kKeyTwoPages[] = u"TwoPages";
 
 constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
 constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
-constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
+[[maybe_unused]] constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
 
 // Keeps a copy of every sidecar found; nothing is moved while the folder is read.
 class FileCollector final : public FileVisitor {
