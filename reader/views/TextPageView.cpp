@@ -9,15 +9,9 @@
 #include "reader/ReaderEvents.h"
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/PageRenderer.h"
+#include "resources/ResourceIds.h"
 #include "themes/Theme.h"
 #include "themes/ThemeManager.h"
-
-namespace {
-
-// The built-in page divider, drawn tinted down the middle of a spread.
-constexpr int kPageDividerImage = 134;
-
-}  // namespace
 
 bool LookAheadHandler::Handle(EventType type, Event*, CommandTarget&)
 {
@@ -318,7 +312,7 @@ void TextPageView::Paint(Graphics& graphics)
     m_renderer2->Paint(graphics);
     if (!m_dividerLoaded) {
         m_dividerLoaded = true;
-        m_divider = Image::LoadResource(kPageDividerImage);
+        m_divider = Image::LoadResource(kResourcePageDivider);
     }
     if (m_divider && m_secondPageVisible) {
         graphics.SetColor(m_dividerColour);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -176,9 +177,22 @@ TEST_F(TextPageViewTest, PagesAreDrawnExactlyAsTheLayoutEngineDrawsThem)
             DirectPage right(view.GetBook(), left.next, left.nextStyle, page.width, page.height, findStart, findEnd);
             EXPECT_EQ(DifferingPixels(*painted, view.Renderer2().GetPageRect(), right.graphics), 0);
             EXPECT_TRUE(view.IsSecondPageVisible());
+            // The divider runs down the middle of the gutter, top to bottom, and
+            // nowhere else.
+            int from = 1000;
+            int to = -1;
+            for (int y : {0, 350, 699}) {
+                for (int x = 420; x < 580; ++x) {
+                    if (PixelAt(*painted, x, y) != 0xFFFFFFu) {
+                        from = std::min(from, x);
+                        to = std::max(to, x);
+                    }
+                }
+            }
+            ASSERT_LE(from, to) << "a divider is drawn";
+            EXPECT_EQ(from + to, 2 * 500 - 1) << "centred on x 500: " << from << " to " << to;
         }
-        // Outside the pages only the background shows (no divider image is built in
-        // to these tests' resources unless the art is).
+        // Outside the pages only the background shows.
         EXPECT_EQ(PixelAt(*painted, 10, 10), 0xFFFFFFu);
         EXPECT_EQ(PixelAt(*painted, 990, 690), 0xFFFFFFu);
     }
