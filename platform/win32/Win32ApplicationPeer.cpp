@@ -32,7 +32,8 @@ bool IsKeyHeld(int virtualKey)
 
 Win32WindowRecord* Win32RecordOf(HWND window)
 {
-    if (!window || !::IsWindow(window))
+    // A window that no longer exists answers 0, as one without a record does.
+    if (!window)
         return nullptr;
     return reinterpret_cast<Win32WindowRecord*>(UniGetWindowLong(window, GWLP_USERDATA));
 }
