@@ -1,7 +1,8 @@
-// Book format figures: LZ77 decoding beside memcpy of the same records, our zlib
-// record decoder beside calling zlib directly, and opening a 10 MB e-book (with and
-// without its size table) and reading all its text in order, beside decoding every
-// text record once. All text is prose made by the writer's generator.
+// Book format figures: LZ77 decoding beside memcpy of the same records and beside
+// the walk through the codes alone (measuring, and the bare chain from code to
+// code), our zlib record decoder beside calling zlib directly, and opening a 10 MB
+// e-book (with and without its size table) and reading all its text in order,
+// beside decoding every text record once. All text is prose made by the writer's generator.
 
 #include "book/formats/DocLzDecoder.h"
 #include "book/formats/EBookReader.h"
@@ -73,6 +74,61 @@ void DocLzDecodeRaw(benchmark::State& state)
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(records.decodedBytes));
 }
 BENCHMARK(DocLzDecodeRaw)->Unit(benchmark::kMillisecond);
+
+// The walk through the codes alone, each code's length found from its first
+// byte before the next code can be read: the bound this serial chain sets on any
+// decoding loop, whatever it writes. "bytes_per_code" is the decoded bytes per
+// code of the corpus.
+void DocLzMeasure(benchmark::State& state)
+{
+    const LzRecords& records = LzCorpus();
+    for (auto _ : state) {
+        for (const std::vector<u8>& code : records.code) {
+            u32 length = 0;
+            DocLzDecoder::Measure(code.data(), u32(code.size()), &length);
+            benchmark::DoNotOptimize(length);
+        }
+    }
+    std::size_t codes = 0;
+    for (const std::vector<u8>& code : records.code) {
+        for (std::size_t in = 0; in < code.size(); ++codes) {
+            const u8 b = code[in];
+            in += (b >= 1 && b <= 8) ? 1u + b : ((b & 0xC0) == 0x80 ? 2u : 1u);
+        }
+    }
+    state.counters["bytes_per_code"] = double(records.decodedBytes) / double(codes);
+    state.counters["codes_per_s"] =
+        benchmark::Counter(double(codes), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(records.decodedBytes));
+}
+BENCHMARK(DocLzMeasure)->Unit(benchmark::kMillisecond);
+
+// The floor under any decoding loop: only the chain from each code's first byte
+// to where the next code starts, without jumps and without writing anything.
+void DocLzCodeChain(benchmark::State& state)
+{
+    const LzRecords& records = LzCorpus();
+    std::size_t codes = 0;
+    for (auto _ : state) {
+        codes = 0;
+        for (const std::vector<u8>& code : records.code) {
+            const u8* p = code.data();
+            const std::size_t n = code.size();
+            std::size_t count = 0;
+            for (std::size_t in = 0; in < n; ++count) {
+                const u32 b = p[in];
+                const u32 literal = 0u - u32(b - 1 < 8);
+                in += 1 + ((b & 0xC0) == 0x80) + (b & literal);
+            }
+            codes += count;
+            benchmark::DoNotOptimize(count);
+        }
+    }
+    state.counters["codes_per_s"] =
+        benchmark::Counter(double(codes), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(records.decodedBytes));
+}
+BENCHMARK(DocLzCodeChain)->Unit(benchmark::kMillisecond);
 
 // What a reader pays per record: the measuring pass and a new output array.
 void DocLzDecode(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "foundation/ByteArray.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -50,27 +51,24 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
     const u32 capacity = *length;
     u32 in = 0;
     u32 out = 0;
-    // Fast loop: with 16 bytes of input and of room left, no single code can run
-    // past either buffer, so only a copy's distance needs checking, and codes may
+    // Fast loop: with 24 bytes of input and 16 of room left, no single code can
+    // run past either buffer, so only a copy's distance needs checking, and codes
     // write whole words (the bytes past a code's end are overwritten by the codes
-    // that follow, or lie beyond the decoded length).
-    while (sourceLength - in >= 16 && capacity - out >= 16) {
+    // that follow, or lie beyond the decoded length). Every kind moves the same
+    // two words, so the kinds differ only in where the words come from and how far
+    // the code advances.
+    while (sourceLength - in >= 24 && capacity - out >= 16) {
         const u32 b = source[in];
-        if (b - 1 < 8) {
-            std::memcpy(destination + out, source + in + 1, 8);
-            in += 1 + b;
-            out += b;
-            continue;
-        }
-        const bool copy = (b & 0xC0) == 0x80;
         const u32 v = (b << 8) | source[in + 1];
         const u32 distance = (v >> 3) & kWindowMask;
-        if (copy && (distance == 0 || distance > out)) {
-            *length = out;
-            return false;
-        }
+        const bool copy = (b & 0xC0) == 0x80;
+        const bool literal = b - 1 < 8;
         u8* to = destination + out;
-        if (copy && distance < 8) {
+        if (copy && (distance - 1 >= out || distance < 8)) {
+            if (distance == 0 || distance > out) {
+                *length = out;
+                return false;
+            }
             // Overlapping copy: the bytes just written repeat.
             const u32 count = (v & 7) + 3;
             const u8* repeat = to - distance;
@@ -80,24 +78,21 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
             out += count;
             continue;
         }
-        if (!copy) {
-            // A plain byte and a space pair both write two bytes; they differ in
-            // the first and in the advance, which needs no jump.
-            const u32 pair = b >> 7;
-            to[0] = u8(pair ? 0x20 : b);
-            to[1] = u8(b ^ 0x80);
-            in += 1;
-            out += 1 + pair;
-            continue;
-        }
-        const u32 count = (v & 7) + 3;
-        const u8* from = to - distance;
-        // With a distance of 8 or more, every byte of a word's source is written
-        // before the word is copied.
-        std::memcpy(to, from, 8);
-        if (count > 8)
-            std::memcpy(to + 8, from + 8, 8);
-        in += 2;
+        // A literal run's bytes or a copy's source, read before anything is written;
+        // with a distance of 8 or more every byte of the copy's first word is
+        // written already, and its second word is read only after the first is.
+        const u8* from = copy ? to - distance : source + in + 1;
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        // A plain byte writes itself, a space pair a space and its letter.
+        const std::uint64_t pair = b >= 0xC0 ? (0x20u | ((b ^ 0x80u) << 8)) : b;
+        word = (copy || literal) ? word : pair;
+        std::memcpy(to, &word, 8);
+        std::uint64_t rest;
+        std::memcpy(&rest, from + 8, 8);
+        std::memcpy(to + 8, &rest, 8);
+        const u32 count = copy ? (v & 7) + 3 : (literal ? b : 1 + (b >> 7));
+        in += copy ? 2 : (literal ? 1 + b : 1);
         out += count;
     }
     // Careful loop for the end of either buffer.
