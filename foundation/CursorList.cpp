@@ -1,10 +1,8 @@
 #include "foundation/CursorList.h"
 
-#include <new>
-
 CursorList* CursorList::Create()
 {
-    return new (std::nothrow) CursorList();
+    return new CursorList();
 }
 
 bool CursorList::DestroyIfEmpty(CursorList* list)
@@ -47,9 +45,7 @@ void CursorList::InsertAfterCursor(CursorList* list, void* data)
 {
     if (!list)
         return;
-    Node* node = new (std::nothrow) Node;
-    if (!node)
-        return;
+    Node* node = new Node;
     node->data = data;
     Node* cursor = list->m_cursor;
     if (!cursor) {

@@ -4,7 +4,6 @@
 #include "foundation/ObjectList.h"
 
 #include <climits>
-#include <new>
 
 // Without a peer nothing can succeed: the int operations answer 1 (Tell -1), so a
 // caller that checks for 0 never goes on to trust a buffer that was never filled.
@@ -266,8 +265,8 @@ File* LmrFolder(SpecialFolder which)
         path.AppendWide(u"\\");
     }
     path.AppendWide(u"LMR");
-    File* folder = new (std::nothrow) File(path);
-    if (folder && !folder->Exists()) {
+    File* folder = new File(path);
+    if (!folder->Exists()) {
         folder->CreateFolder();
     }
     return folder;

@@ -1,6 +1,8 @@
 #include "foundation/Memory.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 
 void* MemAlloc(std::size_t size)
 {
@@ -21,4 +23,22 @@ void* MemFree(void* block)
 {
     std::free(block);
     return nullptr;
+}
+
+namespace {
+
+// Called by `new` when an allocation fails. Nothing here allocates.
+void OutOfMemory()
+{
+    static const char kMessage[] = "Orra Reader: out of memory\n";
+    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+    std::fflush(stderr);
+    std::abort();
+}
+
+}  // namespace
+
+void InstallOutOfMemoryHandler()
+{
+    std::set_new_handler(OutOfMemory);
 }

@@ -2,8 +2,6 @@
 
 #include "foundation/String.h"
 
-#include <new>
-
 ObjectList::ObjectList()
 {
     m_items.SetElementSize(sizeof(ValueObject*));
@@ -34,9 +32,7 @@ void ObjectList::InsertStringCopy(u32 i, const String* text)
 {
     if (!text)
         return;
-    String* copy = new (std::nothrow) String(*text);
-    if (!copy)
-        return;
+    String* copy = new String(*text);
     if (i > Count())
         i = Count();
     u32 before = Count();

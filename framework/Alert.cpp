@@ -1,7 +1,5 @@
 #include "framework/Alert.h"
 
-#include <new>
-
 #include "framework/AlertPeer.h"
 #include "framework/CommandTarget.h"
 #include "framework/CurrentApplication.h"
@@ -47,7 +45,7 @@ void Alert::PostAnswer(int answer)
 {
     if (!m_target)
         return;
-    m_target->PostEvent(m_commandId, new (std::nothrow) CommandEvent(answer), kPostNormal);
+    m_target->PostEvent(m_commandId, new CommandEvent(answer), kPostNormal);
 }
 
 String& Alert::ComposeMessage(String& message) const

@@ -1,7 +1,5 @@
 #include "framework/Clipboard.h"
 
-#include <new>
-
 namespace {
 
 Clipboard* s_clipboard = nullptr;
@@ -17,11 +15,7 @@ bool Clipboard::Create()
     ClipboardPeer* peer = CreateClipboardPeer();
     if (!peer)
         return false;
-    s_clipboard = new (std::nothrow) Clipboard(peer);
-    if (!s_clipboard) {
-        delete peer;
-        return false;
-    }
+    s_clipboard = new Clipboard(peer);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "framework/CommandTarget.h"
 
-#include <new>
-
 #include "framework/Event.h"
 
 bool CommandTarget::FireAction(int commandId)
@@ -12,5 +10,5 @@ bool CommandTarget::FireAction(int commandId)
 
 void CommandTarget::PostAction(int commandId, int mode)
 {
-    PostEvent(EventCommand, new (std::nothrow) CommandEvent(commandId), mode);
+    PostEvent(EventCommand, new CommandEvent(commandId), mode);
 }

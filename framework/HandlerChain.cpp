@@ -1,7 +1,5 @@
 #include "framework/HandlerChain.h"
 
-#include <new>
-
 #include "framework/Event.h"
 #include "framework/EventHandler.h"
 
@@ -56,13 +54,7 @@ void HandlerChain::AddHandler(EventHandler* handler, bool owned)
 {
     if (!handler)
         return;
-    Entry* entry = new (std::nothrow) Entry;
-    if (!entry) {
-        // The chain was given the handler: keep the promise to delete it.
-        if (owned)
-            delete handler;
-        return;
-    }
+    Entry* entry = new Entry;
     entry->handler = handler;
     entry->owned = owned;
     entry->next = m_first;

@@ -1,7 +1,6 @@
 #include "themes/Theme.h"
 
 #include <cstring>
-#include <new>
 
 #include "foundation/ByteArray.h"
 #include "foundation/File.h"
@@ -213,7 +212,7 @@ bool IsValidThemeName(const String& name)
     return !IsDeviceName(name);
 }
 
-Theme::Theme(const File& file) : m_file(new (std::nothrow) File(file))
+Theme::Theme(const File& file) : m_file(new File(file))
 {
     String fileName;
     file.GetName(fileName);
@@ -240,9 +239,8 @@ Theme::~Theme()
 
 Theme* Theme::FromFile(const File& file)
 {
-    Theme* theme = new (std::nothrow) Theme(file);
-    if (theme)
-        theme->ReadThemeFile();
+    Theme* theme = new Theme(file);
+    theme->ReadThemeFile();
     return theme;
 }
 
@@ -250,9 +248,7 @@ Theme* Theme::WithTextureIndex(const String& name, Kind kind, const String& auth
                                const Color& text, const Color& link, const Color& selection,
                                const Color& background, int textureIndex, int placement)
 {
-    Theme* theme = new (std::nothrow) Theme(name, kind, author, url, text, link, selection, background);
-    if (!theme)
-        return nullptr;
+    Theme* theme = new Theme(name, kind, author, url, text, link, selection, background);
     // An own texture needs its image: without one the index means nothing.
     theme->m_textureIndex =
         IsKnownTextureIndex(textureIndex) && textureIndex != kTextureOwnImage ? textureIndex : kTextureNone;
@@ -264,9 +260,7 @@ Theme* Theme::WithTextureImage(const String& name, Kind kind, const String& auth
                                const Color& text, const Color& link, const Color& selection,
                                const Color& background, Image* texture, int placement)
 {
-    Theme* theme = new (std::nothrow) Theme(name, kind, author, url, text, link, selection, background);
-    if (!theme)
-        return nullptr;
+    Theme* theme = new Theme(name, kind, author, url, text, link, selection, background);
     if (texture)
         texture->Retain();
     theme->m_textureImage = texture;
@@ -443,7 +437,7 @@ File* Theme::ThemeFilePath() const
         return nullptr;
     String fileName(m_name);
     fileName.AppendWide(u".zth");
-    File* file = new (std::nothrow) File(*folder, fileName);
+    File* file = new File(*folder, fileName);
     delete folder;
     return file;
 }

@@ -1,7 +1,5 @@
 #include "themes/ThemeManager.h"
 
-#include <new>
-
 #include "foundation/ByteArray.h"
 #include "framework/CommandTarget.h"
 #include "framework/DataFolders.h"
@@ -148,9 +146,7 @@ void CreateThemeManager()
 {
     if (ThemeManager::s_instance)
         return;
-    ThemeManager* manager = new (std::nothrow) ThemeManager();
-    if (!manager)
-        return;
+    ThemeManager* manager = new ThemeManager();
     ThemeManager::s_instance = manager;
     manager->BuildThemes();
 }
@@ -326,9 +322,7 @@ int ThemeManager::Add(Theme* theme, ReplaceTheme replace, WriteThemeFile write, 
     if (FindNode(name, nullptr))
         return kThemeNameTaken;
 
-    ThemeNode* node = new (std::nothrow) ThemeNode();
-    if (!node)
-        return kThemeNameTaken;
+    ThemeNode* node = new ThemeNode();
     theme->Retain();
     node->theme = theme;
     if (name.Compare(String(kCustomThemeName), false) == 0) {
@@ -512,9 +506,7 @@ ThemeListener* ThemeManager::AddThemeListener(CommandTarget* view)
         if (listener->view == view)
             return listener;
     }
-    ThemeListener* listener = new (std::nothrow) ThemeListener();
-    if (!listener)
-        return nullptr;
+    ThemeListener* listener = new ThemeListener();
     listener->view = view;
     listener->next = s_instance->m_firstListener;
     if (s_instance->m_firstListener)

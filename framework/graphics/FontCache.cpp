@@ -1,7 +1,5 @@
 #include "framework/graphics/FontCache.h"
 
-#include <new>
-
 namespace {
 FontCache* s_instance = nullptr;
 }
@@ -33,9 +31,7 @@ Font* FontCache::Acquire(const String& face, int size, int style, int antialias)
             return font;
         }
     }
-    Font* font = new (std::nothrow) Font(face, size, style, antialias);
-    if (!font)
-        return nullptr;
+    Font* font = new Font(face, size, style, antialias);
     const u32 before = m_fonts.Count();
     m_fonts.Append(&font);
     // The cache keeps its reference only when the entry was stored.
@@ -47,7 +43,7 @@ Font* FontCache::Acquire(const String& face, int size, int style, int antialias)
 bool FontCache::Create()
 {
     if (!s_instance)
-        s_instance = new (std::nothrow) FontCache();
+        s_instance = new FontCache();
     return s_instance != nullptr;
 }
 

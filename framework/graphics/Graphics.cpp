@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
 #include "foundation/CodePage.h"
 #include "framework/graphics/FontCache.h"
@@ -41,7 +40,7 @@ Graphics::Graphics(void* surface, int width, int height)
     const String face(u"Geneva");
     m_font = FontCache::Get(face, 9, 0, 1);
     if (!m_font)
-        m_font = new (std::nothrow) Font(face, 9, 0, 1);
+        m_font = new Font(face, 9, 0, 1);
     m_peer = CreateGraphicsPeer(this, surface, width, height);
     if (m_peer && m_font)
         m_peer->SelectFont();
@@ -190,9 +189,7 @@ const InHouseWidthTable* Graphics::WidthTable()
     if (!m_font->WidthTable()) {
         // Built through whichever Graphics measures the font first; the glyph widths
         // belong to the font, so every later Graphics shares them.
-        auto* table = new (std::nothrow) InHouseWidthTable();
-        if (!table)
-            return nullptr;
+        auto* table = new InHouseWidthTable();
         for (int i = 0; i < 256; ++i) {
             table->entries[i].code = ByteToUnicode(static_cast<u8>(i), kCodePageHandheld);
             table->entries[i].width = m_peer->CharWidth(static_cast<UniChar>(i));

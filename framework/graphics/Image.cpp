@@ -1,7 +1,6 @@
 #include "framework/graphics/Image.h"
 
 #include <cstring>
-#include <new>
 
 #include "framework/Resources.h"
 #include "framework/graphics/PngCodec.h"
@@ -38,9 +37,7 @@ Image* Image::FromBytes(const String* name, const ByteArray* bytes)
 
 Image* Image::FromBytesOfKind(const ByteArray* bytes, int kind)
 {
-    Image* image = new (std::nothrow) Image();
-    if (!image)
-        return nullptr;
+    Image* image = new Image();
     if (!image->m_peer || image->m_peer->Load(kind, bytes, image->m_info) != 0) {
         image->Release();
         return nullptr;
@@ -79,9 +76,7 @@ Image* Image::LoadFile(File* file)
 
 Image* Image::FromPlatformImage(void* nativeBitmap)
 {
-    Image* image = new (std::nothrow) Image();
-    if (!image)
-        return nullptr;
+    Image* image = new Image();
     if (!image->m_peer || image->m_peer->AdoptBitmap(nativeBitmap, image->m_info) != 0) {
         image->Release();
         return nullptr;

@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <cstring>
-#include <new>
 
 #include "foundation/Memory.h"
 
@@ -305,9 +304,7 @@ ByteArray* PngEncode(const PixelBuffer* buffer)
     }
 
     png_set_mem_fn(png, nullptr, PngIo::Allocate, PngIo::Free);
-    out = new (std::nothrow) ByteArray();
-    if (!out)
-        png_error(png, "out of memory");
+    out = new ByteArray();
     png_set_write_fn(png, out, PngIo::Write, PngIo::Flush);
 
     const bool truecolour = buffer->depth == 24;

@@ -1,8 +1,7 @@
 #include "framework/ui/Application.h"
 
-#include <new>
-
 #include "foundation/File.h"
+#include "foundation/Memory.h"
 #include "framework/Clipboard.h"
 #include "framework/CurrentApplication.h"
 #include "framework/DataFolders.h"
@@ -121,7 +120,7 @@ bool ApplicationHandler::DoCommand(CommandEvent& command)
             MruList::Remove(gone);
             return true;
         }
-        OpenBookEvent open(new (std::nothrow) File(*entry), 0, 1);
+        OpenBookEvent open(new File(*entry), 0, 1);
         m_application.HandleEvent(EventOpenFile, &open);
         return true;
     }
@@ -161,7 +160,8 @@ Application::Application(void* platformArguments, const String& name, const Stri
                          CloseOrder order)
     : m_name(name), m_creator(creator), m_version(version)
 {
-    m_handlers = new (std::nothrow) HandlerChain(nullptr);
+    InstallOutOfMemoryHandler();
+    m_handlers = new HandlerChain(nullptr);
     SystemServices::Create();
     Settings::Open(&m_name);
     CreateLocalStringManager();
@@ -169,7 +169,7 @@ Application::Application(void* platformArguments, const String& name, const Stri
     MruList::Load();
     Clipboard::Create();
     m_peer = CreateApplicationPeer(platformArguments, this);
-    AddHandler(new (std::nothrow) ApplicationHandler(*this, order), true);
+    AddHandler(new ApplicationHandler(*this, order), true);
     if (!s_current) {
         s_current = this;
         if (!CurrentApplication())
@@ -260,7 +260,7 @@ void Application::RequestQuit(int exitCode)
 WindowList* Application::Windows()
 {
     if (!m_windows)
-        m_windows = new (std::nothrow) WindowList(this);
+        m_windows = new WindowList(this);
     return m_windows;
 }
 

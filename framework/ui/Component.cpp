@@ -1,7 +1,6 @@
 #include "framework/ui/Component.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/Color.h"
 #include "framework/CurrentApplication.h"
@@ -30,9 +29,8 @@ bool ComponentDefaultHandler::Handle(EventType type, Event*, CommandTarget&)
 Component::Component(int id, PlatformPeer* peer, Component* parent) : m_id(id), m_parent(parent), m_peer(peer)
 {
     CommandTarget* chainParent = parent ? static_cast<CommandTarget*>(parent->m_handlers) : CurrentApplication();
-    m_handlers = new (std::nothrow) HandlerChain(chainParent);
-    if (m_handlers)
-        m_handlers->AddHandler(new (std::nothrow) ComponentDefaultHandler, true);
+    m_handlers = new HandlerChain(chainParent);
+    m_handlers->AddHandler(new ComponentDefaultHandler, true);
 }
 
 Component::~Component()
@@ -248,7 +246,7 @@ void Component::SetBackgroundColor(const Color* color)
 {
     // Copy before letting the old colour go: the caller may hand back the colour
     // GetBackgroundColor gave out.
-    Color* copy = color ? new (std::nothrow) Color(*color) : nullptr;
+    Color* copy = color ? new Color(*color) : nullptr;
     delete m_backgroundColor;
     m_backgroundColor = copy;
 }

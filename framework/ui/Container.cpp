@@ -1,7 +1,5 @@
 #include "framework/ui/Container.h"
 
-#include <new>
-
 #include "framework/ui/LayoutManager.h"
 
 bool ContainerLayoutHandler::Handle(EventType type, Event*, CommandTarget&)
@@ -14,7 +12,7 @@ bool ContainerLayoutHandler::Handle(EventType type, Event*, CommandTarget&)
 
 Container::Container(int id, PlatformPeer* peer, Component* parent) : Component(id, peer, parent)
 {
-    AddHandler(new (std::nothrow) ContainerLayoutHandler(*this), true);
+    AddHandler(new ContainerLayoutHandler(*this), true);
 }
 
 Container::~Container()
@@ -68,12 +66,7 @@ void Container::Add(Component* child, const void* constraint)
 {
     if (!child)
         return;
-    Entry* entry = new (std::nothrow) Entry;
-    if (!entry) {
-        // The container was given the child; it must not leak or float parentless.
-        delete child;
-        return;
-    }
+    Entry* entry = new Entry;
     entry->child = child;
     if (m_tail)
         m_tail->next = entry;

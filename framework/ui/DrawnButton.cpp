@@ -1,12 +1,10 @@
 #include "framework/ui/DrawnButton.h"
 
-#include <new>
-
 #include "framework/Event.h"
 
 DrawnButton::DrawnButton(int id, Component* parent) : Panel(id, parent)
 {
-    AddHandler(new (std::nothrow) ButtonMouseTracking(*this), true);
+    AddHandler(new ButtonMouseTracking(*this), true);
 }
 
 void DrawnButton::SetEnabled(bool enabled)

@@ -1,7 +1,6 @@
 #include "framework/ui/FrameworkDialog.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "framework/CurrentApplication.h"
@@ -54,7 +53,7 @@ FrameworkDialog::FrameworkDialog(int commandId, Window* owner)
     : Window(kDescription, 0, CreateWindowPeer(kDescription, this, owner)), m_commandId(commandId), m_owner(owner)
 {
     LiveDialogs().push_back(this);
-    AddHandler(new (std::nothrow) DialogCloseHandler(*this), true);
+    AddHandler(new DialogCloseHandler(*this), true);
 }
 
 FrameworkDialog::~FrameworkDialog()
@@ -86,7 +85,7 @@ void FrameworkDialog::End(int result)
     SetVisible(false);
     if (!target)
         return;
-    Event* payload = new (std::nothrow) DialogResultEvent(result, this);
+    Event* payload = new DialogResultEvent(result, this);
     target->PostEvent(EventType(m_commandId), payload, kPostNormal);
 }
 

@@ -1,7 +1,5 @@
 #include "framework/ui/HyperlinkLabel.h"
 
-#include <new>
-
 #include "foundation/Color.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Font.h"
@@ -16,7 +14,7 @@ constexpr int kUnderline = 4;
 
 HyperlinkLabel::HyperlinkLabel(int id, Component* parent) : DrawnButton(id, parent)
 {
-    m_font = new (std::nothrow) Font(0, kUnderline);
+    m_font = new Font(0, kUnderline);
 }
 
 HyperlinkLabel::~HyperlinkLabel()

@@ -1,7 +1,6 @@
 #include "framework/ui/OwnerDrawnList.h"
 
 #include <algorithm>
-#include <new>
 
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
@@ -26,10 +25,10 @@ OwnerDrawnList::OwnerDrawnList(int id, u32 elementSize, ListScrollBar scrollBar,
     SetFocusable(true);
     m_border = SystemServices::Metric(0);
     if (scrollBar == ListScrollBar::Yes) {
-        m_scrollBar = new (std::nothrow) ScrollBar(kListScrollBarId, true, this);
+        m_scrollBar = new ScrollBar(kListScrollBarId, true, this);
         Add(m_scrollBar, nullptr);
     }
-    AddHandler(new (std::nothrow) OwnerDrawnListHandler(*this), true);
+    AddHandler(new OwnerDrawnListHandler(*this), true);
 }
 
 OwnerDrawnList::OwnerDrawnList(int id, u32 elementSize, Component* parent)

@@ -1,7 +1,6 @@
 #include "framework/ui/ScrollPane.h"
 
 #include <algorithm>
-#include <new>
 
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
@@ -33,11 +32,11 @@ ScrollPane::ScrollPane(int id, Component* parent) : Panel(id, parent)
 {
     const int platform = SystemServices::PlatformKind();
     m_edge = platform == 1 || platform == 3 ? 1 : 0;
-    m_vertical = new (std::nothrow) ScrollBar(kPaneVerticalBarId, true, this);
+    m_vertical = new ScrollBar(kPaneVerticalBarId, true, this);
     Add(m_vertical, nullptr);
-    m_horizontal = new (std::nothrow) ScrollBar(kPaneHorizontalBarId, false, this);
+    m_horizontal = new ScrollBar(kPaneHorizontalBarId, false, this);
     Add(m_horizontal, nullptr);
-    AddHandler(new (std::nothrow) ScrollPaneHandler(*this), true);
+    AddHandler(new ScrollPaneHandler(*this), true);
 }
 
 int ScrollPane::BarThickness()

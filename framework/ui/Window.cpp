@@ -1,7 +1,5 @@
 #include "framework/ui/Window.h"
 
-#include <new>
-
 #include "foundation/Color.h"
 #include "foundation/File.h"
 #include "framework/Event.h"
@@ -83,7 +81,7 @@ void Window::Construct(const WindowDescription& description)
         Color color(description.red, description.green, description.blue);
         SetBackgroundColor(&color);
     }
-    AddHandler(new (std::nothrow) WindowHandler(*this), true);
+    AddHandler(new WindowHandler(*this), true);
 }
 
 Window::~Window()
@@ -110,14 +108,14 @@ void Window::UpdateCommandState()
 
 void Window::SetFile(const File& file)
 {
-    File* copy = new (std::nothrow) File(file);
+    File* copy = new File(file);
     delete m_file;
     m_file = copy;
 }
 
 File* Window::GetFile() const
 {
-    return m_file ? new (std::nothrow) File(*m_file) : nullptr;
+    return m_file ? new File(*m_file) : nullptr;
 }
 
 void Window::SetMenuBar(MenuBar* menuBar)

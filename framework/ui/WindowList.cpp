@@ -1,7 +1,5 @@
 #include "framework/ui/WindowList.h"
 
-#include <new>
-
 WindowList::~WindowList()
 {
     Entry* entry = m_head;
@@ -16,9 +14,7 @@ int WindowList::Add(Window* window, bool atEnd)
 {
     if (!window)
         return m_count;
-    Entry* entry = new (std::nothrow) Entry;
-    if (!entry)
-        return m_count;
+    Entry* entry = new Entry;
     entry->window = window;
     if (!m_head) {
         m_head = m_tail = entry;
@@ -73,9 +69,8 @@ Window* WindowList::Last() const
 
 WindowListIterator* WindowList::Begin() const
 {
-    WindowListIterator* iterator = new (std::nothrow) WindowListIterator;
-    if (iterator)
-        iterator->m_entry = m_head;
+    WindowListIterator* iterator = new WindowListIterator;
+    iterator->m_entry = m_head;
     return iterator;
 }
 
