@@ -661,10 +661,15 @@ void Win32ComponentPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
     PopupMenuPeer* menuPeer = menu.Peer();
     HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
     int chosen = 0;
+    HWND window = m_window;
     if (native) {
         chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
-                                                      m_window, nullptr));
+                                                      window, nullptr));
     }
+    // The menu runs a loop of its own: the component may have gone meanwhile, and
+    // then this peer with it.
+    if (!::IsWindow(window) || Win32ComponentPeerOf(window) != this)
+        return;
     CommandEvent command(chosen);
     m_owner->HandleEvent(EventCommand, &command);
 }

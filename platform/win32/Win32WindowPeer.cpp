@@ -408,10 +408,16 @@ void Win32WindowPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
     PopupMenuPeer* menuPeer = menu.Peer();
     HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
     int chosen = 0;
+    HWND window = m_nativeWindow;
+    const Win32WindowRecord* record = &m_record;
     if (native) {
         chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
-                                                      m_nativeWindow, nullptr));
+                                                      window, nullptr));
     }
+    // The menu runs a loop of its own: the window may have gone meanwhile, and then
+    // this peer with it.
+    if (!::IsWindow(window) || Win32RecordOf(window) != record)
+        return;
     CommandEvent command(chosen);
     m_window->HandleEvent(EventCommand, &command);
 }
