@@ -320,6 +320,57 @@ TEST_F(GraphicsDrawingTest, CopyFromScalesAnotherSurface)
     EXPECT_EQ(0xFF0000u, PixelAt(m_graphics, 16, 10));
 }
 
+TEST_F(GraphicsDrawingTest, UnscaledCopiesTakeWhatLiesInsideTheSourceAndTheClip)
+{
+    // Source pixel (x, y) is 0x010000 * x + 0x000100 * y + 1, so each one tells
+    // where it came from.
+    Graphics source(nullptr, 12, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 12; ++x) {
+            source.SetColor(ColorOf(0x010000u * u32(x) + 0x000100u * u32(y) + 1));
+            source.FillRect(Rect(x, y, 1, 1));
+        }
+    struct Case {
+        const char* name;
+        int sx, sy, w, h, dx, dy;
+        bool clipped;  // to (5, 4, 20, 10)
+    };
+    const Case cases[] = {
+        {"inside both", 1, 1, 6, 5, 3, 2, false},
+        {"reaching past the source's right and bottom", 8, 6, 10, 10, 0, 0, false},
+        {"starting left of and above the source", -3, -2, 8, 6, 20, 20, false},
+        {"reaching past the destination", 0, 0, 12, 9, 35, 25, false},
+        {"starting left of and above the destination", 0, 0, 12, 9, -4, -3, false},
+        {"clipped", 0, 0, 12, 9, 2, 1, true},
+        {"clipped and past the source", 6, 3, 12, 9, 10, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paint(m_graphics, kWhite);
+        Region clip;
+        if (c.clipped) {
+            clip.SetRect(Rect(5, 4, 20, 10));
+            m_graphics.SetClip(clip);
+        }
+        m_graphics.CopyFrom(source, c.sx, c.sy, c.w, c.h, c.dx, c.dy, c.w, c.h, 0);
+        int wrong = 0;
+        for (int y = 0; y < m_graphics.Height(); ++y)
+            for (int x = 0; x < m_graphics.Width(); ++x) {
+                const int px = c.sx + x - c.dx;
+                const int py = c.sy + y - c.dy;
+                const bool inCopy = x >= c.dx && x < c.dx + c.w && y >= c.dy && y < c.dy + c.h;
+                const bool inSource = px >= 0 && py >= 0 && px < 12 && py < 9;
+                const bool inClip = !c.clipped || (x >= 5 && x < 25 && y >= 4 && y < 14);
+                const u32 expected =
+                    inCopy && inSource && inClip ? 0x010000u * u32(px) + 0x000100u * u32(py) + 1 : kWhite;
+                wrong += PixelAt(m_graphics, x, y) != expected;
+            }
+        EXPECT_EQ(wrong, 0);
+        clip.SetRect(Rect(0, 0, m_graphics.Width(), m_graphics.Height()));
+        m_graphics.SetClip(clip);
+    }
+}
+
 TEST_F(GraphicsDrawingTest, ThemedListFrameIsTwoPixels)
 {
     Size size(-1, -1);
