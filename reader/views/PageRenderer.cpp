@@ -240,8 +240,13 @@ void PageRenderer::SelectionRects(Graphics& graphics, const Rect& firstBox, cons
         const Rect& lower = firstBox.y < lastBox.y ? lastBox : firstBox;
         Rect r1(upper.x, upper.y, width - upper.x, upper.height);
         Rect r2(0, lower.y, lower.x + lower.width, lower.height);
+        // Tight lines can make the two boxes overlap, which would blend their common
+        // pixels twice. Only then are they cut to the spacing: the layout's word boxes
+        // are as high as the spaced line, and cutting boxes that do not overlap would
+        // open a gap that the full-width middle band fills, shading beside the range.
         const int spacing = m_lineSpacing;
-        if (spacing < 100 && (r1.y + r1.height < r2.y || r1.x < r2.x + r2.width)) {
+        const bool overlap = r1.y + r1.height > r2.y && r1.x < r2.x + r2.width;
+        if (spacing < 100 && overlap) {
             r1.height = spacing * r1.height / 100;
             const int bottom2 = r2.y + r2.height;
             r2.height = spacing * r2.height / 100;

@@ -295,4 +295,58 @@ TEST_F(ReadingInputTest, LinksFollowOnlyWhenReleasedOnThemselves)
     }
 }
 
+TEST_F(ReadingInputTest, EachPageOfASpreadHasItsOwnSelectionAndClicks)
+{
+    TestPageView view(TextBook(Prose(12000, 9)), 1000, 700);
+    view.SetTwoPageMode(true);
+    view.DoLayout();
+    ApplyFormat(view, u"Geneva", 12, true, false, 100);
+    view.SetClickModes(kPageTurnLeftRight, kSelectionShowMenu, kSelectionShowMenu);
+    view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+    PaintView(view);
+    const PageBuffer& left = view.Renderer1().CurrentBuffer();
+    view.SetSecondPageRange(left.nextOffset, left.nextStyle, PageRedraw::No);
+    PaintView(view);
+    const std::vector<LayoutLine> leftWords = left.layout.Words();
+    const std::vector<LayoutLine> rightWords = view.Renderer2().CurrentBuffer().layout.Words();
+    ASSERT_GT(rightWords.size(), 30u);
+    const Rect& rightPage = view.Renderer2().GetPageRect();
+    auto onRight = [&](const LayoutLine& word) {
+        return Point(rightPage.x + word.left + 2, rightPage.y + (word.top + word.bottom) / 2);
+    };
+
+    for (bool upward : {false, true}) {
+        SCOPED_TRACE(upward ? "upward" : "downward");
+        if (upward)
+            Drag(view, kLeft, onRight(rightWords[25]), onRight(rightWords[3]));
+        else
+            Drag(view, kLeft, onRight(rightWords[3]), onRight(rightWords[25]));
+        ASSERT_EQ(view.recorder.selections.size(), 1u);
+        EXPECT_EQ(view.recorder.selections[0]->start, rightWords[3].first);
+        EXPECT_EQ(view.recorder.selections[0]->end, rightWords[25].last + 1);
+        EXPECT_EQ(view.Renderer1().SelectionPen(), PageRenderer::kNoSelection) << "the left page selected nothing";
+        delete view.recorder.selections[0];
+        view.recorder.selections.clear();
+    }
+
+    struct Click {
+        const char* name;
+        Point at;
+        int command;
+    };
+    const Click clicks[] = {
+        {"on the left page", InWord(view, leftWords[10]), CmdPreviousPage},
+        {"on the right page", onRight(rightWords[10]), CmdNextPage},
+        {"in the gutter, right of the middle", {560, 300}, CmdNextPage},
+        {"in the gutter, left of the middle", {440, 300}, CmdPreviousPage},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.name);
+        view.recorder.commands.clear();
+        SendMouse(view, MouseEvent::kPress, kLeft, c.at.x, c.at.y);
+        SendMouse(view, MouseEvent::kRelease, kLeft, c.at.x, c.at.y);
+        EXPECT_EQ(view.recorder.commands, std::vector<int>{c.command});
+    }
+}
+
 }  // namespace

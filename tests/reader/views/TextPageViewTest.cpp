@@ -338,4 +338,72 @@ TEST_F(TextPageViewTest, LookAheadInTwoPageModeReadiesTheNextSpread)
     }
 }
 
+TEST_F(TextPageViewTest, PagesUseTheFontsPaginationMeasuresWith)
+{
+    for (bool smoothing : {true, false}) {
+        SCOPED_TRACE(smoothing ? "smoothed" : "plain");
+        TestPageView view(TextBook(Prose(2000, 7)), 600, 700);
+        ApplyFormat(view, kFace, kSize, smoothing, false, 100);
+        view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+        PaintView(view);
+        Font* expected = FontCache::Get(String(kFace), kSize, 0, FontAntialiasFor(smoothing));
+        ASSERT_NE(expected, nullptr);
+        Graphics scratch(nullptr, 1, 1);
+        PageLayout& layout = const_cast<PageLayout&>(view.Renderer1().CurrentBuffer().layout);
+        EXPECT_EQ(layout.FontForStyle(scratch, kStyleInitial), expected);
+        EXPECT_EQ(expected->Antialias(), smoothing ? 1 : 0);
+        expected->Release();
+    }
+}
+
+TEST_F(TextPageViewTest, TightLinesAreShadedOnceAndOnlyOverTheRange)
+{
+    // White under the theme's selection colour, blended once and twice.
+    const u32 once = 0xFCF5A4u;
+    const u32 twice = 0xFAEE69u;
+    struct Case {
+        const char* name;
+        int lines;  // covered by the selection
+    };
+    const Case cases[] = {{"two lines", 2}, {"three lines", 3}, {"five lines", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(TextBook(Prose(3000, 2)), 600, 700);
+        ApplyFormat(view, kFace, kSize, true, false, 75);
+        view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+        PaintView(view);
+        const std::vector<LayoutLine>& words = view.Renderer1().CurrentBuffer().layout.Words();
+        std::vector<std::size_t> lineStarts;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i == 0 || words[i].top != words[i - 1].top)
+                lineStarts.push_back(i);
+        }
+        ASSERT_GT(lineStarts.size(), 6u);
+        const LayoutLine& first = words[lineStarts[0] + 1];
+        const LayoutLine& last = words[lineStarts[c.lines - 1] + 1];
+        ASSERT_TRUE(view.Renderer1().SetSelection(Point(first.left + 1, first.top + 1),
+                                                  Point(last.left + 1, last.bottom - 2), PageRenderer::kSelectionColour));
+        std::unique_ptr<Graphics> shaded = PaintView(view);
+        const Rect page = view.Renderer1().GetPageRect();
+        int onceCount = 0;
+        int twiceCount = 0;
+        int besideTheRange = 0;  // on the first line before it, on the last after it
+        for (int y = 0; y < 700; ++y) {
+            for (int x = 0; x < 600; ++x) {
+                const u32 pixel = PixelAt(*shaded, x, y);
+                onceCount += pixel == once;
+                twiceCount += pixel == twice;
+                const int px = x - page.x;
+                const int py = y - page.y;
+                const bool before = py >= first.top && py < first.bottom && px < first.left;
+                const bool after = py >= last.top && py < last.bottom && px >= last.right && px < page.width;
+                besideTheRange += (before || after) && pixel != 0xFFFFFFu && pixel != 0;
+            }
+        }
+        EXPECT_GT(onceCount, 1000);
+        EXPECT_EQ(twiceCount, 0);
+        EXPECT_EQ(besideTheRange, 0);
+    }
+}
+
 }  // namespace
