@@ -72,7 +72,6 @@ struct PageLayout::PageState {
     int ascent = 0;
     int descent = 0;
     int fontLineHeight = 0;
-    int averageWidth = 0;
     // The paragraph being placed: its units and runs, the style it began in, and
     // the run being placed with how many of its units are placed already.
     u32 unitCount = 0;
@@ -367,7 +366,7 @@ int PageLayout::MeasureUnits(Graphics& graphics, const UniChar* units, u32 count
     return graphics.TextWidth(m_scratch);
 }
 
-u32 PageLayout::FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width)
+u32 PageLayout::FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width, int* wholeWidth)
 {
     if (width <= 0 || count == 0)
         return 0;
@@ -376,7 +375,7 @@ u32 PageLayout::FitUnits(Graphics& graphics, const UniChar* units, u32 count, in
     const Font* font = graphics.CurrentFont();
     if (GraphicsPeer* peer = graphics.Peer()) {
         if (font && !font->IsInHouse()) {
-            const int fit = peer->FitRun(units, count, width);
+            const int fit = peer->FitRunWidth(units, count, width, wholeWidth);
             return fit < 0 ? 0 : std::min(static_cast<u32>(fit), count);
         }
     }
@@ -416,7 +415,6 @@ void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags 
     page.ascent = graphics.Ascent();
     page.descent = graphics.Descent();
     page.fontLineHeight = graphics.LineHeight();
-    page.averageWidth = graphics.Peer() ? graphics.Peer()->AvgCharWidth() : 0;
 }
 
 void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight, int ascent)
@@ -843,25 +841,14 @@ void PageLayout::PlaceText(Graphics& graphics, PageState& page, const TextRun& r
             Place(page, piece, lineHeight, page.ascent);
             break;
         }
-        // A rest of a run that, by the font's average width, looks as if it fits is
-        // measured whole: its width alone decides, in one pass instead of fitting
-        // and then measuring. Either way the answer is the same; the guess only
-        // saves work.
+        // Fitting gives the width of a rest that fits whole as it goes, where the
+        // platform can, so such a rest is measured once.
         const int room = page.width - page.x;
-        if (room > 0 && static_cast<long long>(remaining) * page.averageWidth <= room) {
-            const int width = MeasureUnits(graphics, units + u, remaining);
-            if (width <= room) {
-                piece.count = remaining;
-                piece.width = width;
-                Place(page, piece, lineHeight, page.ascent);
-                page.x += piece.width;
-                break;
-            }
-        }
-        const u32 fit = FitUnits(graphics, units + u, remaining, room);
+        int wholeWidth = -1;
+        const u32 fit = FitUnits(graphics, units + u, remaining, room, &wholeWidth);
         if (fit >= remaining) {
             piece.count = remaining;
-            piece.width = MeasureUnits(graphics, units + u, remaining);
+            piece.width = wholeWidth >= 0 ? wholeWidth : MeasureUnits(graphics, units + u, remaining);
             Place(page, piece, lineHeight, page.ascent);
             page.x += piece.width;
             break;

@@ -130,7 +130,9 @@ private:
     // it at drawAt.
     int SubstitutedGlyph(Graphics& graphics, const GlyphSubstitution& entry, const Point* drawAt);
     int MeasureUnits(Graphics& graphics, const UniChar* units, u32 count);
-    u32 FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width);
+    // How many of the units fit in the width; when all do, wholeWidth may be given
+    // their width, measured on the way.
+    u32 FitUnits(Graphics& graphics, const UniChar* units, u32 count, int width, int* wholeWidth);
     void DrawUnits(Graphics& graphics, const UniChar* units, u32 count, int x, int baseline);
     void SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags style);
     void Place(PageState& page, const PendingItem& item, int lineHeight, int ascent);

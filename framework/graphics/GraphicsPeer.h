@@ -56,6 +56,16 @@ public:
     // How many leading units (characters) fit in the width: the most n whose
     // measured width is not above it.
     virtual int FitRun(const UniChar* units, u32 count, int width) = 0;
+    // FitRun, and when every unit fits, the run's width (RunWidth) in *wholeWidth,
+    // which is otherwise left as it was. This default measures such a run twice; a
+    // peer that sums the widths as it fits measures it once.
+    virtual int FitRunWidth(const UniChar* units, u32 count, int width, int* wholeWidth)
+    {
+        const int fit = FitRun(units, count, width);
+        if (fit >= 0 && static_cast<u32>(fit) >= count)
+            *wholeWidth = RunWidth(units, count);
+        return fit;
+    }
     virtual int FitString(const String& text, int width) = 0;
     virtual void GetPixel(int x, int y, Color& color) = 0;
     virtual void SetPixel(int x, int y, const Color& color) = 0;

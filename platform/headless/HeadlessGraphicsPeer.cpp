@@ -185,6 +185,21 @@ int HeadlessGraphicsPeer::FitRun(const UniChar* units, u32 count, int width)
     return static_cast<int>(fit);
 }
 
+int HeadlessGraphicsPeer::FitRunWidth(const UniChar* units, u32 count, int width, int* wholeWidth)
+{
+    int sum = 0;
+    u32 fit = 0;
+    for (; fit < count; ++fit) {
+        const int next = SaturatingAdd(sum, Font().Advance(units[fit]));
+        if (next > width)
+            break;
+        sum = next;
+    }
+    if (fit == count)
+        *wholeWidth = sum;
+    return static_cast<int>(fit);
+}
+
 int HeadlessGraphicsPeer::FitString(const String& text, int width) { return FitRun(text.Data(), text.Length(), width); }
 
 void HeadlessGraphicsPeer::GetPixel(int x, int y, Color& color)

@@ -47,6 +47,7 @@ public:
     int RunWidth(const UniChar* units, u32 count) override;
     int StringWidth(const String& text) override;
     int FitRun(const UniChar* units, u32 count, int width) override;
+    int FitRunWidth(const UniChar* units, u32 count, int width, int* wholeWidth) override;
     int FitString(const String& text, int width) override;
     void GetPixel(int x, int y, Color& color) override;
     void SetPixel(int x, int y, const Color& color) override;

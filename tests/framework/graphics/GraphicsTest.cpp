@@ -5,6 +5,7 @@
 #include "TestImages.h"
 #include "foundation/CodePage.h"
 #include "framework/graphics/FontCache.h"
+#include "framework/graphics/GraphicsPeer.h"
 
 namespace {
 
@@ -62,6 +63,24 @@ TEST_F(GraphicsTextTest, FitCharsAgreesWithTextWidth)
             }
         }
         EXPECT_EQ(0, m_graphics.FitChars(text, -5));
+    }
+}
+
+TEST_F(GraphicsTextTest, FitRunWidthIsFitRunWithTheWholeWidth)
+{
+    // The page layout takes the width of a run that fits whole from the fitting, so
+    // it must be RunWidth's to the pixel, and nothing when a unit is left over.
+    const String text(u"Wide \u20AC text, \u00E9t\u00E9 end");
+    Use(u"Geneva", 11);
+    GraphicsPeer* peer = GetPlatformPeer(m_graphics);
+    ASSERT_NE(peer, nullptr);
+    const int whole = peer->RunWidth(text.Data(), text.Length());
+    for (int width = -1; width <= whole + 2; ++width) {
+        SCOPED_TRACE(width);
+        int wholeWidth = -7;
+        const int fit = peer->FitRunWidth(text.Data(), text.Length(), width, &wholeWidth);
+        EXPECT_EQ(fit, peer->FitRun(text.Data(), text.Length(), width));
+        EXPECT_EQ(wholeWidth, fit == static_cast<int>(text.Length()) ? whole : -7);
     }
 }
 
