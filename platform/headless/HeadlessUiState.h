@@ -34,6 +34,8 @@ struct HeadlessUiState {
     // of a window outliving the application peer.
     int lateDropTargetRevokes = 0;
     int quitRequests = 0;  // quits that a handler allowed
+    // Dialogs without owner that show now: the main windows stay blocked while any does.
+    int blockingDialogs = 0;
     int lastExitCode = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
 #include "platform/headless/HeadlessSurface.h"
+#include "platform/headless/HeadlessUiState.h"
 
 namespace {
 
@@ -81,6 +82,15 @@ void HeadlessWindowPeer::Block(bool blocked)
         if (HeadlessWindowPeer* peer = HeadlessPeerOf(*m_blockedOwner))
             peer->m_blocked = blocked;
     } else if (m_blockedAll) {
+        // Hiding one of two ownerless dialogs leaves the main windows blocked.
+        int& blocking = HeadlessUi().blockingDialogs;
+        blocking += blocked ? 1 : -1;
+        if (!blocked && blocking > 0) {
+            m_blockedAll = false;
+            return;
+        }
+        if (blocking < 0)
+            blocking = 0;
         Application* application = Application::Current();
         WindowList* windows = application ? application->Windows() : nullptr;
         WindowListIterator* iterator = windows ? windows->Begin() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "framework/Alert.h"
 #include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32System.h"
 
 namespace {
 
@@ -58,8 +59,7 @@ int Win32AlertPeer::AnswerFor(int boxResult, int buttons)
 void Win32AlertPeer::Show()
 {
     Alert* alert = m_alert;
-    // FIXME: the owner's native window, once top-level windows have Win32 peers.
-    HWND owner = nullptr;
+    HWND owner = OwnerWindowOf(alert->Owner());
     String message;
     String caption;
     alert->ComposeMessage(message);

@@ -15,11 +15,20 @@
 #include "framework/ui/WindowList.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32ComponentPeer.h"
+#include "platform/win32/Win32System.h"
 #include "platform/win32/Win32WindowPeer.h"
 
 namespace {
 
 Win32ApplicationPeer* s_current = nullptr;
+
+// The top-level window of a component or window, for the owners of system dialogs.
+HWND TopLevelWindowOf(CommandTarget* target)
+{
+    Component* component = dynamic_cast<Component*>(target);
+    Window* window = component ? component->GetWindow() : nullptr;
+    return window ? Win32NativeWindow(*window) : nullptr;
+}
 
 const UniChar kPanelClassName[] = u"ORRA_EMPTY_PANEL";
 
@@ -158,6 +167,7 @@ Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application*
     if (!m_instance)
         m_instance = ::GetModuleHandleA(nullptr);
     s_current = this;
+    SetOwnerWindowLookup(TopLevelWindowOf);
 
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
@@ -190,8 +200,10 @@ Win32ApplicationPeer::~Win32ApplicationPeer()
     // Whatever is still queued is never delivered; its payloads go before OLE ends.
     Win32DrainPostedEvents(nullptr);
     m_tables.clear();
-    if (s_current == this)
+    if (s_current == this) {
         s_current = nullptr;
+        SetOwnerWindowLookup(nullptr);
+    }
     if (m_oleReady)
         ::OleUninitialize();
 }

@@ -11,6 +11,7 @@
 #include "framework/LocalString.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32SystemPeer.h"
+#include "platform/win32/Win32System.h"
 
 namespace {
 
@@ -173,8 +174,7 @@ bool Win32FileDialogPeer::RunWide(bool save, String& chosen, int& filterIndex)
 
     OPENFILENAMEW record{};
     record.lStructSize = sizeof record;
-    // FIXME: the owner's native window, once top-level windows have Win32 peers.
-    record.hwndOwner = nullptr;
+    record.hwndOwner = OwnerWindowOf(m_dialog->Owner());
     record.lpstrFilter = reinterpret_cast<LPCWSTR>(filters.c_str());
     record.nFilterIndex = DWORD(m_dialog->FilterIndex() + 1);
     record.lpstrFile = path;
@@ -213,7 +213,7 @@ bool Win32FileDialogPeer::RunNarrow(bool save, String& chosen, int& filterIndex)
 
     OPENFILENAMEA record{};
     record.lStructSize = sizeof record;
-    record.hwndOwner = nullptr;
+    record.hwndOwner = OwnerWindowOf(m_dialog->Owner());
     record.lpstrFilter = narrowFilters.c_str();
     record.nFilterIndex = DWORD(m_dialog->FilterIndex() + 1);
     record.lpstrFile = path;

@@ -100,6 +100,22 @@ void FlashNativeWindow(HWND window)
     ::FlashWindow(window, TRUE);
 }
 
+namespace {
+
+OwnerWindowLookup s_ownerLookup = nullptr;
+
+}  // namespace
+
+HWND OwnerWindowOf(CommandTarget* target)
+{
+    return target && s_ownerLookup ? s_ownerLookup(target) : nullptr;
+}
+
+void SetOwnerWindowLookup(OwnerWindowLookup lookup)
+{
+    s_ownerLookup = lookup;
+}
+
 COLORREF ColorToColorRef(const Color& color)
 {
     return RGB(color.red, color.green, color.blue);

@@ -36,6 +36,13 @@ bool IsDoubleSizeMode();
 // -(LOGPIXELSY of the screen) / 72: a point size times this is a LOGFONT height.
 double PixelsPerPointScale();
 void FlashNativeWindow(HWND window);
+class CommandTarget;
+// The native top-level window of a target that sits in a window (a component or a
+// window), which owns the system dialogs shown for it; null for any other target
+// and before the window layer has said how to find it (SetOwnerWindowLookup).
+HWND OwnerWindowOf(CommandTarget* target);
+using OwnerWindowLookup = HWND (*)(CommandTarget* target);
+void SetOwnerWindowLookup(OwnerWindowLookup lookup);
 
 COLORREF ColorToColorRef(const Color& color);
 void ColorRefToColor(COLORREF value, Color& color);

@@ -10,6 +10,7 @@
 #include "foundation/String.h"
 #include "framework/SystemServices.h"
 #include "framework/Geometry.h"
+#include "framework/ui/Component.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
 
@@ -79,12 +80,11 @@ void Win32SystemPeer::Beep()
     ::MessageBeep(0);
 }
 
-bool Win32SystemPeer::ChooseColor(const String&, const Color& initial, Color& chosen, Component*)
+bool Win32SystemPeer::ChooseColor(const String&, const Color& initial, Color& chosen, Component* owner)
 {
     CHOOSECOLORA choose{};
     choose.lStructSize = sizeof choose;
-    // FIXME: the owner's native window, once components have Win32 peers.
-    choose.hwndOwner = nullptr;
+    choose.hwndOwner = OwnerWindowOf(static_cast<CommandTarget*>(owner));
     choose.rgbResult = ColorToColorRef(initial);
     choose.lpCustColors = s_customColors;
     choose.Flags = CC_RGBINIT | CC_SOLIDCOLOR;

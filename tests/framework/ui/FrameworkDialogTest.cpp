@@ -196,4 +196,19 @@ TEST_F(FrameworkDialogTest, ShowingADialogWithoutOwnerBlocksEveryMainWindow)
     delete second;
 }
 
+TEST_F(FrameworkDialogTest, MainWindowsStayBlockedWhileAnyDialogWithoutOwnerShows)
+{
+    Window* reader = new Window(kReader);
+    TestDialog* find = new TestDialog(kFindDialog, nullptr);
+    TestDialog* other = new TestDialog(kFindDialog + 1, nullptr);
+    find->Show();
+    other->Show();
+    find->End(CmdOk);
+    EXPECT_TRUE(HeadlessPeerOf(*reader)->IsBlocked()) << "the other dialog still blocks";
+    other->End(CmdOk);
+    EXPECT_FALSE(HeadlessPeerOf(*reader)->IsBlocked());
+    HeadlessPumpEvents();
+    delete reader;
+}
+
 }  // namespace

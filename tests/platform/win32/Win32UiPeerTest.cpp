@@ -23,6 +23,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Application.h"
+#include "framework/Alert.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/ControlProperty.h"
@@ -42,6 +43,7 @@
 #include "framework/ui/TextField.h"
 #include "framework/ui/TextView.h"
 #include "framework/ui/Window.h"
+#include "platform/win32/Win32AlertPeer.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32ComponentPeer.h"
 #include "platform/win32/Win32WindowPeer.h"
@@ -210,6 +212,40 @@ TEST_F(Win32UiTest, NothingPostedIsLostOrLeakedWhenItsWindowOrTheApplicationGoes
     app->PostEvent(506, new CountedEvent(deleted), 2);
     app.reset();
     EXPECT_EQ(deleted, 4) << "what the application never got is deleted at its end";
+}
+
+TEST_F(Win32UiTest, ADialogResultQueuedForAWindowThatGoesDoesNotLeaveTheDialogCounted)
+{
+    Window* owner = ShownMain();
+    FrameworkDialog* dialog = new FrameworkDialog(901, owner);
+    dialog->SetVisible(true);
+    ASSERT_EQ(OpenDialogCount(), 1);
+    dialog->End(CmdOk);
+    delete owner;
+    EXPECT_EQ(OpenDialogCount(), 0) << "the undelivered result deleted its dialog";
+}
+
+HWND s_boxOwner = nullptr;
+
+int OwnerOfBox(HWND owner, const String&, const String&, UINT)
+{
+    s_boxOwner = owner;
+    return IDOK;
+}
+
+TEST_F(Win32UiTest, AlertsAreOwnedByTheWindowOfTheirComponent)
+{
+    Window* window = ShownMain();
+    Panel* panel = new Panel(20, window);
+    window->Add(panel, nullptr);
+    Win32AlertPeer::SetMessageBoxForTesting(OwnerOfBox);
+    const String text(u"Text");
+    (new Alert(902, nullptr, &text, nullptr, 0, Alert::kButtonsOk, panel))->Show();
+    EXPECT_EQ(s_boxOwner, Win32HandleOf(*window));
+    (new Alert(903, nullptr, &text, nullptr, 0, Alert::kButtonsOk, nullptr))->Show();
+    EXPECT_EQ(s_boxOwner, nullptr) << "an alert for the application has no owner";
+    Win32AlertPeer::SetMessageBoxForTesting(nullptr);
+    delete window;
 }
 
 TEST_F(Win32UiTest, TimerIdsBecomeEventsForPanelsControlsAndWindows)
