@@ -41,6 +41,12 @@ Window* WindowShowing(Application& application, const File& file)
     return nullptr;
 }
 
+bool HasMainWindow(Application& application)
+{
+    WindowList* windows = application.Windows();
+    return windows && windows->First();
+}
+
 }  // namespace
 
 OpenBookQueue::~OpenBookQueue()
@@ -126,6 +132,10 @@ void OpenBookQueue::OpenNext()
     if (!m_head)
         m_busy = false;
     m_opening = false;
+    // A program started on books that all failed to open would otherwise run on
+    // with no window to close: the framework ends it when no main window is left.
+    if (!m_head && !m_waiting && !HasMainWindow(m_owner))
+        m_owner.HandleEvent(EventQuitIfNoMainWindow, nullptr);
 }
 
 bool OpenBookQueue::OpenHead()

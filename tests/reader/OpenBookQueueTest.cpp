@@ -136,4 +136,16 @@ TEST_F(OpenBookQueueTest, OpenedBooksJoinTheRecentFilesUnderTheirTitleOrFileName
     Exit();
 }
 
+TEST_F(OpenBookQueueTest, AProgramStartedOnlyOnBooksThatCannotOpenEndsAfterTheirAlerts)
+{
+    WriteTestBook(kFirst, "First", BookKind::Incomplete);
+    HeadlessScriptAlertAnswer(1);
+    HeadlessScriptAlertAnswer(1);
+    StartReading({kFirst, kSecond});
+    EXPECT_EQ(Alerts().size(), 2u);
+    EXPECT_TRUE(OpenBooks().empty());
+    EXPECT_EQ(program.App()->GetRunState(), kRunFinished);
+    EXPECT_EQ(HeadlessUi().quitRequests, 1) << "no invisible program is left running";
+}
+
 }  // namespace
