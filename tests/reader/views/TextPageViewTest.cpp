@@ -20,6 +20,7 @@
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/PageRenderer.h"
+#include "themes/ThemeManager.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/reader/views/ViewTestSupport.h"
 #include "tools/bookwriter/BookWriter.h"
@@ -404,6 +405,69 @@ TEST_F(TextPageViewTest, TightLinesAreShadedOnceAndOnlyOverTheRange)
         EXPECT_EQ(twiceCount, 0);
         EXPECT_EQ(besideTheRange, 0);
     }
+}
+
+// The drawn words of a page laid out straight from the book in a face, as lines of
+// "left,top first-last".
+std::string WordsOf(const std::vector<LayoutLine>& words)
+{
+    std::string out;
+    for (const LayoutLine& w : words)
+        out += std::to_string(w.left) + "," + std::to_string(w.top) + " " + std::to_string(w.first) + "-" +
+               std::to_string(w.last) + "\n";
+    return out;
+}
+
+TEST_F(TextPageViewTest, ViewSettingsComeFromTheThemeManagerAndTheBuiltInFontIsNeverJustified)
+{
+    ScratchRoot root("views");
+    CreateThemeManager();
+    ThemeManager::SetDefaultFullJustify(true);
+    ThemeManager::SetDefaultFontSize(14);
+    ThemeManager::SetDefaultLineSpacing(120);
+    struct Case {
+        const char* name;
+        bool builtInFont;
+        const char16_t* face;
+        bool justified;
+    };
+    const String defaultFace = ThemeManager::GetDefaultFontName();
+    const std::u16string defaultName(defaultFace.Data(), defaultFace.Length());
+    const Case cases[] = {
+        {"the chosen face, justified", false, defaultName.c_str(), true},
+        {"the built-in face", true, u"Corvel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(TextBook(Prose(4000, 3)), 600, 700);
+        view.SetUseBuiltInFont(c.builtInFont);
+        view.ApplyViewSettings();
+        String face;
+        int size = 0;
+        bool smoothing = false;
+        int spacing = 0;
+        view.GetTextFormat(face, size, smoothing, spacing);
+        EXPECT_EQ(std::u16string(face.Data(), face.Length()), std::u16string(c.face));
+        EXPECT_EQ(size, 14);
+        EXPECT_EQ(spacing, 120);
+        EXPECT_EQ(smoothing, ThemeManager::GetDefaultFontSmoothing());
+        view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+        PaintView(view);
+
+        const Rect& page = view.Renderer1().GetPageRect();
+        BookLayoutText text(view.GetBook());
+        PageLayout direct;
+        direct.SetBook(&text);
+        direct.SetFontFaces(String(c.face), 14, String(c.face), 21, FontAntialiasFor(smoothing));
+        direct.SetJustify(c.justified);
+        direct.SetLineSpacing(120);
+        Graphics surface(nullptr, page.width, page.height);
+        u32 position = 0;
+        StyleFlags style = kStyleInitial;
+        ASSERT_EQ(direct.LayoutPage(surface, position, nullptr, style, false), 0);
+        EXPECT_EQ(WordsOf(view.Renderer1().CurrentBuffer().layout.Words()), WordsOf(direct.Words()));
+    }
+    DestroyThemeManager();
 }
 
 }  // namespace
