@@ -100,22 +100,40 @@ u32 QuotedCommandEnd(const Unit* w, u32 n, u32 i)
     return n;
 }
 
+// The first backslash at or after i, or n.
+u32 NextBackslash(const u8* w, u32 i, u32 n)
+{
+    const void* found = std::memchr(w + i, kBackslash, n - i);
+    return found ? u32(static_cast<const u8*>(found) - w) : n;
+}
+
+u32 NextBackslash(const UniChar* w, u32 i, u32 n)
+{
+    while (i < n && w[i] != kBackslash)
+        ++i;
+    return i;
+}
+
 // Where an over-long paragraph of n units is cut: after its last blank that no
 // command spans (so no command is split and parsing can resume there), else after n.
+// The text between commands is looked at from its end, where its last blank is.
 template <typename Unit>
 u32 SafeCut(const Unit* w, u32 n)
 {
     u32 cut = 0;
     u32 i = 0;
     while (i < n) {
-        if (w[i] == kBackslash) {
-            const u32 end = QuotedCommandEnd(w, n, i);
-            i = end ? end : i + 2;
-            continue;
+        const u32 command = NextBackslash(w, i, n);
+        for (u32 k = command; k-- > i;) {
+            if (w[k] == kSpace) {
+                cut = k + 1;
+                break;
+            }
         }
-        if (w[i] == kSpace)
-            cut = i + 1;
-        ++i;
+        if (command >= n)
+            break;
+        const u32 end = QuotedCommandEnd(w, n, command);
+        i = end ? end : command + 2;
     }
     return cut ? cut : n;
 }

@@ -939,16 +939,23 @@ void PageLayout::PlaceRuns(Graphics& graphics, PageState& page)
 // Measuring reads a long paragraph by its head only: a page holds a few hundred
 // units of a paragraph that may be thousands long, and the head's runs are the
 // first runs of the whole paragraph. A page that reaches the end of a head, or
-// that places nothing, is measured again with whole paragraphs, and later heads
-// are taken longer.
+// that places nothing, is measured again with whole paragraphs. Heads follow the
+// length of the pages measured, with room to spare, so that such a second pass
+// stays rare.
 int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
                            bool measureOnly)
 {
     if (measureOnly) {
+        const u32 start = position;
         bool needsWhole = false;
         const int result = LayoutPageWith(graphics, position, regions, style, measureOnly, m_headUnits, &needsWhole);
-        if (!needsWhole)
+        if (!needsWhole) {
+            if (result == 0 && position != kNoTextPosition && position > start) {
+                const u32 spanned = std::min(position - start, kMaxHeadUnits);
+                m_headUnits = std::max(kMinHeadUnits, std::min(kMaxHeadUnits, spanned + spanned / 2 + 64));
+            }
             return result;
+        }
         m_headUnits = std::min<u32>(m_headUnits * 2, kMaxHeadUnits);
     }
     return LayoutPageWith(graphics, position, regions, style, measureOnly, 0, nullptr);

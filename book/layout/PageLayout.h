@@ -174,6 +174,7 @@ private:
     u32 m_selectionStart = kNoTextPosition;
     u32 m_selectionEnd = kNoTextPosition;
     String m_scratch;
+    static constexpr u32 kMinHeadUnits = 512;
     static constexpr u32 kMaxHeadUnits = 1u << 15;
-    u32 m_headUnits = 2048;  // grows when a page outruns a head
+    u32 m_headUnits = 2048;  // follows the pages measured, and grows when one outruns a head
 };
