@@ -1,7 +1,8 @@
 #pragma once
-// Move-only owners of the GDI handles the drawing peers make, and a guard that
-// puts back what a SelectObject replaced. No implicit conversions: a handle leaves
-// its owner only through Get or Release.
+// Move-only owners of the Win32 handles the peers make: GDI objects, device
+// contexts, files, find searches and registry keys, and a guard that puts back what
+// a SelectObject replaced. No implicit conversions: a handle leaves its owner only
+// through Get or Release, and no two owners can ever close one handle.
 
 #include "foundation/Types.h"
 
@@ -51,24 +52,81 @@ using GdiBitmap = GdiObject<HBITMAP>;
 using GdiRegion = GdiObject<HRGN>;
 using GdiFont = GdiObject<HFONT>;
 
-// A memory device context, deleted with DeleteDC.
-class MemoryDc {
+// A handle closed by Close, with the value that means "none" (null for most kinds,
+// INVALID_HANDLE_VALUE for files and find searches).
+template <typename Handle, typename Traits>
+class OwnedHandle {
 public:
-    MemoryDc() = default;
-    explicit MemoryDc(HDC compatibleWith) : m_dc(::CreateCompatibleDC(compatibleWith)) {}
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc()
+    OwnedHandle() = default;
+    explicit OwnedHandle(Handle handle) : m_handle(handle) {}
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    OwnedHandle(OwnedHandle&& other) noexcept : m_handle(other.Release()) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept
     {
-        if (m_dc) {
-            ::DeleteDC(m_dc);
+        if (this != &other) {
+            Reset(other.Release());
         }
+        return *this;
     }
-    HDC Get() const { return m_dc; }
-    explicit operator bool() const { return m_dc != nullptr; }
+    ~OwnedHandle() { Reset(Traits::None()); }
+
+    Handle Get() const { return m_handle; }
+    explicit operator bool() const { return m_handle != Traits::None(); }
+    Handle Release()
+    {
+        Handle handle = m_handle;
+        m_handle = Traits::None();
+        return handle;
+    }
+    void Reset(Handle handle)
+    {
+        if (m_handle != Traits::None()) {
+            Traits::Close(m_handle);
+        }
+        m_handle = handle;
+    }
+    // For calls that hand a new handle out through a pointer: the one held so far
+    // is closed first.
+    Handle* Out()
+    {
+        Reset(Traits::None());
+        return &m_handle;
+    }
 
 private:
-    HDC m_dc = nullptr;
+    Handle m_handle = Traits::None();
+};
+
+struct MemoryDcTraits {
+    static HDC None() { return nullptr; }
+    static void Close(HDC dc) { ::DeleteDC(dc); }
+};
+struct FileHandleTraits {
+    static HANDLE None() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE handle) { ::CloseHandle(handle); }
+};
+struct FindHandleTraits {
+    static HANDLE None() { return INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE handle) { ::FindClose(handle); }
+};
+struct RegistryKeyTraits {
+    static HKEY None() { return nullptr; }
+    static void Close(HKEY key) { ::RegCloseKey(key); }
+};
+
+// A file opened with CreateFile; INVALID_HANDLE_VALUE when none.
+using FileHandle = OwnedHandle<HANDLE, FileHandleTraits>;
+// A search begun with FindFirstFile; INVALID_HANDLE_VALUE when none.
+using FindHandle = OwnedHandle<HANDLE, FindHandleTraits>;
+// An opened or created registry key.
+using RegistryKey = OwnedHandle<HKEY, RegistryKeyTraits>;
+
+// A memory device context, deleted with DeleteDC.
+class MemoryDc : public OwnedHandle<HDC, MemoryDcTraits> {
+public:
+    MemoryDc() = default;
+    explicit MemoryDc(HDC compatibleWith) : OwnedHandle(::CreateCompatibleDC(compatibleWith)) {}
 };
 
 // Selects an object for the guard's life and puts the previous one back.
@@ -89,22 +147,31 @@ private:
     HGDIOBJ m_previous;
 };
 
-// The screen's device context for the guard's life.
-class ScreenDc {
+// A window's device context (the screen's for a null window) for the guard's
+// life: GetDC, then ReleaseDC with the same window.
+class WindowDc {
 public:
-    ScreenDc() : m_dc(::GetDC(nullptr)) {}
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    ~ScreenDc()
+    explicit WindowDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc()
     {
         if (m_dc) {
-            ::ReleaseDC(nullptr, m_dc);
+            ::ReleaseDC(m_window, m_dc);
         }
     }
     HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != nullptr; }
 
 private:
+    HWND m_window;
     HDC m_dc;
+};
+
+// The screen's device context for the guard's life.
+class ScreenDc : public WindowDc {
+public:
+    ScreenDc() : WindowDc(nullptr) {}
 };
 
 // A 32-bit top-down DIB section selected into a memory DC of its own: pixels are

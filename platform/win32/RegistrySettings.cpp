@@ -5,28 +5,10 @@
 #include "foundation/ByteArray.h"
 #include "foundation/Memory.h"
 #include "framework/SettingValue.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/TextBridge.h"
 
 namespace {
-
-// Closes the key on every path out of an operation.
-class OpenKey {
-public:
-    OpenKey() = default;
-    OpenKey(const OpenKey&) = delete;
-    OpenKey& operator=(const OpenKey&) = delete;
-    ~OpenKey()
-    {
-        if (m_key) {
-            ::RegCloseKey(m_key);
-        }
-    }
-    HKEY* Out() { return &m_key; }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
 
 // A String value must hold its zero unit: the data after the tag is whole units
 // and one of them is zero.
@@ -70,7 +52,7 @@ bool RegistrySettings::Exists(int scope, const String& key)
         return false;
     }
     String subKey;
-    OpenKey opened;
+    RegistryKey opened;
     if (UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_READ, opened.Out()) != ERROR_SUCCESS) {
         return false;
     }
@@ -83,7 +65,7 @@ bool RegistrySettings::Remove(int scope, const String& key)
         return false;
     }
     String subKey;
-    OpenKey opened;
+    RegistryKey opened;
     if (UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_ALL_ACCESS, opened.Out()) != ERROR_SUCCESS) {
         return false;
     }
@@ -96,7 +78,7 @@ bool RegistrySettings::Read(int scope, const String& key, u16 tag, void* buffer,
         return false;
     }
     String subKey;
-    OpenKey opened;
+    RegistryKey opened;
     if (UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_READ, opened.Out()) != ERROR_SUCCESS) {
         return false;
     }
@@ -135,7 +117,7 @@ bool RegistrySettings::Write(int scope, const String& key, u16 tag, const void* 
         return false;
     }
     String subKey;
-    OpenKey opened;
+    RegistryKey opened;
     if (UniRegCreateKeyEx(HKEY_CURRENT_USER, SubKey(subKey), m_name, KEY_ALL_ACCESS, opened.Out()) != ERROR_SUCCESS) {
         return false;
     }

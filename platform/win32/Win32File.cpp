@@ -1,6 +1,7 @@
 #include "platform/win32/Win32File.h"
 
 #include "foundation/ObjectList.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/TextBridge.h"
 
 #include <climits>
@@ -35,8 +36,8 @@ bool DeleteFolderTree(const String& path)
         return false;
     }
     UniFindData found;
-    HANDLE handle = UniFindFirstFile(search, found);
-    if (handle == INVALID_HANDLE_VALUE) {
+    FindHandle handle(UniFindFirstFile(search, found));
+    if (!handle) {
         return false;
     }
     bool deleted = true;
@@ -55,8 +56,7 @@ bool DeleteFolderTree(const String& path)
             deleted = false;
             break;
         }
-    } while (UniFindNextFile(handle, found));
-    ::FindClose(handle);
+    } while (UniFindNextFile(handle.Get(), found));
     return deleted && UniRemoveDirectory(path);
 }
 
@@ -70,8 +70,8 @@ bool ListFolder(const String& folderPath, FileVisitor& visitor, const String& pa
         return false;
     }
     UniFindData found;
-    HANDLE handle = UniFindFirstFile(search, found);
-    if (handle == INVALID_HANDLE_VALUE) {
+    FindHandle handle(UniFindFirstFile(search, found));
+    if (!handle) {
         return false;
     }
     do {
@@ -90,8 +90,7 @@ bool ListFolder(const String& folderPath, FileVisitor& visitor, const String& pa
             File entry(entryPath);
             visitor.Visit(entry);
         }
-    } while (UniFindNextFile(handle, found));
-    ::FindClose(handle);
+    } while (UniFindNextFile(handle.Get(), found));
     return true;
 }
 
@@ -204,12 +203,8 @@ int Win32File::Create(u32, u32, bool hidden)
     }
     DWORD attributes = hidden ? FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_NORMAL;
     // CREATE_NEW: a file that appears after the check above is still left as it was.
-    HANDLE handle = UniCreateFile(m_path, GENERIC_READ, FILE_SHARE_READ, CREATE_NEW, attributes);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return 1;
-    }
-    ::CloseHandle(handle);
-    return 0;
+    FileHandle handle(UniCreateFile(m_path, GENERIC_READ, FILE_SHARE_READ, CREATE_NEW, attributes));
+    return handle ? 0 : 1;
 }
 
 int Win32File::MoveTo(const File& folder)
@@ -275,25 +270,18 @@ int Win32File::Open(FileOpenMode mode)
         access = GENERIC_READ | GENERIC_WRITE;
         break;
     }
-    HANDLE handle = UniCreateFile(m_path, access, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return 1;
-    }
-    m_handle = handle;
-    return 0;
+    m_handle.Reset(UniCreateFile(m_path, access, FILE_SHARE_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    return m_handle ? 0 : 1;
 }
 
 void Win32File::Close()
 {
-    if (m_handle != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-    }
+    m_handle.Reset(INVALID_HANDLE_VALUE);
 }
 
 bool Win32File::IsOpen()
 {
-    return m_handle != INVALID_HANDLE_VALUE;
+    return bool(m_handle);
 }
 
 int Win32File::Read(void* buffer, u32 count, u32* countRead)
@@ -305,7 +293,7 @@ int Win32File::Read(void* buffer, u32 count, u32* countRead)
         return 1;
     }
     DWORD got = 0;
-    BOOL read = ::ReadFile(m_handle, buffer, count, &got, nullptr);
+    BOOL read = ::ReadFile(m_handle.Get(), buffer, count, &got, nullptr);
     if (countRead) {
         *countRead = got;
     }
@@ -318,12 +306,12 @@ int Win32File::Write(const void* buffer, u32 count)
         return 1;
     }
     DWORD put = 0;
-    return ::WriteFile(m_handle, buffer, count, &put, nullptr) && put == count ? 0 : 1;
+    return ::WriteFile(m_handle.Get(), buffer, count, &put, nullptr) && put == count ? 0 : 1;
 }
 
 u32 Win32File::Size()
 {
-    return IsOpen() ? ::GetFileSize(m_handle, nullptr) : 0;
+    return IsOpen() ? ::GetFileSize(m_handle.Get(), nullptr) : 0;
 }
 
 int Win32File::Truncate(u32 length)
@@ -334,7 +322,7 @@ int Win32File::Truncate(u32 length)
     if (int failed = Seek(int(length), kSeekStart)) {
         return failed;
     }
-    return ::SetEndOfFile(m_handle) ? 0 : 1;
+    return ::SetEndOfFile(m_handle.Get()) ? 0 : 1;
 }
 
 int Win32File::Tell()
@@ -342,7 +330,7 @@ int Win32File::Tell()
     if (!IsOpen()) {
         return -1;
     }
-    DWORD position = ::SetFilePointer(m_handle, 0, nullptr, FILE_CURRENT);
+    DWORD position = ::SetFilePointer(m_handle.Get(), 0, nullptr, FILE_CURRENT);
     return position == INVALID_SET_FILE_POINTER || position > DWORD(INT_MAX) ? -1 : int(position);
 }
 
@@ -365,7 +353,7 @@ int Win32File::Seek(int offset, SeekOrigin origin)
     default:
         return 1;
     }
-    return ::SetFilePointer(m_handle, offset, nullptr, method) == INVALID_SET_FILE_POINTER ? 1 : 0;
+    return ::SetFilePointer(m_handle.Get(), offset, nullptr, method) == INVALID_SET_FILE_POINTER ? 1 : 0;
 }
 
 FilePeer* CreateFilePeer(const String& path)

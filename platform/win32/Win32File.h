@@ -10,6 +10,7 @@
 // that long is skipped.
 
 #include "foundation/FilePeer.h"
+#include "platform/win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -54,7 +55,7 @@ public:
     int Seek(int offset, SeekOrigin origin) override;
 
 private:
-    HANDLE m_handle = INVALID_HANDLE_VALUE;
+    FileHandle m_handle;
     String m_folder;
     String m_path;
     String m_name;

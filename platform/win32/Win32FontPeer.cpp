@@ -80,10 +80,9 @@ bool Win32FontPeer::IsFaceInstalled(const String& face)
         LOGFONTW wanted{};
         wanted.lfCharSet = DEFAULT_CHARSET;
         CopyFace(wanted.lfFaceName, face);
-        HDC screen = ::GetDC(nullptr);
+        ScreenDc screen;
         if (screen) {
-            ::EnumFontFamiliesExW(screen, &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
-            ::ReleaseDC(nullptr, screen);
+            ::EnumFontFamiliesExW(screen.Get(), &wanted, NoteFamily, reinterpret_cast<LPARAM>(&found), 0);
         }
     }
     s_known[key] = found;
@@ -167,15 +166,10 @@ Win32FontPeer::Win32FontPeer(int stockKind, int style) : m_style(style)
     stock.lfFaceName[LF_FACESIZE - 1] = 0;
     String face(stock.lfFaceName, kCodePageDefault);
     CopyFace(m_description.lfFaceName, face);
-    m_font = ::CreateFontIndirectA(&stock);
+    m_font.Reset(::CreateFontIndirectA(&stock));
 }
 
-Win32FontPeer::~Win32FontPeer()
-{
-    if (m_font) {
-        ::DeleteObject(m_font);
-    }
-}
+Win32FontPeer::~Win32FontPeer() = default;
 
 void Win32FontPeer::Make()
 {
@@ -191,7 +185,7 @@ void Win32FontPeer::Make()
         m_glyphCharacters = CorvelGlyphCharacters(asked);
     }
     if (IsUnicodePlatform()) {
-        m_font = ::CreateFontIndirectW(&made);
+        m_font.Reset(::CreateFontIndirectW(&made));
         return;
     }
     LOGFONTA narrow{};
@@ -204,5 +198,5 @@ void Win32FontPeer::Make()
     narrow.lfQuality = made.lfQuality;
     String face(reinterpret_cast<const UniChar*>(made.lfFaceName));
     face.NarrowInto(narrow.lfFaceName, LF_FACESIZE, kCodePageDefault);
-    m_font = ::CreateFontIndirectA(&narrow);
+    m_font.Reset(::CreateFontIndirectA(&narrow));
 }

@@ -24,6 +24,7 @@
 
 #include "foundation/String.h"
 #include "framework/graphics/FontPeer.h"
+#include "platform/win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -38,7 +39,7 @@ public:
     ~Win32FontPeer() override;
 
     // Null when the system could not make the font.
-    HFONT Handle() const { return m_font; }
+    HFONT Handle() const { return m_font.Get(); }
     // What was asked for, before any substitution: the face after the bold-face
     // rule, height, weight, style and quality.
     const LOGFONTW& Description() const { return m_description; }
@@ -59,7 +60,7 @@ public:
 private:
     void Make();
 
-    HFONT m_font = nullptr;
+    GdiFont m_font;
     LOGFONTW m_description{};
     int m_size = 0;
     int m_style = 0;

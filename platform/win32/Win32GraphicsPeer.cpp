@@ -61,22 +61,22 @@ bool ReadSurfacePixels(GraphicsPeer& peer, u32* pixels, std::size_t count)
 
 Win32GraphicsPeer::Win32GraphicsPeer(Graphics* owner, HDC dc, int width, int height) : m_owner(owner)
 {
-    m_dc = dc ? dc : ::CreateCompatibleDC(nullptr);
+    m_dc.Reset(dc ? dc : ::CreateCompatibleDC(nullptr));
     if (!m_dc) {
         return;
     }
-    m_bitmap.Reset(CreatePixelBitmap(m_dc, width, height, &m_pixels));
+    m_bitmap.Reset(CreatePixelBitmap(m_dc.Get(), width, height, &m_pixels));
     if (!m_bitmap) {
         m_pixels = nullptr;
         return;
     }
-    m_previousBitmap = ::SelectObject(m_dc, m_bitmap.Get());
+    m_previousBitmap = ::SelectObject(m_dc.Get(), m_bitmap.Get());
     m_width = width;
     m_height = height;
     for (long long i = 0, n = static_cast<long long>(width) * height; i < n; ++i) {
         m_pixels[i] = 0xFFFFFF;
     }
-    ::GetTextMetricsW(m_dc, &m_metrics);
+    ::GetTextMetricsW(m_dc.Get(), &m_metrics);
 }
 
 Win32GraphicsPeer::~Win32GraphicsPeer()
@@ -88,10 +88,10 @@ Win32GraphicsPeer::~Win32GraphicsPeer()
     m_pen.Reset(nullptr);
     m_brush.Reset(nullptr);
     if (m_previousBitmap) {
-        ::SelectObject(m_dc, m_previousBitmap);
+        ::SelectObject(m_dc.Get(), m_previousBitmap);
     }
     m_bitmap.Reset(nullptr);
-    ::DeleteDC(m_dc);
+    m_dc.Reset(nullptr);
 }
 
 void Win32GraphicsPeer::SetOrigin(int x, int y)
@@ -105,7 +105,7 @@ void Win32GraphicsPeer::Select(HGDIOBJ object, HGDIOBJ& saved)
     if (!m_dc || !object) {
         return;
     }
-    HGDIOBJ previous = ::SelectObject(m_dc, object);
+    HGDIOBJ previous = ::SelectObject(m_dc.Get(), object);
     if (!saved) {
         saved = previous;
     }
@@ -114,16 +114,16 @@ void Win32GraphicsPeer::Select(HGDIOBJ object, HGDIOBJ& saved)
 void Win32GraphicsPeer::PutBackSelections()
 {
     if (m_savedFont) {
-        ::SelectObject(m_dc, m_savedFont);
+        ::SelectObject(m_dc.Get(), m_savedFont);
         m_savedFont = nullptr;
         m_glyphCharacters = nullptr;
     }
     if (m_savedPen) {
-        ::SelectObject(m_dc, m_savedPen);
+        ::SelectObject(m_dc.Get(), m_savedPen);
         m_savedPen = nullptr;
     }
     if (m_savedBrush) {
-        ::SelectObject(m_dc, m_savedBrush);
+        ::SelectObject(m_dc.Get(), m_savedBrush);
         m_savedBrush = nullptr;
     }
 }
@@ -149,7 +149,7 @@ void Win32GraphicsPeer::GetClip(Region& clip)
     if (!target) {
         return;
     }
-    if (!m_dc || ::GetClipRgn(m_dc, target) != 1) {
+    if (!m_dc || ::GetClipRgn(m_dc.Get(), target) != 1) {
         clip.SetRect(Rect(0, 0, m_width, m_height));
     }
     // The clip is kept in device units; the caller's coordinates are local.
@@ -168,7 +168,7 @@ void Win32GraphicsPeer::SetClip(const Region& clip)
     }
     ::CombineRgn(moved.Get(), source, nullptr, RGN_COPY);
     ::OffsetRgn(moved.Get(), m_originX, m_originY);
-    ::SelectClipRgn(m_dc, moved.Get());
+    ::SelectClipRgn(m_dc.Get(), moved.Get());
 }
 
 void Win32GraphicsPeer::GetColor(Color& color)
@@ -179,7 +179,7 @@ void Win32GraphicsPeer::GetColor(Color& color)
     }
     // Before any colour the device context's own brush answers (white at first).
     LOGBRUSH brush{};
-    HGDIOBJ selected = m_dc ? ::GetCurrentObject(m_dc, OBJ_BRUSH) : nullptr;
+    HGDIOBJ selected = m_dc.Get() ? ::GetCurrentObject(m_dc.Get(), OBJ_BRUSH) : nullptr;
     if (selected && ::GetObjectW(selected, sizeof brush, &brush) == sizeof brush) {
         ColorRefToColor(brush.lbColor, color);
     } else {
@@ -193,7 +193,7 @@ void Win32GraphicsPeer::SetColor(const Color& color)
     if (!m_dc || (value == m_colour && m_pen && m_brush)) {
         return;
     }
-    ::SetTextColor(m_dc, value);
+    ::SetTextColor(m_dc.Get(), value);
     GdiBrush brush(::CreateSolidBrush(value));
     GdiPen pen(::CreatePen(PS_SOLID, 1, value));
     if (!brush || !pen) {
@@ -213,7 +213,7 @@ void Win32GraphicsPeer::Clear(BackgroundSource*, const Color* color)
     if (!m_dc) {
         return;
     }
-    ::SetBkColor(m_dc, color ? ColorToColorRef(*color) : ::GetSysColor(COLOR_BTNFACE));
+    ::SetBkColor(m_dc.Get(), color ? ColorToColorRef(*color) : ::GetSysColor(COLOR_BTNFACE));
     EraseRect(0, 0, m_width, m_height);
 }
 
@@ -226,7 +226,7 @@ void Win32GraphicsPeer::SelectFont()
     }
     Select(peer->Handle(), m_savedFont);
     m_glyphCharacters = peer->GlyphCharacters();
-    ::GetTextMetricsW(m_dc, &m_metrics);
+    ::GetTextMetricsW(m_dc.Get(), &m_metrics);
 }
 
 LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
@@ -247,7 +247,7 @@ LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
 int Win32GraphicsPeer::ShownWidth(const UniChar* units, u32 count)
 {
     SIZE size{};
-    if (!::GetTextExtentPoint32W(m_dc, Shown(units, count), int(count), &size)) {
+    if (!::GetTextExtentPoint32W(m_dc.Get(), Shown(units, count), int(count), &size)) {
         return 0;
     }
     return size.cx;
@@ -255,9 +255,9 @@ int Win32GraphicsPeer::ShownWidth(const UniChar* units, u32 count)
 
 void Win32GraphicsPeer::DrawShown(const UniChar* units, u32 count, int x, int y)
 {
-    ::SetBkMode(m_dc, TRANSPARENT);
-    ::ExtTextOutW(m_dc, x, y - m_metrics.tmAscent, 0, nullptr, Shown(units, count), count, nullptr);
-    ::SetBkMode(m_dc, OPAQUE);
+    ::SetBkMode(m_dc.Get(), TRANSPARENT);
+    ::ExtTextOutW(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, Shown(units, count), count, nullptr);
+    ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
 void Win32GraphicsPeer::SetTextSource(const UniChar* units, u32 count)
@@ -277,21 +277,21 @@ int Win32GraphicsPeer::CharWidth(UniChar character)
     const char byte = char(character & 0xFF);
     SIZE size{};
     if (IsUnicodePlatform()) {
-        ::GetTextExtentPoint32A(m_dc, &byte, 1, &size);
+        ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
         return size.cx;
     }
     // Windows 9x widens italic glyphs by their overhang; widths come from the
     // upright form.
     LOGFONTA upright{};
-    HGDIOBJ selected = ::GetCurrentObject(m_dc, OBJ_FONT);
+    HGDIOBJ selected = ::GetCurrentObject(m_dc.Get(), OBJ_FONT);
     if (!selected || ::GetObjectA(selected, sizeof upright, &upright) == 0) {
-        ::GetTextExtentPoint32A(m_dc, &byte, 1, &size);
+        ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
         return size.cx;
     }
     upright.lfItalic = 0;
     GdiFont font(::CreateFontIndirectA(&upright));
-    SelectionGuard guard(m_dc, font.Get());
-    ::GetTextExtentPoint32A(m_dc, &byte, 1, &size);
+    SelectionGuard guard(m_dc.Get(), font.Get());
+    ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
     return size.cx;
 }
 
@@ -305,21 +305,21 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
     }
     SIZE size{};
     if (IsUnicodePlatform()) {
-        ::GetTextExtentPoint32W(m_dc, reinterpret_cast<LPCWSTR>(units), int(count), &size);
+        ::GetTextExtentPoint32W(m_dc.Get(), reinterpret_cast<LPCWSTR>(units), int(count), &size);
         return size.cx;
     }
     SetTextSource(units, count);
-    UniGetTextExtent(m_dc, m_scratch, count, &size);
+    UniGetTextExtent(m_dc.Get(), m_scratch, count, &size);
     return size.cx;
 }
 
 int Win32GraphicsPeer::StringWidth(const String& text)
 {
-    if (m_dc && m_glyphCharacters) {
+    if (m_dc.Get() && m_glyphCharacters) {
         return text.Length() ? ShownWidth(text.Data(), text.Length()) : 0;
     }
     SIZE size{};
-    if (!m_dc || !UniGetTextExtent(m_dc, text, text.Length(), &size)) {
+    if (!m_dc || !UniGetTextExtent(m_dc.Get(), text, text.Length(), &size)) {
         return 0;
     }
     return size.cx;
@@ -332,7 +332,7 @@ int Win32GraphicsPeer::FitRun(const UniChar* units, u32 count, int width)
     }
     int fit = 0;
     SIZE size{};
-    if (!::GetTextExtentExPointW(m_dc, Shown(units, count), int(count), width, &fit, nullptr, &size)) {
+    if (!::GetTextExtentExPointW(m_dc.Get(), Shown(units, count), int(count), width, &fit, nullptr, &size)) {
         return 0;
     }
     return fit;
@@ -345,7 +345,7 @@ int Win32GraphicsPeer::FitString(const String& text, int width)
     }
     int fit = 0;
     SIZE size{};
-    if (!::GetTextExtentExPointA(m_dc, text.NarrowText(kCodePageDefault), int(text.Length()), width, &fit, nullptr,
+    if (!::GetTextExtentExPointA(m_dc.Get(), text.NarrowText(kCodePageDefault), int(text.Length()), width, &fit, nullptr,
                                  &size)) {
         return 0;
     }
@@ -354,7 +354,7 @@ int Win32GraphicsPeer::FitString(const String& text, int width)
 
 void Win32GraphicsPeer::GetPixel(int x, int y, Color& color)
 {
-    const COLORREF value = m_dc ? ::GetPixel(m_dc, x, y) : CLR_INVALID;
+    const COLORREF value = m_dc.Get() ? ::GetPixel(m_dc.Get(), x, y) : CLR_INVALID;
     if (value == CLR_INVALID) {
         color.Set(0, 0, 0);
         return;
@@ -364,8 +364,8 @@ void Win32GraphicsPeer::GetPixel(int x, int y, Color& color)
 
 void Win32GraphicsPeer::SetPixel(int x, int y, const Color& color)
 {
-    if (m_dc) {
-        ::SetPixelV(m_dc, x, y, ColorToColorRef(color));
+    if (m_dc.Get()) {
+        ::SetPixelV(m_dc.Get(), x, y, ColorToColorRef(color));
     }
 }
 
@@ -373,12 +373,12 @@ void Win32GraphicsPeer::PenLine(int x1, int y1, int x2, int y2)
 {
     // GDI leaves out a line's last pixel: one more step past it draws it.
     POINT points[3] = {{x1, y1}, {x2, y2}, {x2 + 1, y2 + 1}};
-    ::Polyline(m_dc, points, 3);
+    ::Polyline(m_dc.Get(), points, 3);
 }
 
 void Win32GraphicsPeer::Line(int x1, int y1, int x2, int y2)
 {
-    if (m_dc) {
+    if (m_dc.Get()) {
         PenLine(x1, y1, x2, y2);
     }
 }
@@ -396,7 +396,7 @@ void Win32GraphicsPeer::FrameRect(int x, int y, int w, int h)
         return;
     }
     POINT points[5] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}, {x, y}};
-    ::Polyline(m_dc, points, 5);
+    ::Polyline(m_dc.Get(), points, 5);
 }
 
 void Win32GraphicsPeer::FillRect(int x, int y, int w, int h)
@@ -405,7 +405,7 @@ void Win32GraphicsPeer::FillRect(int x, int y, int w, int h)
         return;
     }
     RECT rect{x, y, x + w, y + h};
-    ::FillRect(m_dc, &rect, static_cast<HBRUSH>(::GetCurrentObject(m_dc, OBJ_BRUSH)));
+    ::FillRect(m_dc.Get(), &rect, static_cast<HBRUSH>(::GetCurrentObject(m_dc.Get(), OBJ_BRUSH)));
 }
 
 void Win32GraphicsPeer::EraseRect(int x, int y, int w, int h)
@@ -414,7 +414,7 @@ void Win32GraphicsPeer::EraseRect(int x, int y, int w, int h)
         return;
     }
     RECT rect{x, y, x + w, y + h};
-    ::ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ::ExtTextOutW(m_dc.Get(), 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
 }
 
 void Win32GraphicsPeer::RaisedBox(int x, int y, int w, int h)
@@ -423,8 +423,8 @@ void Win32GraphicsPeer::RaisedBox(int x, int y, int w, int h)
         return;
     }
     RECT rect{x, y, x + w, y + h};
-    ::FillRect(m_dc, &rect, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
-    ::DrawEdge(m_dc, &rect, EDGE_RAISED, BF_RECT);
+    ::FillRect(m_dc.Get(), &rect, reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
+    ::DrawEdge(m_dc.Get(), &rect, EDGE_RAISED, BF_RECT);
 }
 
 void Win32GraphicsPeer::FrameRectBlack(int x, int y, int w, int h)
@@ -433,7 +433,7 @@ void Win32GraphicsPeer::FrameRectBlack(int x, int y, int w, int h)
         return;
     }
     GdiPen black(::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-    SelectionGuard guard(m_dc, black.Get());
+    SelectionGuard guard(m_dc.Get(), black.Get());
     FrameRect(x, y, w, h);
 }
 
@@ -446,7 +446,7 @@ void Win32GraphicsPeer::HighlightRect(int x, int y, int w, int h)
     if (!block.IsValid()) {
         return;
     }
-    ::BitBlt(block.Dc(), 0, 0, w, h, m_dc, x, y, SRCCOPY);
+    ::BitBlt(block.Dc(), 0, 0, w, h, m_dc.Get(), x, y, SRCCOPY);
     const u32 c = m_colour == CLR_INVALID ? 0 : m_colour;
     const u32 cr = GetRValue(c), cg = GetGValue(c), cb = GetBValue(c);
     u32* pixels = block.Pixels();
@@ -455,22 +455,22 @@ void Win32GraphicsPeer::HighlightRect(int x, int y, int w, int h)
         pixels[i] = Rgb((cr * 90 + Red(p) * 165) >> 8, (cg * 90 + Green(p) * 165) >> 8, (cb * 90 + Blue(p) * 165) >> 8);
     }
     ::GdiFlush();
-    ::BitBlt(m_dc, x, y, w, h, block.Dc(), 0, 0, SRCCOPY);
+    ::BitBlt(m_dc.Get(), x, y, w, h, block.Dc(), 0, 0, SRCCOPY);
 }
 
 void Win32GraphicsPeer::FrameRegion(const Region& region)
 {
     HRGN handle = Win32RegionPeer::HandleOf(region);
-    if (m_dc && handle && m_brush) {
-        ::FrameRgn(m_dc, handle, m_brush.Get(), 1, 1);
+    if (m_dc.Get() && handle && m_brush) {
+        ::FrameRgn(m_dc.Get(), handle, m_brush.Get(), 1, 1);
     }
 }
 
 void Win32GraphicsPeer::FillRegion(const Region& region)
 {
     HRGN handle = Win32RegionPeer::HandleOf(region);
-    if (m_dc && handle && m_brush) {
-        ::FillRgn(m_dc, handle, m_brush.Get());
+    if (m_dc.Get() && handle && m_brush) {
+        ::FillRgn(m_dc.Get(), handle, m_brush.Get());
     }
 }
 
@@ -482,10 +482,10 @@ void Win32GraphicsPeer::InvertRegion(const Region& region)
     // The region stands in for the clip while it is inverted, then the clip (or
     // the lack of one) comes back exactly.
     GdiRegion saved(::CreateRectRgn(0, 0, 0, 0));
-    const bool hadClip = saved && ::GetClipRgn(m_dc, saved.Get()) == 1;
+    const bool hadClip = saved && ::GetClipRgn(m_dc.Get(), saved.Get()) == 1;
     SetClip(region);
-    ::BitBlt(m_dc, -m_originX, -m_originY, m_width, m_height, m_dc, -m_originX, -m_originY, NOTSRCCOPY);
-    ::SelectClipRgn(m_dc, hadClip ? saved.Get() : nullptr);
+    ::BitBlt(m_dc.Get(), -m_originX, -m_originY, m_width, m_height, m_dc.Get(), -m_originX, -m_originY, NOTSRCCOPY);
+    ::SelectClipRgn(m_dc.Get(), hadClip ? saved.Get() : nullptr);
 }
 
 void Win32GraphicsPeer::EraseRegion(const Region& region)
@@ -494,9 +494,9 @@ void Win32GraphicsPeer::EraseRegion(const Region& region)
     if (!m_dc || !handle) {
         return;
     }
-    GdiBrush background(::CreateSolidBrush(::GetBkColor(m_dc)));
+    GdiBrush background(::CreateSolidBrush(::GetBkColor(m_dc.Get())));
     if (background) {
-        ::FillRgn(m_dc, handle, background.Get());
+        ::FillRgn(m_dc.Get(), handle, background.Get());
     }
 }
 
@@ -507,11 +507,11 @@ void Win32GraphicsPeer::DrawImage(Image& image, Tint tint, int sx, int sy, int s
         return;
     }
     auto* peer = static_cast<Win32ImagePeer*>(image.Peer());
-    HBITMAP bitmap = peer ? peer->BitmapFor(m_dc) : nullptr;
+    HBITMAP bitmap = peer ? peer->BitmapFor(m_dc.Get()) : nullptr;
     if (!bitmap) {
         return;
     }
-    MemoryDc source(m_dc);
+    MemoryDc source(m_dc.Get());
     if (!source) {
         return;
     }
@@ -519,13 +519,13 @@ void Win32GraphicsPeer::DrawImage(Image& image, Tint tint, int sx, int sy, int s
     const bool same = dw == sw && dh == sh;
     if (tint == Tint::Off || peer->HasColour()) {
         if (same) {
-            ::BitBlt(m_dc, dx, dy, dw, dh, source.Get(), sx, sy, SRCCOPY);
+            ::BitBlt(m_dc.Get(), dx, dy, dw, dh, source.Get(), sx, sy, SRCCOPY);
         } else {
-            ::SetStretchBltMode(m_dc, HALFTONE);
-            ::SetBrushOrgEx(m_dc, 0, 0, nullptr);
-            ::StretchBlt(m_dc, dx, dy, dw, dh, source.Get(), sx, sy, sw, sh, SRCCOPY);
-            ::SetStretchBltMode(m_dc, COLORONCOLOR);
-            ::SetBrushOrgEx(m_dc, 0, 0, nullptr);
+            ::SetStretchBltMode(m_dc.Get(), HALFTONE);
+            ::SetBrushOrgEx(m_dc.Get(), 0, 0, nullptr);
+            ::StretchBlt(m_dc.Get(), dx, dy, dw, dh, source.Get(), sx, sy, sw, sh, SRCCOPY);
+            ::SetStretchBltMode(m_dc.Get(), COLORONCOLOR);
+            ::SetBrushOrgEx(m_dc.Get(), 0, 0, nullptr);
         }
         return;
     }
@@ -543,7 +543,7 @@ void Win32GraphicsPeer::DrawImage(Image& image, Tint tint, int sx, int sy, int s
     if (!destination.IsValid() || !mask.IsValid()) {
         return;
     }
-    ::BitBlt(destination.Dc(), 0, 0, dw, dh, m_dc, dx, dy, SRCCOPY);
+    ::BitBlt(destination.Dc(), 0, 0, dw, dh, m_dc.Get(), dx, dy, SRCCOPY);
     if (same) {
         ::BitBlt(mask.Dc(), 0, 0, dw, dh, source.Get(), sx, sy, SRCCOPY);
     } else {
@@ -569,20 +569,20 @@ void Win32GraphicsPeer::DrawImage(Image& image, Tint tint, int sx, int sy, int s
                    (Blue(p) * a + tableBlue[255 - a]) >> 8);
     }
     ::GdiFlush();
-    ::BitBlt(m_dc, dx, dy, dw, dh, destination.Dc(), 0, 0, SRCCOPY);
+    ::BitBlt(m_dc.Get(), dx, dy, dw, dh, destination.Dc(), 0, 0, SRCCOPY);
 }
 
 void Win32GraphicsPeer::CopyFrom(Graphics& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh,
                                  int)
 {
     auto* from = static_cast<Win32GraphicsPeer*>(GetPlatformPeer(source));
-    if (!m_dc || !from || !from->m_dc || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
+    if (!m_dc || !from || !from->m_dc.Get() || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) {
         return;
     }
     if (sw == dw && sh == dh) {
-        ::BitBlt(m_dc, dx, dy, dw, dh, from->m_dc, sx, sy, SRCCOPY);
+        ::BitBlt(m_dc.Get(), dx, dy, dw, dh, from->m_dc.Get(), sx, sy, SRCCOPY);
     } else {
-        ::StretchBlt(m_dc, dx, dy, dw, dh, from->m_dc, sx, sy, sw, sh, SRCCOPY);
+        ::StretchBlt(m_dc.Get(), dx, dy, dw, dh, from->m_dc.Get(), sx, sy, sw, sh, SRCCOPY);
     }
 }
 
@@ -595,8 +595,8 @@ void Win32GraphicsPeer::CopyFromMasked(Graphics& source, Graphics&, const Rect& 
 
 void Win32GraphicsPeer::InvertRect(const Rect& rect)
 {
-    if (m_dc && Drawable(rect.width, rect.height)) {
-        ::BitBlt(m_dc, rect.x, rect.y, rect.width, rect.height, m_dc, rect.x, rect.y, NOTSRCCOPY);
+    if (m_dc.Get() && Drawable(rect.width, rect.height)) {
+        ::BitBlt(m_dc.Get(), rect.x, rect.y, rect.width, rect.height, m_dc.Get(), rect.x, rect.y, NOTSRCCOPY);
     }
 }
 
@@ -611,9 +611,9 @@ void Win32GraphicsPeer::DrawChar(UniChar character, int x, int y)
         return;
     }
     const char byte = char(character & 0xFF);
-    ::SetBkMode(m_dc, TRANSPARENT);
-    ::TextOutA(m_dc, x, y - m_metrics.tmAscent, &byte, 1);
-    ::SetBkMode(m_dc, OPAQUE);
+    ::SetBkMode(m_dc.Get(), TRANSPARENT);
+    ::TextOutA(m_dc.Get(), x, y - m_metrics.tmAscent, &byte, 1);
+    ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
 void Win32GraphicsPeer::DrawRun(const UniChar* units, u32 count, int x, int y)
@@ -625,14 +625,14 @@ void Win32GraphicsPeer::DrawRun(const UniChar* units, u32 count, int x, int y)
         DrawShown(units, count, x, y);
         return;
     }
-    ::SetBkMode(m_dc, TRANSPARENT);
+    ::SetBkMode(m_dc.Get(), TRANSPARENT);
     if (IsUnicodePlatform()) {
-        ::ExtTextOutW(m_dc, x, y - m_metrics.tmAscent, 0, nullptr, reinterpret_cast<LPCWSTR>(units), count, nullptr);
+        ::ExtTextOutW(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, reinterpret_cast<LPCWSTR>(units), count, nullptr);
     } else {
         SetTextSource(units, count);
-        UniExtTextOut(m_dc, x, y - m_metrics.tmAscent, 0, nullptr, m_scratch, count);
+        UniExtTextOut(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, m_scratch, count);
     }
-    ::SetBkMode(m_dc, OPAQUE);
+    ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
 void Win32GraphicsPeer::DrawString(const String& text, int x, int y)
@@ -646,9 +646,9 @@ void Win32GraphicsPeer::DrawString(const String& text, int x, int y)
         }
         return;
     }
-    ::SetBkMode(m_dc, TRANSPARENT);
-    UniExtTextOut(m_dc, x, y - m_metrics.tmAscent, 0, nullptr, text, text.Length());
-    ::SetBkMode(m_dc, OPAQUE);
+    ::SetBkMode(m_dc.Get(), TRANSPARENT);
+    UniExtTextOut(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, text, text.Length());
+    ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
 void Win32GraphicsPeer::ThemedPartSize(int kind, Size& size)
@@ -663,7 +663,7 @@ void Win32GraphicsPeer::ThemedPartSize(int kind, Size& size)
         if (theme) {
             RECT bounds{0, 0, 1000, 1000};
             SIZE part{};
-            ThemeApi::GetThemePartSize(theme, m_dc, kListViewFramePart, kThemeStateNormal, &bounds, kThemeTrueSize,
+            ThemeApi::GetThemePartSize(theme, m_dc.Get(), kListViewFramePart, kThemeStateNormal, &bounds, kThemeTrueSize,
                                        &part);
             ThemeApi::CloseThemeData(theme);
         }
@@ -677,14 +677,14 @@ void Win32GraphicsPeer::DrawPlainListFrame(const Rect& rect)
     const int x = rect.x, y = rect.y, w = rect.width, h = rect.height;
     auto lineIn = [this](int colourIndex, int x1, int y1, int x2, int y2) {
         GdiPen pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(colourIndex)));
-        SelectionGuard guard(m_dc, pen.Get());
+        SelectionGuard guard(m_dc.Get(), pen.Get());
         PenLine(x1, y1, x2, y2);
     };
     {
         GdiBrush window(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
         RECT whole{x, y, x + w, y + h};
         if (window) {
-            ::FillRect(m_dc, &whole, window.Get());
+            ::FillRect(m_dc.Get(), &whole, window.Get());
         }
     }
     lineIn(COLOR_BTNSHADOW, x, y, x, y + h - 2);
@@ -705,7 +705,7 @@ void Win32GraphicsPeer::DrawThemedPart(int kind, int state, int, const Rect& rec
         if (theme) {
             const int themeState = state == 0 ? kThemeStateDisabled : (state == 2 ? kThemeStateHot : kThemeStateNormal);
             RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-            ThemeApi::DrawThemeBackground(theme, m_dc, kListViewFramePart, themeState, &area, nullptr);
+            ThemeApi::DrawThemeBackground(theme, m_dc.Get(), kListViewFramePart, themeState, &area, nullptr);
             ThemeApi::CloseThemeData(theme);
             return;
         }

@@ -32,7 +32,7 @@ public:
 
     // Null when the system could not give a device context or bitmap; drawing then
     // does nothing.
-    HDC DeviceContext() const { return m_dc; }
+    HDC DeviceContext() const { return m_dc.Get(); }
     // The surface's pixels, 0x00RRGGBB, Width() to a row; null as above.
     const u32* Pixels() const { return m_pixels; }
     // Where the local origin lies in the device context (the viewport origin the
@@ -98,7 +98,7 @@ private:
     void DrawShown(const UniChar* units, u32 count, int x, int y);
 
     Graphics* m_owner;
-    HDC m_dc = nullptr;
+    MemoryDc m_dc;
     GdiBitmap m_bitmap;
     HGDIOBJ m_previousBitmap = nullptr;
     u32* m_pixels = nullptr;

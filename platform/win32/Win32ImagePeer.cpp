@@ -40,9 +40,6 @@ Win32ImagePeer::~Win32ImagePeer()
     if (m_png) {
         m_png->Release();
     }
-    if (m_bitmap) {
-        ::DeleteObject(m_bitmap);
-    }
 }
 
 bool Win32ImagePeer::PaletteHasColour(const Color* palette, int count)
@@ -74,10 +71,7 @@ int Win32ImagePeer::AdoptBitmap(void* nativeBitmap, ImageInfo& info)
     if (!bitmap || ::GetObjectW(bitmap, sizeof description, &description) != sizeof description) {
         return kImageError;
     }
-    if (m_bitmap) {
-        ::DeleteObject(m_bitmap);
-    }
-    m_bitmap = bitmap;
+    m_bitmap.Reset(bitmap);
     info.width = description.bmWidth;
     info.height = description.bmHeight;
     info.pixelFormat = description.bmPlanes == 1 ? kPixelFormatPalette : kPixelFormatRgb;
@@ -109,10 +103,7 @@ int Win32ImagePeer::Load(int kind, const ByteArray* bytes, ImageInfo& info)
     if (!bitmap) {
         return kImageError;
     }
-    if (m_bitmap) {
-        ::DeleteObject(m_bitmap);
-    }
-    m_bitmap = bitmap;
+    m_bitmap.Reset(bitmap);
     return 0;
 }
 
@@ -208,16 +199,13 @@ HBITMAP Win32ImagePeer::MakePngBitmap(HDC dc)
         }
     }
     void* pixels = nullptr;
-    HBITMAP bitmap =
-        ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pixels, nullptr, 0);
+    GdiBitmap bitmap(
+        ::CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pixels, nullptr, 0));
     if (!bitmap || !pixels) {
-        if (bitmap) {
-            ::DeleteObject(bitmap);
-        }
         return nullptr;
     }
     BITMAP made{};
-    ::GetObjectW(bitmap, sizeof made, &made);
+    ::GetObjectW(bitmap.Get(), sizeof made, &made);
     const unsigned long long block = static_cast<unsigned long long>(made.bmWidthBytes) * u32(info.height);
     if (made.bmWidthBytes > 0 && block <= 0xFFFFFFFFull) {
         // A stream that breaks off here leaves the rest of the bitmap as it was made
@@ -225,15 +213,15 @@ HBITMAP Win32ImagePeer::MakePngBitmap(HDC dc)
         PngDecode(static_cast<u8*>(pixels), u32(made.bmWidthBytes), u32(block), m_png, &info);
     }
     ::GdiFlush();
-    return bitmap;
+    return bitmap.Release();
 }
 
 HBITMAP Win32ImagePeer::BitmapFor(HDC dc)
 {
     if (!m_bitmap) {
-        m_bitmap = MakePngBitmap(dc);
+        m_bitmap.Reset(MakePngBitmap(dc));
     }
-    return m_bitmap;
+    return m_bitmap.Get();
 }
 
 PixelBuffer* Win32ImagePeer::ExportPixels()

@@ -13,6 +13,8 @@
 
 #include "framework/graphics/ImagePeer.h"
 
+#include "platform/win32/GdiObjects.h"
+
 #include <windows.h>
 
 class Win32ImagePeer final : public ImagePeer {
@@ -46,5 +48,5 @@ private:
     bool m_hasColour = false;
     bool m_grey = false;
     ByteArray* m_png = nullptr;
-    HBITMAP m_bitmap = nullptr;
+    GdiBitmap m_bitmap;
 };

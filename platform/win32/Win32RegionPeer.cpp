@@ -34,17 +34,12 @@ RegionPeer* CreateRegionPeer(Region*)
 
 Win32RegionPeer::Win32RegionPeer() : m_region(::CreateRectRgn(0, 0, 0, 0)) {}
 
-Win32RegionPeer::~Win32RegionPeer()
-{
-    if (m_region) {
-        ::DeleteObject(m_region);
-    }
-}
+Win32RegionPeer::~Win32RegionPeer() = default;
 
 HRGN Win32RegionPeer::HandleOf(const Region& region)
 {
     auto* peer = static_cast<Win32RegionPeer*>(GetPlatformPeer(region));
-    return peer ? peer->m_region : nullptr;
+    return peer ? peer->m_region.Get() : nullptr;
 }
 
 bool Win32RegionPeer::EdgesOf(const Rect& rect, RECT& edges)
@@ -62,7 +57,7 @@ bool Win32RegionPeer::EdgesOf(const Rect& rect, RECT& edges)
 void Win32RegionPeer::Bounds(Rect& bounds) const
 {
     RECT box{};
-    if (!m_region || ::GetRgnBox(m_region, &box) <= NULLREGION) {
+    if (!m_region || ::GetRgnBox(m_region.Get(), &box) <= NULLREGION) {
         bounds.Set(0, 0, 0, 0);
         return;
     }
@@ -72,24 +67,24 @@ void Win32RegionPeer::Bounds(Rect& bounds) const
 bool Win32RegionPeer::IsEmpty() const
 {
     RECT box{};
-    return !m_region || ::GetRgnBox(m_region, &box) <= NULLREGION;
+    return !m_region || ::GetRgnBox(m_region.Get(), &box) <= NULLREGION;
 }
 
 void Win32RegionPeer::MakeEmpty()
 {
     if (m_region) {
-        ::SetRectRgn(m_region, 0, 0, 0, 0);
+        ::SetRectRgn(m_region.Get(), 0, 0, 0, 0);
     }
 }
 
 void Win32RegionPeer::CopyFrom(const Region& other)
 {
     HRGN source = HandleOf(other);
-    if (!m_region || source == m_region) {
+    if (!m_region || source == m_region.Get()) {
         return;
     }
     if (source) {
-        ::CombineRgn(m_region, source, nullptr, RGN_COPY);
+        ::CombineRgn(m_region.Get(), source, nullptr, RGN_COPY);
     } else {
         MakeEmpty();
     }
@@ -102,7 +97,7 @@ void Win32RegionPeer::SetRect(const Rect& rect)
     }
     RECT edges{};
     if (EdgesOf(rect, edges)) {
-        ::SetRectRgn(m_region, edges.left, edges.top, edges.right, edges.bottom);
+        ::SetRectRgn(m_region.Get(), edges.left, edges.top, edges.right, edges.bottom);
     } else {
         MakeEmpty();
     }
@@ -114,7 +109,7 @@ void Win32RegionPeer::Offset(int dx, int dy)
         return;
     }
     RECT box{};
-    ::GetRgnBox(m_region, &box);
+    ::GetRgnBox(m_region.Get(), &box);
     // An offset that would carry an edge out of GDI's range is refused whole, so the
     // region never changes shape.
     const long long left = static_cast<long long>(box.left) + dx, right = static_cast<long long>(box.right) + dx;
@@ -122,7 +117,7 @@ void Win32RegionPeer::Offset(int dx, int dy)
     if (left < -kEdgeLimit || right > kEdgeLimit || top < -kEdgeLimit || bottom > kEdgeLimit) {
         return;
     }
-    ::OffsetRgn(m_region, dx, dy);
+    ::OffsetRgn(m_region.Get(), dx, dy);
 }
 
 void Win32RegionPeer::Combine(const Region& a, const Region& b, int mode)
@@ -132,7 +127,7 @@ void Win32RegionPeer::Combine(const Region& a, const Region& b, int mode)
     if (!m_region || !first || !second) {
         return;
     }
-    ::CombineRgn(m_region, first, second, mode);
+    ::CombineRgn(m_region.Get(), first, second, mode);
 }
 
 void Win32RegionPeer::And(const Region& a, const Region& b)
@@ -165,16 +160,16 @@ bool Win32RegionPeer::Equals(const Region& other) const
     if (IsEmpty() && other.IsEmpty()) {
         return true;
     }
-    return ::EqualRgn(m_region, theirs) != FALSE;
+    return ::EqualRgn(m_region.Get(), theirs) != FALSE;
 }
 
 bool Win32RegionPeer::ContainsPoint(const Point& point) const
 {
-    return m_region && ::PtInRegion(m_region, point.x, point.y) != FALSE;
+    return m_region && ::PtInRegion(m_region.Get(), point.x, point.y) != FALSE;
 }
 
 bool Win32RegionPeer::IntersectsRect(const Rect& rect) const
 {
     RECT edges{};
-    return m_region && EdgesOf(rect, edges) && ::RectInRegion(m_region, &edges) != FALSE;
+    return m_region && EdgesOf(rect, edges) && ::RectInRegion(m_region.Get(), &edges) != FALSE;
 }

@@ -6,6 +6,8 @@
 
 #include "framework/graphics/RegionPeer.h"
 
+#include "platform/win32/GdiObjects.h"
+
 #include <windows.h>
 
 class Win32RegionPeer final : public RegionPeer {
@@ -31,7 +33,7 @@ public:
     bool IntersectsRect(const Rect& rect) const override;
 
     // Null only when the system had no region to give.
-    HRGN Handle() const { return m_region; }
+    HRGN Handle() const { return m_region.Get(); }
     // The region of a Region, or null when it has no peer.
     static HRGN HandleOf(const Region& region);
     // The rectangle as GDI edges, cut to GDI's range; false when it covers nothing.
@@ -40,5 +42,5 @@ public:
 private:
     void Combine(const Region& a, const Region& b, int mode);
 
-    HRGN m_region = nullptr;
+    GdiRegion m_region;
 };

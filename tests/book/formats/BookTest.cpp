@@ -34,13 +34,16 @@ std::unique_ptr<Book> OpenBook(const Bytes& bytes, const char* tag = "book")
     return std::unique_ptr<Book>(new Book(*file));
 }
 
-std::unique_ptr<Book> OpenDoc(const std::string& text, u16 compression = 2, const char* name = "Doc Book")
+// The tag names the file: books open at the same time need tags of their own, since
+// Windows does not let an open book be written over.
+std::unique_ptr<Book> OpenDoc(const std::string& text, u16 compression = 2, const char* name = "Doc Book",
+                              const char* tag = "doc")
 {
     DocBookSource source;
     source.text = text;
     source.compression = compression;
     source.databaseName = name;
-    return OpenBook(WriteDocBook(source), "doc");
+    return OpenBook(WriteDocBook(source), tag);
 }
 
 std::u16string Paragraph(Book& book, u32 position, u32* covered)
@@ -483,9 +486,9 @@ TEST(BookTest, ParagraphHeadIsTheStartOfTheParagraphAndParsesAlike)
         std::unique_ptr<Book> book;
         bool head;  // a head, rather than the whole paragraph, is expected
     } cases[] = {
-        {"Doc book of one paragraph", OpenDoc(prose), true},
-        {"Doc paragraph ending after the head", OpenDoc(terminated), true},
-        {"Doc paragraph without a blank", OpenDoc(letters), false},
+        {"Doc book of one paragraph", OpenDoc(prose, 2, "Doc Book", "one"), true},
+        {"Doc paragraph ending after the head", OpenDoc(terminated, 2, "Doc Book", "terminated"), true},
+        {"Doc paragraph without a blank", OpenDoc(letters, 2, "Doc Book", "letters"), false},
         {"marked-up paragraph with quoted commands", OpenBook(WriteEBook(markup), "markup"), true},
         {"short marked-up paragraphs", OpenBook(WriteEBook(shortParagraphs), "short"), false},
     };
