@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessDialogPeers.h"
+#include "platform/headless/HeadlessEventQueue.h"
 #include "StandInApplication.h"
 
 namespace {

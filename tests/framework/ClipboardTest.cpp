@@ -8,7 +8,7 @@
 #include "foundation/File.h"
 #include "foundation/String.h"
 #include "framework/TransferFormat.h"
-#include "platform/headless/HeadlessTransferPeers.h"
+#include "tests/framework/TransferTestPlatform.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class ClipboardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeadlessResetClipboard();
+        TestClipboardReset();
         ASSERT_TRUE(Clipboard::Create());
         Clipboard::Instance()->RegisterFormat(kTransferFileList, String(u"File"));
         Clipboard::Instance()->RegisterFormat(kTransferText, String(u"Text"));
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         Clipboard::Destroy();
-        HeadlessResetClipboard();
+        TestClipboardReset();
     }
 
     // Puts and gets back through the clipboard, bracketed as callers do.
@@ -71,13 +71,8 @@ protected:
     }
 
     // What lies on the platform's clipboard for a text or the named type.
-    Bytes PlatformBytes(u32 type)
-    {
-        u32 format = type == kTransferText ? 1 : type == kTransferUnicodeText ? 13 : HeadlessClipboardFormat(u"Orra Test Data");
-        auto& formats = HeadlessClipboard().formats;
-        auto found = formats.find(format);
-        return found == formats.end() ? Bytes{} : found->second;
-    }
+    Bytes PlatformBytes(u32 type) { return TestClipboardRaw(IsNamed(type) ? 0 : type, u"Orra Test Data"); }
+    static bool IsNamed(u32 type) { return type == kNamedType; }
 };
 
 TEST_F(ClipboardTest, TypesKeepTheirBytesAcrossThePlatformForm)
@@ -130,8 +125,12 @@ TEST_F(ClipboardTest, UnregisteredOrAbsentTypesAnswer61)
 
 TEST_F(ClipboardTest, ClipboardHeldElsewhereCannotBeOpened)
 {
-    HeadlessClipboard().heldByAnotherProgram = true;
+    TestClipboardHold(true);
     EXPECT_EQ(Clipboard::Instance()->Open(), kTransferCannotOpen);
+    Clipboard::Instance()->Close();
+    TestClipboardHold(false);
+    EXPECT_EQ(Clipboard::Instance()->Open(), kTransferOk);
+    Clipboard::Instance()->Close();
 }
 
 // Data another program left on the clipboard under our named format.
@@ -153,7 +152,7 @@ TEST_F(ClipboardTest, NamedDataFromElsewhereIsCheckedAgainstItsLength)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        HeadlessClipboard().formats[HeadlessClipboardFormat(u"Orra Test Data")] = c.platform;
+        TestClipboardPutRaw(0, u"Orra Test Data", c.platform);
         ByteArray* out = nullptr;
         Clipboard::Instance()->Open();
         int error = Clipboard::Instance()->Get(kNamedType, out);
@@ -170,7 +169,7 @@ TEST_F(ClipboardTest, NamedDataFromElsewhereIsCheckedAgainstItsLength)
 
 TEST_F(ClipboardTest, TextFromElsewhereStopsAtItsTerminator)
 {
-    HeadlessClipboard().formats[1] = {'o', 'n', 'e', 0x0D, 0x0A, 't', 'w', 'o', 0, 'x', 'x'};
+    TestClipboardPutRaw(kTransferText, nullptr, {'o', 'n', 'e', 0x0D, 0x0A, 't', 'w', 'o', 0, 'x', 'x'});
     ByteArray* out = nullptr;
     Clipboard::Instance()->Open();
     EXPECT_EQ(Clipboard::Instance()->Get(kTransferText, out), kTransferOk);
@@ -179,7 +178,7 @@ TEST_F(ClipboardTest, TextFromElsewhereStopsAtItsTerminator)
     out->Release();
 
     // UTF-16 text of an odd byte length: the half unit is dropped.
-    HeadlessClipboard().formats[13] = {'h', 0, 'i', 0, 'x'};
+    TestClipboardPutRaw(kTransferUnicodeText, nullptr, {'h', 0, 'i', 0, 'x'});
     Clipboard::Instance()->Open();
     EXPECT_EQ(Clipboard::Instance()->Get(kTransferUnicodeText, out), kTransferOk);
     Clipboard::Instance()->Close();

@@ -4,7 +4,7 @@
 
 #include "framework/DragEvent.h"
 #include "framework/HandlerChain.h"
-#include "platform/headless/HeadlessTransferPeers.h"
+#include "tests/framework/TransferTestPlatform.h"
 #include "StandInApplication.h"
 
 namespace {
@@ -18,22 +18,18 @@ class FileDropTargetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        HeadlessDiscardEvents();
+        TestDiscardEvents();
         m_target.AddExtension(String(u".zdb"));
         m_target.AddExtension(String(u".zrc"));
     }
-    void TearDown() override { HeadlessDiscardEvents(); }
+    void TearDown() override { TestDiscardEvents(); }
 
     // Sends one drag event over the files, as the platform does, and answers what
     // the handler answered; the event's accepted flag goes to accepted.
     bool Send(EventType type, const std::vector<std::u16string>& files, bool* accepted = nullptr, bool hasFileList = true)
     {
-        HeadlessDragData data;
-        data.hasFileList = hasFileList;
-        data.files = files;
-        DragDescription description;
-        description.platformData = &data;
-        DragEvent event(description);
+        TestDragData data(files, hasFileList);
+        DragEvent event(data.Description());
         bool answer = m_target.Handle(type, &event, m_rest);
         if (accepted)
             *accepted = event.accepted != 0;
@@ -76,7 +72,7 @@ TEST_F(FileDropTargetTest, DropPostsOneBatchOfTheAcceptedFilesOnly)
     EXPECT_TRUE(Send(EventDrop, files, &accepted));
     EXPECT_TRUE(accepted);
     EXPECT_TRUE(m_app.received_.empty());  // posted, not sent
-    HeadlessPumpEvents();
+    TestPumpEvents();
     ASSERT_EQ(m_app.received_.size(), 3u);
     const std::u16string expected[] = {u"C:\\b.zrc", u"C:\\d.zdb", u"C:\\e.zrc"};
     for (int i = 0; i < 3; ++i) {
@@ -97,7 +93,7 @@ TEST_F(FileDropTargetTest, AlternateTargetGetsTheAlternateEvent)
     m_target.SetTarget(&other);
     Send(EventDragEnter, {u"C:\\x.zdb"});
     Send(EventDrop, {u"C:\\x.zdb"});
-    HeadlessPumpEvents();
+    TestPumpEvents();
     EXPECT_TRUE(m_app.received_.empty());
     ASSERT_EQ(other.received_.size(), 1u);
     EXPECT_EQ(other.received_[0].type, EventOpenFileAlternate);
@@ -109,7 +105,7 @@ TEST_F(FileDropTargetTest, DropOfAnUnacceptedDragPostsNothing)
     bool accepted = true;
     EXPECT_FALSE(Send(EventDrop, {u"C:\\a.zdb"}, &accepted));
     EXPECT_FALSE(accepted);
-    EXPECT_EQ(HeadlessPendingEventCount(), 0);
+    EXPECT_EQ(TestPendingEvents(), 0);
 }
 
 TEST_F(FileDropTargetTest, DragWithoutAFileListIsRefused)

@@ -1,6 +1,6 @@
 #pragma once
 // A minimal stand-in for the application: the current application while it lives,
-// posting through the headless queue and writing down every event it receives,
+// posting through the test platform's queue and writing down every event it receives,
 // with what the payload said.
 
 #include <string>
@@ -11,7 +11,7 @@
 #include "framework/CommandTarget.h"
 #include "framework/CurrentApplication.h"
 #include "framework/Event.h"
-#include "platform/headless/HeadlessEventQueue.h"
+#include "tests/framework/TransferTestPlatform.h"
 
 struct ReceivedEvent {
     EventType type = 0;
@@ -27,7 +27,7 @@ public:
     explicit StandInApplication(const char16_t* name = u"Orra Reader") : m_name(name) { SetCurrentApplication(this, &m_name); }
     ~StandInApplication() override
     {
-        HeadlessForgetTarget(this);
+        TestForgetTarget(this);
         ClearCurrentApplication(this);
     }
 
@@ -55,7 +55,7 @@ public:
         received_.push_back(received);
         return true;
     }
-    void PostEvent(EventType type, Event* payload, int) override { HeadlessPostEvent(this, type, payload); }
+    void PostEvent(EventType type, Event* payload, int) override { TestPostEvent(this, type, payload); }
 
     std::vector<ReceivedEvent> received_;
 
