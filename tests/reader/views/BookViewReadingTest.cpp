@@ -113,6 +113,8 @@ TEST_F(BookViewTest, ClosesItsWindowByPostingAndDeletesTheFilesAfterwards)
     EXPECT_FALSE(deleted);
     for (const ReceivedEvent& received : app.received_)
         EXPECT_NE(received.type, EventDeleteBookFile);
+    // The window outlives this frame (the fixture closes it): let go of the flag.
+    window->onDelete = nullptr;
 }
 
 // A read error raises one alert, however many pages are turned before it is
