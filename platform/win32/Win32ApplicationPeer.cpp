@@ -157,6 +157,21 @@ HINSTANCE Win32ApplicationPeer::ModuleInstance()
     return ::GetModuleHandleA(nullptr);
 }
 
+void Win32ApplicationPeer::RegisterPanelClass()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASSW panelClass{};
+    panelClass.style = CS_HREDRAW | CS_VREDRAW;
+    panelClass.lpfnWndProc = PanelWindowProc;
+    panelClass.hInstance = ModuleInstance();
+    panelClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    panelClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    const String className(kPanelClassName);
+    registered = UniRegisterClass(panelClass, className, 0) != 0;
+}
+
 Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application* application)
     : m_application(application)
 {
@@ -174,15 +189,8 @@ Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application*
     controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES;
     ::InitCommonControlsEx(&controls);
 
-    WNDCLASSW panelClass{};
-    panelClass.style = CS_HREDRAW | CS_VREDRAW;
-    panelClass.lpfnWndProc = PanelWindowProc;
-    panelClass.hInstance = m_instance;
-    panelClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    panelClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    RegisterPanelClass();
     const String className(kPanelClassName);
-    UniRegisterClass(panelClass, className, 0);
-
     const String empty;
     m_hiddenWindow = UniCreateWindow(className, &empty, 0, 0, 0, 50, 50, nullptr, nullptr, m_instance, nullptr);
     m_hiddenRecord.target = application;

@@ -92,6 +92,9 @@ public:
     static Win32ApplicationPeer* Current();
     // The module of the program (of the peer, or the process's without one).
     static HINSTANCE ModuleInstance();
+    // Registers the panel class once per process; components made before the
+    // application (in tests) need it too.
+    static void RegisterPanelClass();
 
     // The command a key combination (virtual key | kCtrlKey | kShiftKey | kAltKey)
     // runs in a top-level window and its children; a child's accelerators join its

@@ -191,9 +191,16 @@ Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Compo
 
 HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
 {
+    // An element without a parent (made before it is placed, or in a test) lives in
+    // the application's hidden window, or out of sight as a message-only window.
     HWND parentWindow = m_parent ? static_cast<HWND>(m_parent->NativeHandle()) : nullptr;
+    if (!parentWindow && !m_parent) {
+        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+        parentWindow = application && application->HiddenWindow() ? application->HiddenWindow() : HWND_MESSAGE;
+    }
     if (!parentWindow)
         return nullptr;
+    Win32ApplicationPeer::RegisterPanelClass();
     const String placeholder(kPlaceholder);
     const String empty;
     const String* text = &placeholder;

@@ -56,7 +56,7 @@ TEST_F(ComponentTest, CursorRefreshesOnlyWhenTheKindChanges)
     panel.SetCursor(kCursorHand);
     panel.SetCursor(kCursorHand);
     panel.SetCursor(kCursorInherit);
-    EXPECT_EQ(panel.HeadlessPeer().CursorRefreshes(), 2);
+    EXPECT_EQ(HeadlessPeerOf(panel)->CursorRefreshes(), 2);
 }
 
 TEST_F(ComponentTest, FocusIsOnlyTakenByFocusableComponents)

@@ -5,7 +5,7 @@
 
 #include "framework/ui/Container.h"
 #include "framework/ui/LayoutManager.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
 
@@ -95,10 +95,11 @@ TEST_F(ContainerTest, FindChildSearchesDirectChildrenInOrder)
 TEST_F(ContainerTest, SizesComeFromTheManagerWhenThereIsOne)
 {
     TestPanel container(0, nullptr);
-    container.HeadlessPeer().SetPreferred(Size(70, 80));
+    Size fromPeer;
+    container.Peer()->PreferredSize(fromPeer);
     Size size;
     container.GetPreferredSize(size);
-    EXPECT_EQ(size.width, 70);
+    EXPECT_EQ(size.width, fromPeer.width) << "without a manager the peer says";
     container.GetMaximumSize(size);
     EXPECT_EQ(size.width, -1);
 

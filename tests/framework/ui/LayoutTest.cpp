@@ -1,5 +1,7 @@
-// The four layout managers against hand-worked numbers. Headless layout units are
-// 3 pixels, so the default gaps of 2 units are 6 pixels.
+// The four layout managers against hand-worked numbers, on every platform. The
+// containers here answer layout units of 3 pixels whatever the platform's font, so
+// the default gaps of 2 units are 6 pixels; children report the bounds the layout
+// gave them, also the negative sizes that no native window keeps.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 #include "framework/ui/ButtonRowLayout.h"
 #include "framework/ui/FlowLayout.h"
 #include "framework/ui/GridLayout.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
 
@@ -26,6 +28,13 @@ public:
     void GetPreferredSize(Size& size) override { size = m_pref; }
     void GetMinimumSize(Size& size) override { size = m_min; }
     void GetMaximumSize(Size& size) override { size = m_max; }
+    void SetBounds(const Rect& bounds) override
+    {
+        given = bounds;
+        Component::SetBounds(bounds);
+    }
+
+    Rect given;
 
 private:
     Size m_pref;
@@ -33,10 +42,18 @@ private:
     Size m_max;
 };
 
-// A container with insets of its own, in pixels.
-class InsetPanel : public TestPanel {
+// A container whose layout unit is 3 pixels.
+class UnitPanel : public TestPanel {
 public:
-    InsetPanel(const Insets& insets) : TestPanel(0, nullptr), m_insets(insets) {}
+    UnitPanel() : TestPanel(0, nullptr) {}
+    int UnitSize() override { return 3; }
+    int UnitsToPixels(int units) override { return 3 * units; }
+};
+
+// A container with insets of its own, in pixels.
+class InsetPanel : public UnitPanel {
+public:
+    explicit InsetPanel(const Insets& insets) : m_insets(insets) {}
     void GetInsets(int& top, int& left, int& bottom, int& right) override
     {
         top = m_insets.top;
@@ -63,7 +80,10 @@ std::string Dump(Container& container)
     for (int i = 0; i < container.ChildCount(); ++i) {
         Component* child = container.ChildAt(i);
         Rect bounds;
-        child->GetBounds(bounds);
+        if (Sized* sized = dynamic_cast<Sized*>(child))
+            bounds = sized->given;
+        else
+            child->GetBounds(bounds);
         if (!out.empty())
             out += ' ';
         out += std::to_string(child->GetId()) + ':' + std::to_string(bounds.x) + ',' + std::to_string(bounds.y) + ',' +
@@ -186,7 +206,7 @@ TEST_F(LayoutTest, BorderLayoutSizes)
 
 TEST_F(LayoutTest, BorderLayoutSlotsAreReplacedAndCleared)
 {
-    TestPanel container(0, nullptr);
+    UnitPanel container;
     BorderLayout* layout = new BorderLayout();
     container.SetLayout(layout);
     Component* first = new Sized(1, &container, Size(10, 10));
@@ -270,7 +290,7 @@ TEST_F(LayoutTest, FlowBreaksRowsAtTheFirstChildThatDoesNotFit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestPanel container(0, nullptr);
+        UnitPanel container;
         FlowLayout* layout = new FlowLayout(nullptr, nullptr, &c.layoutInsets);
         layout->SetAlignment(c.alignment);
         container.SetLayout(layout);
@@ -315,7 +335,7 @@ TEST_F(LayoutTest, GridDimensionsFromRowsColumnsAndChildren)
     const int noGap = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestPanel container(0, nullptr);
+        UnitPanel container;
         container.SetLayout(new GridLayout(c.rows, c.columns, &noGap, &noGap, nullptr));
         for (int i = 0; i < c.children; ++i)
             container.Add(new Sized(i + 1, &container, Size(10, 10)), nullptr);
@@ -350,7 +370,7 @@ TEST_F(LayoutTest, GridAlignsInCellsAndStretches)
     const GridCellAlignment endCentre{kGridEnd, kGridCentre};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestPanel container(0, nullptr);
+        UnitPanel container;
         GridLayout* layout = new GridLayout(0, 2);
         layout->SetStretchRow(c.stretchRow);
         layout->SetStretchColumn(c.stretchColumn);
@@ -370,7 +390,7 @@ TEST_F(LayoutTest, GridAlignsInCellsAndStretches)
 
 TEST_F(LayoutTest, GridRemovesTheEntryOfARemovedChild)
 {
-    TestPanel container(0, nullptr);
+    UnitPanel container;
     const int noGap = 0;
     container.SetLayout(new GridLayout(0, 1, &noGap, &noGap, nullptr));
     Component* middle = new Sized(2, &container, Size(10, 50));

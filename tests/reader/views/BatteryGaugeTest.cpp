@@ -53,11 +53,11 @@ TEST_F(BatteryGaugeTest, RefreshingTheActiveStateDoesNotPushTheTickBack)
         gauge->SetActive(true);
     }
     EXPECT_EQ(Log(), std::vector<std::string>());
-    view->HeadlessPeer().ClearInvalidations();
+    HeadlessPeerOf(*view)->ClearInvalidations();
     HeadlessAdvanceTime(1000);
     EXPECT_EQ(Log(), std::vector<std::string>({"tick 95"})) << "the tick also reaches the view";
-    ASSERT_FALSE(view->HeadlessPeer().Invalidations().empty());
-    const Rect redrawn = view->HeadlessPeer().Invalidations().back();
+    ASSERT_FALSE(HeadlessPeerOf(*view)->Invalidations().empty());
+    const Rect redrawn = HeadlessPeerOf(*view)->Invalidations().back();
     EXPECT_EQ(redrawn.x, 300);
     EXPECT_EQ(redrawn.height, 43);
 

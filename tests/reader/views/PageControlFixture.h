@@ -49,7 +49,7 @@ protected:
     bool Press(int x, int y) { return Mouse(MouseEvent::kPress, x, y); }
     bool Drag(int x, int y) { return Mouse(MouseEvent::kDrag, x, y); }
     bool Release(int x, int y) { return Mouse(MouseEvent::kRelease, x, y); }
-    bool HasCapture() { return view->HeadlessPeer().HasCapture(); }
+    bool HasCapture() { return HeadlessPeerOf(*view)->HasCapture(); }
     // Takes the log so far.
     std::vector<std::string> Log();
 
