@@ -49,7 +49,7 @@ TEST(RouteDialogEventTest, CommandsAndQueriesReachTheDialogAndNothingElseDoes)
 
 TEST(ReaderViewsTest, RegisteredViewsHearOfSettingChangesUntilTheyUnregister)
 {
-    HeadlessDiscardEvents();
+    TestDiscardEvents();
     StandInApplication first;
     StandInApplication second;
     RegisterReaderView(&first);
@@ -61,7 +61,7 @@ TEST(ReaderViewsTest, RegisteredViewsHearOfSettingChangesUntilTheyUnregister)
     PostViewSettingsChanged();
     UnregisterReaderView(&first);
     PostViewSettingsChanged();
-    HeadlessPumpEvents();
+    TestPumpEvents();
     ASSERT_EQ(first.received_.size(), 1u);
     EXPECT_EQ(first.received_[0].type, EventViewSettingsChanged);
     EXPECT_FALSE(first.received_[0].hasPayload);
