@@ -20,6 +20,10 @@ class LayoutText;
 class PaginationCache {
 public:
     static constexpr u32 kVersion = 11;
+    // What a store without pagination keys, or a fresh book, starts from.
+    static constexpr u16 kDefaultNormalSize = 12;
+    static constexpr u16 kDefaultLargeSize = 18;  // the normal size and a half
+    static constexpr u32 kDefaultLineSpacing = 2;
 
     // Reads the table from the store (borrowed; may be null) when it holds version
     // 11 and its page count agrees with its page data; otherwise starts from the
@@ -84,12 +88,12 @@ private:
     u32 m_totalPages = 0;
     String m_normalFace;
     String m_largeFace;
-    u16 m_normalSize = 12;
-    u16 m_largeSize = 18;
+    u16 m_normalSize = kDefaultNormalSize;
+    u16 m_largeSize = kDefaultLargeSize;
     u8 m_smoothing = 0;
     u32 m_pageWidth = 0;
     u32 m_pageHeight = 0;
-    u32 m_lineSpacing = 2;
+    u32 m_lineSpacing = kDefaultLineSpacing;
     u32 m_bookLength = 0;
     u32 m_bookId = 0;
     KeyedRecordFile* m_store = nullptr;

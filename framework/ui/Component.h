@@ -14,6 +14,7 @@
 #include "framework/CommandTarget.h"
 #include "framework/EventHandler.h"
 #include "framework/FileDropTarget.h"
+#include "framework/SystemServices.h"
 #include "framework/graphics/BackgroundSource.h"
 #include "framework/Geometry.h"
 #include "framework/ui/PlatformPeer.h"
@@ -138,7 +139,7 @@ private:
     Color* m_backgroundColor = nullptr;
     Image* m_texture = nullptr;
     int m_texturePlacement = kTextureTile;
-    int m_cursor = 3;
+    int m_cursor = kCursorInherit;
     HandlerChain* m_handlers = nullptr;
     PlatformPeer* m_peer = nullptr;
     // Every timer id started and not stopped, so that none outlives the component.

@@ -51,22 +51,32 @@ Rect& Win32SystemPeer::WorkArea(Rect& area)
     return area;
 }
 
+// The system cursors' ids. The IDC_ names are wide strings in a Unicode build,
+// while the cursors are loaded through the narrow LoadCursorA that every Windows
+// has, so the ids are named here.
+constexpr WORD kSystemCursorArrow = 32512;    // IDC_ARROW
+constexpr WORD kSystemCursorIBeam = 32513;    // IDC_IBEAM
+constexpr WORD kSystemCursorWait = 32514;     // IDC_WAIT
+constexpr WORD kSystemCursorSizeNwse = 32642; // IDC_SIZENWSE
+constexpr WORD kSystemCursorSizeWe = 32644;   // IDC_SIZEWE
+constexpr WORD kSystemCursorHand = 32649;     // IDC_HAND
+
 LPCSTR Win32SystemPeer::CursorFor(int kind, DWORD majorVersion)
 {
     switch (kind) {
     case kCursorText:
-        return MAKEINTRESOURCEA(32513);  // IDC_IBEAM
+        return MAKEINTRESOURCEA(kSystemCursorIBeam);
     case kCursorWait:
-        return MAKEINTRESOURCEA(32514);  // IDC_WAIT
+        return MAKEINTRESOURCEA(kSystemCursorWait);
     case kCursorSizeWestEast:
-        return MAKEINTRESOURCEA(32644);  // IDC_SIZEWE
+        return MAKEINTRESOURCEA(kSystemCursorSizeWe);
     case kCursorSizeDiagonal:
-        return MAKEINTRESOURCEA(32642);  // IDC_SIZENWSE
+        return MAKEINTRESOURCEA(kSystemCursorSizeNwse);
     case kCursorHand:
         // Windows NT 4.0 and 95 have no hand cursor.
-        return majorVersion > 4 ? MAKEINTRESOURCEA(32649) : MAKEINTRESOURCEA(32512);  // IDC_HAND, IDC_ARROW
+        return MAKEINTRESOURCEA(majorVersion > 4 ? kSystemCursorHand : kSystemCursorArrow);
     default:
-        return MAKEINTRESOURCEA(32512);  // IDC_ARROW
+        return MAKEINTRESOURCEA(kSystemCursorArrow);
     }
 }
 
