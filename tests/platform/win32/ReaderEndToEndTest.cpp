@@ -1,0 +1,537 @@
+// The reader program itself under Wine, as a user meets it: started as its own
+// process on a machine whose reader state (its settings key and its data folder)
+// has been wiped, driven with real keys through SendInput, and read back from the
+// screen's pixels. Screenshots of what the user saw stay in the build folder
+// (reader-e2e/), to be looked at.
+//
+// The reader runs in a process of its own, so the tests wait for it in short
+// polls with a bound, never for a fixed time.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "foundation/ByteArray.h"
+#include "foundation/File.h"
+#include "foundation/Memory.h"
+#include "foundation/String.h"
+#include "framework/graphics/PixelBuffer.h"
+#include "framework/graphics/PngCodec.h"
+#include "tools/bookwriter/BookWriter.h"
+
+namespace {
+
+constexpr DWORD kPoll = 50;
+constexpr DWORD kStartBound = 30000;
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t unit : text)
+        narrow += unit < 0x80 ? char(unit) : '?';
+    return narrow;
+}
+
+std::wstring AppData()
+{
+    wchar_t path[MAX_PATH];
+    if (::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK)
+        return std::wstring();
+    return path;
+}
+
+std::wstring UserData()
+{
+    return AppData() + L"\\LMR\\Orra Reader User Data";
+}
+
+void DeleteTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring path = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                DeleteTree(path);
+            else
+                ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &found));
+        ::FindClose(search);
+    }
+    ::RemoveDirectoryW(folder.c_str());
+}
+
+// The reader as it is on a machine that never ran it: no settings, no data folder.
+void WipeReaderState()
+{
+    ::SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Orra\\Orra Reader");
+    DeleteTree(UserData());
+}
+
+std::wstring Scratch()
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"orra-reader-e2e";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+// Where screenshots are kept: reader-e2e/ in the build's test folder.
+std::string ShotPath(const char* name)
+{
+    std::wstring folder = ORRA_E2E_SHOTS;
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    return Narrow(folder) + "\\" + name;
+}
+
+void WriteBook(const std::wstring& path, const EBookSource& source, Bytes bytes = {})
+{
+    if (bytes.empty())
+        bytes = WriteEBook(source);
+    String windowsPath(reinterpret_cast<const UniChar*>(path.c_str()));
+    ASSERT_EQ(SaveBookBytes(File(windowsPath), bytes), 0);
+}
+
+EBookSource LongBook()
+{
+    EBookSource source;
+    source.title = "The Lighthouse Keeper";
+    const char* paragraphs[] = {
+        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
+        "the great lens until it shone like a second moon over the water.",
+        "Nobody had asked him to stay after the last ship went by; he stayed because the light, he said, deserved "
+        "a witness, and because the gulls would miss him.",
+        "On clear nights he could count the lamps of the far shore: seven, then nine, then none at all when the "
+        "fog rolled in from the east and the horn began its long complaint.",
+    };
+    for (int i = 0; i < 60; ++i)
+        source.text += std::string(paragraphs[i % 3]) + "\n";
+    return source;
+}
+
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<u8> rgb;  // rows from the top
+    bool operator==(const Capture& other) const
+    {
+        return width == other.width && height == other.height && rgb == other.rgb;
+    }
+};
+
+// The window's client area as the screen shows it.
+bool CaptureClient(HWND window, Capture& capture)
+{
+    RECT client;
+    if (!::GetClientRect(window, &client))
+        return false;
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    const int width = client.right;
+    const int height = client.bottom;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    ::SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
+    const int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != height)
+        return false;
+    capture.width = width;
+    capture.height = height;
+    capture.rgb.resize(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        capture.rgb[i * 3] = bgra[i * 4 + 2];
+        capture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        capture.rgb[i * 3 + 2] = bgra[i * 4];
+    }
+    return true;
+}
+
+bool SavePng(const Capture& capture, const std::string& path)
+{
+    PixelBuffer buffer;
+    buffer.width = capture.width;
+    buffer.height = capture.height;
+    buffer.depth = 24;
+    buffer.rowBytes = capture.width * 3;
+    buffer.pixels = static_cast<u8*>(MemAlloc(u32(capture.rgb.size())));
+    if (!buffer.pixels)
+        return false;
+    std::memcpy(buffer.pixels, capture.rgb.data(), capture.rgb.size());
+    ByteArray* png = PngEncode(&buffer);
+    if (!png)
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file && std::fwrite(png->Data(), 1, png->ByteLength(), file) == png->ByteLength();
+    if (file)
+        written = std::fclose(file) == 0 && written;
+    png->Release();
+    return written;
+}
+
+// What a reader sees in the page: the page is the light area in the middle of
+// the window; text on it is rows of darker pixels in separate bands (lines).
+struct PageLook {
+    double lightShare = 0;  // of the middle half of the window
+    int lines = 0;          // bands of rows holding text pixels, in the middle half
+};
+
+PageLook Look(const Capture& capture)
+{
+    PageLook look;
+    const int x0 = capture.width / 4;
+    const int x1 = capture.width * 3 / 4;
+    long long light = 0;
+    long long all = 0;
+    bool inLine = false;
+    for (int y = 0; y < capture.height; ++y) {
+        int dark = 0;
+        for (int x = x0; x < x1; ++x) {
+            const u8* p = &capture.rgb[(size_t(y) * size_t(capture.width) + size_t(x)) * 3];
+            const int level = (p[0] + p[1] + p[2]) / 3;
+            light += level > 170;
+            dark += level < 110;
+            ++all;
+        }
+        const bool text = dark >= 3;
+        if (text && !inLine)
+            ++look.lines;
+        inLine = text;
+    }
+    look.lightShare = all ? double(light) / double(all) : 0;
+    return look;
+}
+
+bool LooksLikeAPageOfText(const Capture& capture)
+{
+    PageLook look = Look(capture);
+    return look.lightShare > 0.5 && look.lines >= 8;
+}
+
+struct WindowSearch {
+    DWORD process;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
+{
+    WindowSearch& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t name[256];
+    if (process == search.process && ::IsWindowVisible(window) && ::GetClassNameW(window, name, 256) &&
+        std::wcscmp(name, search.className) == 0) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectStatics(HWND window, LPARAM parameter)
+{
+    std::wstring& texts = *reinterpret_cast<std::wstring*>(parameter);
+    wchar_t name[64];
+    if (::GetClassNameW(window, name, 64) && _wcsicmp(name, L"Static") == 0) {
+        wchar_t text[1024];
+        if (::GetWindowTextW(window, text, 1024) > 0)
+            texts += std::wstring(text) + L"\n";
+    }
+    return TRUE;
+}
+
+// One run of the reader program.
+class ReaderProcess {
+public:
+    ReaderProcess() = default;
+    ReaderProcess(const ReaderProcess&) = delete;
+    ReaderProcess& operator=(const ReaderProcess&) = delete;
+    ~ReaderProcess()
+    {
+        if (m_info.hProcess) {
+            if (::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
+                ::TerminateProcess(m_info.hProcess, 99);
+            ::CloseHandle(m_info.hProcess);
+            ::CloseHandle(m_info.hThread);
+        }
+    }
+
+    bool Start(const std::vector<std::wstring>& books)
+    {
+        std::wstring exe = ORRA_READER_EXE;
+        std::wstring line = L"\"" + exe + L"\"";
+        for (const std::wstring& book : books)
+            line += L" \"" + book + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::vector<wchar_t> text(line.begin(), line.end());
+        text.push_back(0);
+        return ::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                &m_info) != 0;
+    }
+
+    // The first visible top-level window of the class, within the bound.
+    HWND WaitForWindow(const wchar_t* className, DWORD bound = kStartBound)
+    {
+        for (DWORD waited = 0; waited < bound; waited += kPoll) {
+            WindowSearch search{m_info.dwProcessId, className, nullptr};
+            ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+            if (search.found)
+                return search.found;
+            if (HasEnded())
+                return nullptr;
+            ::Sleep(kPoll);
+        }
+        return nullptr;
+    }
+
+    bool HasEnded() { return ::WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }
+
+    // The exit code once it ended within the bound, else -1.
+    long WaitForExit(DWORD bound = 20000)
+    {
+        if (::WaitForSingleObject(m_info.hProcess, bound) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        ::GetExitCodeProcess(m_info.hProcess, &code);
+        return long(code);
+    }
+
+private:
+    PROCESS_INFORMATION m_info{};
+};
+
+std::wstring TitleOf(HWND window)
+{
+    wchar_t title[512];
+    int length = ::GetWindowTextW(window, title, 512);
+    return std::wstring(title, size_t(length > 0 ? length : 0));
+}
+
+void Key(WORD key, bool up)
+{
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    ::SendInput(1, &input, sizeof input);
+}
+
+void Press(WORD key)
+{
+    Key(key, false);
+    Key(key, true);
+}
+
+bool BringForward(HWND window)
+{
+    for (DWORD waited = 0; waited < 3000; waited += kPoll) {
+        ::SetForegroundWindow(window);
+        if (::GetForegroundWindow() == window)
+            return true;
+        ::Sleep(kPoll);
+    }
+    return false;
+}
+
+// Captures until the picture satisfies the condition (the window repaints on its
+// own time), within the bound; the last capture is kept either way.
+bool CaptureUntil(HWND window, Capture& capture, const std::function<bool(const Capture&)>& done,
+                  DWORD bound = 15000)
+{
+    for (DWORD waited = 0; waited < bound; waited += kPoll) {
+        if (CaptureClient(window, capture) && done(capture))
+            return true;
+        ::Sleep(kPoll);
+    }
+    return false;
+}
+
+// File > Exit with the keyboard: Alt selects the menu bar, Down opens File, Up
+// wraps to its last item, Exit, and Enter chooses it.
+void ExitThroughTheMenu(HWND window)
+{
+    BringForward(window);
+    Press(VK_MENU);
+    ::Sleep(kPoll);
+    Press(VK_DOWN);
+    ::Sleep(kPoll);
+    Press(VK_UP);
+    ::Sleep(kPoll);
+    Press(VK_RETURN);
+}
+
+// The reader window titled so, within the bound.
+HWND WaitForTitled(ReaderProcess& reader, const char* title, DWORD bound = kStartBound)
+{
+    for (DWORD waited = 0; waited < bound; waited += kPoll) {
+        HWND next = reader.WaitForWindow(L"Orra Reader Window", kPoll);
+        while (next) {
+            if (Narrow(TitleOf(next)) == title)
+                return next;
+            next = ::FindWindowExW(nullptr, next, L"Orra Reader Window", nullptr);
+        }
+        ::Sleep(kPoll);
+    }
+    return nullptr;
+}
+
+class ReaderEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WipeReaderState();
+    }
+    void TearDown() override { WipeReaderState(); }
+};
+
+TEST_F(ReaderEndToEndTest, AFirstStartOnAFreshMachineOpensTheIntroductionBook)
+{
+    ReaderProcess reader;
+    ASSERT_TRUE(reader.Start({}));
+    HWND window = reader.WaitForWindow(L"Orra Reader Window");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Narrow(TitleOf(window)), "Using Orra Reader");
+    EXPECT_TRUE(BringForward(window));
+    Capture page;
+    EXPECT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText)) << "light share " << Look(page).lightShare
+                                                                  << ", lines " << Look(page).lines;
+    SavePng(page, ShotPath("introduction.png"));
+    ExitThroughTheMenu(window);
+    EXPECT_EQ(reader.WaitForExit(), 0);
+    EXPECT_NE(::GetFileAttributesW((UserData() + L"\\Orra Reader Introduction.zdb").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(ReaderEndToEndTest, ABookOpensTurnsItsPagesQuitsAndReopensAtThePageLeft)
+{
+    const std::wstring book = Scratch() + L"\\Lighthouse.zdb";
+    WriteBook(book, LongBook());
+    Capture first;
+    Capture second;
+    {
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start({book}));
+        // A first start opens the introduction book too: the user closes it.
+        HWND window = WaitForTitled(reader, "The Lighthouse Keeper");
+        ASSERT_NE(window, nullptr);
+        HWND introduction = WaitForTitled(reader, "Using Orra Reader");
+        ASSERT_NE(introduction, nullptr);
+        ::PostMessageW(introduction, WM_CLOSE, 0, 0);
+        for (DWORD waited = 0; waited < 10000 && ::IsWindow(introduction); waited += kPoll)
+            ::Sleep(kPoll);
+        ASSERT_TRUE(BringForward(window));
+        ASSERT_TRUE(CaptureUntil(window, first, LooksLikeAPageOfText))
+            << "light share " << Look(first).lightShare << ", lines " << Look(first).lines;
+        SavePng(first, ShotPath("book-page-1.png"));
+
+        Press(VK_NEXT);
+        EXPECT_TRUE(CaptureUntil(window, second, [&](const Capture& c) { return !(c == first) && LooksLikeAPageOfText(c); }))
+            << "Page Down turned no page";
+        SavePng(second, ShotPath("book-page-2.png"));
+        Press(VK_PRIOR);
+        Capture back;
+        EXPECT_TRUE(CaptureUntil(window, back, [&](const Capture& c) { return c == first; })) << "Page Up came not back";
+        Press(VK_NEXT);
+        Capture again;
+        EXPECT_TRUE(CaptureUntil(window, again, [&](const Capture& c) { return c == second; }));
+
+        ExitThroughTheMenu(window);
+        EXPECT_EQ(reader.WaitForExit(), 0) << "File > Exit ends the program";
+    }
+    EXPECT_NE(::GetFileAttributesW((UserData() + L"\\Book Data\\Lighthouse.kz").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the book's sidecar holds its reading state";
+
+    // The next start reopens the books of the last exit, this one at its page.
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start({}));
+    HWND window = WaitForTitled(again, "The Lighthouse Keeper");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WaitForTitled(again, "Using Orra Reader", 500), nullptr) << "only the book open at exit reopens";
+    ASSERT_TRUE(BringForward(window));
+    Capture reopened;
+    EXPECT_TRUE(CaptureUntil(window, reopened, [&](const Capture& c) { return c == second; }))
+        << "reopened elsewhere than the page left";
+    SavePng(reopened, ShotPath("book-reopened.png"));
+    ExitThroughTheMenu(window);
+    EXPECT_EQ(again.WaitForExit(), 0);
+}
+
+TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
+{
+    struct Case {
+        const char* name;
+        const char* shot;
+        int kind;  // 0 cut short, 1 newer version, 2 not a book
+        const char* text;
+    } cases[] = {
+        {"incomplete", "incomplete", 0, "This file is incomplete. You should try re-downloading it."},
+        {"newer version", "newer-version", 1, "This book requires Orra Reader version 1.0.4 or later."},
+        {"not a book", "not-a-book", 2, "This file is not in a format recognized by Orra Reader."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WipeReaderState();
+        EBookSource source = LongBook();
+        Bytes bytes = WriteEBook(source);
+        if (c.kind == 0) {
+            bytes.resize(bytes.size() / 2);
+        } else if (c.kind == 1) {
+            std::vector<ZdbRecord> records = EBookRecords(source);
+            records[0].bytes[1] = 7;
+            bytes = BuildZdb("Book", source.type, FourCC('V', 'e', 'k', 'k'), records);
+        } else {
+            bytes = BuildZdb("Book", FourCC('D', 'A', 'T', 'A'), FourCC('n', 'o', 'n', 'e'), EBookRecords(source));
+        }
+        const std::wstring book = Scratch() + L"\\Broken.zdb";
+        WriteBook(book, source, bytes);
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start({book}));
+        HWND box = reader.WaitForWindow(L"#32770");
+        ASSERT_NE(box, nullptr);
+        std::wstring texts;
+        ::EnumChildWindows(box, CollectStatics, reinterpret_cast<LPARAM>(&texts));
+        EXPECT_EQ(Narrow(TitleOf(box)), "Open...");
+        EXPECT_NE(Narrow(texts).find(c.text), std::string::npos) << Narrow(texts);
+        // Kept once the box has painted its text.
+        Capture shot;
+        BringForward(box);
+        CaptureUntil(box, shot, [](const Capture& c) { return Look(c).lines >= 2; }, 5000);
+        SavePng(shot, ShotPath((std::string("alert-") + c.shot + ".png").c_str()));
+        ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+        // The introduction book of the first start stays open; closing it ends the run.
+        HWND window = reader.WaitForWindow(L"Orra Reader Window", 10000);
+        if (window)
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(reader.WaitForExit(), 0) << "ended cleanly, no crash";
+    }
+}
+
+}  // namespace
