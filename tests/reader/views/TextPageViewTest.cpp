@@ -13,6 +13,7 @@
 
 #include "book/formats/Book.h"
 #include "book/formats/BookLayoutText.h"
+#include "book/formats/BookStatus.h"
 #include "book/layout/PageLayout.h"
 #include "foundation/File.h"
 #include "framework/graphics/Font.h"
@@ -21,6 +22,7 @@
 #include "reader/annotations/PenState.h"
 #include "reader/views/PageRenderer.h"
 #include "themes/ThemeManager.h"
+#include "platform/headless/HeadlessEventQueue.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/reader/views/ViewTestSupport.h"
 #include "tools/bookwriter/BookWriter.h"
@@ -468,6 +470,33 @@ TEST_F(TextPageViewTest, ViewSettingsComeFromTheThemeManagerAndTheBuiltInFontIsN
         EXPECT_EQ(WordsOf(view.Renderer1().CurrentBuffer().layout.Words()), WordsOf(direct.Words()));
     }
     DestroyThemeManager();
+}
+
+TEST_F(TextPageViewTest, APageTheBookCannotGiveEndsTheBookThere)
+{
+    ScratchRoot root("views");
+    // The second text record is no zlib stream.
+    EBookSource source;
+    source.text = ProseText(12000, 4);
+    source.compression = TextCompression::Zlib;
+    std::vector<ZdbRecord> records = EBookRecords(source);
+    records[2].bytes.assign(40, 0xA5);
+    const File file(String(u"C:\\Books\\broken.zdb"));
+    ASSERT_EQ(SaveBookBytes(file, BuildZdb("Broken", source.type, FourCC('V', 'e', 'k', 'k'), records)), 0);
+    TestPageView view(new Book(file), 600, 700);
+    ApplyFormat(view, kFace, kSize, true, false, 100);
+    view.SetPageRange(5000, kStyleInitial, PageRedraw::No);
+    std::unique_ptr<Graphics> painted = PaintView(view);
+    EXPECT_EQ(view.GetBook().Status(), kBookStatusReadError);
+    const PageBuffer& shown = view.Renderer1().CurrentBuffer();
+    EXPECT_TRUE(shown.valid);
+    EXPECT_EQ(shown.nextOffset, kNoTextPosition) << "not the same page again";
+    // Nothing to select or click on; the look-ahead lays out an empty page once.
+    EXPECT_FALSE(view.Renderer1().SetSelection(Point(5, 5), Point(200, 200), PageRenderer::kSelectionColour));
+    DeliverPosted();
+    EXPECT_TRUE(view.Renderer1().OtherBuffer().valid);
+    EXPECT_EQ(view.Renderer1().OtherBuffer().startOffset, kNoTextPosition);
+    EXPECT_EQ(HeadlessPendingEventCount(), 0);
 }
 
 }  // namespace
