@@ -12,6 +12,7 @@
 #include "framework/ui/ScrollBar.h"
 #include "framework/ui/Separator.h"
 #include "framework/ui/TextView.h"
+#include "framework/ui/Window.h"
 #include "platform/headless/HeadlessUiState.h"
 
 namespace {
@@ -346,13 +347,49 @@ bool HeadlessControlPeer::Property(int code, void* argument)
     }
 }
 
+namespace {
+
+// The native kinds that are tab stops on Windows.
+bool IsTabStopKind(int kind)
+{
+    return kind != kPeerLabel && kind != kPeerScrollBar && kind != kPeerPanel && kind != kPeerTransparentPanel &&
+           kind != kPeerSeparator;
+}
+
+// The window's tab stops in order, a container's children before it, as Windows
+// walks them.
+void CollectTabStops(Component& root, std::vector<HeadlessControlPeer*>& stops)
+{
+    Container* container = root.IsContainer() ? static_cast<Container*>(&root) : nullptr;
+    for (int i = 0; container && i < container->ChildCount(); ++i) {
+        Component* child = container->ChildAt(i);
+        if (!child)
+            continue;
+        CollectTabStops(*child, stops);
+        HeadlessControlPeer* peer = HeadlessControlPeerOf(*child);
+        if (peer && IsTabStopKind(peer->Kind()) && peer->IsEnabled() && peer->IsShown())
+            stops.push_back(peer);
+    }
+}
+
+}  // namespace
+
 void HeadlessControlPeer::SetEnabled(bool enabled)
 {
     if (enabled && m_kind == kPeerScrollBar && m_minimum == m_maximum)
         enabled = false;
-    // A control that loses its enabled state lets go of the keyboard focus.
-    if (!enabled && HasFocus())
-        HeadlessUi().focused = nullptr;
+    // As on Windows, disabling the focused control moves the focus to the next tab
+    // stop of its window first (none: the focus is let go).
+    if (!enabled && HasFocus()) {
+        HeadlessUiState& state = HeadlessUi();
+        state.focused = nullptr;
+        std::vector<HeadlessControlPeer*> stops;
+        if (Window* window = m_owner ? m_owner->GetWindow() : nullptr)
+            CollectTabStops(*window, stops);
+        auto at = std::find(stops.begin(), stops.end(), this);
+        if (at != stops.end() && stops.size() >= 2)
+            state.focused = ++at == stops.end() ? stops.front() : *at;
+    }
     m_enabled = enabled;
 }
 

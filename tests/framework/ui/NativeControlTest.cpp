@@ -157,6 +157,24 @@ TEST_F(NativeControlTest, AClickOnAWindowGoesToTheFocusedControl)
     delete window;
 }
 
+TEST_F(NativeControlTest, DisablingTheFocusedControlMovesTheFocusToTheNextTabStop)
+{
+    Window* window = new Window(MakeDescription("Main", kWindowMain));
+    TextField* first = new TextField(1, window);
+    window->Add(first, nullptr);
+    window->Add(new Label(2, Text(u"Not a stop"), window), nullptr);
+    PushButton* second = new PushButton(3, Text(u"Next"), window);
+    window->Add(second, nullptr);
+    window->SetVisible(true);
+    first->RequestFocus();
+    first->SetEnabled(false);
+    EXPECT_TRUE(second->HasFocus()) << "as on Windows, the focus moves on rather than going nowhere";
+    second->SetEnabled(false);
+    EXPECT_FALSE(second->HasFocus());
+    EXPECT_FALSE(first->HasFocus()) << "no enabled stop is left";
+    delete window;
+}
+
 TEST_F(NativeControlTest, CheckBoxShowsItsCommandState)
 {
     struct Case {

@@ -417,6 +417,42 @@ TEST_F(Win32UiTest, DialogKeysTraverseAndAnswerWithOkAndCancel)
     delete dialog;
 }
 
+TEST_F(Win32UiTest, CtrlASelectsAllOfATextViewWithoutTypingIntoIt)
+{
+    Window* window = ShownMain();
+    TextView* view = new TextView(33, window);
+    window->Add(view, nullptr);
+    view->SetBounds(Rect(10, 10, 200, 80));
+    view->SetText(String(u"Some text"));
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    ::SetFocus(Win32HandleOf(*view));
+    Win32PressKey('A', 2);
+    int selection[2] = {-1, -1};
+    view->GetSelection(&selection[0], &selection[1]);
+    EXPECT_EQ(selection[0], 0);
+    EXPECT_EQ(selection[1], 9);
+    String text;
+    view->GetText(text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"Some text") << "no U+0001 lands in the text";
+    delete window;
+}
+
+TEST_F(Win32UiTest, ADropDownTakesItsListWindowWithIt)
+{
+    Window* window = ShownMain();
+    DropDownList* choices = new DropDownList(34, window);
+    window->Add(choices, nullptr);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(::GetComboBoxInfo(Win32HandleOf(*choices), &info));
+    HWND list = info.hwndList;
+    ASSERT_TRUE(::IsWindow(list));
+    window->Remove(choices);
+    delete choices;
+    EXPECT_FALSE(::IsWindow(list)) << "the combo box's own procedure saw its destruction";
+    delete window;
+}
+
 TEST_F(Win32UiTest, DisablingTheFocusedControlMovesTheFocusOn)
 {
     Window* window = ShownMain();
