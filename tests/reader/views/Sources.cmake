@@ -12,6 +12,7 @@ list(APPEND READER_TEST_SOURCES
   views/TextPageViewTest.cpp
   views/ReadingInputHandlersTest.cpp
   views/AutoScrollTest.cpp
+  views/BookViewLookAheadTest.cpp
   views/BatteryGaugeTest.cpp
   views/HeaderStripTest.cpp
   views/ImageButtonTest.cpp
