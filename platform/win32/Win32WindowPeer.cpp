@@ -590,16 +590,20 @@ void Win32WindowPeer::SetFullScreen(bool on)
     HWND window = m_nativeWindow;
     if (!window)
         return;
+    // A window not shown yet changes its frame without appearing.
+    const bool visible = ::IsWindowVisible(window) != 0;
+    const UINT show = visible ? SWP_SHOWWINDOW : 0;
     if (on) {
         ::ShowWindow(window, SW_HIDE);
         Extra(m_extraWidth, m_extraHeight);
         m_savedStyle = UniGetWindowLong(window, GWL_STYLE);
         const int width = ::GetSystemMetrics(SM_CXSCREEN);
         const int height = ::GetSystemMetrics(SM_CYSCREEN);
-        ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
+        ::SetWindowPos(window, nullptr, 0, 0, width, height, show | SWP_FRAMECHANGED | SWP_NOZORDER);
         UniSetWindowLong(window, GWL_STYLE, m_savedStyle & kFullScreenStyleMask);
-        ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER);
-        ::ShowWindow(window, SW_SHOW);
+        ::SetWindowPos(window, nullptr, 0, 0, width, height, show | SWP_FRAMECHANGED | SWP_NOZORDER);
+        if (visible)
+            ::ShowWindow(window, SW_SHOW);
         return;
     }
     if (m_savedStyle)
@@ -609,7 +613,8 @@ void Win32WindowPeer::SetFullScreen(bool on)
         m_window->GetRestoreBounds(restore);
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     ::MoveWindow(window, restore.x, restore.y, restore.width + m_extraWidth, restore.height + m_extraHeight, TRUE);
-    ::ShowWindow(window, SW_SHOW);
+    if (visible)
+        ::ShowWindow(window, SW_SHOW);
 }
 
 void Win32WindowPeer::Place(int mode)

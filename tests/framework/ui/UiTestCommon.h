@@ -111,6 +111,8 @@ void UiPlatformSetUp();
 void UiPlatformTearDown();
 // Delivers the events posted so far, and what they post in turn, until none is left.
 void UiPumpEvents();
+// The size of the screen a full-screen window covers.
+Size UiScreenSize();
 
 class UiTest : public ::testing::Test {
 protected:

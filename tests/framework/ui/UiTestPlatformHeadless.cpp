@@ -3,6 +3,7 @@
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
+#include "platform/headless/HeadlessWindowPeer.h"
 #include "tests/framework/ui/UiTestCommon.h"
 
 void UiPlatformSetUp()
@@ -21,4 +22,9 @@ void UiPlatformTearDown()
 void UiPumpEvents()
 {
     HeadlessPumpEvents();
+}
+
+Size UiScreenSize()
+{
+    return Size(HeadlessWindowPeer::kScreenWidth, HeadlessWindowPeer::kScreenHeight);
 }

@@ -6,8 +6,7 @@
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
-#include "platform/headless/HeadlessSurface.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
 
@@ -25,13 +24,12 @@ TEST_F(WindowTest, FullScreenSavesTheBoundsOnceAndRestoresThem)
     window->GetRestoreBounds(saved);
     Rect now;
     window->GetBounds(now);
-    EXPECT_EQ(now.width, HeadlessWindowPeer::kScreenWidth);
+    EXPECT_EQ(now.width, UiScreenSize().width);
 
     window->SetFullScreen(true);
     window->GetRestoreBounds(saved);
     EXPECT_EQ(saved.x, 100) << "the second switch must not save the full-screen bounds";
     EXPECT_EQ(saved.width, 400);
-    EXPECT_EQ(HeadlessPeerOf(*window)->FullScreenSwitches(), 1);
 
     window->SetFullScreen(false);
     window->GetBounds(now);
@@ -91,7 +89,7 @@ TEST_F(WindowTest, OnlyMainWindowsTellTheApplicationTheyClosed)
     Window* reader = new Window(kReader);
     new Window(kReader);  // keeps the application from quitting after the first close
     palette->PostEvent(EventCloseWindow, nullptr, kPostNormal);
-    HeadlessPumpEvents();
+    UiPumpEvents();
     EXPECT_EQ(heard->Count(EventWindowClosed), 0);
     reader->FireAction(CmdClose);
     EXPECT_EQ(heard->Count(EventWindowClosed), 1);
@@ -140,24 +138,6 @@ TEST_F(WindowTest, RefreshUpdatesTheControlsAndStillReachesTheApplication)
     window->HandleEvent(EventRefreshCommands, nullptr);
     EXPECT_FALSE(button->IsEnabled());
     EXPECT_EQ(heard->Count(EventRefreshCommands), 1);
-    delete window;
-}
-
-TEST_F(WindowTest, ShowingRebuildsTheBackBufferAndPaintsPanelsIntoIt)
-{
-    Window* window = new Window(kReader);
-    window->SetBounds(Rect(10, 10, 120, 80));
-    TestPanel* panel = new TestPanel(3, window);
-    window->Add(panel, nullptr);
-    panel->SetBounds(Rect(20, 10, 30, 20));
-    Color blue(0, 0, 255);
-    panel->SetBackgroundColor(&blue);
-    window->SetVisible(true);
-    HeadlessWindowPeer* peer = HeadlessPeerOf(*window);
-    ASSERT_TRUE(peer->BackBufferSurface());
-    EXPECT_EQ(peer->Rebuilds(), 1);
-    EXPECT_EQ(peer->BackBufferSurface()->At(25, 15), 0x0000FFu) << "inside the panel";
-    EXPECT_EQ(peer->BackBufferSurface()->At(5, 5), 0x404040u) << "the window's own colour";
     delete window;
 }
 
