@@ -1,5 +1,8 @@
 #include "foundation/CodePage.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 bool IsKnownCodePage(int codePage)
@@ -64,6 +67,23 @@ void BytesToUnicode(const u8* bytes, u32 n, UniChar* unitsOut, u32* countOut, in
     u32 count = 0;
     const UniChar* table = ByteToUnicodeTable(codePage);
     if (table && bytes && unitsOut) {
+        // Every code page here keeps the ASCII bytes as they are, and book text is
+        // mostly ASCII: eight such bytes at a time are only widened.
+        // The bytes are copied to a local first, which the stores cannot alias.
+        for (; n - count >= 8; count += 8) {
+            u8 chunk[8];
+            std::memcpy(chunk, bytes + count, 8);
+            std::uint64_t word;
+            std::memcpy(&word, chunk, 8);
+            UniChar* out = unitsOut + count;
+            if (word & 0x8080808080808080ull) {
+                for (u32 i = 0; i < 8; ++i)
+                    out[i] = table[chunk[i]];
+            } else {
+                for (u32 i = 0; i < 8; ++i)
+                    out[i] = chunk[i];
+            }
+        }
         for (; count < n; ++count)
             unitsOut[count] = table[bytes[count]];
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -221,6 +222,32 @@ TEST(CodePageTest, ZeroTerminatedForms)
     EXPECT_EQ(count, 3u);
     EXPECT_EQ(units[1], 0);
     EXPECT_EQ(units[2], u'b');
+}
+
+TEST(CodePageTest, BytesToUnicodeAgreesWithByteToUnicodeAtEveryOffset)
+{
+    // Runs of ASCII are widened eight bytes at a time: every code page must keep
+    // those bytes as they are, and every stretch, wherever it starts and ends, must
+    // convert as byte by byte.
+    std::vector<u8> bytes;
+    for (u32 i = 0; i < 600; ++i)
+        bytes.push_back(u8(i % 7 == 3 ? 0x80 + (i * 37) % 128 : (i * 13) % 128));
+    for (int codePage : {kCodePageHandheld, kCodePageMacRoman}) {
+        SCOPED_TRACE(codePage);
+        for (u32 b = 0; b < 128; ++b)
+            EXPECT_EQ(ByteToUnicode(u8(b), codePage), UniChar(b));
+        for (u32 start : {0u, 1u, 5u, 8u, 13u}) {
+            for (u32 length : {0u, 7u, 8u, 9u, 64u, 65u, 587u}) {
+                std::vector<UniChar> units(length + 1, 0xFFFF);
+                u32 count = 0;
+                BytesToUnicode(bytes.data() + start, length, units.data(), &count, codePage);
+                ASSERT_EQ(count, length);
+                for (u32 i = 0; i < length; ++i)
+                    ASSERT_EQ(units[i], ByteToUnicode(bytes[start + i], codePage)) << start << " " << i;
+                EXPECT_EQ(units[length], 0xFFFF);
+            }
+        }
+    }
 }
 
 TEST(CodePageTest, LowerUnitsInPlace)
