@@ -1,0 +1,317 @@
+// readerlaunch [runs] [book megabytes] [memory book megabytes]
+//
+// Times, under Wine, how long the reader takes from its process start to its
+// first page of text on screen, for a book of the given size, once without a
+// sidecar (the book paginated from nothing) and once reopened with it; between
+// reader runs the same program runs as a trivial Win32 program that opens a
+// window and draws a screen of text, which is Wine's own floor. Each time is
+// taken the same way: the window is captured from the screen until it shows
+// lines of text. Prints the median of each; then opens the larger book full
+// screen and prints the reader's memory.
+//
+//     readerlaunch --trivial      (the trivial program itself)
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+#include <psapi.h>
+#include <shlobj.h>
+#include <shlwapi.h>
+
+#include "foundation/File.h"
+#include "foundation/String.h"
+#include "tools/bookwriter/BookWriter.h"
+
+namespace {
+
+constexpr DWORD kPoll = 5;
+
+double Seconds()
+{
+    static LARGE_INTEGER frequency{};
+    if (!frequency.QuadPart)
+        ::QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER counter;
+    ::QueryPerformanceCounter(&counter);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// ---- The trivial program ----
+
+LRESULT CALLBACK TrivialProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        HDC dc = ::BeginPaint(window, &paint);
+        RECT client;
+        ::GetClientRect(window, &client);
+        ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        HFONT font = ::CreateFontW(-24, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, ANTIALIASED_QUALITY, 0,
+                                   L"Times New Roman");
+        HGDIOBJ old = ::SelectObject(dc, font);
+        const wchar_t line[] = L"The keeper climbed the hundred and twelve steps every evening at dusk.";
+        for (int y = 40; y < client.bottom - 40; y += 37)
+            ::TextOutW(dc, 40, y, line, int(wcslen(line)));
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        ::EndPaint(window, &paint);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        ::PostQuitMessage(0);
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+int RunTrivial()
+{
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = TrivialProc;
+    windowClass.hInstance = ::GetModuleHandleW(nullptr);
+    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = L"Orra Trivial Window";
+    ::RegisterClassW(&windowClass);
+    HWND window = ::CreateWindowW(L"Orra Trivial Window", L"Trivial", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 275, 48, 730,
+                                  960, nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (!window)
+        return 1;
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return 0;
+}
+
+// ---- Watching a program ----
+
+// Bands of rows holding dark pixels in the middle half of the client area.
+int TextLines(HWND window)
+{
+    RECT client;
+    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return 0;
+    POINT origin{0, 0};
+    ::ClientToScreen(window, &origin);
+    const int width = client.right;
+    const int height = client.bottom;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    ::SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
+    int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != height)
+        return 0;
+    int lines = 0;
+    bool inLine = false;
+    long long light = 0;
+    for (int y = 0; y < height; ++y) {
+        int dark = 0;
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            const u8* p = &bgra[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            int level = (p[0] + p[1] + p[2]) / 3;
+            dark += level < 110;
+            light += level > 170;
+        }
+        bool text = dark >= 3;
+        lines += text && !inLine;
+        inLine = text;
+    }
+    return light * 2 > (long long)(width / 2) * height ? lines : 0;
+}
+
+struct Search {
+    DWORD process;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM parameter)
+{
+    Search& search = *reinterpret_cast<Search*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t name[128];
+    if (process == search.process && ::IsWindowVisible(window) && ::GetClassNameW(window, name, 128) &&
+        std::wcscmp(name, search.className) == 0) {
+        search.found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+struct Closing {
+    DWORD process;
+    bool others;  // only the windows of other books than the timed one
+};
+
+// The timed book's window is closed last, so it is the one the next start
+// reopens.
+BOOL CALLBACK CloseWindowOf(HWND window, LPARAM parameter)
+{
+    const Closing& closing = *reinterpret_cast<const Closing*>(parameter);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    wchar_t title[128] = {};
+    ::GetWindowTextW(window, title, 128);
+    const bool timed = std::wcscmp(title, L"A Long Book") == 0;
+    if (process == closing.process && ::IsWindowVisible(window) && !(closing.others && timed))
+        ::PostMessageW(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+struct Run {
+    double seconds = -1;
+    SIZE_T peakWorkingSet = 0;
+    SIZE_T privateBytes = 0;
+};
+
+// Starts the command, waits for its window of the class to show text, and
+// answers the time that took; then, when asked, full screen and memory; then
+// closes it.
+Run TimeLaunch(const std::wstring& exe, const std::wstring& arguments, const wchar_t* className, bool fullScreen)
+{
+    Run run;
+    std::wstring line = L"\"" + exe + L"\" " + arguments;
+    std::vector<wchar_t> text(line.begin(), line.end());
+    text.push_back(0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    const double start = Seconds();
+    if (!::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return run;
+    HWND window = nullptr;
+    while (Seconds() - start < 60) {
+        if (!window) {
+            Search search{info.dwProcessId, className, nullptr};
+            ::EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+            window = search.found;
+        }
+        if (window && TextLines(window) >= 8) {
+            run.seconds = Seconds() - start;
+            break;
+        }
+        ::Sleep(kPoll);
+    }
+    if (window && fullScreen) {
+        ::SetForegroundWindow(window);
+        INPUT keys[2] = {};
+        keys[0].type = keys[1].type = INPUT_KEYBOARD;
+        keys[0].ki.wVk = keys[1].ki.wVk = VK_F11;
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof keys[0]);
+        // Full screen, repainted, and the book paginated at that size.
+        ::Sleep(8000);
+        PROCESS_MEMORY_COUNTERS_EX memory{};
+        memory.cb = sizeof memory;
+        if (::GetProcessMemoryInfo(info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+            run.peakWorkingSet = memory.PeakWorkingSetSize;
+            run.privateBytes = memory.PrivateUsage;
+        }
+    }
+    Closing others{info.dwProcessId, true};
+    ::EnumWindows(CloseWindowOf, reinterpret_cast<LPARAM>(&others));
+    ::Sleep(300);
+    Closing all{info.dwProcessId, false};
+    ::EnumWindows(CloseWindowOf, reinterpret_cast<LPARAM>(&all));
+    if (::WaitForSingleObject(info.hProcess, 20000) != WAIT_OBJECT_0)
+        ::TerminateProcess(info.hProcess, 1);
+    ::CloseHandle(info.hProcess);
+    ::CloseHandle(info.hThread);
+    return run;
+}
+
+double Median(std::vector<double> values)
+{
+    values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::wstring UserData()
+{
+    wchar_t path[MAX_PATH];
+    ::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path);
+    return std::wstring(path) + L"\\LMR\\Orra Reader User Data";
+}
+
+std::wstring WriteSizedBook(const wchar_t* name, int megabytes)
+{
+    EBookSource source;
+    source.title = "A Long Book";
+    const std::string paragraph =
+        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
+        "the great lens until it shone like a second moon over the water.\n";
+    while (source.text.size() < size_t(megabytes) * 1024 * 1024)
+        source.text += paragraph;
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    std::wstring path = std::wstring(temp) + name;
+    String windowsPath(reinterpret_cast<const UniChar*>(path.c_str()));
+    SaveBookBytes(File(windowsPath), WriteEBook(source));
+    return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--trivial") == 0)
+        return RunTrivial();
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const int memoryMegabytes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
+
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring reader = ORRA_READER_EXE;
+    const std::wstring book = WriteSizedBook(L"orra-launch-book.zdb", megabytes);
+    const std::wstring quoted = L"\"" + book + L"\"";
+    const std::wstring sidecar = UserData() + L"\\Book Data\\orra-launch-book.kz";
+
+    // A first run makes the settings, so later runs open the book alone.
+    TimeLaunch(reader, quoted, L"Orra Reader Window", false);
+    std::vector<double> floor;
+    std::vector<double> fresh;
+    std::vector<double> reopened;
+    for (int i = 0; i < runs; ++i) {
+        floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
+        ::DeleteFileW(sidecar.c_str());
+        fresh.push_back(TimeLaunch(reader, quoted, L"Orra Reader Window", false).seconds);
+        floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
+        reopened.push_back(TimeLaunch(reader, quoted, L"Orra Reader Window", false).seconds);
+    }
+    std::printf("book: %d MB, %d runs each\n", megabytes, runs);
+    std::printf("trivial program, first text on screen: median %.3f s\n", Median(floor));
+    std::printf("reader, first page, no sidecar:       median %.3f s (%.3f s above the floor)\n", Median(fresh),
+                Median(fresh) - Median(floor));
+    std::printf("reader, first page, with its sidecar: median %.3f s (%.3f s above the floor)\n", Median(reopened),
+                Median(reopened) - Median(floor));
+
+    const std::wstring large = WriteSizedBook(L"orra-memory-book.zdb", memoryMegabytes);
+    Run full = TimeLaunch(reader, L"\"" + large + L"\"", L"Orra Reader Window", true);
+    std::printf("reader, %d MB book, full screen: peak working set %.1f MB, private %.1f MB\n", memoryMegabytes,
+                double(full.peakWorkingSet) / 1048576.0, double(full.privateBytes) / 1048576.0);
+    return 0;
+}
