@@ -156,7 +156,50 @@ void KeyedRecordFile::Load()
     if (!loaded) {
         m_entries.SetByteLength(0, false);
         m_values.SetByteLength(0, false);
+        return;
     }
+    Repack();
+}
+
+// Replacing a value moves the values of the entries after it, which holds only
+// while each value lies after the one of the entry before it. A file written
+// elsewhere (or damaged) may hold values out of order or overlapping: such a table
+// is rebuilt in entry order, keeping the first entry of each key and only the
+// values that lie inside the area, so that no later change can write over another
+// key's value. A table in order is kept as it is.
+void KeyedRecordFile::Repack()
+{
+    const u32 count = m_entries.Count();
+    const u32 areaLength = m_values.ByteLength();
+    bool inOrder = true;
+    unsigned long long previousEnd = 0;
+    for (u32 i = 0; i < count && inOrder; ++i) {
+        const KeyedRecordFileEntry entry = EntryAt(i);
+        if (!LiesInside(entry, areaLength))
+            continue;
+        inOrder = entry.offset >= previousEnd;
+        previousEnd = static_cast<unsigned long long>(entry.offset) + entry.length;
+    }
+    if (inOrder)
+        return;
+    ByteArray entries(count * u32(sizeof(KeyedRecordFileEntry)));
+    entries.SetElementSize(sizeof(KeyedRecordFileEntry));
+    ByteArray values(areaLength);
+    for (u32 i = 0; i < count; ++i) {
+        KeyedRecordFileEntry entry = EntryAt(i);
+        if (!LiesInside(entry, areaLength) || FindEntry(entry.keyHash) != int(i))
+            continue;
+        const u32 offset = values.ByteLength();
+        if (values.AppendBytes(m_values.Data() + entry.offset, entry.length) != offset + entry.length)
+            break;
+        entry.offset = offset;
+        entries.Append(&entry);
+    }
+    m_entries.SetByteLength(0, false);
+    m_entries.AppendBytes(entries.Data(), entries.ByteLength());
+    m_values.SetByteLength(0, false);
+    m_values.AppendBytes(values.Data(), values.ByteLength());
+    m_dirty = true;
 }
 
 int KeyedRecordFile::FindEntry(u32 hash) const

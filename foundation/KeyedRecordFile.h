@@ -56,6 +56,7 @@ public:
 
 private:
     void Load();
+    void Repack();
     int FindEntry(u32 hash) const;
     KeyedRecordFileEntry EntryAt(u32 i) const;
     bool WriteTo(File& file);

@@ -474,6 +474,46 @@ TEST_F(KeyedRecordFileTest, EntriesOutsideTheValueAreaReadAsAbsent)
     EXPECT_EQ(PlainTable(2, {{kHashC, 0, 2}, {kHashA, 2, 3}}, {'c', 'c', 'a', 'a', 'a'}), Read("Lying.zth"));
 }
 
+// Values that overlap or lie out of entry order are rebuilt in entry order when
+// the file is read, so changing one value can never move or overwrite another.
+TEST_F(KeyedRecordFileTest, TablesOutOfOrderAreRebuiltWhenRead)
+{
+    struct Case {
+        const char* name;
+        std::vector<Entry> entries;
+        Bytes values;
+    } cases[] = {
+        {"overlapping", {{kHashA, 0, 4}, {kHashB, 2, 4}, {kHashC, 6, 2}}, {'a', 'a', 'b', 'b', 'b', 'b', 'c', 'c'}},
+        {"out of order", {{kHashA, 6, 2}, {kHashB, 2, 4}, {kHashC, 0, 2}}, {'c', 'c', 'b', 'b', 'b', 'b', 'a', 'a'}},
+        {"a key twice", {{kHashA, 4, 2}, {kHashB, 0, 4}, {kHashA, 0, 2}, {kHashC, 6, 2}},
+         {'b', 'b', 'b', 'b', 'a', 'a', 'c', 'c'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file = Write("Order.zth", PlainTable(2, c.entries, c.values));
+        std::vector<Bytes> before;
+        {
+            KeyedRecordFile keyed(file, kThemeType, kKeyedWritable, kCreator);
+            for (const char* key : {"A", "B", "C"}) {
+                const int length = keyed.GetLength(Key(key));
+                Bytes value(length > 0 ? std::size_t(length) : 0);
+                if (length > 0)
+                    keyed.GetBytes(Key(key), value.data(), u32(length));
+                before.push_back(value);
+            }
+            keyed.SetBytes(Key("A"), "AAAAAA", 6);
+            keyed.SetBytes(Key("C"), "C", 1);
+        }
+        KeyedRecordFile keyed(file, kThemeType, kPlain, kCreator);
+        Bytes b(6);
+        ASSERT_TRUE(keyed.GetBytes(Key("B"), b.data(), u32(before[1].size())));
+        b.resize(before[1].size());
+        EXPECT_EQ(b, before[1]) << "B kept its value";
+        EXPECT_EQ(6, keyed.GetLength(Key("A")));
+        EXPECT_EQ(1, keyed.GetLength(Key("C")));
+    }
+}
+
 TEST_F(KeyedRecordFileTest, ReadOnlyObjectsNeverWrite)
 {
     const Bytes original = PlainTable(2, {{kHashA, 0, 1}}, {'a'});
