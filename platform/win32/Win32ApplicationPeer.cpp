@@ -21,6 +21,7 @@
 namespace {
 
 Win32ApplicationPeer* s_current = nullptr;
+int s_pendingRecords = 0;
 
 // The top-level window of a component or window, for the owners of system dialogs.
 HWND TopLevelWindowOf(CommandTarget* target)
@@ -65,7 +66,14 @@ void Win32PostEvent(HWND window, EventType type, Event* payload)
     if (!window || !::PostMessageA(window, kPostedEventMessage, 0, reinterpret_cast<LPARAM>(record))) {
         delete payload;
         MemFree(record);
+        return;
     }
+    ++s_pendingRecords;
+}
+
+int Win32PendingPostedEvents()
+{
+    return s_pendingRecords;
 }
 
 void Win32DeliverPostedEvent(CommandTarget* target, LPARAM lParam)
@@ -76,6 +84,7 @@ void Win32DeliverPostedEvent(CommandTarget* target, LPARAM lParam)
     Event* payload = record->payload;
     const EventType type = static_cast<EventType>(record->type);
     MemFree(record);
+    --s_pendingRecords;
     // The target may go while it handles the event; only the payload is touched after.
     if (target)
         target->HandleEvent(type, payload);

@@ -54,6 +54,8 @@ void Win32PostEvent(HWND window, EventType type, Event* payload);
 // Delivers a posted record to the target (may be null: then only deleted), then
 // deletes the payload and frees the record.
 void Win32DeliverPostedEvent(CommandTarget* target, LPARAM record);
+// Posted events not yet delivered nor drained, for tests that nothing is lost.
+int Win32PendingPostedEvents();
 // Takes every posted event still queued for the window (null: for any window of
 // the thread) off the queue and deletes it undelivered.
 void Win32DrainPostedEvents(HWND window);

@@ -5,7 +5,7 @@
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/FrameworkDialog.h"
 #include "framework/ui/WindowList.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(FrameworkDialogTest, ExitIsDisabledWhileADialogLives)
     dialog->FireAction(CmdOk);
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_FALSE(ExitEnabled(*app)) << "the dialog lives until its result was delivered";
-    HeadlessPumpEvents();
+    UiPumpEvents();
     ASSERT_EQ(catcher->results.size(), 1u);
     EXPECT_EQ(catcher->results[0].value, CmdOk) << "without owner the application hears the result";
     EXPECT_EQ(OpenDialogCount(), 0);
@@ -98,7 +98,7 @@ TEST_F(FrameworkDialogTest, ResultGoesToTheTargetElseTheOwner)
     toTarget->SetResultTarget(&target);
     toOwner->End(CmdOk);
     toTarget->End(CmdCancel);
-    HeadlessPumpEvents();
+    UiPumpEvents();
     ASSERT_EQ(atOwner->results.size(), 1u);
     EXPECT_EQ(atOwner->results[0].dialog, toOwner) << "the payload tells two dialogs of one type apart";
     ASSERT_EQ(atTarget->results.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(FrameworkDialogTest, CloseBoxEndsTheDialogAsCancelled)
         dialog->Show();
         dialog->HandleEvent(EventCloseWindow, nullptr);
         EXPECT_FALSE(dialog->IsVisible());
-        HeadlessPumpEvents();
+        UiPumpEvents();
         ASSERT_EQ(catcher->results.size(), 1u);
         EXPECT_EQ(catcher->results[0].value, CmdCancel);
         EXPECT_EQ(OpenDialogCount(), 0) << "a dialog only hidden would keep Exit disabled for good";
@@ -139,7 +139,7 @@ TEST_F(FrameworkDialogTest, TwoQueuedOkCommandsEndTheDialogOnce)
     dialog->Show();
     dialog->PostAction(CmdOk, kPostNormal);
     dialog->PostAction(CmdOk, kPostNormal);
-    HeadlessPumpEvents();
+    UiPumpEvents();
     EXPECT_EQ(catcher->results.size(), 1u);
     EXPECT_EQ(OpenDialogCount(), 0);
 }
@@ -150,13 +150,13 @@ TEST_F(FrameworkDialogTest, OwnerClosingBeforeTheResultArrives)
     new Window(kReader);  // the program goes on after the owner closes
     TestDialog* dialog = new TestDialog(kFindDialog, owner);
     dialog->Show();
-    EXPECT_TRUE(HeadlessPeerOf(*owner)->IsBlocked());
+    EXPECT_TRUE(UiIsBlocked(*owner));
     dialog->End(CmdOk);
     // The owner closes while its result still waits in the queue: the result goes
     // with it, and the dialog with the result.
     owner->HandleEvent(EventCloseWindow, nullptr);
     EXPECT_EQ(OpenDialogCount(), 0);
-    EXPECT_EQ(HeadlessPumpEvents(), 0);
+    EXPECT_EQ(UiPumpEvents(), 0);
 
     Window* second = app->Windows()->First();
     TestDialog* open = new TestDialog(kFindDialog, second);
@@ -165,7 +165,7 @@ TEST_F(FrameworkDialogTest, OwnerClosingBeforeTheResultArrives)
     EXPECT_EQ(open->Owner(), nullptr) << "a dialog forgets the owner that closed under it";
     EXPECT_FALSE(open->IsVisible());
     open->End(CmdCancel);
-    HeadlessPumpEvents();
+    UiPumpEvents();
     EXPECT_EQ(OpenDialogCount(), 0) << "with the owner gone the result went to the application";
 }
 
@@ -177,7 +177,7 @@ TEST_F(FrameworkDialogTest, AResultStillQueuedWhenTheApplicationEndsTakesItsDial
     ASSERT_EQ(OpenDialogCount(), 1);
     app.reset();
     EXPECT_EQ(OpenDialogCount(), 0);
-    EXPECT_EQ(HeadlessPendingEventCount(), 0);
+    EXPECT_EQ(UiPendingEventCount(), 0);
 }
 
 TEST_F(FrameworkDialogTest, ShowingADialogWithoutOwnerBlocksEveryMainWindow)
@@ -186,12 +186,12 @@ TEST_F(FrameworkDialogTest, ShowingADialogWithoutOwnerBlocksEveryMainWindow)
     Window* second = new Window(kReader);
     TestDialog* dialog = new TestDialog(kFindDialog, nullptr);
     dialog->Show();
-    EXPECT_TRUE(HeadlessPeerOf(*first)->IsBlocked());
-    EXPECT_TRUE(HeadlessPeerOf(*second)->IsBlocked());
+    EXPECT_TRUE(UiIsBlocked(*first));
+    EXPECT_TRUE(UiIsBlocked(*second));
     dialog->End(CmdOk);
-    EXPECT_FALSE(HeadlessPeerOf(*first)->IsBlocked());
-    EXPECT_FALSE(HeadlessPeerOf(*second)->IsBlocked());
-    HeadlessPumpEvents();
+    EXPECT_FALSE(UiIsBlocked(*first));
+    EXPECT_FALSE(UiIsBlocked(*second));
+    UiPumpEvents();
     delete first;
     delete second;
 }
@@ -204,10 +204,10 @@ TEST_F(FrameworkDialogTest, MainWindowsStayBlockedWhileAnyDialogWithoutOwnerShow
     find->Show();
     other->Show();
     find->End(CmdOk);
-    EXPECT_TRUE(HeadlessPeerOf(*reader)->IsBlocked()) << "the other dialog still blocks";
+    EXPECT_TRUE(UiIsBlocked(*reader)) << "the other dialog still blocks";
     other->End(CmdOk);
-    EXPECT_FALSE(HeadlessPeerOf(*reader)->IsBlocked());
-    HeadlessPumpEvents();
+    EXPECT_FALSE(UiIsBlocked(*reader));
+    UiPumpEvents();
     delete reader;
 }
 

@@ -109,8 +109,13 @@ public:
 // events dropped with their payloads, the platform's own state reset) and after it.
 void UiPlatformSetUp();
 void UiPlatformTearDown();
-// Delivers the events posted so far, and what they post in turn, until none is left.
-void UiPumpEvents();
+// Delivers the events posted so far, and what they post in turn, until none is
+// left; answers how many.
+int UiPumpEvents();
+// Posted events waiting for delivery.
+int UiPendingEventCount();
+// Whether a modal dialog keeps the window from taking input.
+bool UiIsBlocked(Window& window);
 // The size of the screen a full-screen window covers.
 Size UiScreenSize();
 

@@ -19,9 +19,20 @@ void UiPlatformTearDown()
     HeadlessUiReset();
 }
 
-void UiPumpEvents()
+int UiPumpEvents()
 {
-    HeadlessPumpEvents();
+    return HeadlessPumpEvents();
+}
+
+int UiPendingEventCount()
+{
+    return HeadlessPendingEventCount();
+}
+
+bool UiIsBlocked(Window& window)
+{
+    HeadlessWindowPeer* peer = HeadlessPeerOf(window);
+    return peer && peer->IsBlocked();
 }
 
 Size UiScreenSize()

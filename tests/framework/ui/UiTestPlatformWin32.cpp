@@ -1,7 +1,7 @@
 // The UI tests' platform side on the Win32 peers: the thread's message queue.
 
-#include <windows.h>
-
+#include "platform/win32/Win32ApplicationPeer.h"
+#include "platform/win32/Win32WindowPeer.h"
 #include "tests/framework/ui/UiTestCommon.h"
 #include "tests/platform/win32/Win32UiDriver.h"
 
@@ -15,9 +15,20 @@ void UiPlatformTearDown()
     Win32ResetQueue();
 }
 
-void UiPumpEvents()
+int UiPumpEvents()
 {
-    Win32PumpUntilIdle();
+    return Win32PumpPostedEvents();
+}
+
+int UiPendingEventCount()
+{
+    return Win32PendingPostedEvents();
+}
+
+bool UiIsBlocked(Window& window)
+{
+    HWND native = Win32NativeWindow(window);
+    return native && !::IsWindowEnabled(native);
 }
 
 Size UiScreenSize()

@@ -13,6 +13,8 @@ namespace {
 
 constexpr int kPumpLimit = 100000;
 
+int s_postedDispatched = 0;
+
 bool DispatchOne(bool wait)
 {
     MSG message;
@@ -23,6 +25,8 @@ bool DispatchOne(bool wait)
     if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) || message.message == WM_QUIT)
         return false;
     ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+    if (message.message == kPostedEventMessage)
+        ++s_postedDispatched;
     Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
     if (application && application->TranslateAccelerator(message))
         return true;
@@ -50,6 +54,13 @@ void Send(std::vector<INPUT>& inputs)
 }
 
 }  // namespace
+
+int Win32PumpPostedEvents()
+{
+    const int before = s_postedDispatched;
+    Win32PumpUntilIdle();
+    return s_postedDispatched - before;
+}
 
 int Win32PumpUntilIdle()
 {

@@ -13,6 +13,8 @@ class Component;
 // Dispatches what is queued now, accelerators first, as the loop does; answers the
 // count. Stops at WM_QUIT, which it leaves queued.
 int Win32PumpUntilIdle();
+// The same, answering how many posted events it delivered.
+int Win32PumpPostedEvents();
 // Pumps, waiting for messages, until the condition holds or the bound of real time
 // passes (milliseconds); answers whether it held. Only for what needs the system's
 // clock to move: timers.
