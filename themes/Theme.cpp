@@ -227,12 +227,11 @@ Theme::Theme(const String& name, Kind kind, const String& author, const String& 
       m_background(background), m_kind(kind)
 {
     if (kind == Kind::User)
-        m_file = ThemeFilePath();
+        m_file.reset(ThemeFilePath());
 }
 
 Theme::~Theme()
 {
-    delete m_file;
     if (m_textureImage)
         m_textureImage->Release();
 }

@@ -10,6 +10,8 @@
 // Reference counted on its own (not a ValueObject): one reference at construction,
 // the last Release deletes it.
 
+#include <memory>
+
 #include "foundation/Color.h"
 #include "foundation/String.h"
 // The texture placements are the framework's: a theme's placement goes to the view unchanged.
@@ -78,7 +80,7 @@ public:
     int GetTexturePlacement() const { return m_placement; }
     bool IsBuiltIn() const { return m_kind == Kind::BuiltIn; }
     // Borrowed; null for a built-in theme and for a user theme with an invalid name.
-    const File* GetFile() const { return m_file; }
+    const File* GetFile() const { return m_file.get(); }
 
     // A new reference (the caller releases it) or null: the held image for an own
     // texture, else the one stored in the file (decoded anew on every call), the
@@ -117,6 +119,6 @@ private:
     Image* m_textureImage = nullptr;
     int m_textureIndex = kTextureNone;
     int m_placement = kTextureTile;
-    File* m_file = nullptr;
+    std::unique_ptr<File> m_file;
     Kind m_kind = Kind::User;
 };

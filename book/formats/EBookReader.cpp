@@ -67,7 +67,6 @@ EBookReader::~EBookReader()
 {
     ReleaseAndNull(m_older.bytes);
     ReleaseAndNull(m_newer.bytes);
-    delete m_file;
 }
 
 void EBookReader::ParseHeader()

@@ -10,6 +10,7 @@
 
 #include "book/formats/TextRecordSource.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ private:
     // read; false when the file does not give them.
     bool ReadAhead(u32 record);
 
-    ZdbFile* m_file = nullptr;
+    std::unique_ptr<ZdbFile> m_file;
     i16 m_version = -1;
     u16 m_textRecordCount = 0;
     u16 m_firstPositionCount = 0;

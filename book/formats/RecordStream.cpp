@@ -10,9 +10,10 @@ RecordStream::RecordStream(TextRecordSource& source)
 {
     m_recordCount = source.StreamRecordCount();
     const u32 n = m_recordCount;
-    m_start = new u32[n + 1];
-    m_size = new u32[n + 1];
-    if (!source.ReadStoredSizes(m_size, m_recordCount)) {
+    // At most 65536 entries each, whatever the book claims.
+    m_start.assign(n + 1, 0);
+    m_size.assign(n + 1, 0);
+    if (!source.ReadStoredSizes(m_size.data(), m_recordCount)) {
         for (u32 i = 0; i < n; ++i) {
             int result = source.MeasureStreamRecord(u16(i), &m_size[i]);
             if (result != 0) {
@@ -41,8 +42,6 @@ RecordStream::~RecordStream()
 {
     for (CachedRecord& slot : m_cache)
         ReleaseAndNull(slot.bytes);
-    delete[] m_start;
-    delete[] m_size;
 }
 
 int RecordStream::Seek(u32 position)

@@ -81,8 +81,8 @@ private:
     CachedRecord m_cache[kCachedRecords];
     u32 m_useClock = 0;
     u16 m_recordCount = 0;
-    u32* m_start = nullptr;
-    u32* m_size = nullptr;
+    std::vector<u32> m_start;  // RecordCount() + 1 entries, the last the size
+    std::vector<u32> m_size;
     std::vector<int> m_measureErrors;  // per record, only when one failed
     u32 m_position = 0;
     u32 m_totalSize = 0;

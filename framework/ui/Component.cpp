@@ -46,8 +46,7 @@ Component::~Component()
     ReleaseHandlers();
     if (m_peer)
         m_peer->ReleaseCapture();
-    delete m_backgroundColor;
-    m_backgroundColor = nullptr;
+    m_backgroundColor.reset();
     if (m_texture) {
         m_texture->Release();
         m_texture = nullptr;
@@ -246,9 +245,8 @@ void Component::SetBackgroundColor(const Color* color)
 {
     // Copy before letting the old colour go: the caller may hand back the colour
     // GetBackgroundColor gave out.
-    Color* copy = color ? new Color(*color) : nullptr;
-    delete m_backgroundColor;
-    m_backgroundColor = copy;
+    std::unique_ptr<Color> copy(color ? new Color(*color) : nullptr);
+    m_backgroundColor = std::move(copy);
 }
 
 void Component::Paint(Graphics& graphics)

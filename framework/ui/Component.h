@@ -9,6 +9,7 @@
 // A component without a peer (its factory ran out of memory) still routes events;
 // every peer operation then does nothing and answers 0, false or null.
 
+#include <memory>
 #include <vector>
 
 #include "framework/CommandTarget.h"
@@ -85,7 +86,7 @@ public:
     virtual void ScreenToLocal(Point& point);
     bool HasBackground() override;
     // Borrowed; null when none is set.
-    Color* GetBackgroundColor() override { return m_backgroundColor; }
+    Color* GetBackgroundColor() override { return m_backgroundColor.get(); }
     // Retained for the caller; null when none is set.
     Image* GetBackgroundTexture() override;
     int GetTexturePlacement() override { return m_texturePlacement; }
@@ -136,7 +137,7 @@ private:
     int m_id = 0;
     Component* m_parent = nullptr;
     bool m_focusable = true;
-    Color* m_backgroundColor = nullptr;
+    std::unique_ptr<Color> m_backgroundColor;
     Image* m_texture = nullptr;
     int m_texturePlacement = kTextureTile;
     int m_cursor = kCursorInherit;

@@ -86,8 +86,7 @@ void Window::Construct(const WindowDescription& description)
 
 Window::~Window()
 {
-    delete m_file;
-    m_file = nullptr;
+    m_file.reset();
     if (m_windowList) {
         m_windowList->Remove(this);
         m_windowList = nullptr;
@@ -108,9 +107,7 @@ void Window::UpdateCommandState()
 
 void Window::SetFile(const File& file)
 {
-    File* copy = new File(file);
-    delete m_file;
-    m_file = copy;
+    m_file = std::make_unique<File>(file);
 }
 
 File* Window::GetFile() const

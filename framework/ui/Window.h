@@ -10,6 +10,8 @@
 // prepare its closing takes EventCloseWindow itself (answering handled keeps the
 // window open).
 
+#include <memory>
+
 #include "framework/ui/Container.h"
 #include "framework/ui/WindowDescription.h"
 #include "framework/ui/WindowPeer.h"
@@ -81,5 +83,5 @@ private:
     bool m_fullScreen = false;
     Rect m_restoreBounds;
     WindowList* m_windowList = nullptr;
-    File* m_file = nullptr;
+    std::unique_ptr<File> m_file;
 };
