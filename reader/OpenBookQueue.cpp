@@ -182,7 +182,7 @@ bool OpenBookQueue::OnOpened()
     Window* window = nullptr;
     const ReaderServices& services = GetReaderServices();
     if (book->IsReferenceBook() && services.openReferenceWindow) {
-        window = services.openReferenceWindow(book);
+        window = services.openReferenceWindow(book, *m_head->file);
     } else {
         // Without reference windows a reference book is read like any other.
         window = new (std::nothrow) ReaderWindow(book, *m_head->file);

@@ -5,6 +5,7 @@
 #include "framework/Event.h"
 #include "reader/CommandLineOpener.h"
 #include "reader/ReaderApp.h"
+#include "reader/reference/ReferenceServices.h"
 
 ReaderProgram::~ReaderProgram()
 {
@@ -15,6 +16,7 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
 {
     if (m_app)
         return true;
+    InstallReferenceServices();
     m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
     if (!m_app)
         return false;

@@ -11,6 +11,7 @@
 
 class Book;
 class CommandTarget;
+class File;
 class Window;
 
 // What the preferences dialog starts from and, when accepted, gives back.
@@ -38,10 +39,10 @@ struct ReaderServices {
     std::function<void()> createReferenceManager;
     std::function<void()> destroyReferenceManager;
     std::function<void()> lookUpPrompt;
-    // A reference window for the book, which it takes over; null when it cannot
-    // be made (the book is then deleted by the window or by the caller as the
-    // handler says: a handler that answers null has deleted it).
-    std::function<Window*(Book* book)> openReferenceWindow;
+    // A reference window for the book (the file is the book's), which it takes
+    // over; null when it cannot be made (a handler that answers null has deleted
+    // the book).
+    std::function<Window*(Book* book, const File& file)> openReferenceWindow;
 };
 
 const ReaderServices& GetReaderServices();

@@ -7,6 +7,9 @@
 enum ReaderString : int {
     StrOk = 0,
     StrCancel = 1,
+    StrWord = 52,
+    StrLocateReferenceBook = 74,
+    StrLocateReferenceBookDetail = 75,
     StrNewVersionRequired = 78,
     StrNewVersionDetail = 80,
     StrCannotOpenFile = 89,

@@ -36,6 +36,10 @@ enum ResourceId : int {
     kResourceBatteryOnBattery = 135,
     kResourceBatteryCharging = 136,
     kResourceBatteryOnMains = 137,
+    // The history button of a reference window: normal, pressed, disabled.
+    kResourceHistoryButton = 180,
+    kResourceHistoryButtonPressed = 181,
+    kResourceHistoryButtonDisabled = 182,
     // The introduction book: a complete e-book database, written out as it is.
     kResourceIntroductionBook = 500,
 };

@@ -1,2 +1,6 @@
 # Sources of reader/reference, relative to reader/.
-list(APPEND READER_SOURCES)
+list(APPEND READER_SOURCES
+  reference/ReferenceManager.cpp
+  reference/ReferencePanel.cpp
+  reference/ReferenceServices.cpp
+  reference/ReferenceWindow.cpp)

@@ -14,4 +14,7 @@ list(APPEND READER_SOURCES
   views/BatteryGauge.cpp
   views/HeaderStrip.cpp
   views/ImageButton.cpp
-  views/PageSlider.cpp)
+  views/PageSlider.cpp
+  views/LinkedTextWindow.cpp
+  views/PagedView.cpp
+  views/ThemePreviewView.cpp)

@@ -34,7 +34,10 @@ list(APPEND ORRA_RESOURCE_FILES
   "136=${art_dir}/battery-charging.png"
   "137=${art_dir}/battery-mains.png"
   "10001=${art_dir}/sidebar-mark.png"
-  "10007=${art_dir}/linked-image-badge.png")
+  "10007=${art_dir}/linked-image-badge.png"
+  "180=${art_dir}/history.png"
+  "181=${art_dir}/history-pressed.png"
+  "182=${art_dir}/history-disabled.png")
 # Also drawn there, but not listed: the program's icons orra-reader.ico and
 # orra-reader-big.ico, icon resources of the Windows program's own resource
 # script, and orra-reader.png, the picture in the introduction book.

@@ -4,8 +4,8 @@
 // background. The framework's: the shadow frame behind a colour button's swatch
 // and the up and down arrows of the icon buttons. The reader's: the size grip of a
 // full-screen view, the page slider's arrows, the bookmark, note-count and back
-// buttons in their six states, the divider between two pages and the battery
-// gauge's three pictures.
+// buttons in their six states, the divider between two pages, the battery
+// gauge's three pictures and the reference window's history button in its three.
 //
 // The icon buttons' arrows are also written as Windows icons (arrow-up.ico and
 // arrow-down.ico), which the Windows button shows.
@@ -311,6 +311,31 @@ Grey Battery(int picture)
         Layer(art, 0, body);
         Layer(art, 0, Box(8, 26, 10, 35));
     }
+    return art;
+}
+
+// The history button beside a reference window's word field, 18 x 16: a small
+// framed button with a clock hand over a down-pointing triangle, so it reads as a
+// list of earlier words that drops down. Pressed: a darker face, the picture one
+// pixel down and right; disabled: faint.
+Grey HistoryButton(int state)
+{
+    Grey art = Blank(18, 16);
+    const int ink = state == 2 ? 175 : 0;
+    const int shift = state == 1 ? 1 : 0;
+    const Shape face = Box(0.5, 0.5, 17.5, 15.5);
+    const Shape inside = Box(1.5, 1.5, 16.5, 14.5);
+    if (state == 1)
+        Layer(art, 190, inside);
+    Layer(art, state == 2 ? 200 : 110, Without(face, inside));
+    const Shape dial = [](double x, double y) {
+        const double r = std::sqrt((x - 6.5) * (x - 6.5) + (y - 7.5) * (y - 7.5));
+        return r >= 3.1 && r <= 4.4;
+    };
+    Layer(art, ink, dial, shift, shift);
+    Layer(art, ink, Box(6, 5, 7, 8), shift, shift);
+    Layer(art, ink, Box(6, 7, 9, 8), shift, shift);
+    Layer(art, ink, Triangle(11.5, 6.5, 15.5, 6.5, 13.5, 9.5), shift, shift);
     return art;
 }
 
@@ -658,6 +683,9 @@ int main(int argc, char** argv)
         {"battery.png", Battery(0)},
         {"battery-charging.png", Battery(1)},
         {"battery-mains.png", Battery(2)},
+        {"history.png", HistoryButton(0)},
+        {"history-pressed.png", HistoryButton(1)},
+        {"history-disabled.png", HistoryButton(2)},
     };
     // The six states of each image button, in resource order.
     const char* const states[6] = {"off", "on", "off-pressed", "on-pressed", "disabled", "disabled-on"};

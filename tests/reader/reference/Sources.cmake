@@ -1,2 +1,3 @@
 # Tests of reader/reference, relative to tests/reader/.
-list(APPEND READER_TEST_SOURCES)
+list(APPEND READER_TEST_SOURCES
+  reference/ReferenceRulesTest.cpp)

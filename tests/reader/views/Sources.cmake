@@ -18,4 +18,5 @@ list(APPEND READER_TEST_SOURCES
   views/ImageButtonTest.cpp
   views/PageControlArtTest.cpp
   views/PageControlFixture.cpp
-  views/PageSliderTest.cpp)
+  views/PageSliderTest.cpp
+  views/PagedViewTest.cpp)

@@ -1,0 +1,108 @@
+#pragma once
+// The process's one look-up service for reference books (dictionaries). A reader
+// view hands it selected text; it turns the text into a look-up word and shows
+// it in every open reference window, or, with none open, opens the default
+// reference book and looks the word up there once its window is shown. It keeps
+// the default book (the reference book shown last) and a history of ten words
+// in the settings store, and owns the two text rules of the reference panel:
+// how a look-up word is normalised and how a typed word is completed.
+//
+// It sits in the application's handler chain and draws nothing itself.
+
+#include "foundation/ObjectList.h"
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/EventHandler.h"
+
+class File;
+class ReferencePanel;
+class Window;
+
+// EventLookUpWord's payload: the normalised word, a copy of its own.
+class LookUpWordEvent : public Event {
+public:
+    explicit LookUpWordEvent(const String& lookUp) { word.Assign(lookUp); }
+
+    String word;
+};
+
+// EventReferenceWindowActivated's and EventReferenceWindowClosing's payload: a
+// window event that also names the window's panel (borrowed).
+class ReferenceWindowEvent : public WindowEvent {
+public:
+    ReferenceWindowEvent(Window* target, ReferencePanel* windowPanel) : WindowEvent(target), panel(windowPanel) {}
+
+    ReferencePanel* panel = nullptr;
+};
+
+enum class DropSpaceAndHyphen { No, Yes };
+
+// The look-up word of a text: leading blanks (space, CR, LF) skipped, the
+// punctuation of quotes, brackets and sentences left out, line ends made spaces
+// and, with DropSpaceAndHyphen::Yes, spaces and hyphens left out too; trailing
+// spaces are cut, but never the first unit. The output is replaced.
+void NormaliseLookupWord(const String& source, String& output, DropSpaceAndHyphen drop);
+// What the word field shows when the typed text is completed to the found index
+// word: the typed text unchanged followed by the rest of the found word as it is
+// spelled there (its punctuation kept). A new String owned by the caller, or null
+// when the found word does not begin with the typed text.
+String* CompleteLookupWord(const String& typed, const String& found);
+
+class ReferenceManager : public EventHandler {
+public:
+    static constexpr u32 kHistoryLength = 10;
+
+    ReferenceManager();
+    ReferenceManager(const ReferenceManager&) = delete;
+    ReferenceManager& operator=(const ReferenceManager&) = delete;
+    // Writes the history into the settings store.
+    ~ReferenceManager() override;
+
+    void Load();
+
+    // Looks the text up in the open reference windows, or keeps it pending and
+    // opens the default reference book, or asks for a book with an alert.
+    void LookUp(const String& text);
+    // Opens the default reference book, or asks for one; nothing is kept pending.
+    void LookUpPrompt();
+    void CloseAllWindows();
+
+    // Words shorter than two units are not kept; a word already there, in any
+    // letter case, moves to the front with the new spelling.
+    void AddToHistory(const String& word);
+    int GetHistoryCount() const { return int(m_history.Count()); }
+    // A new reference owned by the caller; null when out of range.
+    String* GetHistoryItem(int i) const;
+    // A new copy owned by the caller; null when there is none.
+    File* GetDefaultReference() const;
+    // Borrowed; null when none is pending.
+    const String* PendingWord() const { return m_pending; }
+    // The panels shown now, the most recently shown first.
+    int OpenPanelCount() const;
+    ReferencePanel* OpenPanel(int i) const;
+
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+
+private:
+    struct PanelNode {
+        ReferencePanel* panel = nullptr;
+        PanelNode* next = nullptr;
+    };
+
+    void OpenDefaultOrAsk();
+    void SetDefaultReference(const File& file);
+    void ClearPending();
+    void PushPanel(ReferencePanel* panel);
+    void UnlinkPanel(ReferencePanel* panel);
+
+    PanelNode* m_panels = nullptr;
+    File* m_default = nullptr;    // owned
+    String* m_pending = nullptr;  // one reference
+    ObjectList m_history;
+};
+
+// The process-wide manager: made at start-up (added to the application's chain,
+// not owned by it) and destroyed at shut-down. Null outside that span.
+void CreateReferenceManager();
+void DestroyReferenceManager();
+ReferenceManager* GetReferenceManager();

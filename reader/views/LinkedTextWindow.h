@@ -1,0 +1,32 @@
+#pragma once
+// The modal window of a followed footnote or sidebar: the link's title over a
+// PagedView of its text (with the book's pictures) and one OK button. An image
+// link inside the text opens the picture through the book view's image viewer.
+
+#include "framework/EventHandler.h"
+#include "framework/ui/FrameworkDialog.h"
+
+class Book;
+class Label;
+class PagedView;
+class String;
+
+class LinkedTextWindow : public FrameworkDialog, private EventHandler {
+public:
+    static constexpr int kCommandId = 105;
+    static constexpr int kViewId = 202;
+    static constexpr int kButtonRowId = 202;
+    static constexpr int kTitleId = 203;
+
+    // The book is borrowed and must outlive the window (its pictures); the owner
+    // is borrowed.
+    LinkedTextWindow(int id, const String& title, const String& markup, Book* book, Window* owner);
+    ~LinkedTextWindow() override;
+
+    PagedView& View() const { return *m_view; }
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+
+    PagedView* m_view = nullptr;  // owned as a child
+};
