@@ -1,0 +1,387 @@
+// Reference books in the whole headless program: a reference book opened from the
+// command line gets its reference window and becomes the default book; typing in
+// the word field searches the index and completes the word; Down pages through a
+// long definition before moving on; the seven-row list at both ends of the index;
+// the history button; the look-up with no book open; a second book becoming the
+// default; the bounds and last word kept in the book's sidecar, and stored bounds
+// that would not fit kept within the work area.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "book/formats/Book.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/Event.h"
+#include "framework/SystemServices.h"
+#include "framework/ui/TextField.h"
+#include "platform/headless/HeadlessControlPeer.h"
+#include "reader/ReaderEvents.h"
+#include "reader/Sidecar.h"
+#include "reader/reference/ReferenceManager.h"
+#include "reader/reference/ReferencePanel.h"
+#include "reader/reference/ReferenceWindow.h"
+#include "reader/views/PagedView.h"
+#include "tests/reader/ReaderAppHarness.h"
+#include "tools/bookwriter/ProseText.h"
+#include "tools/bookwriter/ReferenceBookWriter.h"
+
+namespace {
+
+constexpr char16_t kWords[] = u"C:\\Books\\Words.zdb";
+constexpr char16_t kLexicon[] = u"C:\\Books\\Lexicon.zdb";
+
+// Twenty headwords; "beacon" has a definition of several pages.
+void WriteWords(const char16_t* path, const char* title)
+{
+    ReferenceBookSource source;
+    source.book.type = FourCC('Y', 'r', 'm', 'x');
+    source.book.title = title;
+    const char* const words[] = {"abacus", "abbey",  "abbot",  "abide",  "able",   "aboard", "abode",
+                                 "about",  "above",  "absent", "beacon", "beach",  "bead",   "beak",
+                                 "beam",   "bean",   "bear",   "beard",  "beast",  "beat"};
+    for (const char* word : words) {
+        std::string definition = std::string("the meaning of ") + word + ".";
+        if (std::string(word) == "beacon")
+            definition = ProseText(6000, 11);
+        source.entries.push_back({word, definition});
+    }
+    ASSERT_EQ(SaveBookBytes(File(String(path)), WriteReferenceBook(source)), 0);
+}
+
+class ReferenceWindowTest : public ReaderAppHarness {
+protected:
+    ReferenceWindow* Reference(int n = 0)
+    {
+        std::unique_ptr<WindowListIterator> it(program.App()->Windows()->Begin());
+        while (Window* window = program.App()->Windows()->Next(*it)) {
+            if (auto* reference = dynamic_cast<ReferenceWindow*>(window)) {
+                if (n-- == 0)
+                    return reference;
+            }
+        }
+        return nullptr;
+    }
+    static std::u16string FieldText(ReferencePanel& panel)
+    {
+        String text;
+        panel.WordField().GetText(text);
+        return Text(text);
+    }
+    static std::pair<int, int> FieldSelection(ReferencePanel& panel)
+    {
+        int start = -1, end = -1;
+        panel.WordField().GetSelection(&start, &end);
+        return {start, end};
+    }
+    static std::vector<std::u16string> Rows(ReferencePanel& panel)
+    {
+        std::vector<std::u16string> rows;
+        for (int r = 0; r < ReferenceWordList::kRows; ++r) {
+            String word;
+            i32 position = -1;
+            rows.push_back(panel.WordList().RowEntry(r, word, position) ? Text(word) : u"");
+        }
+        return rows;
+    }
+    static bool Enabled(Component& target, int id)
+    {
+        CommandEvent command(id);
+        target.HandleEvent(EventUpdateCommand, &command);
+        return command.enabled != 0;
+    }
+    static void Key(ReferencePanel& panel, int keyCode, UniChar typed = 0)
+    {
+        KeyEvent key(0, typed, keyCode, 0);
+        panel.WordField().HandleEvent(EventKey, &key);
+    }
+};
+
+TEST_F(ReferenceWindowTest, OpensInItsOwnWindowAndBecomesTheDefaultBook)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferenceWindow* window = Reference();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Titles().back(), u"Words");
+    ASSERT_NE(GetReferenceManager(), nullptr);
+    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 1);
+    std::u16string stored;
+    EXPECT_TRUE(StoredString(u"Reference.defaultReference", stored));
+    EXPECT_EQ(stored, kWords);
+    // No word yet: the list shows the first seven entries, nothing selected.
+    ReferencePanel& panel = *window->Panel();
+    EXPECT_EQ(Rows(panel).front(), u"abacus");
+    EXPECT_EQ(panel.WordList().GetSelection(), -1);
+    Size minimum;
+    window->GetMinimumSize(minimum);
+    EXPECT_GE(minimum.width, ReferenceWindow::kMinimumWidth);
+    // Shown a second time (hidden and shown again), it is listed once: closing
+    // unlinks one entry and must leave none behind.
+    window->SetVisible(false);
+    window->SetVisible(true);
+    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 1);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, TypingSearchesAndCompletesAndBackspaceDoesNotCompleteAgain)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"ab")));
+    EXPECT_EQ(FieldText(panel), u"abacus");
+    EXPECT_EQ(FieldSelection(panel), std::make_pair(2, 6));
+    EXPECT_EQ(panel.ShownWord().Length(), 6u);
+    EXPECT_EQ(panel.WordList().SelectedEntry(), 0);
+    EXPECT_GT(panel.DefinitionView().GetBook().TextLength(), 0u);
+
+    // The next letter replaces the selection and searches again.
+    Key(panel, 0, u'b');
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"abb")));
+    EXPECT_EQ(FieldText(panel), u"abbey");
+    EXPECT_EQ(FieldSelection(panel), std::make_pair(3, 5));
+    EXPECT_EQ(panel.WordList().SelectedEntry(), 1);
+
+    // Backspace deletes the completed part: the edit is searched as typed.
+    Key(panel, KeyBackspace);
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"abb")));
+    EXPECT_EQ(FieldText(panel), u"abb");
+    EXPECT_EQ(panel.WordList().GetSelection(), -1);
+    EXPECT_EQ(panel.ShownWord().Length(), 0u);
+    EXPECT_EQ(panel.DefinitionView().GetBook().TextLength(), 0u);
+    // The list stands on where "abb" would be: its second entry, so the list
+    // still begins at the first.
+    EXPECT_EQ(Rows(panel)[1], u"abbey");
+    EXPECT_EQ(panel.WordList().FirstRow(), 0);
+
+    // A word that matches nothing and completes to nothing.
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"zebra")));
+    EXPECT_EQ(FieldText(panel), u"zebra");
+    EXPECT_EQ(panel.WordList().GetSelection(), -1);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, DownPagesThroughALongDefinitionBeforeMovingOn)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    panel.SetWord(String(u"beacon"));
+    PagedView& view = panel.DefinitionView();
+    const int pages = view.PageCount();
+    ASSERT_GT(pages, 2);
+    EXPECT_EQ(Text(panel.ShownWord()), u"beacon");
+    for (int page = 1; page < pages; ++page) {
+        Key(panel, KeyDown);
+        EXPECT_EQ(view.CurrentPage(), page);
+        EXPECT_EQ(Text(panel.ShownWord()), u"beacon");
+    }
+    Key(panel, KeyPageDown);
+    EXPECT_EQ(Text(panel.ShownWord()), u"bead");
+    EXPECT_EQ(FieldText(panel), u"bead");
+    EXPECT_EQ(view.CurrentPage(), 0);
+    // Up goes back to the long definition, at its first page.
+    Key(panel, KeyUp);
+    EXPECT_EQ(Text(panel.ShownWord()), u"beacon");
+    EXPECT_EQ(view.CurrentPage(), 0);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, TheListKeepsSevenRowsAtBothEndsOfTheIndex)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    struct Case {
+        const char16_t* word;
+        int firstRow;
+        int selectedRow;
+    } cases[] = {
+        {u"abacus", 0, 0}, {u"abide", 0, 3}, {u"able", 1, 3}, {u"bear", 13, 3}, {u"beast", 13, 5}, {u"beat", 13, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.word));
+        panel.SetWord(String(c.word));
+        EXPECT_EQ(panel.WordList().FirstRow(), c.firstRow);
+        EXPECT_EQ(panel.WordList().GetSelection(), c.selectedRow);
+        EXPECT_EQ(Rows(panel)[size_t(c.selectedRow)], c.word);
+        EXPECT_EQ(FieldSelection(panel), std::make_pair(0, int(std::u16string(c.word).size())));
+    }
+    // At the last entry Down changes nothing; at the first, Up is disabled.
+    EXPECT_FALSE(Enabled(panel, ReferencePanel::kDownId));
+    Key(panel, KeyDown);
+    EXPECT_EQ(Text(panel.ShownWord()), u"beat");
+    panel.SetWord(String(u"abacus"));
+    EXPECT_FALSE(Enabled(panel, ReferencePanel::kUpId));
+    EXPECT_TRUE(Enabled(panel, ReferencePanel::kDownId));
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, TheHistoryButtonPutsAnEarlierWordBackAndMakesItTheNewest)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    EXPECT_FALSE(Enabled(panel, ReferencePanel::kHistoryId));
+    for (const char16_t* word : {u"abbey", u"beam", u"bead"})
+        panel.SetWord(String(word));
+    ReferenceManager& manager = *GetReferenceManager();
+    ASSERT_EQ(manager.GetHistoryCount(), 2);  // "bead" is shown, not yet replaced
+    EXPECT_TRUE(Enabled(panel, ReferencePanel::kHistoryId));
+
+    HeadlessScriptPopupChoice(ReferenceHistoryButton::kFirstItemCommand + 1);
+    MouseEvent press(MouseEvent::kPress, MouseEvent::kLeftButton, Point(2, 2), 0);
+    panel.HistoryButton().HandleEvent(EventMouse, &press);
+    ASSERT_FALSE(HeadlessUi().shownPopups.empty());
+    const std::vector<HeadlessShownPopupItem>& items = HeadlessUi().shownPopups.back();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].label, u"beam");
+    EXPECT_EQ(items[1].label, u"abbey");
+    EXPECT_EQ(panel.HistoryButton().PressedState(), 0);
+    EXPECT_EQ(FieldText(panel), u"abbey");
+    EXPECT_EQ(Text(panel.ShownWord()), u"abbey");
+    String* newest = manager.GetHistoryItem(0);
+    ASSERT_NE(newest, nullptr);
+    EXPECT_EQ(Text(*newest), u"abbey");
+    newest->Release();
+    EXPECT_EQ(manager.GetHistoryCount(), 3);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, ALookUpWithNoBookAsksForOneAndShowsTheWordOnceItOpens)
+{
+    WriteWords(kWords, "Words");
+    Start();  // the introduction book; no default reference book yet
+    ASSERT_EQ(Reference(), nullptr);
+    ReferenceManager& manager = *GetReferenceManager();
+    HeadlessScriptAlertAnswer(2);
+    manager.LookUp(String(u"(Abbot),"));
+    Pump();
+    ASSERT_EQ(HeadlessShownAlerts().size(), 1u);
+    EXPECT_EQ(HeadlessShownAlerts()[0].icon, 2);
+    EXPECT_EQ(HeadlessShownAlerts()[0].buttons, 1);
+    EXPECT_EQ(Alerts()[0],
+              "Look Up Word: Please locate a reference book.\n\nYou have selected a word to be looked up in a "
+              "reference book.\nPlease choose a reference book to open.");
+    EXPECT_EQ(manager.PendingWord(), nullptr) << "Cancel drops the word";
+
+    HeadlessScriptAlertAnswer(1);
+    HeadlessScriptFileChosen(kWords, 0);
+    manager.LookUp(String(u"(Abbot),"));
+    Pump();
+    EXPECT_EQ(HeadlessShownFileDialogs().size(), 1u);
+    ReferenceWindow* window = Reference();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FieldText(*window->Panel()), u"Abbot") << "the word as looked up";
+    EXPECT_EQ(Text(window->Panel()->ShownWord()), u"abbot");
+    EXPECT_EQ(manager.PendingWord(), nullptr);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, ASecondBookBecomesTheDefaultAndBothShowALookUp)
+{
+    WriteWords(kWords, "Words");
+    WriteWords(kLexicon, "Lexicon");
+    Start(kWords);
+    OpenBookEvent open(new File(String(kLexicon)), 0, 1);
+    program.App()->HandleEvent(EventOpenFile, &open);
+    Pump();
+    ASSERT_NE(Reference(1), nullptr);
+    std::u16string stored;
+    EXPECT_TRUE(StoredString(u"Reference.defaultReference", stored));
+    EXPECT_EQ(stored, kLexicon);
+    ReferenceManager& manager = *GetReferenceManager();
+    EXPECT_EQ(manager.OpenPanelCount(), 2);
+    manager.LookUp(String(u"beard"));
+    EXPECT_EQ(FieldText(*Reference(0)->Panel()), u"beard");
+    EXPECT_EQ(FieldText(*Reference(1)->Panel()), u"beard");
+    manager.CloseAllWindows();
+    Pump();
+    EXPECT_EQ(manager.OpenPanelCount(), 0);
+    EXPECT_EQ(Reference(), nullptr);
+    program.Finish();
+    // The next run looks words up in the default book.
+    Restart();
+    EXPECT_EQ(GetReferenceManager()->PendingWord(), nullptr);
+    std::unique_ptr<File> book(GetReferenceManager()->GetDefaultReference());
+    ASSERT_NE(book, nullptr);
+    String path;
+    EXPECT_EQ(Text(book->GetPath(path)), kLexicon);
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, BoundsAndLastWordComeBackFromTheSidecarWithinTheWorkArea)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferenceWindow* window = Reference();
+    window->SetBounds(Rect(40, 50, 500, 420));
+    window->Panel()->SetWord(String(u"beak"));
+    Exit();
+
+    Restart(kWords);
+    window = Reference();
+    ASSERT_NE(window, nullptr);
+    Rect bounds;
+    window->GetBounds(bounds);
+    EXPECT_EQ(bounds.x, 40);
+    EXPECT_EQ(bounds.y, 50);
+    EXPECT_EQ(bounds.width, 500);
+    EXPECT_EQ(bounds.height, 420);
+    EXPECT_EQ(FieldText(*window->Panel()), u"beak");
+    EXPECT_EQ(Text(window->Panel()->ShownWord()), u"beak");
+    Exit();
+
+    // Stored bounds are book data: a window of any size, or narrower than its
+    // minimum, or off the screen, is brought within the work area.
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+    } cases[] = {
+        {"huge", 0, 0, 200000000, 150000000},
+        {"negative size", 10, 10, -500, -20},
+        {"off the screen", 90000, -90000, 400, 300},
+    };
+    // The reference window closed, so the next start shows only the introduction
+    // book and the test writes the sidecar while no window holds it.
+    Restart();
+    GetReferenceManager()->CloseAllWindows();
+    Pump();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::unique_ptr<KeyedRecordFile> sidecar(OpenSidecarDatabase(File(String(kWords))));
+            ASSERT_NE(sidecar, nullptr);
+            const int values[4] = {c.x, c.y, c.width, c.height};
+            const char* const keys[4] = {"WindowPos.x", "WindowPos.y", "WindowPos.width", "WindowPos.height"};
+            for (int k = 0; k < 4; ++k) {
+                const u32 v = u32(values[k]);
+                const u8 bytes[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
+                sidecar->SetBytes(String(keys[k], kCodePageHandheld), bytes, 4);
+            }
+        }
+        OpenBookEvent open(new File(String(kWords)), 0, 1);
+        program.App()->HandleEvent(EventOpenFile, &open);
+        Pump();
+        window = Reference();
+        ASSERT_NE(window, nullptr);
+        Rect work;
+        SystemServices::WorkArea(work);
+        Size minimum;
+        window->GetMinimumSize(minimum);
+        window->GetBounds(bounds);
+        EXPECT_GE(bounds.width, minimum.width);
+        EXPECT_LE(bounds.width, work.width);
+        EXPECT_LE(bounds.height, work.height);
+        EXPECT_GE(bounds.x, work.x);
+        EXPECT_GE(bounds.y, work.y);
+        EXPECT_LE(bounds.x + bounds.width, work.x + work.width);
+        EXPECT_LE(bounds.y + bounds.height, work.y + work.height);
+        GetReferenceManager()->CloseAllWindows();
+        Pump();
+    }
+    Exit();
+}
+
+}  // namespace
