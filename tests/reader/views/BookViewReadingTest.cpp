@@ -19,6 +19,8 @@
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "book/formats/BookLink.h"
+#include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/NoteCountButton.h"
@@ -395,4 +397,142 @@ TEST_F(BookViewTest, ExportsNotesThroughTheSaveDialog)
     Pump();
     ASSERT_EQ(HeadlessShownAlerts().size(), 1u);
     EXPECT_EQ(HeadlessShownAlerts()[0].caption, u"Write Error");
+}
+
+// The events the view answers, each from a known page: where it goes, what it
+// changes and which dialog it opens.
+TEST_F(BookViewTest, EventTable)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    PaginationCache& pages = v.GetPagination();
+    std::vector<std::string> calls;
+    BookViewServices services;
+    services.notes = [&calls](Component&, Window*, int note) {
+        calls.push_back("notes " + std::to_string(note));
+        return true;
+    };
+    services.lookUp = [&calls](const String& text) {
+        calls.push_back("lookUp " + std::string(text.NarrowText(kCodePageHandheld)));
+        return true;
+    };
+    services.linkedText = [&calls](Component&, Window*, const BookLink& link, Book&) {
+        calls.push_back("linkedText " + std::to_string(link.kind));
+        return true;
+    };
+    services.viewImage = [&calls](Component&, Window*, const BookLink&) {
+        calls.push_back("viewImage");
+        return true;
+    };
+    services.contents = [](Component&, Window*, Book&, int, int) { return true; };
+    SetBookViewServices(services);
+
+    v.GoToPage(30, BookView::ShowNow::Yes);
+    const int onThirty = v.AddHighlight(pages.PageStart(30) + 4, pages.PageStart(30) + 9, 0, false);
+    // Indexes move as notes are added before it; the serial stays.
+    const u32 serialThirty = v.GetAnnotations().NoteSerial(onThirty);
+    calls.clear();
+
+    {
+        PageIndexEvent event(12);
+        v.HandleEvent(EventGoToPage, &event);
+        EXPECT_EQ(v.CurrentPage(), 12);
+    }
+    {
+        TextOffsetEvent event(pages.PageStart(20) + 5);
+        v.HandleEvent(EventListItemChosen, &event);
+        EXPECT_EQ(v.CurrentPage(), 20);
+    }
+    {
+        NoteIndexEvent event(onThirty);
+        v.HandleEvent(EventShowNote, &event);
+        EXPECT_EQ(v.CurrentPage(), 30);
+    }
+    {
+        PageIndexEvent withNote(30);
+        v.HandleEvent(EventAnnotateAt, &withNote);
+        PageIndexEvent without(31);
+        v.HandleEvent(EventAnnotateAt, &without);
+        EXPECT_EQ(calls, (std::vector<std::string>{"notes " + std::to_string(onThirty), "notes -1"}));
+        calls.clear();
+    }
+    {
+        // The contents dialog cancelled: back to the page it was opened on.
+        v.GoToPage(7, BookView::ShowNow::Yes);
+        Command(v, CmdGoToChapter);
+        v.GoToPage(15, BookView::ShowNow::Yes);
+        DialogResultEvent cancel(CmdCancel, nullptr);
+        v.HandleEvent(EventContentsResult, &cancel);
+        EXPECT_EQ(v.CurrentPage(), 7);
+    }
+    {
+        const u32 at = pages.PageStart(7);
+        SelectionEvent lookUp(at, at + 5, Point(), kSelectionLookUp);
+        v.HandleEvent(EventSelectionAction, &lookUp);
+        String word;
+        v.GetBook().PlainTextRange(at, at + 5, word);
+        EXPECT_EQ(calls, std::vector<std::string>{"lookUp " + std::string(word.NarrowText(kCodePageHandheld))});
+        calls.clear();
+        const int notes = v.GetAnnotations().NoteCount();
+        SelectionEvent note(at + 10, at + 20, Point(), kSelectionHighlightAndNote);
+        v.HandleEvent(EventSelectionAction, &note);
+        EXPECT_EQ(v.GetAnnotations().NoteCount(), notes + 1);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].substr(0, 6), "notes ");
+        SelectionEvent unknown(at, at + 1, Point(), 7);
+        EXPECT_FALSE(v.HandleEvent(EventSelectionAction, &unknown) && v.GetAnnotations().NoteCount() != notes + 1);
+        EXPECT_EQ(v.GetAnnotations().NoteCount(), notes + 1);
+        calls.clear();
+    }
+    {
+        // The selection menu: Highlight chosen.
+        const u32 at = pages.PageStart(7) + 40;
+        const int notes = v.GetAnnotations().NoteCount();
+        HeadlessScriptPopupChoice(CmdHighlightSelection);
+        SelectionEvent menu(at, at + 6, Point(10, 10), kSelectionShowMenu);
+        v.HandleEvent(EventSelectionAction, &menu);
+        ASSERT_EQ(v.GetAnnotations().NoteCount(), notes + 1);
+        bool found = false;
+        for (int i = 0; i < v.GetAnnotations().NoteCount(); ++i) {
+            const NoteFields note = NoteAt(v, i);
+            found = found || (note.start == at && note.end == at + 5);
+        }
+        EXPECT_TRUE(found) << "the highlight covers the selection, its end inclusive";
+    }
+    {
+        // The note menu: Remove Note, confirmed.
+        v.GoToPage(30, BookView::ShowNow::Yes);
+        const int notes = v.GetAnnotations().NoteCount();
+        const int index = v.GetAnnotations().NoteIndexOfSerial(serialThirty);
+        HeadlessScriptPopupChoice(CmdRemoveNote);
+        HeadlessScriptAlertAnswer(Alert::kAnswerOk);
+        NoteClickedEvent clicked(index, Point(10, 10));
+        v.HandleEvent(EventNoteClicked, &clicked);
+        Pump();
+        EXPECT_EQ(v.GetAnnotations().NoteCount(), notes - 1);
+        EXPECT_EQ(v.LeftNoteButton().Count(), 0);
+    }
+    {
+        BookLink sidebar;
+        sidebar.kind = BookLink::kSidebar;
+        LinkActivatedEvent event(&sidebar);
+        v.HandleEvent(EventLinkActivated, &event);
+        BookLink image;
+        image.kind = BookLink::kImage;
+        LinkActivatedEvent imageEvent(&image);
+        v.HandleEvent(EventLinkActivated, &imageEvent);
+        EXPECT_EQ(calls, (std::vector<std::string>{"linkedText 1", "viewImage"}));
+        EXPECT_EQ(v.CurrentPage(), 30) << "only hyperlinks move";
+    }
+    {
+        // A note removed by the notes dialog.
+        const int notes = v.GetAnnotations().NoteCount();
+        NoteIndexEvent removed(0);
+        v.HandleEvent(EventNoteRemoved, &removed);
+        EXPECT_EQ(v.GetAnnotations().NoteCount(), notes - 1);
+        NoteIndexEvent outside(999);
+        v.HandleEvent(EventNoteRemoved, &outside);
+        EXPECT_EQ(v.GetAnnotations().NoteCount(), notes - 1);
+    }
 }
