@@ -386,7 +386,11 @@ if grep -q '^PASSED' "$LOGS/native-release.result" 2>/dev/null; then
   grep -q 'FAILED$' "$LOGS/bench.log" && { bench_status=FAILED; FAILED_ANY=1; }
   grep -q '^no benchmark executables' "$LOGS/bench.log" && bench_status=SKIPPED
   bench_secs=$(( $(date +%s) - bench_start ))
-  printf -v SUMMARY_bench '%-15s %-8s %4dm%02ds  %s' bench "$bench_status" $((bench_secs / 60)) $((bench_secs % 60)) "smoke run"
+  bench_detail="smoke run"
+  bench_errors=$(sed -nE 's/^(.*) reported errors in: (.*)$/\1: \2/p; s/^(bench_[^ ]*) FAILED$/\1 failed/p' "$LOGS/bench.log" |
+    sort -u | tr '\n' ';' | sed 's/;$//; s/;/; /g')
+  [ -n "$bench_errors" ] && bench_detail="smoke run; $bench_errors"
+  printf -v SUMMARY_bench '%-15s %-8s %4dm%02ds  %s' bench "$bench_status" $((bench_secs / 60)) $((bench_secs % 60)) "$bench_detail"
 fi
 
 echo
