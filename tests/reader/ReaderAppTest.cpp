@@ -349,4 +349,52 @@ TEST_F(ReaderAppTest, TheNextStartOpensTheBookAtThePageWhereTheReaderLeftIt)
     Exit();
 }
 
+TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
+{
+    ReaderServices services;
+    int shown = 0;
+    services.showPreferences = [&shown](const ReaderPreferences& start) {
+        ++shown;
+        EXPECT_EQ(start.pageClickingMode, 0);
+        EXPECT_TRUE(start.lastPageClickingMode);
+    };
+    services.preferencesResult = [](CommandTarget*, ReaderPreferences& chosen) {
+        chosen.pageClickingMode = 1;
+        chosen.lastPageClickingMode = false;
+        chosen.selectionAction = 2;
+        chosen.languageIndex = 2;
+        return true;
+    };
+    SetReaderServices(services);
+    Start();
+    StandInApplication view;
+    RegisterReaderView(&view);
+    program.App()->FireAction(CmdPreferences);
+    EXPECT_EQ(shown, 1);
+
+    DialogResultEvent cancelled(CmdCancel, nullptr);
+    program.App()->HandleEvent(EventPreferencesResult, &cancelled);
+    Pump();
+    int mode = -1;
+    Settings::GetInt(String(u"PageClickingMode"), mode);
+    EXPECT_EQ(mode, 0);
+    EXPECT_TRUE(view.received_.empty());
+
+    DialogResultEvent accepted(CmdOk, nullptr);
+    program.App()->HandleEvent(EventPreferencesResult, &accepted);
+    Pump();
+    int action = -1;
+    bool last = true;
+    Settings::GetInt(String(u"PageClickingMode"), mode);
+    Settings::GetInt(String(u"SelectionAction"), action);
+    Settings::GetBool(String(u"LastPageClickingMode"), last);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(action, 2);
+    EXPECT_FALSE(last);
+    ASSERT_EQ(view.received_.size(), 1u);
+    EXPECT_EQ(view.received_[0].type, EventViewSettingsChanged);
+    UnregisterReaderView(&view);
+    Exit();
+}
+
 }  // namespace
