@@ -22,6 +22,8 @@ namespace {
 
 Win32ApplicationPeer* s_current = nullptr;
 int s_pendingRecords = 0;
+int s_allowedQuits = 0;
+int s_lastExitCode = 0;
 
 // The top-level window of a component or window, for the owners of system dialogs.
 HWND TopLevelWindowOf(CommandTarget* target)
@@ -252,8 +254,27 @@ void Win32ApplicationPeer::RequestQuit(int exitCode)
         return;
     QuitRequestEvent quit;
     current->HandleEvent(EventQuitRequest, &quit);
-    if (quit.allowed)
-        ::PostQuitMessage(exitCode);
+    if (!quit.allowed)
+        return;
+    ++s_allowedQuits;
+    s_lastExitCode = exitCode;
+    ::PostQuitMessage(exitCode);
+}
+
+int Win32ApplicationPeer::AllowedQuits()
+{
+    return s_allowedQuits;
+}
+
+int Win32ApplicationPeer::LastExitCode()
+{
+    return s_lastExitCode;
+}
+
+void Win32ApplicationPeer::ClearQuits()
+{
+    s_allowedQuits = 0;
+    s_lastExitCode = 0;
 }
 
 void Win32ApplicationPeer::PostEvent(EventType type, Event* payload, int)

@@ -109,6 +109,12 @@ public:
     // combination, 0 for none.
     static int AcceleratorCommand(HWND window, int keyCombination);
 
+    // The quits a handler allowed, and the exit code of the last, since the count
+    // was last cleared (for tests, which run many applications in one process).
+    static int AllowedQuits();
+    static int LastExitCode();
+    static void ClearQuits();
+
     HWND HiddenWindow() const { return m_hiddenWindow; }
     HWND ModalWindow() const { return m_modalWindow; }
     void SetModalWindow(HWND window) { m_modalWindow = window; }

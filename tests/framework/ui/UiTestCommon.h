@@ -114,6 +114,9 @@ void UiPlatformTearDown();
 int UiPumpEvents();
 // Posted events waiting for delivery.
 int UiPendingEventCount();
+// The quits a handler allowed since the test began, and the last one's exit code.
+int UiQuitRequests();
+int UiLastExitCode();
 // Whether a modal dialog keeps the window from taking input.
 bool UiIsBlocked(Window& window);
 // The size of the screen a full-screen window covers.

@@ -39,3 +39,13 @@ Size UiScreenSize()
 {
     return Size(HeadlessWindowPeer::kScreenWidth, HeadlessWindowPeer::kScreenHeight);
 }
+
+int UiQuitRequests()
+{
+    return HeadlessUi().quitRequests;
+}
+
+int UiLastExitCode()
+{
+    return HeadlessUi().lastExitCode;
+}

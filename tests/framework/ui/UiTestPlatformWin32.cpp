@@ -8,6 +8,7 @@
 void UiPlatformSetUp()
 {
     Win32ResetQueue();
+    Win32ApplicationPeer::ClearQuits();
 }
 
 void UiPlatformTearDown()
@@ -34,4 +35,14 @@ bool UiIsBlocked(Window& window)
 Size UiScreenSize()
 {
     return Size(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+int UiQuitRequests()
+{
+    return Win32ApplicationPeer::AllowedQuits();
+}
+
+int UiLastExitCode()
+{
+    return Win32ApplicationPeer::LastExitCode();
 }
