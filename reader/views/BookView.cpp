@@ -71,8 +71,6 @@ enum : int {
 
 // Ids of the buttons of the page controls, as commands.
 constexpr int kCmdSlider = BookView::kSliderId;
-constexpr int kCmdFindFirst = 149;
-constexpr int kCmdRemoveBook = 129;
 // Enter on some keyboards arrives as this key code.
 constexpr int kKeyEnterAlternate = 10;
 constexpr int kKeyEscape = 1;
@@ -152,6 +150,7 @@ BookView::~BookView()
     RemovePenListener(this);
     ThemeManager::RemoveThemeListener(this);
     UnregisterReaderView(this);
+    SetAnnotations(nullptr);
     m_annotations.reset();
     m_pagination.reset();
     m_sidecar.reset();
@@ -1108,7 +1107,7 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         default:
             break;
         }
-        if (id == kCmdSlider || id == CmdGoToPage || id == kCmdRemoveBook || (id >= CmdExportNotes && id <= CmdFullScreen) ||
+        if (id == kCmdSlider || id == CmdGoToPage || id == CmdRemoveBook || (id >= CmdExportNotes && id <= CmdFullScreen) ||
             (id >= CmdFind && id <= CmdFindNext) || (id >= CmdBookmarks && id <= CmdAddNote) ||
             (id >= CmdGoToChapter && id <= CmdBack) || (id >= CmdLookUpSelection && id <= CmdRemoveNote)) {
             command.enabled = 0;
@@ -1118,7 +1117,7 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
     bool enabled = false;
     switch (id) {
     case kCmdSlider:
-    case kCmdRemoveBook:
+    case CmdRemoveBook:
     case CmdFirstPage:
     case CmdLastPage:
     case CmdHighlightSelection:
@@ -1149,7 +1148,7 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         enabled = true;
         command.checked = IsFullScreen() ? 1 : 0;
         break;
-    case kCmdFindFirst:
+    case CmdFindFirst:
         enabled = m_findString.IsEmpty() && bool(services.find);
         break;
     case CmdFindNext:
@@ -1217,7 +1216,7 @@ bool BookView::OnCommand(CommandEvent& command)
         if (services.goToPage)
             services.goToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
         return true;
-    case kCmdRemoveBook:
+    case CmdRemoveBook:
         ShowAlert(EventRemoveBookAnswer, kStrDelete, kStrRemoveBookQuestion, kStrRemoveBookDetail, Alert::kIconWarning,
                   Alert::kButtonsOkCancel);
         return true;
@@ -1250,7 +1249,7 @@ bool BookView::OnCommand(CommandEvent& command)
         return true;
     }
     case CmdFind:
-    case kCmdFindFirst:
+    case CmdFindFirst:
         if (services.find)
             services.find(*this, GetWindow());
         return true;

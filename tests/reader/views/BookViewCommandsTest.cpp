@@ -24,8 +24,6 @@
 namespace {
 
 constexpr int kCmdSlider = 116;
-constexpr int kCmdRemoveBook = 129;
-constexpr int kCmdFindFirst = 149;
 
 struct Asked {
     bool handled = false;
@@ -104,9 +102,9 @@ TEST_F(BookViewTest, UpdateCommandTable)
         int id;
         const char* states;  // A B C D E
     } rows[] = {
-        {kCmdSlider, "11110"},           {CmdGoToPage, "01110"},         {kCmdRemoveBook, "11110"},
+        {kCmdSlider, "11110"},           {CmdGoToPage, "01110"},         {CmdRemoveBook, "11110"},
         {CmdExportNotes, "01110"},       {CmdBookInfo, "01110"},         {CmdFullScreen, "11110"},
-        {CmdFind, "01110"},              {kCmdFindFirst, "01000"},       {CmdFindNext, "00110"},
+        {CmdFind, "01110"},              {CmdFindFirst, "01000"},       {CmdFindNext, "00110"},
         {CmdBookmarks, "01110"},         {CmdToggleBookmark, "11010"},   {CmdToggleBookmarkRight, "001r0"},
         {CmdNotesOfPage, "01000"},       {CmdNotesOfPageOld, "01010"},   {CmdNotesOfRightPage, "011r0"},
         {CmdNotes, "01110"},             {CmdAddNote, "11010"},          {CmdGoToChapter, "01110"},
@@ -215,7 +213,7 @@ TEST_F(BookViewTest, CommandTable)
         {"go to page on the blank page", true, 0, CmdGoToPage, -1, "goToPage 0 of %d"},
         {"book info", false, 7, CmdBookInfo, 7, "bookInfo"},
         {"find", false, 7, CmdFind, 7, "find"},
-        {"find first", false, 7, kCmdFindFirst, 7, "find"},
+        {"find first", false, 7, CmdFindFirst, 7, "find"},
         {"notes", false, 7, CmdNotes, 7, "notes -1"},
         // Disabled without a note on the page, so it never runs.
         {"notes of a page without notes", false, 7, CmdNotesOfPage, 7, ""},
@@ -291,7 +289,7 @@ TEST_F(BookViewTest, CommandTable)
         bool twoPages;
         const char16_t* caption;
     } alerts[] = {
-        {kCmdRemoveBook, false, u"Delete"},
+        {CmdRemoveBook, false, u"Delete"},
         {CmdToggleAutoScroll, true, u"Auto Scroll"},
     };
     for (const AlertRow& row : alerts) {

@@ -29,7 +29,6 @@
 
 namespace {
 
-constexpr int kCmdRemoveBook = 129;
 
 void PutInt(KeyedRecordFile& sidecar, const char* key, int value)
 {
@@ -110,7 +109,7 @@ TEST_F(BookViewTest, ClosesItsWindowByPostingAndDeletesTheFilesAfterwards)
     bool deleted = false;
     window->onDelete = [&] { deleted = true; };
     HeadlessScriptAlertAnswer(Alert::kAnswerCancel);
-    Command(v, kCmdRemoveBook);
+    Command(v, CmdRemoveBook);
     Pump();
     EXPECT_FALSE(deleted);
     for (const ReceivedEvent& received : app.received_)
