@@ -4,6 +4,8 @@
 // call answers 0 (and does nothing) unless the platform has visual styles
 // (IsThemingPlatform) and the library and the function were found.
 
+#include "platform/win32/GdiObjects.h"
+
 #include <windows.h>
 
 namespace ThemeApi {
@@ -17,4 +19,12 @@ HRESULT GetThemePartSize(Theme theme, HDC dc, int part, int state, const RECT* b
 HRESULT CloseThemeData(Theme theme);
 BOOL IsAppThemed();
 
+struct ThemeTraits {
+    static Theme None() { return nullptr; }
+    static void Close(Theme theme) { CloseThemeData(theme); }
+};
+
 }  // namespace ThemeApi
+
+// An open theme, closed with CloseThemeData.
+using ThemeHandle = OwnedHandle<ThemeApi::Theme, ThemeApi::ThemeTraits>;

@@ -659,13 +659,12 @@ void Win32GraphicsPeer::ThemedPartSize(int kind, Size& size)
     }
     if (ThemeApi::IsAppThemed()) {
         // FIXME: the application's hidden window, once the application has a Win32 peer.
-        ThemeApi::Theme theme = ThemeApi::OpenThemeData(nullptr, L"Listview");
+        ThemeHandle theme(ThemeApi::OpenThemeData(nullptr, L"Listview"));
         if (theme) {
             RECT bounds{0, 0, 1000, 1000};
             SIZE part{};
-            ThemeApi::GetThemePartSize(theme, m_dc.Get(), kListViewFramePart, kThemeStateNormal, &bounds, kThemeTrueSize,
-                                       &part);
-            ThemeApi::CloseThemeData(theme);
+            ThemeApi::GetThemePartSize(theme.Get(), m_dc.Get(), kListViewFramePart, kThemeStateNormal, &bounds,
+                                       kThemeTrueSize, &part);
         }
     }
     // The frame is two pixels wide with and without visual styles.
@@ -701,12 +700,11 @@ void Win32GraphicsPeer::DrawThemedPart(int kind, int state, int, const Rect& rec
         return;
     }
     if (ThemeApi::IsAppThemed()) {
-        ThemeApi::Theme theme = ThemeApi::OpenThemeData(nullptr, L"Listview");
+        ThemeHandle theme(ThemeApi::OpenThemeData(nullptr, L"Listview"));
         if (theme) {
             const int themeState = state == 0 ? kThemeStateDisabled : (state == 2 ? kThemeStateHot : kThemeStateNormal);
             RECT area{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-            ThemeApi::DrawThemeBackground(theme, m_dc.Get(), kListViewFramePart, themeState, &area, nullptr);
-            ThemeApi::CloseThemeData(theme);
+            ThemeApi::DrawThemeBackground(theme.Get(), m_dc.Get(), kListViewFramePart, themeState, &area, nullptr);
             return;
         }
     }

@@ -133,7 +133,7 @@ HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
     if (FAILED(loaded) || !picture) {
         return nullptr;
     }
-    HBITMAP copy = nullptr;
+    GdiBitmap copy;
     SHORT type = PICTYPE_UNINITIALIZED;
     OLE_HANDLE handle = 0;
     if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle))) {
@@ -145,12 +145,12 @@ HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
             header.bmiHeader.biWidth > 0 && header.bmiHeader.biHeight != 0) {
             const int width = header.bmiHeader.biWidth;
             const int height = header.bmiHeader.biHeight < 0 ? -header.bmiHeader.biHeight : header.bmiHeader.biHeight;
-            copy = ::CreateCompatibleBitmap(screen.Get(), width, height);
+            copy.Reset(::CreateCompatibleBitmap(screen.Get(), width, height));
             MemoryDc from(screen.Get());
             MemoryDc to(screen.Get());
             if (copy && from && to) {
                 SelectionGuard fromGuard(from.Get(), source);
-                SelectionGuard toGuard(to.Get(), copy);
+                SelectionGuard toGuard(to.Get(), copy.Get());
                 ::BitBlt(to.Get(), 0, 0, width, height, from.Get(), 0, 0, SRCCOPY);
             }
             info.width = width;
@@ -161,7 +161,7 @@ HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
         }
     }
     picture->Release();
-    return copy;
+    return copy.Release();
 }
 
 HBITMAP Win32ImagePeer::MakePngBitmap(HDC dc)
