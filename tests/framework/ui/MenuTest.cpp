@@ -1,3 +1,6 @@
+// The menu models on the platform's menu peers: natively the headless peers, under
+// Wine the Win32 ones, read back and played through MenuTestPlatform.h.
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,16 +9,28 @@
 #include "framework/MruList.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/MenuBar.h"
+#include "framework/ui/Panel.h"
 #include "framework/ui/PopupMenu.h"
-#include "platform/headless/HeadlessMenuPeers.h"
-#include "tests/framework/ScratchRoot.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "tests/framework/ui/MenuTestPlatform.h"
+#include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
 
-using MenuTest = AppTest;
-
-const WindowDescription kReader = MakeDescription("Reader", kWindowMain, true);
+// A running application whose menus the platform side reads and plays.
+class MenuTest : public AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        MenuPlatformSetUp();
+    }
+    void TearDown() override
+    {
+        MenuPlatformTearDown();
+        MruList::Clear();
+        AppTest::TearDown();
+    }
+};
 
 // English labels of the UI string table.
 constexpr u32 kTextOpen = 2;
@@ -36,10 +51,7 @@ constexpr u8 kKeyF11 = 0x7A;
 constexpr int kCmdMenuFile = 3;
 constexpr int kCmdFirstItem = 120;
 
-HeadlessMenuBarPeer& PeerOf(MenuBar& bar)
-{
-    return *static_cast<HeadlessMenuBarPeer*>(bar.Peer());
-}
+const WindowDescription kReader = MakeDescription("Reader", kWindowMain, true);
 
 std::u16string Wide(const char* text)
 {
@@ -75,16 +87,16 @@ TEST_F(MenuTest, DescriptorRowsBecomeItemsWithTheirShortcuts)
     bar->AddSeparator(menu);
     bar->Install();
 
-    HeadlessMenuBarPeer& peer = PeerOf(*bar);
-    ASSERT_GE(peer.Menus().size(), 1u);
-    const HeadlessMenuItem& shown = *peer.Menus()[0];
+    const std::vector<ShownMenuItem> menus = ShownMenus(*window);
+    ASSERT_GE(menus.size(), 1u);
+    const ShownMenuItem& shown = menus[0];
     ASSERT_EQ(shown.items.size(), std::size(rows) + 1);
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].shown);
-        EXPECT_EQ(shown.items[i]->text, Wide(rows[i].shown));
-        EXPECT_EQ(shown.items[i]->commandId, kCmdFirstItem + int(i));
+        EXPECT_EQ(shown.items[i].text, Wide(rows[i].shown));
+        EXPECT_EQ(shown.items[i].commandId, kCmdFirstItem + int(i));
     }
-    EXPECT_TRUE(shown.items.back()->separator);
+    EXPECT_TRUE(shown.items.back().separator);
     delete window;
 }
 
@@ -110,16 +122,17 @@ TEST_F(MenuTest, HelpMenuBeginsWithAboutTheApplication)
         }
         bar->Install();
 
-        const HeadlessMenuItem* help = PeerOf(*bar).Find(CmdMenuHelp);
+        const std::vector<ShownMenuItem> menus = ShownMenus(*window);
+        const ShownMenuItem* help = FindShown(menus, CmdMenuHelp);
         ASSERT_NE(help, nullptr);
-        EXPECT_EQ(PeerOf(*bar).Menus().back().get(), help);
+        EXPECT_EQ(&menus.back(), help);
         ASSERT_GE(help->items.size(), 1u);
-        EXPECT_EQ(help->items[0]->commandId, CmdAbout);
-        EXPECT_EQ(help->items[0]->text, u"About Orra Reader");
+        EXPECT_EQ(help->items[0].commandId, CmdAbout);
+        EXPECT_EQ(help->items[0].text, u"About Orra Reader");
         if (c.ownHelp) {
             ASSERT_EQ(help->items.size(), 3u);
-            EXPECT_TRUE(help->items[1]->separator);
-            EXPECT_EQ(help->items[2]->commandId, kCmdFirstItem);
+            EXPECT_TRUE(help->items[1].separator);
+            EXPECT_EQ(help->items[2].commandId, kCmdFirstItem);
         } else {
             EXPECT_EQ(help->text, u"Help");
             EXPECT_EQ(help->items.size(), 1u) << "the Help menu made at Install holds the About item alone";
@@ -152,15 +165,17 @@ TEST_F(MenuTest, UnansweredItemsAreGreyedAndCannotRun)
                        true);
 
     window->HandleEvent(EventRefreshCommands, nullptr);
-    HeadlessMenuBarPeer& peer = PeerOf(*bar);
-    EXPECT_TRUE(peer.Find(130)->enabled);
-    EXPECT_TRUE(peer.Find(130)->checked);
-    EXPECT_EQ(peer.Find(130)->text, u"Find Again\tCtrl+F") << "a handler's label keeps the shortcut";
-    EXPECT_FALSE(peer.Find(131)->enabled);
+    const std::vector<ShownMenuItem> menus = ShownMenus(*window);
+    ASSERT_NE(FindShown(menus, 130), nullptr);
+    ASSERT_NE(FindShown(menus, 131), nullptr);
+    EXPECT_TRUE(FindShown(menus, 130)->enabled);
+    EXPECT_TRUE(FindShown(menus, 130)->checked);
+    EXPECT_EQ(FindShown(menus, 130)->text, u"Find Again\tCtrl+F") << "a handler's label keeps the shortcut";
+    EXPECT_FALSE(FindShown(menus, 131)->enabled);
 
-    EXPECT_TRUE(peer.Choose(130));
-    EXPECT_FALSE(peer.Choose(131)) << "a greyed item cannot be chosen";
-    EXPECT_TRUE(peer.PressShortcut(HeadlessShortcutCombination('S', kMenuCtrl)));
+    EXPECT_TRUE(ChooseMenuItem(*window, 130));
+    EXPECT_FALSE(ChooseMenuItem(*window, 131)) << "a greyed item cannot be chosen";
+    EXPECT_TRUE(PressMenuShortcut(*window, 'S', kMenuCtrl));
     EXPECT_FALSE(window->FireAction(131)) << "a command nobody enables does not run";
     EXPECT_EQ(find->runs, 1);
     delete window;
@@ -179,14 +194,13 @@ TEST_F(MenuTest, ShortcutsWorkFromInstallOnAndOnlyForItemsAddedBefore)
     MenuHandle menu = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
     MenuDescriptor before = {kTextFind, 0, 'G', kMenuCtrl};
     bar->AddItem(menu, before, 140);
-    HeadlessMenuBarPeer& peer = PeerOf(*bar);
-    EXPECT_FALSE(peer.PressShortcut(HeadlessShortcutCombination('G', kMenuCtrl)));
+    EXPECT_FALSE(PressMenuShortcut(*window, 'G', kMenuCtrl));
     bar->Install();
     MenuDescriptor after = {kTextSave, 0, 'H', kMenuCtrl};
     bar->AddItem(menu, after, 141);
-    EXPECT_TRUE(peer.PressShortcut(HeadlessShortcutCombination('G', kMenuCtrl)));
-    EXPECT_FALSE(peer.PressShortcut(HeadlessShortcutCombination('H', kMenuCtrl)));
-    EXPECT_FALSE(peer.PressShortcut(HeadlessShortcutCombination('G', 0))) << "G without Ctrl is another key";
+    EXPECT_TRUE(PressMenuShortcut(*window, 'G', kMenuCtrl));
+    EXPECT_FALSE(PressMenuShortcut(*window, 'H', kMenuCtrl));
+    EXPECT_FALSE(PressMenuShortcut(*window, 'G', 0)) << "G without Ctrl is another key";
     EXPECT_EQ(early->runs, 1);
     EXPECT_EQ(late->runs, 0);
     delete window;
@@ -194,7 +208,6 @@ TEST_F(MenuTest, ShortcutsWorkFromInstallOnAndOnlyForItemsAddedBefore)
 
 TEST_F(MenuTest, OpenRecentIsASubmenuFilledFromTheRecentFiles)
 {
-    ScratchRoot root("ui-menus");
     Window* window = new Window(kReader);
     MenuBar* bar = new MenuBar(window);
     window->SetMenuBar(bar);
@@ -203,37 +216,45 @@ TEST_F(MenuTest, OpenRecentIsASubmenuFilledFromTheRecentFiles)
     MenuDescriptor recent = {kTextOpen, 0, 0, 0};
     EXPECT_NE(bar->AddItem(menu, recent, CmdMenuOpenRecent), kMenuBarRoot) << "asked for an item, made a submenu";
     bar->Install();
-    HeadlessMenuBarPeer& peer = PeerOf(*bar);
 
     bar->UpdateStates();
-    EXPECT_FALSE(peer.Find(CmdMenuOpenRecent)->enabled);
-    EXPECT_TRUE(peer.Find(CmdMenuOpenRecent)->items.empty());
+    std::vector<ShownMenuItem> menus = ShownMenus(*window);
+    ASSERT_NE(FindShown(menus, CmdMenuOpenRecent), nullptr);
+    EXPECT_FALSE(FindShown(menus, CmdMenuOpenRecent)->enabled);
+    EXPECT_TRUE(FindShown(menus, CmdMenuOpenRecent)->items.empty());
 
-    ScratchRoot::MakeFile(u"C:\\Books\\one.zdb");
-    ScratchRoot::MakeFile(u"C:\\Books\\two.zdb");
+    // The list takes the files as they are named; they need not exist.
     String one(u"One");
     String two(u"Two");
     MruList::Add(&one, File(String(u"C:\\Books\\one.zdb")));
     MruList::Add(&two, File(String(u"C:\\Books\\two.zdb")));
     bar->UpdateStates();
-    const HeadlessMenuItem* open = peer.Find(CmdMenuOpenRecent);
+    menus = ShownMenus(*window);
+    const ShownMenuItem* open = FindShown(menus, CmdMenuOpenRecent);
+    ASSERT_NE(open, nullptr);
     EXPECT_TRUE(open->enabled);
     ASSERT_EQ(open->items.size(), 4u);
-    EXPECT_EQ(open->items[0]->text, u"Two");
-    EXPECT_EQ(open->items[0]->commandId, CmdOpenRecent1);
-    EXPECT_EQ(open->items[1]->commandId, CmdOpenRecent1 + 1);
-    EXPECT_TRUE(open->items[2]->separator);
-    EXPECT_EQ(open->items[3]->text, u"Clear Menu");
-    EXPECT_EQ(open->items[3]->commandId, CmdClearRecent);
+    EXPECT_EQ(open->items[0].text, u"Two");
+    EXPECT_EQ(open->items[0].commandId, CmdOpenRecent1);
+    EXPECT_EQ(open->items[1].commandId, CmdOpenRecent1 + 1);
+    EXPECT_TRUE(open->items[2].separator);
+    EXPECT_EQ(open->items[3].text, u"Clear Menu");
+    EXPECT_EQ(open->items[3].commandId, CmdClearRecent);
     delete window;
     MruList::Clear();
 }
 
 TEST_F(MenuTest, PopupMenusAreFlatShowNoShortcutsAndRunTheChoice)
 {
-    TestPanel view(0, nullptr);
+    // A view in a shown window, as the reader's are.
+    Window* window = new Window(kReader);
+    window->SetBounds(Rect(40, 40, 300, 200));
+    window->SetVisible(true);
+    Panel* view = new Panel(0, window);
+    window->Add(view, nullptr);
+    view->SetBounds(Rect(0, 0, 300, 200));
     CommandAnswer* copy = new CommandAnswer(150, true);
-    view.AddHandler(copy, true);
+    view->AddHandler(copy, true);
     PopupMenu menu;
     MenuDescriptor withKey = {kTextFind, 0, 'C', kMenuCtrl};
     MenuDescriptor other = {kTextDelete, 0, 0, 0};
@@ -241,12 +262,12 @@ TEST_F(MenuTest, PopupMenusAreFlatShowNoShortcutsAndRunTheChoice)
     menu.AddSeparator(nullptr);
     menu.AddItemFromTable(reinterpret_cast<MenuHandle>(&menu), other, 151);
 
-    HeadlessScriptPopupChoice(151);
-    HeadlessScriptPopupChoice(150);
-    view.ShowPopupMenu(menu, 5, 5);
-    view.ShowPopupMenu(menu, 5, 5);
+    ScriptPopupChoice(151);
+    ScriptPopupChoice(150);
+    view->ShowPopupMenu(menu, 5, 5);
+    view->ShowPopupMenu(menu, 5, 5);
 
-    const auto& shown = HeadlessUi().shownPopups;
+    const auto shown = ShownPopups();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_EQ(shown[0].size(), 3u);
     EXPECT_EQ(shown[0][0].label, u"Find") << "no shortcut in a popup menu";
@@ -255,6 +276,7 @@ TEST_F(MenuTest, PopupMenusAreFlatShowNoShortcutsAndRunTheChoice)
     EXPECT_EQ(shown[0][2].label, u"Delete") << "an item under a submenu handle lands at the end";
     EXPECT_FALSE(shown[0][2].enabled);
     EXPECT_EQ(copy->runs, 1) << "the greyed choice ran nothing, the enabled one ran once";
+    delete window;
 }
 
 }  // namespace
