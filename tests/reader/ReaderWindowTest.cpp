@@ -96,6 +96,37 @@ TEST_F(ReaderWindowTest, IsTitledFilledAndSizedByItsView)
     Exit();
 }
 
+TEST_F(ReaderWindowTest, ASmallerDisplayShrinksTheWindowToItsPreferredSizeAndKeepsFullScreen)
+{
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        Rect workArea;
+        Size expected;  // the window's size after the change
+    } cases[] = {
+        {"the window no longer fits", false, Rect(0, 0, 640, 480), Size(500, 700)},
+        {"the window still fits", false, Rect(0, 0, 1024, 738), Size(800, 600)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem().workArea = Rect(0, 0, 1024, 738);
+        window->SetSize(Size(800, 600));
+        HeadlessSystem().workArea = c.workArea;
+        EXPECT_TRUE(window->HandleEvent(EventDisplayChanged, nullptr));
+        Size size;
+        window->GetSize(size);
+        EXPECT_EQ(size.width, c.expected.width);
+        EXPECT_EQ(size.height, c.expected.height);
+    }
+    window->SetFullScreen(true);
+    HeadlessSystem().workArea = Rect(0, 0, 640, 480);
+    window->HandleEvent(EventDisplayChanged, nullptr);
+    EXPECT_TRUE(window->IsFullScreen()) << "a window in full screen stays in full screen";
+    window->SetFullScreen(false);
+    HeadlessSystem().workArea = Rect(0, 0, 1024, 738);
+    Exit();
+}
+
 TEST_F(ReaderWindowTest, PassesMaximizeAndDeactivationToItsViewAndSavesOnClosing)
 {
     log.clear();
