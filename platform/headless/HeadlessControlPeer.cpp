@@ -494,6 +494,9 @@ bool HeadlessControlPeer::UserClick()
     if (!IsButtonKind(m_kind) || !m_enabled)
         return false;
     ++m_clicks;
+    // A Windows button takes the keyboard focus when it is pressed, so the command
+    // it sends to a top-level window goes to the button itself.
+    TakeFocus();
     if (m_kind == kPeerCheckBox) {
         m_checkState = m_checkState == 1 ? 0 : 1;
     } else if (m_kind == kPeerRadioButton) {

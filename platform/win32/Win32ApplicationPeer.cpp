@@ -431,7 +431,8 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ERASEBKGND:
         return 1;
     case WM_SETCURSOR:
-        if (component) {
+        // A native control inside the panel shows its own cursor.
+        if (component && reinterpret_cast<HWND>(wParam) == window) {
             SystemServices::SetCursor(component->GetCursor());
             return 1;
         }

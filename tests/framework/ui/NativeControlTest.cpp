@@ -140,7 +140,7 @@ TEST_F(NativeControlTest, PushButtonFollowsItsCommandAndClicksOnlyWhenEnabled)
     panel.RemoveHandler(&answer);
 }
 
-TEST_F(NativeControlTest, AClickOnAWindowGoesToTheFocusedControl)
+TEST_F(NativeControlTest, AClickedButtonTakesTheFocusAndItsCommandGoesToIt)
 {
     Window* window = new Window(MakeDescription("Main", kWindowMain));
     PushButton* button = new PushButton(kId, Text(u"Go"), window);
@@ -149,11 +149,16 @@ TEST_F(NativeControlTest, AClickOnAWindowGoesToTheFocusedControl)
     window->Add(field, nullptr);
     CommandAnswer onField(kId, true);
     field->AddHandler(&onField, false);
+    CommandAnswer onButton(kId, true);
+    button->AddHandler(&onButton, false);
     window->SetVisible(true);
     field->RequestFocus();
     ASSERT_TRUE(HeadlessClick(*button));
-    EXPECT_EQ(1, onField.runs);
+    EXPECT_TRUE(button->HasFocus()) << "as a Windows button does when pressed";
+    EXPECT_EQ(1, onButton.runs);
+    EXPECT_EQ(0, onField.runs);
     field->RemoveHandler(&onField);
+    button->RemoveHandler(&onButton);
     delete window;
 }
 

@@ -453,6 +453,61 @@ TEST_F(Win32UiTest, ADropDownTakesItsListWindowWithIt)
     delete window;
 }
 
+TEST_F(Win32UiTest, ARealClickFocusesTheButtonAndItsCommandGoesToIt)
+{
+    Window* window = ShownMain();
+    TextField* field = new TextField(35, window);
+    window->Add(field, nullptr);
+    field->SetBounds(Rect(10, 10, 120, 24));
+    PushButton* button = new PushButton(36, String(u"Go"), window);
+    window->Add(button, nullptr);
+    button->SetBounds(Rect(10, 50, 80, 26));
+    button->SetEnabled(true);
+    Recorder* onField = new Recorder;
+    field->AddHandler(onField, true);
+    Recorder* onButton = new Recorder;
+    button->AddHandler(onButton, true);
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    field->RequestFocus();
+    ASSERT_TRUE(field->HasFocus());
+    Win32ClickWindow(Win32HandleOf(*button));
+    EXPECT_TRUE(button->HasFocus());
+    EXPECT_EQ(onButton->Count(EventCommand, 36), 1);
+    EXPECT_EQ(onField->Count(EventCommand, 36), 0);
+
+    // A click on a panel: press and release with the screen position, and a panel
+    // that may not keep the focus hands it back.
+    ColourPanel* panel = new ColourPanel(37, window, 0, 120, 0);
+    window->Add(panel, nullptr);
+    panel->SetBounds(Rect(150, 10, 100, 100));
+    Recorder* onPanel = new Recorder;
+    panel->AddHandler(onPanel, true);
+    struct Press {
+        int phase;
+        int button;
+        Point position;
+    };
+    std::vector<Press> presses;
+    panel->AddHandler(new FunctionHandler([&](EventType type, Event* payload) {
+                          auto* mouse = dynamic_cast<MouseEvent*>(payload);
+                          if (type == EventMouse && mouse && mouse->phase != MouseEvent::kMove)
+                              presses.push_back({mouse->phase, mouse->button, mouse->position});
+                          return false;
+                      }),
+                      true);
+    Win32ClickWindow(Win32HandleOf(*panel));
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[0].phase, MouseEvent::kPress);
+    EXPECT_EQ(presses[1].phase, MouseEvent::kRelease);
+    EXPECT_EQ(presses[0].button, MouseEvent::kLeftButton);
+    RECT rect;
+    ::GetWindowRect(Win32HandleOf(*panel), &rect);
+    EXPECT_EQ(presses[0].position.x, (rect.left + rect.right) / 2);
+    EXPECT_EQ(presses[0].position.y, (rect.top + rect.bottom) / 2);
+    EXPECT_TRUE(button->HasFocus()) << "the panel is not focusable";
+    delete window;
+}
+
 TEST_F(Win32UiTest, DisablingTheFocusedControlMovesTheFocusOn)
 {
     Window* window = ShownMain();
