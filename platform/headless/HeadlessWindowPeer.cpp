@@ -108,8 +108,18 @@ void HeadlessWindowPeer::Block(bool blocked)
     }
 }
 
+void HeadlessWindowPeer::FrameChanged()
+{
+    if (!m_shownOnce || !m_description.liveResize || m_minimized)
+        return;
+    if (m_frame.width == m_builtSize.width && m_frame.height == m_builtSize.height)
+        return;
+    RebuildBackBuffer();
+}
+
 void HeadlessWindowPeer::RebuildBackBuffer()
 {
+    m_builtSize = Size(m_frame.width, m_frame.height);
     delete m_backBuffer;
     m_backBuffer = nullptr;
     m_surface.reset();

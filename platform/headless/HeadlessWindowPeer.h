@@ -62,6 +62,10 @@ public:
 
 protected:
     Point ScreenOrigin() override { return Point(m_frame.x, m_frame.y); }
+    // A window of live resize that has shown rebuilds its back buffer (and lays
+    // itself out) when its size changes, as Windows' WM_SIZE has it do; a move
+    // alone changes nothing.
+    void FrameChanged() override;
 
 private:
     void RebuildBackBuffer();
@@ -79,6 +83,7 @@ private:
     bool m_fullScreen = false;
     bool m_cursorHidden = false;
     int m_rebuilds = 0;
+    Size m_builtSize;  // the client size of the last back buffer rebuild
     int m_fullScreenSwitches = 0;
     int m_broughtToTop = 0;
     bool m_blocked = false;

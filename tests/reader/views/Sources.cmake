@@ -3,6 +3,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
   views/BookViewCommandsTest.cpp
   views/BookViewFixture.cpp
+  views/BookViewPaintTest.cpp
   views/BookViewReadingTest.cpp
   views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp
