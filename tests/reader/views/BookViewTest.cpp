@@ -4,8 +4,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "book/layout/PaginationCache.h"
+#include "foundation/ByteArray.h"
 #include "foundation/KeyedRecordFile.h"
 #include "framework/Settings.h"
 #include "platform/headless/HeadlessDialogPeers.h"
@@ -34,6 +36,17 @@ void PutInt(KeyedRecordFile& sidecar, const char* key, int value)
 }
 
 const std::u16string kWaiting = u"Waiting for Page...";
+
+std::vector<u8> FileBytes(const File& file)
+{
+    File f(file);
+    ByteArray bytes;
+    if (f.Open(kFileRead) != 0)
+        return {};
+    f.ReadRest(bytes);
+    f.Close();
+    return std::vector<u8>(bytes.Data(), bytes.Data() + bytes.ByteLength());
+}
 
 }  // namespace
 
@@ -133,4 +146,29 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     const int bigger = int(v.GetPagination().PageForOffset(target));
     EXPECT_GT(bigger, page) << "more pages of larger text";
     EXPECT_EQ(v.CurrentPage(), bigger % 2 == 0 ? bigger - 1 : bigger);
+}
+
+// A session that changes nothing writes back the very bytes it read: reading
+// state, page table and annotations all round-trip through the view.
+TEST_F(BookViewTest, AnUnchangedSessionWritesTheSameSidecar)
+{
+    KeyedRecordFile::SetClock([]() -> u32 { return 1000000; });
+    const File book = WriteProseBook();
+    BookView& first = Open(book);
+    PaginateAll();
+    first.GoToPage(12, BookView::ShowNow::Yes);
+    CommandEvent toggle(CmdToggleBookmark);
+    first.HandleEvent(EventCommand, &toggle);
+    first.AddHighlight(first.CurrentOffset() + 3, first.CurrentOffset() + 50, 2, false);
+    CloseWindow();
+    const std::vector<u8> written = FileBytes(SidecarOf(book));
+    ASSERT_FALSE(written.empty());
+
+    Open(book);
+    EXPECT_EQ(view->CurrentPage(), 12);
+    EXPECT_EQ(view->GetAnnotations().NoteCount(), 1);
+    EXPECT_EQ(view->GetAnnotations().BookmarkCount(), 1);
+    CloseWindow();
+    EXPECT_EQ(FileBytes(SidecarOf(book)), written);
+    KeyedRecordFile::SetClock(nullptr);
 }
