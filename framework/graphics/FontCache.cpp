@@ -44,7 +44,7 @@ bool FontCache::Create()
 {
     if (!s_instance)
         s_instance = new FontCache();
-    return s_instance != nullptr;
+    return true;
 }
 
 void FontCache::Destroy()

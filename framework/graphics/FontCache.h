@@ -23,12 +23,12 @@ public:
     ~FontCache();
 
     // The font for the request with one reference for the caller. The face compares
-    // case-sensitively, unit by unit. Null only when a font cannot be allocated.
+    // case-sensitively, unit by unit. Never null.
     Font* Acquire(const String& face, int size, int style, int antialias);
     u32 Count() const { return m_fonts.Count(); }
 
-    // The process-wide cache. Create answers false when it cannot be made; a second
-    // Create keeps the first cache.
+    // The process-wide cache; a second Create keeps the first cache. Always true:
+    // running out of memory for it ends the program (foundation/Memory.h).
     static bool Create();
     static void Destroy();
     static FontCache* Instance();

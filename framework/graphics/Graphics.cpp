@@ -42,7 +42,7 @@ Graphics::Graphics(void* surface, int width, int height)
     if (!m_font)
         m_font = new Font(face, 9, 0, 1);
     m_peer = CreateGraphicsPeer(this, surface, width, height);
-    if (m_peer && m_font)
+    if (m_peer)
         m_peer->SelectFont();
 }
 
