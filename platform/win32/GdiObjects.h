@@ -115,12 +115,31 @@ struct RegistryKeyTraits {
     static void Close(HKEY key) { ::RegCloseKey(key); }
 };
 
+struct MenuTraits {
+    static HMENU None() { return nullptr; }
+    static void Close(HMENU menu) { ::DestroyMenu(menu); }
+};
+struct WindowTraits {
+    static HWND None() { return nullptr; }
+    static void Close(HWND window) { ::DestroyWindow(window); }
+};
+struct GlobalMemoryTraits {
+    static HGLOBAL None() { return nullptr; }
+    static void Close(HGLOBAL memory) { ::GlobalFree(memory); }
+};
+
 // A file opened with CreateFile; INVALID_HANDLE_VALUE when none.
 using FileHandle = OwnedHandle<HANDLE, FileHandleTraits>;
 // A search begun with FindFirstFile; INVALID_HANDLE_VALUE when none.
 using FindHandle = OwnedHandle<HANDLE, FindHandleTraits>;
 // An opened or created registry key.
 using RegistryKey = OwnedHandle<HKEY, RegistryKeyTraits>;
+// A menu or menu bar not attached to a window (a window destroys its own bar).
+using OwnedMenu = OwnedHandle<HMENU, MenuTraits>;
+// A window of the peer's own making.
+using OwnedWindow = OwnedHandle<HWND, WindowTraits>;
+// A global memory block, until the clipboard or a data object takes it (Release).
+using GlobalMemory = OwnedHandle<HGLOBAL, GlobalMemoryTraits>;
 
 // A memory device context, deleted with DeleteDC.
 class MemoryDc : public OwnedHandle<HDC, MemoryDcTraits> {

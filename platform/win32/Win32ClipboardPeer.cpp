@@ -15,8 +15,8 @@ Win32ClipboardPeer::Win32ClipboardPeer()
 {
     // A message-only window is never shown and never enumerated; STATIC needs no
     // class of ours, which does not exist yet at this point of the start.
-    m_owner = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                ::GetModuleHandleW(nullptr), nullptr);
+    m_owner.Reset(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr));
     Win32RegisterTransferType(kTransferPrivate, String(kPrivateFormatName));
 }
 
@@ -24,8 +24,6 @@ Win32ClipboardPeer::~Win32ClipboardPeer()
 {
     if (m_depth > 0)
         ::CloseClipboard();
-    if (m_owner)
-        ::DestroyWindow(m_owner);
     Win32ClearTransferTypes();
 }
 
@@ -36,7 +34,7 @@ void Win32ClipboardPeer::RegisterType(u32 type, const String& name)
 
 int Win32ClipboardPeer::Open()
 {
-    if (m_depth == 0 && !::OpenClipboard(m_owner))
+    if (m_depth == 0 && !::OpenClipboard(m_owner.Get()))
         return kTransferCannotOpen;
     ++m_depth;
     return kTransferOk;
@@ -69,13 +67,11 @@ int Win32ClipboardPeer::Put(u32 type, const ByteArray& bytes)
     // would hand other programs a handle that names nothing.
     if (!format || format == CF_BITMAP || bytes.ByteLength() == 0)
         return kTransferNoData;
-    HGLOBAL global = Win32GlobalFromBytes(type, bytes);
-    if (!global)
+    GlobalMemory global(Win32GlobalFromBytes(type, bytes));
+    if (!global || !::SetClipboardData(format, global.Get()))
         return kTransferNoData;
-    if (!::SetClipboardData(format, global)) {
-        ::GlobalFree(global);
-        return kTransferNoData;
-    }
+    // The clipboard owns the block now.
+    global.Release();
     return kTransferOk;
 }
 

@@ -6,6 +6,7 @@
 // checks of Win32BytesFromGlobal.
 
 #include "framework/TransferPeer.h"
+#include "platform/win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -33,9 +34,9 @@ public:
     int Get(u32 type, ByteArray*& bytes) override;
     void RegisterType(u32 type, const String& name) override;
 
-    HWND OwnerWindow() const { return m_owner; }
+    HWND OwnerWindow() const { return m_owner.Get(); }
 
 private:
-    HWND m_owner = nullptr;
+    OwnedWindow m_owner;
     int m_depth = 0;  // nested opens of DataObject; the clipboard closes at the last
 };

@@ -8,6 +8,7 @@
 #include "foundation/ByteArray.h"
 #include "foundation/File.h"
 #include "foundation/String.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32TransferFormats.h"
 
@@ -166,16 +167,16 @@ int Win32DragDataPeer::Put(u32 type, const ByteArray& bytes)
     UINT format = Win32DragFormatOfType(type);
     if (!m_data || !format || format == CF_BITMAP)
         return kTransferNoData;
-    HGLOBAL global = Win32GlobalFromBytes(type, bytes);
+    GlobalMemory global(Win32GlobalFromBytes(type, bytes));
     if (!global)
         return kTransferNoData;
     FORMATETC etc = FormatFor(format, TYMED_HGLOBAL);
     STGMEDIUM medium{};
     medium.tymed = TYMED_HGLOBAL;
-    medium.hGlobal = global;
-    if (m_data->SetData(&etc, &medium, TRUE) != S_OK) {
-        ::GlobalFree(global);
+    medium.hGlobal = global.Get();
+    if (m_data->SetData(&etc, &medium, TRUE) != S_OK)
         return kTransferNoData;
-    }
+    // The data object owns the block now.
+    global.Release();
     return kTransferOk;
 }

@@ -29,19 +29,19 @@ Win32MenuBarPeer::Win32MenuBarPeer(MenuBar* bar) : m_bar(bar), m_menu(::CreateMe
 Win32MenuBarPeer::~Win32MenuBarPeer()
 {
     HWND window = m_installedOn;
-    if (window)
-        Win32ApplicationPeer::RemoveAcceleratorTable(window);
-    // A window destroys the bar attached to it: only a bar still ours, detached
-    // first, is destroyed here.
-    if (window && ::IsWindow(window)) {
-        if (::GetMenu(window) == m_menu)
-            ::SetMenu(window, nullptr);
-        ::DestroyMenu(m_menu);
-        ::DrawMenuBar(window);
-    } else if (!window && m_menu) {
-        ::DestroyMenu(m_menu);
+    if (!window)
+        return;
+    Win32ApplicationPeer::RemoveAcceleratorTable(window);
+    if (!::IsWindow(window)) {
+        // The window destroyed the bar attached to it.
+        m_menu.Release();
+        return;
     }
-    m_menu = nullptr;
+    // Detached first: a window must not keep a destroyed bar.
+    if (::GetMenu(window) == m_menu.Get())
+        ::SetMenu(window, nullptr);
+    m_menu.Reset(nullptr);
+    ::DrawMenuBar(window);
 }
 
 int Win32MenuBarPeer::Combination(int key, int modifiers)
@@ -74,20 +74,18 @@ void Win32MenuBarPeer::ItemText(const String& label, int commandId, String& text
 
 MenuHandle Win32MenuBarPeer::Add(MenuHandle parent, const MenuItemSpec* item, int commandId, bool submenu)
 {
-    HMENU into = parent ? static_cast<HMENU>(parent) : m_menu;
+    HMENU into = parent ? static_cast<HMENU>(parent) : m_menu.Get();
     if (!into)
         return kMenuBarRoot;
     const bool separator = !item || !item->label;
     if (!separator && (submenu || !parent || commandId == CmdMenuOpenRecent)) {
-        HMENU made = ::CreatePopupMenu();
+        OwnedMenu made(::CreatePopupMenu());
         String text;
         Win32EscapeMenuLabel(*item->label, text);
-        if (!made || !Win32AppendMenuItem(into, &text, UINT(u16(commandId)), made)) {
-            if (made)
-                ::DestroyMenu(made);
+        if (!made || !Win32AppendMenuItem(into, &text, UINT(u16(commandId)), made.Get()))
             return kMenuBarRoot;
-        }
-        return made;
+        // The parent menu destroys its submenus with itself.
+        return made.Release();
     }
     if (separator) {
         Win32AppendMenuItem(into, nullptr, 0, nullptr);
@@ -112,13 +110,13 @@ void Win32MenuBarPeer::Install()
     HWND window = owner ? Win32NativeWindow(*owner) : nullptr;
     if (!window || !m_menu)
         return;
-    ::SetMenu(window, m_menu);
+    ::SetMenu(window, m_menu.Get());
     m_installedOn = window;
     for (int combination = 0; combination < kCombinations; ++combination) {
         if (m_accelerators[combination])
             Win32ApplicationPeer::AddAccelerator(window, combination, m_accelerators[combination]);
     }
-    Win32AssignMnemonics(m_menu);
+    Win32AssignMnemonics(m_menu.Get());
     ::DrawMenuBar(window);
 }
 
@@ -131,10 +129,10 @@ void Win32MenuBarPeer::UpdateAll()
     CommandTarget* target = peer ? static_cast<CommandTarget*>(peer->FocusedTarget()) : owner;
     if (!target)
         return;
-    const int count = ::GetMenuItemCount(m_menu);
+    const int count = ::GetMenuItemCount(m_menu.Get());
     for (int i = 0; i < count; ++i) {
         Win32MenuItem item;
-        if (Win32ReadMenuItem(m_menu, UINT(i), item) && item.submenu)
+        if (Win32ReadMenuItem(m_menu.Get(), UINT(i), item) && item.submenu)
             UpdateMenu(item.submenu, *target);
     }
 }

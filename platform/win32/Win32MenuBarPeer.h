@@ -12,6 +12,7 @@
 
 #include "foundation/Types.h"
 #include "framework/ui/MenuBarPeer.h"
+#include "platform/win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -35,7 +36,7 @@ public:
     void UpdateAll() override;
     void Install() override;
 
-    HMENU Handle() const { return m_menu; }
+    HMENU Handle() const { return m_menu.Get(); }
     // The command of a combination, 0 for none.
     int CommandOf(int combination) const;
     // The combination of a menu shortcut (MenuModifier bits), or -1 when out of range.
@@ -48,7 +49,7 @@ private:
     void ItemText(const String& label, int commandId, String& text) const;
 
     MenuBar* m_bar = nullptr;
-    HMENU m_menu = nullptr;
+    OwnedMenu m_menu;
     HWND m_installedOn = nullptr;
     u16 m_accelerators[kCombinations] = {};
 };

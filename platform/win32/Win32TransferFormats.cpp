@@ -98,19 +98,15 @@ HGLOBAL Win32GlobalFromBytes(u32 type, const ByteArray& bytes)
     ByteArray platform;
     if (!TransferBytesForPut(type, bytes, platform) || platform.ByteLength() == 0)
         return nullptr;
-    // Movable memory: the clipboard keeps what it is given, and other programs lock
-    // it; fixed memory is refused by some of them.
-    HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, platform.ByteLength());
-    if (!global)
+    // Movable memory, as SetClipboardData and OLE's global mediums ask for: the
+    // receiver locks it to read it.
+    GlobalMemory global(::GlobalAlloc(GMEM_MOVEABLE, platform.ByteLength()));
+    void* target = global ? ::GlobalLock(global.Get()) : nullptr;
+    if (!target)
         return nullptr;
-    void* target = ::GlobalLock(global);
-    if (!target) {
-        ::GlobalFree(global);
-        return nullptr;
-    }
     std::memcpy(target, platform.Data(), platform.ByteLength());
-    ::GlobalUnlock(global);
-    return global;
+    ::GlobalUnlock(global.Get());
+    return global.Release();
 }
 
 void Win32SetBitmapImageMaker(Win32BitmapImageMaker maker)
@@ -124,11 +120,11 @@ Image* Win32ImageFromBitmap(HBITMAP bitmap)
     if (!s_imageMaker || !bitmap || !::GetObjectW(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight == 0)
         return nullptr;
     int height = info.bmHeight < 0 ? -info.bmHeight : info.bmHeight;
-    HDC screen = ::GetDC(nullptr);
-    GdiBitmap copy(::CreateCompatibleBitmap(screen, info.bmWidth, height));
+    ScreenDc screen;
+    GdiBitmap copy(::CreateCompatibleBitmap(screen.Get(), info.bmWidth, height));
     {
-        MemoryDc from(screen);
-        MemoryDc to(screen);
+        MemoryDc from(screen.Get());
+        MemoryDc to(screen.Get());
         if (copy && from && to) {
             SelectionGuard source(from.Get(), bitmap);
             SelectionGuard target(to.Get(), copy.Get());
@@ -138,7 +134,6 @@ Image* Win32ImageFromBitmap(HBITMAP bitmap)
             copy.Reset(nullptr);
         }
     }
-    ::ReleaseDC(nullptr, screen);
     if (!copy)
         return nullptr;
     Image* image = s_imageMaker(copy.Get());
