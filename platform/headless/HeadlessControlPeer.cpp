@@ -529,10 +529,14 @@ bool HeadlessControlPeer::UserChoose(int index, bool doubleClick)
         return true;
     }
     if (doubleClick) {
-        // The platform sends both reports whatever the first one does; the peer's
+        // As on Windows: the first click selects (a single report), the second is
+        // the double click, which the peer reports as a double and then a single
+        // one. The platform sends them whatever the earlier ones do; the peer's
         // fields are not read in between.
         Component* owner = m_owner;
         const int id = m_id;
+        ListCommandEvent click(id, 0, index);
+        owner->HandleEvent(EventCommand, &click);
         ListCommandEvent first(id, 1, index);
         owner->HandleEvent(EventCommand, &first);
         ListCommandEvent second(id, 0, index);

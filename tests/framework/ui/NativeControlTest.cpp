@@ -271,7 +271,8 @@ TEST_F(NativeControlTest, ListBoxReportsSelectionsAtOnce)
     EXPECT_EQ(2, list.GetSelectedIndex());
     ASSERT_TRUE(HeadlessChoose(list, 4));
     ASSERT_TRUE(HeadlessChoose(list, 1, true));
-    EXPECT_EQ((std::vector<std::string>{"2", "4", "1 double", "1"}), commands.seen);
+    EXPECT_EQ((std::vector<std::string>{"2", "4", "1", "1 double", "1"}), commands.seen)
+        << "a double click is a click, then the double click reported twice, as on Windows";
     EXPECT_FALSE(HeadlessChoose(list, 5)) << "no such row";
     list.SetSelectedIndex(9);
     EXPECT_EQ(-1, list.GetSelectedIndex()) << "out of range selects nothing";

@@ -137,9 +137,16 @@ void Win32TypeText(const wchar_t* text)
 void Win32ClickWindow(HWND window)
 {
     RECT rect;
-    ::GetWindowRect(window, &rect);
-    const int x = (rect.left + rect.right) / 2;
-    const int y = (rect.top + rect.bottom) / 2;
+    ::GetClientRect(window, &rect);
+    Win32ClickAt(window, rect.right / 2, rect.bottom / 2);
+}
+
+void Win32ClickAt(HWND window, int clientX, int clientY)
+{
+    POINT at{clientX, clientY};
+    ::ClientToScreen(window, &at);
+    const int x = at.x;
+    const int y = at.y;
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
     std::vector<INPUT> inputs(3);

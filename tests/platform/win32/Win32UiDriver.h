@@ -28,8 +28,9 @@ bool Win32QuitQueued(int* exitCode = nullptr);
 // with the modifiers (1 Shift, 2 Ctrl, 0x10 Alt) held around it.
 void Win32PressKey(WORD virtualKey, int modifiers = 0);
 void Win32TypeText(const wchar_t* text);
-// A left click at the centre of the native window.
+// A left click at the centre of the native window, or at a point of its client area.
 void Win32ClickWindow(HWND window);
+void Win32ClickAt(HWND window, int x, int y);
 // Makes the top-level window the foreground window, so that input reaches it.
 bool Win32BringForward(HWND window);
 // The native window of a component.

@@ -617,14 +617,20 @@ TEST_F(Win32UiTest, ListsAndDropDownsReportSelections)
     window->Add(fonts, nullptr);
     EXPECT_GT(::SendMessageW(Win32HandleOf(*fonts), CB_GETCOUNT, 0, 0), 0) << "a font list is filled when made";
 
-    // A double click in the list: the single click's selection, then double, then single.
+    // A real double click on the first row: the first click's selection, then the
+    // double click, then a single report again.
     seen->events.clear();
     HWND listWindow = Win32HandleOf(*list);
-    ::SendMessageW(::GetParent(listWindow), WM_COMMAND, MAKEWPARAM(60, LBN_DBLCLK),
-                   reinterpret_cast<LPARAM>(listWindow));
-    ASSERT_EQ(seen->events.size(), 2u);
-    EXPECT_EQ(seen->events[0].extra, 1);
-    EXPECT_EQ(seen->events[1].extra, 0);
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    RECT row;
+    ::SendMessageW(listWindow, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    Win32ClickAt(listWindow, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    Win32ClickAt(listWindow, (row.left + row.right) / 2, (row.top + row.bottom) / 2);
+    ASSERT_EQ(seen->events.size(), 3u);
+    EXPECT_EQ(seen->events[0].extra, 0);
+    EXPECT_EQ(seen->events[1].extra, 1);
+    EXPECT_EQ(seen->events[2].extra, 0);
+    EXPECT_EQ(list->GetSelectedIndex(), 0);
     delete window;
 }
 
