@@ -191,6 +191,9 @@ TEST_F(Win32ClipboardPeerTest, FailuresAnswerTheirCodes)
 {
     EXPECT_EQ(Put(99, {1}), kTransferNoData) << "an unregistered type";
     EXPECT_EQ(Put(kTransferBitmap, {1, 2, 3}), kTransferNoData) << "a bitmap is no bytes";
+    ByteArray some;
+    some.AppendBytes("x", 1);
+    EXPECT_EQ(clipboard->Put(kTransferText, some), kTransferNoData) << "refused by a clipboard not opened";
     int result = -1;
     Get(99, &result);
     EXPECT_EQ(result, kTransferNoData);

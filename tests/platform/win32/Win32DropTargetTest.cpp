@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,12 +17,15 @@
 #include "framework/Event.h"
 #include "framework/EventHandler.h"
 #include "framework/FileDropTarget.h"
+#include "framework/ui/Application.h"
 #include "framework/ui/Component.h"
+#include "framework/ui/Window.h"
 #include "platform/win32/Win32DragDataPeer.h"
 #include "platform/win32/Win32DropTarget.h"
 #include "platform/win32/Win32DropTargets.h"
 #include "platform/win32/Win32TransferFormats.h"
 #include "tests/platform/win32/TestDataObject.h"
+#include "tests/platform/win32/Win32UiDriver.h"
 
 namespace {
 
@@ -355,6 +360,57 @@ TEST_F(Win32DropTargetTest, RealDragAndDropInTheProcess)
         EXPECT_EQ(std::count(seen.begin(), seen.end(), EventDrop), 1);
         EXPECT_EQ(opens.paths, (std::vector<std::wstring>{files[0]}));
     }
+}
+
+// The whole way on a framework window: its peer registers the drop target once
+// the application has OLE, and the books of a real drag reach the application as
+// one batch of open events.
+TEST(Win32WindowDrop, BooksDraggedOntoAWindowReachTheApplication)
+{
+    Win32ResetQueue();
+    std::unique_ptr<Application> app(new Application(nullptr, String(u"Orra Reader"), String(u"1.0"),
+                                                     FourCC('L', 'M', 'R', 'T'), CloseOrder::LastWindow));
+    std::vector<std::wstring> opened;
+    app->AddHandler(new Watch([&](EventType type, Event* payload) {
+                        if (type != EventOpenFile)
+                            return;
+                        auto* open = static_cast<OpenBookEvent*>(payload);
+                        opened.push_back(open->GetFile() ? Path(*open->GetFile()) : L"");
+                    }),
+                    true);
+    WindowDescription description{};
+    std::snprintf(description.name, sizeof description.name, "%s", "Orra Drop Test");
+    description.kind = kWindowMain;
+    Window* window = new Window(description);
+    FileDropTarget* files = new FileDropTarget(nullptr);
+    files->AddExtension(String(u".zdb"));
+    window->AddHandler(files, true);
+    window->SetBounds(Rect(80, 80, 300, 200));
+    window->SetVisible(true);
+    window->SetDropTarget(true);
+    Win32PumpUntilIdle();
+    HWND handle = Win32HandleOf(*window);
+    ASSERT_TRUE(Win32BringForward(handle));
+    ASSERT_NE(Win32RegisteredDropTarget(handle), nullptr) << "registered by the window's peer";
+
+    TestDataObject* data = new TestDataObject();
+    data->SetFiles({L"C:\\Books\\One.zdb", L"C:\\Books\\notes.txt", L"C:\\Books\\Two.zdb"});
+    RECT frame{};
+    ::GetWindowRect(handle, &frame);
+    ASSERT_TRUE(::SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+    TestDropSource source(2);
+    DWORD effect = 0;
+    EXPECT_EQ(::DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
+    EXPECT_EQ(effect, DWORD(DROPEFFECT_COPY));
+    Win32PumpUntilIdle();
+    EXPECT_EQ(opened, (std::vector<std::wstring>{L"C:\\Books\\One.zdb", L"C:\\Books\\Two.zdb"}));
+    EXPECT_EQ(data->Outstanding(), 0);
+
+    delete window;
+    EXPECT_EQ(Win32RegisteredDropTarget(handle), nullptr) << "revoked as the window went";
+    data->Release();
+    app.reset();
+    Win32ResetQueue();
 }
 
 }  // namespace
