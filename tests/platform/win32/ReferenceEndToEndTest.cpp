@@ -365,11 +365,15 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
         ::SetFocus(field);
         Type('A');
         Type('B');
-        EXPECT_TRUE(WaitFor([&] { return TextOf(field) == L"abacus"; })) << Narrow(TextOf(field));
+        // "a" alone completes to "abacus" too: the wait is for the selection
+        // that follows "ab".
         DWORD start = 0, end = 0;
-        ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        EXPECT_EQ(start, 2u);
-        EXPECT_EQ(end, 6u);
+        auto selection = [&] {
+            ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            return std::make_pair(start, end);
+        };
+        EXPECT_TRUE(WaitFor([&] { return TextOf(field) == L"abacus" && selection() == std::make_pair(2ul, 6ul); }))
+            << Narrow(TextOf(field)) << " selected " << start << "-" << end;
         Capture typed;
         EXPECT_TRUE(WaitFor([&] { return CaptureClient(window, typed) && HighlightPixels(typed) > 50; }))
             << "no row of the word list is selected";
