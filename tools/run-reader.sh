@@ -75,4 +75,4 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 say "starting $(basename "$exe")"
-"$REPO/tools/wine-run" "$exe" ${args[@]+"${args[@]}"}
+ORRA_WINE_INTERACTIVE=1 "$REPO/tools/wine-run" "$exe" ${args[@]+"${args[@]}"}
