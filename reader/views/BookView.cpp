@@ -321,9 +321,10 @@ void BookView::GoToPage(int n, ShowNow show)
     const int count = PageCount();
     const int p = SpreadPage(n, count, IsTwoPageMode());
     if (count == 0) {
-        // No page is known yet: the reading position stays where it is, and the view
-        // goes there once pagination reaches it.
+        // No page is known yet, but the first always begins the book: the view shows
+        // it once pagination has laid it out.
         m_currentPage = p;
+        m_currentOffset = 0;
         UpdateRendererRanges();
         RefreshPageControls();
         Show(show);

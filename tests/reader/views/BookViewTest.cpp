@@ -146,6 +146,17 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     const int bigger = int(v.GetPagination().PageForOffset(target));
     EXPECT_GT(bigger, page) << "more pages of larger text";
     EXPECT_EQ(v.CurrentPage(), bigger % 2 == 0 ? bigger - 1 : bigger);
+
+    // A page the reader asks for while waiting is taken: the first page, at once.
+    ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() - 4);
+    v.HandleEvent(EventThemeChanged, nullptr);
+    ASSERT_FALSE(v.IsReadingPositionReachable());
+    CommandEvent first(CmdFirstPage);
+    v.HandleEvent(EventCommand, &first);
+    EXPECT_EQ(v.CurrentOffset(), 0u);
+    PaginateAll();
+    EXPECT_EQ(v.CurrentPage(), -1) << "the first spread";
+    EXPECT_EQ(v.CurrentOffset(), 0u);
 }
 
 // A session that changes nothing writes back the very bytes it read: reading
