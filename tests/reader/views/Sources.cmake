@@ -20,4 +20,5 @@ list(APPEND READER_TEST_SOURCES
   views/PageControlArtTest.cpp
   views/PageControlFixture.cpp
   views/PageSliderTest.cpp
-  views/PagedViewTest.cpp)
+  views/PagedViewTest.cpp
+  views/LinkedTextWindowTest.cpp)
