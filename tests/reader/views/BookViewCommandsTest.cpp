@@ -303,3 +303,43 @@ TEST_F(BookViewTest, CommandTable)
         EXPECT_FALSE(v.IsAutoScrolling());
     }
 }
+
+// The view's own keys: Enter toggles the bookmark, F11 switches full screen and
+// Escape leaves it; in full screen a two-page switch keeps each page's size.
+TEST_F(BookViewTest, KeysAndFullScreen)
+{
+    constexpr int kEnter = 9;
+    constexpr int kEscape = 1;
+    constexpr int kF11 = 27;
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    v.GoToPage(4, BookView::ShowNow::Yes);
+
+    EXPECT_TRUE(SendKey(v, kEnter));
+    EXPECT_EQ(v.BookmarkOnPage(4), 0);
+    EXPECT_TRUE(SendKey(v, kEnter));
+    EXPECT_EQ(v.BookmarkOnPage(4), -1);
+
+    EXPECT_TRUE(SendKey(v, kEscape)) << "taken even outside full screen";
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_TRUE(SendKey(v, kF11));
+    EXPECT_TRUE(window->IsFullScreen());
+
+    Rect text;
+    v.GetTextRect(text);
+    Settings::SetBool(String(u"TwoPages"), true);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    Size size;
+    v.GetSize(size);
+    EXPECT_EQ(size.width, 2 * (text.width + 160));
+    Rect restore;
+    window->GetRestoreBounds(restore);
+    EXPECT_EQ(restore.width, size.width) << "the size survives leaving full screen";
+
+    EXPECT_TRUE(SendKey(v, kEscape));
+    EXPECT_FALSE(window->IsFullScreen());
+    Rect spread;
+    v.GetTextRect(spread);
+    EXPECT_EQ(spread.width, text.width);
+}
