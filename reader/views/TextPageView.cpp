@@ -6,6 +6,7 @@
 #include "book/formats/Book.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/ui/Window.h"
 #include "reader/ReaderEvents.h"
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/PageRenderer.h"
@@ -348,6 +349,12 @@ void TextPageView::LayOutNextPages()
 
 void TextPageView::Redraw(const Rect* rect, Now now)
 {
+    // A window draws its whole tree when it is shown: drawing into the back
+    // buffer of a hidden one (while the view is built and laid out) is work
+    // thrown away.
+    Window* window = GetWindow();
+    if (window && !window->IsVisible())
+        return;
     DrawTree();
     if (rect)
         InvalidateRect(*rect);

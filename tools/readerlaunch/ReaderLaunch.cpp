@@ -303,6 +303,11 @@ int main(int argc, char** argv)
         reopened.push_back(TimeLaunch(reader, quoted, L"Orra Reader Window", false).seconds);
     }
     std::printf("book: %d MB, %d runs each\n", megabytes, runs);
+    std::printf("runs (floor, no sidecar, floor, sidecar):");
+    for (int i = 0; i < runs; ++i)
+        std::printf(" %.3f %.3f %.3f %.3f", floor[size_t(2 * i)], fresh[size_t(i)], floor[size_t(2 * i + 1)],
+                    reopened[size_t(i)]);
+    std::printf("\n");
     std::printf("trivial program, first text on screen: median %.3f s\n", Median(floor));
     std::printf("reader, first page, no sidecar:       median %.3f s (%.3f s above the floor)\n", Median(fresh),
                 Median(fresh) - Median(floor));
