@@ -14,12 +14,12 @@ namespace {
 
 constexpr u32 kNoPosition = 0xFFFFFFFFu;
 
+UniChar FoldAscii(UniChar unit) { return unit >= u'A' && unit <= u'Z' ? UniChar(unit + (u'a' - u'A')) : unit; }
+
 void FoldAscii(UniChar* units, std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i) {
-        if (units[i] >= u'A' && units[i] <= u'Z')
-            units[i] = UniChar(units[i] + (u'a' - u'A'));
-    }
+    for (std::size_t i = 0; i < count; ++i)
+        units[i] = FoldAscii(units[i]);
 }
 
 bool IsWordBoundary(UniChar unit)
@@ -28,14 +28,24 @@ bool IsWordBoundary(UniChar unit)
     return properties && (properties->classBits & (CharClassPunctuation | CharClassWhiteSpace)) != 0;
 }
 
-// The index of the first counted match in text (zero-terminated, length units), or -1.
+// The index of the first counted match in text (zero-terminated, length units), or
+// -1. The pattern is folded already when the case does not count; the text is
+// folded as it is compared.
+template <bool kFold>
 long FindInParagraph(const UniChar* text, std::size_t length, const std::vector<UniChar>& pattern, FindWords words)
 {
     const std::size_t n = pattern.size();
     if (n == 0 || length < n)
         return -1;
+    const UniChar first = pattern[0];
     for (std::size_t i = 0; i + n <= length; ++i) {
-        if (std::memcmp(text + i, pattern.data(), n * sizeof(UniChar)) != 0)
+        // Most places fail on their first unit: look for it before comparing.
+        if ((kFold ? FoldAscii(text[i]) : text[i]) != first)
+            continue;
+        std::size_t k = 1;
+        while (k < n && (kFold ? FoldAscii(text[i + k]) : text[i + k]) == pattern[k])
+            ++k;
+        if (k < n)
             continue;
         if (words == FindWords::Anywhere)
             return long(i);
@@ -78,9 +88,9 @@ bool FindTextInBook(Book& book, const String& pattern, u32 from, FindCase matchC
             const std::size_t limit = paragraph.ByteLength() / 2;
             while (length < limit && units[length] != 0)
                 ++length;
-            if (matchCase == FindCase::Insensitive)
-                FoldAscii(units, length);
-            const long index = FindInParagraph(units, length, needle, words);
+            const long index = matchCase == FindCase::Insensitive
+                                   ? FindInParagraph<true>(units, length, needle, words)
+                                   : FindInParagraph<false>(units, length, needle, words);
             if (index >= 0) {
                 // The match's offset in the book is that of the run it falls in.
                 u32 offset = position;
