@@ -369,6 +369,7 @@ void ReferencePanel::SearchIndex()
     m_followList = false;
     const int count = m_book->IndexCount();
     n = std::max(0, std::min(n, count - 1));
+    m_insertion = n;
     m_wordList->ScrollTo(n);
     if (p == -1 || count <= 0)
         m_wordList->Select(-1, false, false);
@@ -420,15 +421,9 @@ void ReferencePanel::Up()
     const int entry = m_wordList->SelectedEntry();
     if (entry > 0) {
         m_wordList->SelectEntry(entry - 1);
-    } else if (entry < 0) {
-        // After a word that matched nothing the list stands on the entry that
-        // sorts just after it: Up shows the one just before it, where the typed
-        // word would have been.
-        const int count = m_book->IndexCount();
-        if (count > 0) {
-            const int after = std::min(m_wordList->FirstRow() + 3, count - 1);
-            m_wordList->SelectEntry(std::max(0, after - 1));
-        }
+    } else if (entry < 0 && m_book->IndexCount() > 0) {
+        // After a word that matched nothing: the entry that sorts just before it.
+        m_wordList->SelectEntry(std::max(0, m_insertion - 1));
     }
 }
 
@@ -442,7 +437,9 @@ void ReferencePanel::Down()
     if (entry >= 0) {
         m_wordList->SelectEntry(entry + 1);
     } else if (m_book->IndexCount() > 0) {
-        m_wordList->SelectEntry(m_wordList->FirstRow() + 3);
+        // After a word that matched nothing: the entry that sorts just after it,
+        // also near the start of the index, where it is not in the fourth row.
+        m_wordList->SelectEntry(m_insertion);
     }
 }
 

@@ -137,4 +137,5 @@ private:
     bool m_followList = true;
     bool m_completion = true;
     bool m_historyPending = false;
+    int m_insertion = 0;  // the entry the last search stood on, matched or not
 };

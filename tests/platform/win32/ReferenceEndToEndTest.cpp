@@ -2,7 +2,7 @@
 // book named on the command line opens in its reference window; typing the first
 // letters of a word with SendInput completes the word field to the index word
 // with the added part selected, shows the entry selected in the word list and its
-// definition; closing the window keeps the last word in the book's sidecar, and
+// definition; Down and Up step through the index; closing the window keeps the last word in the book's sidecar, and
 // the next start shows it again. The screenshots stay in the build folder
 // (reference-e2e/), to be looked at.
 //
@@ -385,6 +385,12 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
         Capture third;
         WaitFor([&] { return CaptureClient(window, third) && third.rgb != typed.rgb; });
         SavePng(third, ShotPath("reference-abide.png"));
+        // Down and Up in the word field step through the index: the definitions
+        // are one page each.
+        Type(VK_DOWN);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(field) == L"able"; })) << Narrow(TextOf(field));
+        Type(VK_UP);
+        EXPECT_TRUE(WaitFor([&] { return TextOf(field) == L"abide"; })) << Narrow(TextOf(field));
         EXPECT_EQ(reader.CloseAll(), 0) << "ended cleanly";
     }
     // The last word is kept in the book's sidecar and shown again.

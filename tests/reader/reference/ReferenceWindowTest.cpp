@@ -155,6 +155,16 @@ TEST_F(ReferenceWindowTest, TypingSearchesAndCompletesAndBackspaceDoesNotComplet
     EXPECT_EQ(Rows(panel)[1], u"abbey");
     EXPECT_EQ(panel.WordList().FirstRow(), 0);
 
+    // Up and Down after a word that matched nothing: the entries just before and
+    // just after where it would stand.
+    Key(panel, KeyDown);
+    EXPECT_EQ(Text(panel.ShownWord()), u"abbey");
+    Key(panel, KeyBackspace);
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"abb")));
+    ASSERT_EQ(panel.WordList().GetSelection(), -1);
+    Key(panel, KeyUp);
+    EXPECT_EQ(Text(panel.ShownWord()), u"abacus");
+
     // A word that matches nothing and completes to nothing.
     ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"zebra")));
     EXPECT_EQ(FieldText(panel), u"zebra");
