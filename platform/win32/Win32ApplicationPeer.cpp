@@ -455,14 +455,21 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         return 0;
     }
     case WM_COMMAND:
-        if (!target)
-            return 0;
-        if (HIWORD(wParam) == 0 && !lParam) {
-            CommandEvent command(LOWORD(wParam));
-            target->HandleEvent(EventCommand, &command);
+        if (HIWORD(wParam) == 0) {
+            // A button in a window of no component (an element not placed yet) reports
+            // to its own component.
+            CommandTarget* to = target;
+            if (!to) {
+                Win32ComponentPeer* control = lParam ? Win32ComponentPeerOf(reinterpret_cast<HWND>(lParam)) : nullptr;
+                to = control ? control->Owner() : nullptr;
+            }
+            if (to) {
+                CommandEvent command(LOWORD(wParam));
+                to->HandleEvent(EventCommand, &command);
+            }
             return 0;
         }
-        if (!::IsWindowVisible(window))
+        if (target && !::IsWindowVisible(window))
             return 0;
         Win32ControlNotification(target, wParam, lParam);
         return 0;
@@ -473,7 +480,7 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam)
-            Win32ControlScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
         return 0;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {

@@ -135,6 +135,18 @@ void Traverse(HWND window, bool backwards)
         UniSendMessage(targetWindow, EM_SETSEL, 0, -1);
 }
 
+HWND ParkingWindow()
+{
+    static HWND parking = nullptr;
+    if (!parking || !::IsWindow(parking)) {
+        const String className(u"ORRA_EMPTY_PANEL");
+        const String empty;
+        parking = UniCreateWindow(className, &empty, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  Win32ApplicationPeer::ModuleInstance(), nullptr);
+    }
+    return parking;
+}
+
 int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list)
 {
     String name;
@@ -191,16 +203,13 @@ Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Compo
 
 HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
 {
-    // An element without a parent (made before it is placed, or in a test) lives in
-    // the application's hidden window, or out of sight as a message-only window.
-    HWND parentWindow = m_parent ? static_cast<HWND>(m_parent->NativeHandle()) : nullptr;
-    if (!parentWindow && !m_parent) {
-        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-        parentWindow = application && application->HiddenWindow() ? application->HiddenWindow() : HWND_MESSAGE;
-    }
+    Win32ApplicationPeer::RegisterPanelClass();
+    // An element without a parent (made before it is placed, or in a test) lives out
+    // of sight in a message-only window of the panel class, whose procedure still
+    // turns its notifications into the element's commands.
+    HWND parentWindow = m_parent ? static_cast<HWND>(m_parent->NativeHandle()) : ParkingWindow();
     if (!parentWindow)
         return nullptr;
-    Win32ApplicationPeer::RegisterPanelClass();
     const String placeholder(kPlaceholder);
     const String empty;
     const String* text = &placeholder;
@@ -986,18 +995,24 @@ bool Win32ComponentPeer::Property(int code, void* argument)
     case kPropertySetMixed:
         if (!IsButtonKind(m_kind))
             return false;
-        UniSendMessage(window, BM_SETCHECK,
-                       PeerValueFromArgument(argument) ? (code == kPropertySetChecked ? BST_CHECKED : BST_INDETERMINATE)
-                                                       : BST_UNCHECKED,
-                       0);
+        if (argument) {
+            const bool on = *static_cast<const bool*>(argument);
+            const bool mixed = on && code == kPropertySetMixed;
+            // A two-state box ignores the mixed state: it shows it as a three-state
+            // box, and goes back to two states (so a click toggles) when it is set
+            // checked or cleared.
+            if (m_kind == kPeerCheckBox)
+                UniSendMessage(window, BM_SETSTYLE, mixed ? BS_AUTO3STATE : BS_AUTOCHECKBOX, TRUE);
+            UniSendMessage(window, BM_SETCHECK, mixed ? BST_INDETERMINATE : on ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
         return true;
     case kPropertyIsChecked:
     case kPropertyIsMixed: {
         if (!IsButtonKind(m_kind))
             return false;
         const LRESULT state = UniSendMessage(window, BM_GETCHECK, 0, 0);
-        if (value)
-            *value = code == kPropertyIsChecked ? state != BST_UNCHECKED : state == BST_INDETERMINATE;
+        if (argument)
+            *static_cast<bool*>(argument) = code == kPropertyIsChecked ? state != BST_UNCHECKED : state == BST_INDETERMINATE;
         return true;
     }
     case kPropertyGetSelectedText: {
@@ -1199,8 +1214,9 @@ void Win32ControlNotification(CommandTarget*, WPARAM wParam, LPARAM lParam)
     }
 }
 
-void Win32ControlScroll(HWND control, int scrollCode)
+void Win32ControlScroll(HWND control, WPARAM wParam)
 {
+    const int scrollCode = LOWORD(wParam);
     Win32ComponentPeer* peer = Win32ComponentPeerOf(control);
     if (!peer || scrollCode == SB_ENDSCROLL)
         return;
@@ -1234,8 +1250,11 @@ void Win32ControlScroll(HWND control, int scrollCode)
     case SB_PAGEDOWN: position = std::min(position + page, maximum); code = ScrollCommandEvent::kPageDown; break;
     case SB_TOP: position = minimum; break;
     case SB_BOTTOM: position = maximum; break;
-    default: position = info.nTrackPos; break;
+    // A drag's position is the 32-bit one; the 16-bit one of the message is signed.
+    case SB_THUMBTRACK: position = info.nTrackPos; break;
+    default: position = static_cast<short>(HIWORD(wParam)); break;
     }
+    position = std::min(std::max(position, minimum), maximum);
     info.fMask = SIF_POS;
     info.nPos = position;
     ::SetScrollInfo(control, SB_CTL, &info, TRUE);

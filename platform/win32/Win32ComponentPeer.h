@@ -131,8 +131,8 @@ void Win32NoteFocus(Component& component, HWND window, HWND previous);
 void Win32CopyFromBackBuffer(Component& component, HWND window, HDC dc);
 // A child control's WM_COMMAND notification (wParam, lParam as Windows gave them).
 void Win32ControlNotification(CommandTarget* parentTarget, WPARAM wParam, LPARAM lParam);
-// A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL.
-void Win32ControlScroll(HWND control, int scrollCode);
+// A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL (wParam as Windows gave it).
+void Win32ControlScroll(HWND control, WPARAM wParam);
 // Every framework-drawn native window below the root window, drawn with its children.
 void Win32DrawFrameworkDescendants(HWND root);
 // The component peer behind a native window of ours, or null.

@@ -861,7 +861,7 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL:
         if (lParam)
-            Win32ControlScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam));
+            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
         return 0;
     case WM_SYSCOMMAND: {
         LRESULT answer = 0;

@@ -117,6 +117,13 @@ int UiPendingEventCount();
 // The quits a handler allowed since the test began, and the last one's exit code.
 int UiQuitRequests();
 int UiLastExitCode();
+// The user's actions on a control, as its platform delivers them; each answers
+// false when the control cannot take it (disabled, hidden, no such row).
+bool UiClick(Component& control);
+bool UiChoose(Component& list, int index, bool doubleClick = false);
+// A ScrollCommandEvent code; the track position for kThumb.
+bool UiScroll(Component& bar, int code, int trackPosition = 0);
+bool UiMoveSlider(Component& slider, int value);
 // Whether a modal dialog keeps the window from taking input.
 bool UiIsBlocked(Window& window);
 // The size of the screen a full-screen window covers.

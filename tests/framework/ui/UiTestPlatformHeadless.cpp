@@ -1,5 +1,6 @@
 // The UI tests' platform side on the headless peers.
 
+#include "platform/headless/HeadlessControlPeer.h"
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
@@ -48,4 +49,24 @@ int UiQuitRequests()
 int UiLastExitCode()
 {
     return HeadlessUi().lastExitCode;
+}
+
+bool UiClick(Component& control)
+{
+    return HeadlessClick(control);
+}
+
+bool UiChoose(Component& list, int index, bool doubleClick)
+{
+    return HeadlessChoose(list, index, doubleClick);
+}
+
+bool UiScroll(Component& bar, int code, int trackPosition)
+{
+    return HeadlessScroll(bar, code, trackPosition);
+}
+
+bool UiMoveSlider(Component& slider, int value)
+{
+    return HeadlessMoveSlider(slider, value);
 }

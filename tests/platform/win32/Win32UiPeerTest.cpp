@@ -648,6 +648,17 @@ TEST_F(Win32UiTest, ButtonsClickOnlyWhenEnabled)
     button->Click();
     EXPECT_EQ(seen->Count(EventCommand, 70), 1) << "a disabled button cannot be clicked";
 
+    // Inside a panel the click reaches the panel's chain.
+    Panel* panel = new Panel(74, window);
+    window->Add(panel, nullptr);
+    PushButton* inner = new PushButton(75, String(u"Inner"), panel);
+    panel->Add(inner, nullptr);
+    inner->SetEnabled(true);
+    Recorder* panelSeen = new Recorder;
+    panel->AddHandler(panelSeen, true);
+    inner->Click();
+    EXPECT_EQ(panelSeen->Count(EventCommand, 75), 1) << "a button in a panel reports to the panel";
+
     CheckBox* box = new CheckBox(71, String(u"Check"), window);
     window->Add(box, nullptr);
     box->SetChecked(true);
