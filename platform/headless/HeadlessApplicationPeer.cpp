@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessApplicationPeer.h"
 
-#include <new>
-
 #include "framework/Event.h"
 #include "framework/ui/Application.h"
 #include "platform/headless/HeadlessEventQueue.h"
@@ -50,5 +48,5 @@ void HeadlessApplicationPeer::PostEvent(EventType type, Event* payload, int)
 
 ApplicationPeer* CreateApplicationPeer(void*, Application* application)
 {
-    return new (std::nothrow) HeadlessApplicationPeer(application);
+    return new HeadlessApplicationPeer(application);
 }

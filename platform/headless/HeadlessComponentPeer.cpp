@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessComponentPeer.h"
 
-#include <new>
-
 #include "framework/Event.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -161,7 +159,7 @@ bool HeadlessElement<Interface>::HasCapture() const
 template <class Interface>
 Graphics* HeadlessElement<Interface>::NewGraphics(int width, int height)
 {
-    return new (std::nothrow) Graphics(nullptr, width, height);
+    return new Graphics(nullptr, width, height);
 }
 
 template <class Interface>
@@ -374,9 +372,7 @@ Image* HeadlessComponentPeer::Snapshot()
     HeadlessSurface* back = window ? window->BackBufferSurface() : nullptr;
     if (!back || m_frame.width <= 0 || m_frame.height <= 0)
         return nullptr;
-    HeadlessSurface* copy = new (std::nothrow) HeadlessSurface(m_frame.width, m_frame.height, 0);
-    if (!copy)
-        return nullptr;
+    HeadlessSurface* copy = new HeadlessSurface(m_frame.width, m_frame.height, 0);
     Point origin = WindowOrigin();
     for (int y = 0; y < copy->Height(); ++y) {
         for (int x = 0; x < copy->Width(); ++x) {
@@ -414,6 +410,6 @@ HeadlessComponentPeer* HeadlessPeerOf(Component& component)
 PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
 {
     if (kind != kPeerPanel && kind != kPeerTransparentPanel)
-        return new (std::nothrow) HeadlessControlPeer(id, kind, owner, parent);
-    return new (std::nothrow) HeadlessComponentPeer(id, kind, owner, parent);
+        return new HeadlessControlPeer(id, kind, owner, parent);
+    return new HeadlessComponentPeer(id, kind, owner, parent);
 }

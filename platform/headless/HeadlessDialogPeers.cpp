@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessDialogPeers.h"
 
 #include <deque>
-#include <new>
 
 #include "foundation/String.h"
 #include "framework/Alert.h"
@@ -67,12 +66,12 @@ void HeadlessResetDialogs()
 
 AlertPeer* CreateAlertPeer(Alert* alert)
 {
-    return new (std::nothrow) HeadlessAlertPeer(alert);
+    return new HeadlessAlertPeer(alert);
 }
 
 FileDialogPeer* CreateFileDialogPeer(FileDialog* dialog)
 {
-    return new (std::nothrow) HeadlessFileDialogPeer(dialog);
+    return new HeadlessFileDialogPeer(dialog);
 }
 
 void HeadlessAlertPeer::Show()

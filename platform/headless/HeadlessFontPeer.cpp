@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessFontPeer.h"
 
 #include <algorithm>
-#include <new>
 
 #include "framework/graphics/Font.h"
 
@@ -34,17 +33,17 @@ int HeadlessFontPeer::AverageAdvance() const { return Advance(u'x'); }
 
 FontPeer* CreateFontPeer(Font*, const String& face, int size, int style, int)
 {
-    return new (std::nothrow) HeadlessFontPeer(size, style, static_cast<int>(face.Length()), false);
+    return new HeadlessFontPeer(size, style, static_cast<int>(face.Length()), false);
 }
 
 FontPeer* CreateStockFontPeer(int kind, int style)
 {
     switch (kind) {
     case kStockFontUILarge:
-        return new (std::nothrow) HeadlessFontPeer(HeadlessFontPeer::kStockUILargePixels, style, 0, false);
+        return new HeadlessFontPeer(HeadlessFontPeer::kStockUILargePixels, style, 0, false);
     case kStockFontFixed:
-        return new (std::nothrow) HeadlessFontPeer(HeadlessFontPeer::kStockFixedPixels, style, 0, true);
+        return new HeadlessFontPeer(HeadlessFontPeer::kStockFixedPixels, style, 0, true);
     default:
-        return new (std::nothrow) HeadlessFontPeer(HeadlessFontPeer::kStockUIPixels, style, 0, false);
+        return new HeadlessFontPeer(HeadlessFontPeer::kStockUIPixels, style, 0, false);
     }
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <climits>
 #include <cstdlib>
-#include <new>
 
 #include "framework/graphics/Graphics.h"
 #include "platform/headless/HeadlessImagePeer.h"
@@ -72,7 +71,7 @@ HeadlessGraphicsPeer::HeadlessGraphicsPeer(Graphics* owner, HeadlessSurface* sur
     if (surface) {
         m_surface = surface;
     } else {
-        m_surface = new (std::nothrow) HeadlessSurface(m_width, m_height, kWindow);
+        m_surface = new HeadlessSurface(m_width, m_height, kWindow);
         m_ownsSurface = true;
     }
     if (!m_surface) {
@@ -383,8 +382,8 @@ void HeadlessGraphicsPeer::CopyFrom(Graphics& source, int sx, int sy, int sw, in
     // A copy within one surface reads a snapshot, so overlapping areas come out whole.
     HeadlessSurface* snapshot = nullptr;
     if (from == this) {
-        snapshot = new (std::nothrow) HeadlessSurface(fw, fh, 0);
-        if (!snapshot || snapshot->Width() != fw || snapshot->Height() != fh) {
+        snapshot = new HeadlessSurface(fw, fh, 0);
+        if (snapshot->Width() != fw || snapshot->Height() != fh) {
             delete snapshot;
             return;
         }
@@ -518,5 +517,5 @@ void HeadlessGraphicsPeer::DrawThemedPart(int kind, int, int, const Rect& rect)
 
 GraphicsPeer* CreateGraphicsPeer(Graphics* graphics, void* surface, int width, int height)
 {
-    return new (std::nothrow) HeadlessGraphicsPeer(graphics, static_cast<HeadlessSurface*>(surface), width, height);
+    return new HeadlessGraphicsPeer(graphics, static_cast<HeadlessSurface*>(surface), width, height);
 }

@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessImagePeer.h"
 
 #include <cstring>
-#include <new>
 
 #include "foundation/Memory.h"
 #include "framework/graphics/Image.h"
@@ -42,7 +41,7 @@ int HeadlessImagePeer::Load(int kind, const ByteArray* bytes, ImageInfo& info)
         m_png = nullptr;
     }
     if (bytes)
-        m_png = new (std::nothrow) ByteArray(*bytes);
+        m_png = new ByteArray(*bytes);
     return PngReadHeader(m_png, &info);
 }
 
@@ -106,9 +105,7 @@ PixelBuffer* HeadlessImagePeer::ExportPixels()
     const u32* rgb = Rgb();
     if (!rgb || m_width <= 0 || m_height <= 0)
         return nullptr;
-    auto* buffer = new (std::nothrow) PixelBuffer();
-    if (!buffer)
-        return nullptr;
+    auto* buffer = new PixelBuffer();
     const std::size_t count = static_cast<std::size_t>(m_width) * m_height;
     buffer->width = m_width;
     buffer->height = m_height;
@@ -150,4 +147,4 @@ PixelBuffer* HeadlessImagePeer::ExportPixels()
     return buffer;
 }
 
-ImagePeer* CreateImagePeer(Image* image) { return new (std::nothrow) HeadlessImagePeer(image); }
+ImagePeer* CreateImagePeer(Image* image) { return new HeadlessImagePeer(image); }

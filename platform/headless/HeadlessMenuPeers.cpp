@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessMenuPeers.h"
 
-#include <new>
-
 #include "foundation/String.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
@@ -61,7 +59,7 @@ int HeadlessShortcutCombination(int key, int modifiers)
 MenuHandle HeadlessMenuBarPeer::Add(MenuHandle parent, const MenuItemSpec* item, int commandId, bool submenu)
 {
     HeadlessMenuItem* into = parent ? static_cast<HeadlessMenuItem*>(parent) : &m_root;
-    std::unique_ptr<HeadlessMenuItem> entry(new (std::nothrow) HeadlessMenuItem);
+    std::unique_ptr<HeadlessMenuItem> entry(new HeadlessMenuItem);
     if (!entry)
         return kMenuBarRoot;
     entry->commandId = commandId;
@@ -129,7 +127,7 @@ void HeadlessMenuBarPeer::UpdateMenu(HeadlessMenuItem& menu, CommandTarget& targ
             item->items.clear();
             int count = MruList::Count();
             for (int i = 0; i < count; ++i) {
-                std::unique_ptr<HeadlessMenuItem> entry(new (std::nothrow) HeadlessMenuItem);
+                std::unique_ptr<HeadlessMenuItem> entry(new HeadlessMenuItem);
                 if (!entry)
                     break;
                 entry->commandId = CmdOpenRecent1 + i;
@@ -138,8 +136,8 @@ void HeadlessMenuBarPeer::UpdateMenu(HeadlessMenuItem& menu, CommandTarget& targ
                 item->items.push_back(std::move(entry));
             }
             if (count > 0) {
-                std::unique_ptr<HeadlessMenuItem> separator(new (std::nothrow) HeadlessMenuItem);
-                std::unique_ptr<HeadlessMenuItem> clear(new (std::nothrow) HeadlessMenuItem);
+                std::unique_ptr<HeadlessMenuItem> separator(new HeadlessMenuItem);
+                std::unique_ptr<HeadlessMenuItem> clear(new HeadlessMenuItem);
                 if (separator && clear) {
                     separator->separator = true;
                     clear->commandId = CmdClearRecent;
@@ -241,10 +239,10 @@ void HeadlessPopupMenuPeer::UpdateStates(Component& target)
 
 MenuBarPeer* CreateMenuBarPeer(MenuBar* menuBar)
 {
-    return new (std::nothrow) HeadlessMenuBarPeer(menuBar);
+    return new HeadlessMenuBarPeer(menuBar);
 }
 
 PopupMenuPeer* CreatePopupMenuPeer(PopupMenu* menu)
 {
-    return new (std::nothrow) HeadlessPopupMenuPeer(menu);
+    return new HeadlessPopupMenuPeer(menu);
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "framework/graphics/Region.h"
 
@@ -195,4 +194,4 @@ bool HeadlessRegionPeer::IntersectsRect(const Rect& rect) const
     return false;
 }
 
-RegionPeer* CreateRegionPeer(Region*) { return new (std::nothrow) HeadlessRegionPeer(); }
+RegionPeer* CreateRegionPeer(Region*) { return new HeadlessRegionPeer(); }

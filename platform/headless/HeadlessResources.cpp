@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessResources.h"
 
 #include <map>
-#include <new>
 
 #include "foundation/ByteArray.h"
 #include "framework/Resources.h"
@@ -22,9 +21,7 @@ std::map<int, Override>& Overrides()
 
 ByteArray* CopyBytes(const u8* bytes, u32 size)
 {
-    ByteArray* copy = new (std::nothrow) ByteArray();
-    if (!copy)
-        return nullptr;
+    ByteArray* copy = new ByteArray();
     if (size > 0) {
         if (!copy->Reserve(size)) {
             copy->Release();

@@ -1,7 +1,6 @@
 #include "platform/headless/HeadlessSettingsStore.h"
 
 #include <map>
-#include <new>
 
 #include "foundation/ByteArray.h"
 #include "foundation/String.h"
@@ -31,7 +30,7 @@ Values& ValuesOf(const std::u16string& name)
 
 SettingsStore* CreateSettingsStore(const String& applicationName)
 {
-    return new (std::nothrow) HeadlessSettingsStore(applicationName);
+    return new HeadlessSettingsStore(applicationName);
 }
 
 HeadlessSettingsStore::HeadlessSettingsStore(const String& applicationName) : m_name(Units(applicationName)) {}

@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessSystemPeer.h"
 
-#include <new>
-
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/SystemServices.h"
@@ -19,7 +17,7 @@ void HeadlessSystemReset()
 
 SystemPeer* CreateSystemPeer()
 {
-    return new (std::nothrow) HeadlessSystemPeer();
+    return new HeadlessSystemPeer();
 }
 
 int HeadlessSystemPeer::PlatformKind()

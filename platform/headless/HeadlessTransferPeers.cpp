@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessTransferPeers.h"
 
-#include <new>
-
 #include "foundation/ByteArray.h"
 #include "foundation/File.h"
 #include "foundation/String.h"
@@ -23,9 +21,7 @@ std::map<std::u16string, u32>& NamedFormats()
 
 ByteArray* NewBytes(u32 type, const std::vector<u8>& platform)
 {
-    ByteArray* bytes = new (std::nothrow) ByteArray();
-    if (!bytes)
-        return nullptr;
+    ByteArray* bytes = new ByteArray();
     if (!TransferBytesAfterGet(type, platform.data(), u32(platform.size()), *bytes)) {
         bytes->Release();
         return nullptr;
@@ -68,12 +64,12 @@ u32 HeadlessClipboardFormat(const std::u16string& name)
 
 ClipboardPeer* CreateClipboardPeer()
 {
-    return new (std::nothrow) HeadlessClipboardPeer();
+    return new HeadlessClipboardPeer();
 }
 
 DragDataPeer* CreateDragDataPeer(DragEvent*, const DragDescription& description)
 {
-    return new (std::nothrow) HeadlessDragDataPeer(description);
+    return new HeadlessDragDataPeer(description);
 }
 
 HeadlessClipboardPeer::HeadlessClipboardPeer()

@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessWindowPeer.h"
 
-#include <new>
-
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
@@ -133,17 +131,14 @@ void HeadlessWindowPeer::RebuildBackBuffer()
 Graphics* HeadlessWindowPeer::BackBuffer()
 {
     if (!m_surface)
-        m_surface.reset(new (std::nothrow) HeadlessSurface(kScreenWidth, kScreenHeight, 0xFFFFFF));
-    if (!m_surface)
-        return nullptr;
+        m_surface.reset(new HeadlessSurface(kScreenWidth, kScreenHeight, 0xFFFFFF));
     if (m_backBuffer && (m_backBuffer->Width() != m_frame.width || m_backBuffer->Height() != m_frame.height)) {
         delete m_backBuffer;
         m_backBuffer = nullptr;
     }
     if (!m_backBuffer) {
-        m_backBuffer = new (std::nothrow) Graphics(m_surface.get(), m_frame.width, m_frame.height);
-        if (m_backBuffer)
-            m_backBuffer->SetBackgroundFrom(m_window);
+        m_backBuffer = new Graphics(m_surface.get(), m_frame.width, m_frame.height);
+        m_backBuffer->SetBackgroundFrom(m_window);
     }
     return m_backBuffer;
 }
@@ -165,9 +160,7 @@ Image* HeadlessWindowPeer::Snapshot()
 {
     if (!m_surface || m_frame.width <= 0 || m_frame.height <= 0)
         return nullptr;
-    HeadlessSurface* copy = new (std::nothrow) HeadlessSurface(m_frame.width, m_frame.height, 0);
-    if (!copy)
-        return nullptr;
+    HeadlessSurface* copy = new HeadlessSurface(m_frame.width, m_frame.height, 0);
     for (int y = 0; y < copy->Height() && y < m_surface->Height(); ++y) {
         for (int x = 0; x < copy->Width() && x < m_surface->Width(); ++x)
             copy->At(x, y) = m_surface->At(x, y);
@@ -253,5 +246,5 @@ HeadlessWindowPeer* HeadlessPeerOf(Window& window)
 
 WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)
 {
-    return new (std::nothrow) HeadlessWindowPeer(description, window, owner);
+    return new HeadlessWindowPeer(description, window, owner);
 }

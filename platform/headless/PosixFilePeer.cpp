@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <new>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -516,7 +515,7 @@ int PosixFilePeer::Seek(int offset, SeekOrigin origin)
 
 FilePeer* CreateFilePeer(const String& path)
 {
-    return new (std::nothrow) PosixFilePeer(path);
+    return new PosixFilePeer(path);
 }
 
 FilePeer* CreateFilePeerCopy(const File& file)
@@ -526,7 +525,7 @@ FilePeer* CreateFilePeerCopy(const File& file)
     }
     String path;
     file.GetPath(path);
-    return new (std::nothrow) PosixFilePeer(path);
+    return new PosixFilePeer(path);
 }
 
 FilePeer* CreateFilePeerInFolder(const File& folder, const String& name)
@@ -536,7 +535,7 @@ FilePeer* CreateFilePeerInFolder(const File& folder, const String& name)
     }
     String folderPath;
     folder.GetPath(folderPath);
-    return new (std::nothrow) PosixFilePeer(folderPath, name);
+    return new PosixFilePeer(folderPath, name);
 }
 
 bool GetSpecialFolderPath(SpecialFolder folder, String& path)

@@ -1,7 +1,5 @@
 #include "platform/win32/RegistrySettings.h"
 
-#include <new>
-
 #include "foundation/ByteArray.h"
 #include "foundation/Memory.h"
 #include "framework/SettingValue.h"
@@ -29,7 +27,7 @@ bool HasTerminatedText(const u8* value, u32 length)
 
 SettingsStore* CreateSettingsStore(const String& applicationName)
 {
-    return new (std::nothrow) RegistrySettings(applicationName);
+    return new RegistrySettings(applicationName);
 }
 
 RegistrySettings::RegistrySettings(const String& applicationName) : m_name(applicationName) {}

@@ -1,7 +1,5 @@
 #include "platform/win32/Win32AlertPeer.h"
 
-#include <new>
-
 #include "framework/Alert.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32System.h"
@@ -14,7 +12,7 @@ Win32AlertPeer::MessageBoxFunction s_messageBox = nullptr;
 
 AlertPeer* CreateAlertPeer(Alert* alert)
 {
-    return new (std::nothrow) Win32AlertPeer(alert);
+    return new Win32AlertPeer(alert);
 }
 
 void Win32AlertPeer::SetMessageBoxForTesting(MessageBoxFunction function)

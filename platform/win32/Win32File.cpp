@@ -5,7 +5,6 @@
 #include "platform/win32/TextBridge.h"
 
 #include <climits>
-#include <new>
 
 #include <shlobj.h>
 
@@ -358,7 +357,7 @@ int Win32File::Seek(int offset, SeekOrigin origin)
 
 FilePeer* CreateFilePeer(const String& path)
 {
-    return new (std::nothrow) Win32File(path);
+    return new Win32File(path);
 }
 
 FilePeer* CreateFilePeerCopy(const File& file)
@@ -368,7 +367,7 @@ FilePeer* CreateFilePeerCopy(const File& file)
     }
     String path;
     file.GetPath(path);
-    return new (std::nothrow) Win32File(path);
+    return new Win32File(path);
 }
 
 FilePeer* CreateFilePeerInFolder(const File& folder, const String& name)
@@ -378,7 +377,7 @@ FilePeer* CreateFilePeerInFolder(const File& folder, const String& name)
     }
     String folderPath;
     folder.GetPath(folderPath);
-    return new (std::nothrow) Win32File(folderPath, name);
+    return new Win32File(folderPath, name);
 }
 
 namespace {

@@ -4,8 +4,6 @@
 // The system peer's operation of that name is not the common dialog's macro.
 #undef ChooseColor
 
-#include <new>
-
 #include "foundation/CodePage.h"
 #include "framework/FileDialog.h"
 #include "framework/LocalString.h"
@@ -114,7 +112,7 @@ BOOL ShowCommonDialog(OPENFILENAMEW* record, bool save)
 
 FileDialogPeer* CreateFileDialogPeer(FileDialog* dialog)
 {
-    return new (std::nothrow) Win32FileDialogPeer(dialog);
+    return new Win32FileDialogPeer(dialog);
 }
 
 void Win32FileDialogPeer::SetDialogForTesting(DialogFunction function)

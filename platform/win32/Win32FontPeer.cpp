@@ -1,7 +1,6 @@
 #include "platform/win32/Win32FontPeer.h"
 
 #include <map>
-#include <new>
 #include <string>
 
 #include "framework/graphics/Font.h"
@@ -54,12 +53,12 @@ void CopyFace(WCHAR* target, const String& face)
 
 FontPeer* CreateFontPeer(Font*, const String& face, int size, int style, int antialias)
 {
-    return new (std::nothrow) Win32FontPeer(face, size, style, antialias);
+    return new Win32FontPeer(face, size, style, antialias);
 }
 
 FontPeer* CreateStockFontPeer(int kind, int style)
 {
-    return new (std::nothrow) Win32FontPeer(kind, style);
+    return new Win32FontPeer(kind, style);
 }
 
 LONG Win32FontPeer::HeightFor(int size)

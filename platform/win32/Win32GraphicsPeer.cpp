@@ -1,7 +1,6 @@
 #include "platform/win32/Win32GraphicsPeer.h"
 
 #include <cstddef>
-#include <new>
 
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Region.h"
@@ -36,7 +35,7 @@ bool Drawable(int w, int h)
 
 GraphicsPeer* CreateGraphicsPeer(Graphics* graphics, void* surface, int width, int height)
 {
-    return new (std::nothrow) Win32GraphicsPeer(graphics, static_cast<HDC>(surface), width, height);
+    return new Win32GraphicsPeer(graphics, static_cast<HDC>(surface), width, height);
 }
 
 bool ReadSurfacePixels(GraphicsPeer& peer, u32* pixels, std::size_t count)

@@ -4,7 +4,6 @@
 #include <olectl.h>
 
 #include <cstring>
-#include <new>
 
 #include "foundation/Memory.h"
 #include "framework/graphics/Image.h"
@@ -32,7 +31,7 @@ const bool s_bitmapImagesHandedIn = (Win32SetBitmapImageMaker([](HBITMAP adopted
 
 ImagePeer* CreateImagePeer(Image* image)
 {
-    return new (std::nothrow) Win32ImagePeer(image);
+    return new Win32ImagePeer(image);
 }
 
 Win32ImagePeer::~Win32ImagePeer()
@@ -88,7 +87,7 @@ int Win32ImagePeer::Load(int kind, const ByteArray* bytes, ImageInfo& info)
             m_png = nullptr;
         }
         if (bytes) {
-            m_png = new (std::nothrow) ByteArray(*bytes);
+            m_png = new ByteArray(*bytes);
             if (m_png && m_png->ByteLength() != bytes->ByteLength()) {
                 m_png->Release();
                 m_png = nullptr;
@@ -241,7 +240,7 @@ PixelBuffer* Win32ImagePeer::ExportPixels()
     if (width <= 0 || height <= 0) {
         return nullptr;
     }
-    PixelBuffer* buffer = new (std::nothrow) PixelBuffer();
+    PixelBuffer* buffer = new PixelBuffer();
     if (!buffer) {
         return nullptr;
     }

@@ -1,7 +1,5 @@
 #include "platform/win32/Win32RegionPeer.h"
 
-#include <new>
-
 #include "framework/graphics/Region.h"
 
 namespace {
@@ -24,7 +22,7 @@ LONG Cut(long long value)
 
 RegionPeer* CreateRegionPeer(Region*)
 {
-    Win32RegionPeer* peer = new (std::nothrow) Win32RegionPeer();
+    Win32RegionPeer* peer = new Win32RegionPeer();
     if (peer && !peer->Handle()) {
         delete peer;
         return nullptr;

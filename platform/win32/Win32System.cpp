@@ -1,7 +1,5 @@
 #include "platform/win32/Win32System.h"
 
-#include <new>
-
 #include "foundation/ByteArray.h"
 #include "framework/Resources.h"
 #include "platform/win32/TextBridge.h"
@@ -209,7 +207,7 @@ ByteArray* LoadResourceData(int id)
     if (!bytes && size > 0) {
         return nullptr;
     }
-    ByteArray* copy = new (std::nothrow) ByteArray();
+    ByteArray* copy = new ByteArray();
     if (!copy) {
         return nullptr;
     }

@@ -4,8 +4,6 @@
 // The operation of that name is not the common dialog's macro.
 #undef ChooseColor
 
-#include <new>
-
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/SystemServices.h"
@@ -26,7 +24,7 @@ constexpr BYTE kBatteryCharging = 8;
 
 SystemPeer* CreateSystemPeer()
 {
-    return new (std::nothrow) Win32SystemPeer();
+    return new Win32SystemPeer();
 }
 
 Win32SystemPeer::Win32SystemPeer()
