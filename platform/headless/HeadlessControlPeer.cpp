@@ -183,8 +183,14 @@ bool HeadlessControlPeer::Property(int code, void* argument)
             static_cast<String*>(argument)->AssignUnits(m_text.data(), u32(m_text.size()));
         return true;
     case kPropertySetText:
-        if (argument)
+        if (argument) {
             SetTextUnits(Units(*static_cast<const String*>(argument)));
+            // A Windows edit control reports a change of its text whoever made
+            // it (EN_CHANGE after WM_SETTEXT), so the program hears its own
+            // changes too and must tell them from the user's.
+            if (m_kind == kPeerTextField)
+                m_owner->FireAction(m_id);
+        }
         return true;
     case kPropertyGetMinimum:
     case kPropertyGetValue:
