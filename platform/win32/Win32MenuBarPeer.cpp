@@ -186,6 +186,9 @@ void Win32MenuBarPeer::UpdateMenu(HMENU menu, CommandTarget& target)
         if (state.handled && state.hasLabel) {
             String text;
             ItemText(state.label, int(item.id), text);
+            String shown;
+            if (Win32ReadMenuText(menu, UINT(i), shown))
+                Win32CarryMnemonic(shown, text);
             Win32WriteMenuText(menu, UINT(i), text);
         }
     }

@@ -125,6 +125,62 @@ bool Win32WriteMenuState(HMENU menu, UINT position, UINT state)
     return ::SetMenuItemInfoW(menu, position, TRUE, &info) != FALSE;
 }
 
+namespace {
+
+UniChar Lower(UniChar unit)
+{
+    return unit >= u'A' && unit <= u'Z' ? UniChar(unit - u'A' + u'a') : unit;
+}
+
+// The place of the first character before the tab that is not part of a doubled
+// "&" and passes the test, or -1.
+template <typename Test>
+int FirstMarkable(const String& text, Test test)
+{
+    for (u32 at = 0; at < text.Length(); ++at) {
+        UniChar unit = text.At(at);
+        if (unit == u'\t')
+            break;
+        if (unit == u'&') {
+            ++at;
+            continue;
+        }
+        if (test(Lower(unit)))
+            return int(at);
+    }
+    return -1;
+}
+
+void MarkAt(String& text, u32 at)
+{
+    String marked;
+    marked.AssignUnits(text.Data(), at);
+    marked.AppendWide(u"&");
+    marked.AppendUnits(text.Data() + at, text.Length() - at);
+    text.Assign(marked);
+}
+
+}  // namespace
+
+void Win32CarryMnemonic(const String& shown, String& text)
+{
+    UniChar letter = 0;
+    for (u32 at = 0; at + 1 < shown.Length(); ++at) {
+        if (shown.At(at) != u'&')
+            continue;
+        if (shown.At(at + 1) != u'&') {
+            letter = Lower(shown.At(at + 1));
+            break;
+        }
+        ++at;
+    }
+    if (!letter)
+        return;
+    int place = FirstMarkable(text, [letter](UniChar unit) { return unit == letter; });
+    if (place >= 0)
+        MarkAt(text, u32(place));
+}
+
 void Win32AssignMnemonics(HMENU menu)
 {
     std::u16string free(kMnemonicLetters);
@@ -135,26 +191,11 @@ void Win32AssignMnemonics(HMENU menu)
             continue;
         String text;
         if (!item.separator && Win32ReadMenuText(menu, UINT(i), text)) {
-            for (u32 at = 0; at < text.Length(); ++at) {
-                UniChar unit = text.At(at);
-                if (unit == u'\t')
-                    break;
-                if (unit == u'&') {
-                    // A doubled "&" is the character itself, never a mnemonic.
-                    ++at;
-                    continue;
-                }
-                UniChar lower = unit >= u'A' && unit <= u'Z' ? UniChar(unit - u'A' + u'a') : unit;
-                std::u16string::size_type slot = free.find(lower);
-                if (slot == std::u16string::npos)
-                    continue;
-                free.erase(slot, 1);
-                String marked;
-                marked.AssignUnits(text.Data(), at);
-                marked.AppendWide(u"&");
-                marked.AppendUnits(text.Data() + at, text.Length() - at);
-                Win32WriteMenuText(menu, UINT(i), marked);
-                break;
+            int place = FirstMarkable(text, [&free](UniChar unit) { return free.find(unit) != std::u16string::npos; });
+            if (place >= 0) {
+                free.erase(free.find(Lower(text.At(u32(place)))), 1);
+                MarkAt(text, u32(place));
+                Win32WriteMenuText(menu, UINT(i), text);
             }
         }
         if (item.submenu)

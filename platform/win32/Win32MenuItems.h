@@ -29,6 +29,12 @@ bool Win32ReadMenuText(HMENU menu, UINT position, String& text);
 bool Win32WriteMenuText(HMENU menu, UINT position, const String& text);
 bool Win32WriteMenuState(HMENU menu, UINT position, UINT state);
 
+// Marks in the new text (escaped, not yet marked) the mnemonic letter that the
+// item's shown text has, at its first place before the tab in any letter case;
+// nothing when the shown text has none or the new text lacks the letter. So an item
+// whose handler changes its label keeps its key.
+void Win32CarryMnemonic(const String& shown, String& text);
+
 // Gives every item of the menu a mnemonic: the first character before the tab that
 // is still free among "0123456789abcdefghjklmnopqrstuvwxyz" (never i), taken in any
 // letter case; an item without a free character gets none. Submenus get the same

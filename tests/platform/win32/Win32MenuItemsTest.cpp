@@ -74,6 +74,27 @@ TEST_P(MenuForms, MnemonicsTakeTheFirstFreeCharacterBeforeTheTab)
     }
 }
 
+TEST(Win32MenuItems, HandlerLabelsKeepTheItemsMnemonic)
+{
+    struct Case {
+        const char16_t* shown;
+        const char16_t* label;
+        const char16_t* result;
+    };
+    const Case cases[] = {
+        {u"&Add Bookmark\tCtrl+B", u"Remove Bookmark\tCtrl+B", u"Remove Bookm&ark\tCtrl+B"},
+        {u"Fi&nd\tShift+F3", u"Find Again\tShift+F3", u"Fi&nd Again\tShift+F3"},
+        {u"&Pride && Prejudice", u"A && p", u"A && &p"},       // a doubled "&" is skipped
+        {u"Go To Page", u"Go To Chapter", u"Go To Chapter"},  // no mnemonic to keep
+        {u"&Zoom\tZ", u"Fit\tZ", u"Fit\tZ"},                  // the letter only after the tab
+    };
+    for (const Case& c : cases) {
+        String text(c.label);
+        Win32CarryMnemonic(String(c.shown), text);
+        EXPECT_EQ(std::u16string(text.Data(), text.Length()), c.result);
+    }
+}
+
 TEST_P(MenuForms, LongTextsAndSubmenusKeepEverything)
 {
     std::u16string longLabel(300, u'w');

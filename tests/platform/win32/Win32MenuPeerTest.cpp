@@ -327,7 +327,7 @@ TEST_F(Win32MenuPeerTest, StatesLabelsAndRecentFilesComeFromTheHandlersAtEveryOp
     ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items[0].state & (MFS_CHECKED | MFS_GRAYED), UINT(MFS_CHECKED)) << "answered, enabled and checked";
     EXPECT_EQ(items[1].state & MFS_GRAYED, UINT(MFS_GRAYED)) << "nobody answers Save";
-    EXPECT_EQ(items[2].text, L"Find && Replace\tF3") << "a handler's label keeps its '&' and the shortcut";
+    EXPECT_EQ(items[2].text, L"&Find && Replace\tF3") << "a handler's label keeps its '&', the mnemonic and the shortcut";
     EXPECT_EQ(items[2].state & MFS_GRAYED, 0u);
     EXPECT_EQ(items[4].state & MFS_GRAYED, UINT(MFS_GRAYED)) << "answered disabled";
     EXPECT_EQ(items[7].state & MFS_GRAYED, 0u) << "Open Recent with entries";
