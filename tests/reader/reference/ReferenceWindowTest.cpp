@@ -289,6 +289,32 @@ TEST_F(ReferenceWindowTest, ALookUpWithNoBookAsksForOneAndShowsTheWordOnceItOpen
     Exit();
 }
 
+TEST_F(ReferenceWindowTest, TheLookUpCommandOpensTheDefaultBookOrAsksForOne)
+{
+    WriteWords(kWords, "Words");
+    Start();
+    HeadlessScriptAlertAnswer(2);
+    EXPECT_TRUE(program.App()->FireAction(CmdLookUpWord));
+    Pump();
+    ASSERT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Alerts()[0].substr(0, 14), "Look Up Word: ");
+    EXPECT_EQ(Reference(), nullptr);
+
+    // Once a reference book was shown, the command opens it again.
+    OpenBookEvent open(new File(String(kWords)), 0, 1);
+    program.App()->HandleEvent(EventOpenFile, &open);
+    Pump();
+    GetReferenceManager()->CloseAllWindows();
+    Pump();
+    ASSERT_EQ(Reference(), nullptr);
+    EXPECT_TRUE(program.App()->FireAction(CmdLookUpWord));
+    Pump();
+    EXPECT_NE(Reference(), nullptr);
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(GetReferenceManager()->PendingWord(), nullptr);
+    Exit();
+}
+
 TEST_F(ReferenceWindowTest, ASecondBookBecomesTheDefaultAndBothShowALookUp)
 {
     WriteWords(kWords, "Words");
