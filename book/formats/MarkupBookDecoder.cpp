@@ -636,7 +636,9 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
 
     u32 end = window;
     bool terminated = false;
-    for (u32 chunk = 1; chunk < window && !terminated; chunk += kSearchChunk) {
+    // From the position itself, as the text-built decoder does: a paragraph that
+    // starts on a line feed is that empty line, not the line after it too.
+    for (u32 chunk = 0; chunk < window && !terminated; chunk += kSearchChunk) {
         const u32 chunkEnd = std::min(chunk + kSearchChunk, window);
         if (!need(chunkEnd)) {
             MarkReadError();

@@ -416,6 +416,8 @@ TEST(MarkupBookDecoderTest, ParagraphsEndAtLineFeedsWhereverTheReadStarts)
         {"a carriage return, 600 letters, a line feed", "A\r" + letters600 + "\nend", {603, 3}},
         {"a carriage return, 100 letters, a line feed", "A\r" + letters100 + "\nend", {103, 3}},
         {"a line feed after carriage returns", "one\rtwo\r\nthree\rtail", {9, 10}},
+        // A paragraph that starts on a line feed is that line feed (an empty line).
+        {"a line feed first", "\nA\nB", {1, 2, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
