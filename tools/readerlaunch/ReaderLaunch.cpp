@@ -225,7 +225,8 @@ Run TimeLaunch(const std::wstring& exe, const std::wstring& arguments, const wch
         memory.cb = sizeof memory;
         if (::GetProcessMemoryInfo(info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
             run.peakWorkingSet = memory.PeakWorkingSetSize;
-            run.privateBytes = memory.PrivateUsage;
+            // Wine leaves PrivateUsage at 0; the committed bytes are the page-file usage.
+            run.privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
         }
     }
     Closing others{info.dwProcessId, true};
@@ -316,7 +317,7 @@ int main(int argc, char** argv)
 
     const std::wstring large = WriteSizedBook(L"orra-memory-book.zdb", memoryMegabytes);
     Run full = TimeLaunch(reader, L"\"" + large + L"\"", L"Orra Reader Window", true);
-    std::printf("reader, %d MB book, full screen: peak working set %.1f MB, private %.1f MB\n", memoryMegabytes,
+    std::printf("reader, %d MB book, full screen: peak working set %.1f MB, committed %.1f MB\n", memoryMegabytes,
                 double(full.peakWorkingSet) / 1048576.0, double(full.privateBytes) / 1048576.0);
     return 0;
 }
