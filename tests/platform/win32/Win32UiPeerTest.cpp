@@ -717,6 +717,22 @@ TEST_F(Win32UiTest, SlidersAndScrollBarsSendTheirCommands)
     delete window;
 }
 
+TEST_F(Win32UiTest, ReleasingTheMouseLetsGoOnlyOfItsOwnCapture)
+{
+    Window* window = ShownMain();
+    Panel* holder = new Panel(90, window);
+    window->Add(holder, nullptr);
+    Panel* other = new Panel(91, window);
+    window->Add(other, nullptr);
+    holder->CaptureMouse();
+    ASSERT_EQ(::GetCapture(), Win32HandleOf(*holder));
+    other->ReleaseMouse();
+    EXPECT_EQ(::GetCapture(), Win32HandleOf(*holder)) << "another window's capture stays";
+    holder->ReleaseMouse();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    delete window;
+}
+
 TEST_F(Win32UiTest, WheelStepsAddUpToNotches)
 {
     Window* window = ShownMain();
