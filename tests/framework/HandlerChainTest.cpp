@@ -8,7 +8,7 @@
 
 #include "framework/Event.h"
 #include "framework/EventHandler.h"
-#include "platform/headless/HeadlessEventQueue.h"
+#include "tests/framework/TransferTestPlatform.h"
 
 namespace {
 
@@ -376,11 +376,11 @@ TEST(HandlerChainTest, OwnedHandlerAddedToAContinuationIsDeletedAfterTheCall)
 class QueueTarget : public CommandTarget {
 public:
     QueueTarget() = default;
-    ~QueueTarget() override { HeadlessForgetTarget(this); }
+    ~QueueTarget() override { TestForgetTarget(this); }
     void AddHandler(EventHandler* handler, bool owned) override { m_chain.AddHandler(handler, owned); }
     void RemoveHandler(EventHandler* handler) override { m_chain.RemoveHandler(handler); }
     bool HandleEvent(EventType type, Event* payload) override { return m_chain.HandleEvent(type, payload); }
-    void PostEvent(EventType type, Event* payload, int) override { HeadlessPostEvent(this, type, payload); }
+    void PostEvent(EventType type, Event* payload, int) override { TestPostEvent(this, type, payload); }
 
 private:
     HandlerChain m_chain{nullptr};
@@ -405,7 +405,7 @@ TEST(PostedEventTest, PayloadIsDeletedAfterDeliveryHandledOrNot)
     target.PostEvent(kSomeEvent, new CountedEvent(deletions), kPostNormal);
     target.PostEvent(kSomeEvent + 1, nullptr, kPostNormal);
     EXPECT_TRUE(log.empty());  // nothing runs before the queue is pumped
-    EXPECT_EQ(HeadlessPumpEvents(), 2);
+    EXPECT_EQ(TestPumpEvents(), 2);
     EXPECT_EQ(log, (Log{"I:60", "I:61"}));
     EXPECT_EQ(deletions, 1);
     target.RemoveHandler(&ignores);
@@ -419,7 +419,7 @@ TEST(PostedEventTest, PostedActionRunsWhenEnabled)
     target.AddHandler(&knows, false);
     target.PostAction(42, kPostNormal);
     target.PostEvent(EventCommand, nullptr, kPostNormal);  // as PostAction does when out of memory
-    EXPECT_EQ(HeadlessPumpEvents(), 2);
+    EXPECT_EQ(TestPumpEvents(), 2);
     EXPECT_EQ(log, (Log{"K:update", "K:run"}));
     target.RemoveHandler(&knows);
 }
@@ -432,7 +432,7 @@ TEST(PostedEventTest, EventsOfAVanishedTargetAreNeverDelivered)
         target.PostEvent(kSomeEvent, new CountedEvent(deletions), kPostNormal);
     }
     EXPECT_EQ(deletions, 1);
-    EXPECT_EQ(HeadlessPumpEvents(), 0);
+    EXPECT_EQ(TestPumpEvents(), 0);
 }
 
 TEST(PostedEventTest, ChainPostDropsThePayload)
