@@ -38,10 +38,15 @@ list(APPEND ORRA_RESOURCE_FILES
   "180=${art_dir}/history.png"
   "181=${art_dir}/history-pressed.png"
   "182=${art_dir}/history-disabled.png")
-# Also drawn there, but not listed: the program's icons orra-reader.ico and
-# orra-reader-big.ico, icon resources of the Windows program's own resource
-# script, and orra-reader.png, the picture in the introduction book.
-# The icon buttons' arrows as Windows icon resources (IconButton.h), drawn there too.
+# Also drawn there, but not listed: orra-reader.png, the picture in the
+# introduction book. The program's icons and the icon buttons' arrows are icon
+# resources of the Windows programs (IconButton.h), drawn there too.
+# The program's icons are listed here too, not in the program's own resource
+# script: every resource script numbers the single images of its icons from 1,
+# so icons from two scripts in one program would share images and show each
+# other's pictures.
 set(ORRA_ICON_FILES
+  "1=${art_dir}/orra-reader.ico"
+  "2=${art_dir}/orra-reader-big.ico"
   "106=${art_dir}/arrow-up.ico"
   "107=${art_dir}/arrow-down.ico")
