@@ -41,7 +41,7 @@ Graphics::Graphics(void* surface, int width, int height)
     m_font = FontCache::Get(face, 9, 0, 1);
     if (!m_font)
         m_font = new Font(face, 9, 0, 1);
-    m_peer = CreateGraphicsPeer(this, surface, width, height);
+    m_peer.reset(CreateGraphicsPeer(this, surface, width, height));
     if (m_peer)
         m_peer->SelectFont();
 }
@@ -49,7 +49,7 @@ Graphics::Graphics(void* surface, int width, int height)
 Graphics::~Graphics()
 {
     DropTexture();
-    delete m_peer;
+    m_peer.reset();
     if (m_font)
         m_font->Release();
 }

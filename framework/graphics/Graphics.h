@@ -10,6 +10,8 @@
 //
 // Without a peer (out of memory) drawing does nothing and measurements answer 0.
 
+#include <memory>
+
 #include "framework/graphics/BackgroundSource.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/GraphicsPeer.h"
@@ -96,14 +98,14 @@ public:
     int TextureMode() const { return m_textureMode; }
     const Rect& TextureArea() const { return m_textureArea; }
 
-    GraphicsPeer* Peer() const { return m_peer; }
+    GraphicsPeer* Peer() const { return m_peer.get(); }
 
 private:
     const InHouseWidthTable* WidthTable();
     void DropTexture();
     void DrawTexture(const Rect& limit);
 
-    GraphicsPeer* m_peer = nullptr;
+    std::unique_ptr<GraphicsPeer> m_peer;
     Font* m_font = nullptr;
     Image* m_texture = nullptr;
     int m_textureMode = kTextureStretch;

@@ -42,8 +42,7 @@ HeadlessWindowPeer::~HeadlessWindowPeer()
 {
     if (m_shown)
         Block(false);
-    delete m_backBuffer;
-    m_backBuffer = nullptr;
+    m_backBuffer.reset();
 }
 
 void HeadlessWindowPeer::SetShown(bool shown)
@@ -118,8 +117,7 @@ void HeadlessWindowPeer::FrameChanged()
 void HeadlessWindowPeer::RebuildBackBuffer()
 {
     m_builtSize = Size(m_frame.width, m_frame.height);
-    delete m_backBuffer;
-    m_backBuffer = nullptr;
+    m_backBuffer.reset();
     m_surface.reset();
     ++m_rebuilds;
     BackBuffer();
@@ -133,14 +131,13 @@ Graphics* HeadlessWindowPeer::BackBuffer()
     if (!m_surface)
         m_surface.reset(new HeadlessSurface(kScreenWidth, kScreenHeight, 0xFFFFFF));
     if (m_backBuffer && (m_backBuffer->Width() != m_frame.width || m_backBuffer->Height() != m_frame.height)) {
-        delete m_backBuffer;
-        m_backBuffer = nullptr;
+        m_backBuffer.reset();
     }
     if (!m_backBuffer) {
-        m_backBuffer = new Graphics(m_surface.get(), m_frame.width, m_frame.height);
+        m_backBuffer = std::make_unique<Graphics>(m_surface.get(), m_frame.width, m_frame.height);
         m_backBuffer->SetBackgroundFrom(m_window);
     }
-    return m_backBuffer;
+    return m_backBuffer.get();
 }
 
 void HeadlessWindowPeer::Draw(bool withChildren)

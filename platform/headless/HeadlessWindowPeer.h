@@ -77,7 +77,7 @@ private:
     bool m_blockedAll = false;
     String m_title;
     std::unique_ptr<HeadlessSurface> m_surface;
-    Graphics* m_backBuffer = nullptr;
+    std::unique_ptr<Graphics> m_backBuffer;
     bool m_shownOnce = false;
     bool m_minimized = false;
     bool m_fullScreen = false;
