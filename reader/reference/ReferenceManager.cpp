@@ -276,6 +276,19 @@ ReferencePanel* ReferenceManager::OpenPanel(int i) const
     return nullptr;
 }
 
+void ReferenceManager::ForgetPanel(ReferencePanel* panel)
+{
+    for (PanelNode** link = &m_panels; *link;) {
+        if ((*link)->panel == panel) {
+            PanelNode* node = *link;
+            *link = node->next;
+            delete node;
+        } else {
+            link = &(*link)->next;
+        }
+    }
+}
+
 void ReferenceManager::SetDefaultReference(const File& file)
 {
     delete m_default;

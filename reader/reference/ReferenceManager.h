@@ -80,6 +80,9 @@ public:
     // The panels shown now, the most recently shown first.
     int OpenPanelCount() const;
     ReferencePanel* OpenPanel(int i) const;
+    // Unlinks a panel that goes without its window's closing event (a window
+    // deleted while still open), so no look-up reaches it afterwards.
+    void ForgetPanel(ReferencePanel* panel);
 
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
 

@@ -314,6 +314,8 @@ ReferencePanel::~ReferencePanel()
     // children (the definition view takes its pictures from the book) go before
     // the book, and the sidecar is written last.
     ReleaseHandlers();
+    if (ReferenceManager* manager = GetReferenceManager())
+        manager->ForgetPanel(this);
     while (ChildCount() > 0) {
         Component* child = ChildAt(0);
         Remove(child);

@@ -121,6 +121,15 @@ TEST_F(ReferenceWindowTest, OpensInItsOwnWindowAndBecomesTheDefaultBook)
     window->SetVisible(false);
     window->SetVisible(true);
     EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 1);
+    // A window deleted without closing (as the application deletes the windows
+    // left at its end) takes its panel off the list too.
+    delete window;
+    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 0);
+    // A look-up now opens the default book again and shows the word there.
+    GetReferenceManager()->LookUp(String(u"abbey"));
+    Pump();
+    ASSERT_NE(Reference(), nullptr);
+    EXPECT_EQ(FieldText(*Reference()->Panel()), u"abbey");
     Exit();
 }
 
