@@ -132,6 +132,8 @@ ReaderApp::~ReaderApp()
         services.closeAboutBox();
     if (services.closeThemeManagerWindow)
         services.closeThemeManagerWindow();
+    if (services.closePenColorsWindow)
+        services.closePenColorsWindow();
     SavePenSettings();
     DestroyThemeManager();
     RemoveHandler(this);

@@ -5,6 +5,7 @@
 #include "framework/Event.h"
 #include "reader/CommandLineOpener.h"
 #include "reader/ReaderApp.h"
+#include "reader/dialogs/SettingsServices.h"
 #include "reader/reference/ReferenceServices.h"
 
 ReaderProgram::~ReaderProgram()
@@ -17,6 +18,7 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
     if (m_app)
         return true;
     InstallReferenceServices();
+    InstallSettingsServices();
     m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
     if (!m_app)
         return false;

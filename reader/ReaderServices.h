@@ -33,6 +33,8 @@ struct ReaderServices {
     std::function<void()> showThemeManagerWindow;
     std::function<void()> closeThemeManagerWindow;
     std::function<void()> showPenColorsWindow;
+    // At shut-down, before the pens are saved.
+    std::function<void()> closePenColorsWindow;
     std::function<void()> showAutoScrollSettings;
     // Made after the application's own handlers, so it hears application events
     // first; destroyed first, saving its look-up history.

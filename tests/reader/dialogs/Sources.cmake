@@ -1,2 +1,4 @@
 # Tests of reader/dialogs, relative to tests/reader/.
-list(APPEND READER_TEST_SOURCES)
+list(APPEND READER_TEST_SOURCES
+  dialogs/NotesDialogTest.cpp
+  dialogs/PenColorsWindowTest.cpp)

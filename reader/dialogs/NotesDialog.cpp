@@ -1,0 +1,300 @@
+#include "reader/dialogs/NotesDialog.h"
+
+#include <algorithm>
+#include <new>
+
+#include "foundation/String.h"
+#include "framework/Alert.h"
+#include "framework/Event.h"
+#include "framework/LocalString.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/PushButton.h"
+#include "reader/ReaderEvents.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/PenState.h"
+#include "reader/dialogs/NoteEditor.h"
+#include "reader/dialogs/NotesList.h"
+#include "reader/views/BookView.h"
+#include "reader/views/BookViewEvents.h"
+
+namespace {
+
+constexpr int kStrDone = 7;
+constexpr int kStrAdd = 13;
+constexpr int kStrRemove = 14;
+constexpr int kStrShow = 15;
+constexpr int kStrNotes = 53;
+constexpr int kStrRemoveNoteQuestion = 91;
+constexpr int kStrRemoveNoteDetail = 92;
+constexpr int kKeyEscape = 1;
+
+String Text(int id, const char16_t* fallback)
+{
+    const String* text = LocalString(id);
+    return text ? String(*text) : String(fallback);
+}
+
+Size PreferredOf(Component& component)
+{
+    Size size;
+    component.GetPreferredSize(size);
+    return size;
+}
+
+}  // namespace
+
+NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
+    : FrameworkDialog(kCommandId, owner), m_view(view)
+{
+    SetTitle(Text(kStrNotes, u"Notes"));
+    const String* colon = LocalStringColon(kStrNotes);
+    m_label = new Label(kLabelId, colon ? *colon : String(u"Notes:"), this);
+    Add(m_label, nullptr);
+    m_list = new NotesList(view, this);
+    Add(m_list, nullptr);
+    m_editor = new NoteEditor(this);
+    Add(m_editor, nullptr);
+    m_show = new PushButton(kShowId, Text(kStrShow, u"Show"), this);
+    Add(m_show, nullptr);
+    m_add = new PushButton(kAddId, Text(kStrAdd, u"Add"), this);
+    Add(m_add, nullptr);
+    m_remove = new PushButton(kRemoveId, Text(kStrRemove, u"Remove"), this);
+    Add(m_remove, nullptr);
+    m_done = new PushButton(kDoneId, Text(kStrDone, u"Done"), this);
+    Add(m_done, nullptr);
+    AddHandler(static_cast<EventHandler*>(this), false);
+
+    SelectNote(noteIndex >= 0 && noteIndex < m_list->ItemCount() ? noteIndex : -1);
+    if (noteIndex >= 0 && m_list->GetSelection() >= 0)
+        m_editor->RequestFocus();
+    else
+        m_list->RequestFocus();
+    HandleEvent(EventRefreshCommands, nullptr);
+}
+
+NotesDialog::~NotesDialog()
+{
+    RemoveHandler(static_cast<EventHandler*>(this));
+}
+
+int NotesDialog::SelectedNote() const
+{
+    return m_view.GetAnnotations().NoteIndexOfSerial(m_selectedSerial);
+}
+
+int NotesDialog::ColumnWidth()
+{
+    const int b = UnitsToPixels(2);
+    const int widest = std::max({PreferredOf(*m_show).width, PreferredOf(*m_add).width, PreferredOf(*m_remove).width});
+    return std::max(PreferredOf(*m_editor).width, 3 * widest + 2 * b);
+}
+
+void NotesDialog::GetPreferredSize(Size& size)
+{
+    const int a = UnitsToPixels(5);
+    const int column = ColumnWidth();
+    size = Size(3 * a + 2 * column, PreferredOf(*m_editor).height + 3 * a + PreferredOf(*m_done).height);
+}
+
+void NotesDialog::DoLayout()
+{
+    const int a = UnitsToPixels(5);
+    const int b = UnitsToPixels(2);
+    const int column = ColumnWidth();
+    const int editorHeight = PreferredOf(*m_editor).height;
+    const int labelHeight = PreferredOf(*m_label).height;
+    m_label->SetBounds(Rect(a, a, column, labelHeight));
+    m_list->SetBounds(Rect(a, a + labelHeight + b, column, editorHeight - labelHeight - b));
+    m_editor->SetBounds(Rect(column + 2 * a, a, column, editorHeight));
+    const Size add = PreferredOf(*m_add);
+    const int buttonWidth = std::max(add.width, PreferredOf(*m_remove).width);
+    const int y = 2 * a + editorHeight;
+    m_show->SetBounds(Rect(a, y, buttonWidth, add.height));
+    m_add->SetBounds(Rect(a + (column - buttonWidth) / 2, y, buttonWidth, add.height));
+    m_remove->SetBounds(Rect(a + column - buttonWidth, y, buttonWidth, add.height));
+    Size size;
+    GetSize(size);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetInsets(top, left, bottom, right);
+    const Size done = PreferredOf(*m_done);
+    m_done->SetBounds(Rect(size.width - left - right - a - done.width, y, done.width, done.height));
+    m_list->DoLayout();
+    m_editor->DoLayout();
+}
+
+void NotesDialog::SelectNote(int index)
+{
+    m_listFollows = false;
+    m_list->Select(index, true, false);
+    m_listFollows = true;
+    m_selectedSerial = m_view.GetAnnotations().NoteSerial(index);
+    LoadSelectedNote();
+}
+
+void NotesDialog::LoadSelectedNote()
+{
+    u32 start = 0;
+    u32 end = 0;
+    int pen = 0;
+    String quote;
+    String text;
+    if (m_view.GetAnnotations().GetNote(SelectedNote(), start, end, pen, quote, text))
+        m_editor->SetNote(pen, &quote, &text);
+    else
+        m_editor->SetNote(0, nullptr, nullptr);
+}
+
+bool NotesDialog::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnCommand(*command);
+    }
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnUpdateCommand(*command);
+    }
+    case EventKey: {
+        const KeyEvent* key = static_cast<const KeyEvent*>(payload);
+        if (!key || key->keyCode != kKeyEscape)
+            return false;
+        m_done->Click();
+        return true;
+    }
+    case EventRemoveNoteAnswer:
+        RemoveAnswered(payload);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NotesDialog::OnCommand(CommandEvent& command)
+{
+    switch (command.id) {
+    case NotesList::kId: {
+        if (!m_listFollows)
+            return true;
+        const ListCommandEvent* list = dynamic_cast<const ListCommandEvent*>(&command);
+        if (list && list->doubleClick) {
+            m_show->Click();
+            return true;
+        }
+        m_selectedSerial = m_view.GetAnnotations().NoteSerial(m_list->GetSelection());
+        LoadSelectedNote();
+        if (m_list->GetSelection() >= 0)
+            m_editor->RequestFocus();
+        HandleEvent(EventRefreshCommands, nullptr);
+        return true;
+    }
+    case NoteEditor::kId:
+        StoreEdit();
+        return true;
+    case kDoneId:
+        End(kDoneId);
+        return true;
+    case kShowId: {
+        const int note = SelectedNote();
+        if (note >= 0) {
+            NoteIndexEvent show(note);
+            m_view.HandleEvent(EventShowNote, &show);
+        }
+        return true;
+    }
+    case kAddId:
+        AddNote();
+        return true;
+    case kRemoveId:
+        AskRemove();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NotesDialog::OnUpdateCommand(CommandEvent& command)
+{
+    switch (command.id) {
+    case NotesList::kId:
+    case kLabelId:
+    case kDoneId:
+        command.enabled = 1;
+        return true;
+    case kAddId:
+        // The blank left page of a spread has no text to attach a note to.
+        command.enabled = m_view.CurrentPage() >= 0 && m_view.PageCount() > 0 ? 1 : 0;
+        return true;
+    case NoteEditor::kId:
+    case kShowId:
+    case kRemoveId:
+        command.enabled = SelectedNote() >= 0 ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void NotesDialog::StoreEdit()
+{
+    const int note = SelectedNote();
+    AnnotationStore& store = m_view.GetAnnotations();
+    u32 start = 0;
+    u32 end = 0;
+    int formerPen = 0;
+    String quote;
+    String text;
+    if (!store.GetNote(note, start, end, formerPen, quote, text))
+        return;
+    store.SetNote(note, m_editor->GetPen(), &m_editor->GetName(), &m_editor->GetText());
+    if (formerPen != m_editor->GetPen()) {
+        m_view.Invalidate();
+        m_view.UpdateNow();
+    }
+    m_listFollows = false;
+    m_list->Select(note, false, false);
+    m_list->Invalidate();
+    m_listFollows = true;
+}
+
+void NotesDialog::AddNote()
+{
+    const int note = m_view.AddNoteOnPage(GetCurrentPen(), false);
+    if (note < 0)
+        return;
+    m_list->Refill();
+    SelectNote(note);
+    m_editor->RequestFocus();
+    HandleEvent(EventRefreshCommands, nullptr);
+}
+
+void NotesDialog::AskRemove()
+{
+    if (SelectedNote() < 0)
+        return;
+    m_removeSerial = m_selectedSerial;
+    const String title(u"Remove Note");
+    const String text = Text(kStrRemoveNoteQuestion, u"Remove Note?");
+    const String detail = Text(kStrRemoveNoteDetail, u"");
+    Alert* alert = new (std::nothrow) Alert(EventRemoveNoteAnswer, &title, &text, &detail, Alert::kIconWarning,
+                                            Alert::kButtonsOkCancel, this);
+    if (alert)
+        alert->Show();
+}
+
+void NotesDialog::RemoveAnswered(Event* payload)
+{
+    const CommandEvent* answer = AsCommandEvent(payload);
+    const int note = m_view.GetAnnotations().NoteIndexOfSerial(m_removeSerial);
+    m_removeSerial = 0xFFFFFFFFu;
+    if (!answer || answer->id != Alert::kAnswerOk || note < 0)
+        return;
+    NoteIndexEvent removed(note);
+    m_view.HandleEvent(EventNoteRemoved, &removed);
+    m_list->Refill();
+    const int count = m_list->ItemCount();
+    SelectNote(note < count ? note : count - 1);
+    if (m_list->GetSelection() >= 0)
+        m_editor->RequestFocus();
+    HandleEvent(EventRefreshCommands, nullptr);
+}

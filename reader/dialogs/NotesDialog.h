@@ -1,0 +1,72 @@
+#pragma once
+// The Notes dialog of one book view: the list of the book's notes beside the
+// editor of the selected one. Every edit goes into the view's annotation store at
+// once; "Show" sends the view to the note, "Add" makes a note at the start of the
+// current page, "Remove" asks first and lets the view remove it.
+//
+// The dialog keeps no copy of the notes. It follows the selected note by its
+// serial, not its index, so a note added or removed meanwhile (which renumbers the
+// notes after it) never makes an edit or a removal reach another note.
+
+#include "framework/EventHandler.h"
+#include "framework/ui/FrameworkDialog.h"
+
+class BookView;
+class CommandEvent;
+class Label;
+class NoteEditor;
+class NotesList;
+class PushButton;
+
+class NotesDialog : public FrameworkDialog, private EventHandler {
+public:
+    static constexpr int kCommandId = 102;
+    static constexpr int kLabelId = 325;
+    static constexpr int kDoneId = 331;
+    static constexpr int kShowId = 332;
+    static constexpr int kAddId = 334;
+    static constexpr int kRemoveId = 335;
+
+    // The view is borrowed and must outlive the dialog; noteIndex -1 selects
+    // nothing and gives the list the focus.
+    NotesDialog(BookView& view, int noteIndex, Window* owner);
+    ~NotesDialog() override;
+
+    void GetPreferredSize(Size& size) override;
+    void DoLayout() override;
+
+    NotesList& List() const { return *m_list; }
+    NoteEditor& Editor() const { return *m_editor; }
+    PushButton& ShowButton() const { return *m_show; }
+    PushButton& AddButton() const { return *m_add; }
+    PushButton& RemoveButton() const { return *m_remove; }
+    PushButton& DoneButton() const { return *m_done; }
+    // The index of the selected note as the store numbers it now, or -1.
+    int SelectedNote() const;
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    bool OnCommand(CommandEvent& command);
+    bool OnUpdateCommand(CommandEvent& command);
+    // Selects the row (or nothing) without a command, and loads it into the editor.
+    void SelectNote(int index);
+    void LoadSelectedNote();
+    void StoreEdit();
+    void AddNote();
+    void AskRemove();
+    void RemoveAnswered(Event* payload);
+    int ColumnWidth();
+
+    BookView& m_view;
+    Label* m_label = nullptr;
+    NotesList* m_list = nullptr;
+    NoteEditor* m_editor = nullptr;
+    PushButton* m_done = nullptr;
+    PushButton* m_show = nullptr;
+    PushButton* m_add = nullptr;
+    PushButton* m_remove = nullptr;
+    bool m_listFollows = true;
+    u32 m_selectedSerial = 0xFFFFFFFFu;
+    // The note the remove alert asks about.
+    u32 m_removeSerial = 0xFFFFFFFFu;
+};

@@ -1,0 +1,245 @@
+// The Notes dialog over a real book view, driven through its controls: the page
+// prefixes of the rows, a book without notes, Add (and not on the blank page),
+// edits stored at once, Show going to the note's page, removal asked first with the
+// selection moving on, a removal answered after the notes were renumbered, Escape,
+// and the book view's Notes command opening the dialog once installed.
+
+#include <memory>
+
+#include "book/layout/PaginationCache.h"
+#include "framework/Settings.h"
+#include "framework/ui/DropDownList.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/TextField.h"
+#include "framework/ui/TextView.h"
+#include "platform/headless/HeadlessControlPeer.h"
+#include "platform/headless/HeadlessDialogPeers.h"
+#include "reader/ReaderCommands.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/dialogs/NoteEditor.h"
+#include "reader/dialogs/NotesDialog.h"
+#include "reader/dialogs/NotesList.h"
+#include "reader/dialogs/SettingsServices.h"
+#include "platform/headless/HeadlessComponentPeer.h"
+#include "platform/headless/HeadlessUiState.h"
+#include "tests/reader/dialogs/SettingsTestSupport.h"
+#include "tests/reader/views/BookViewFixture.h"
+
+namespace {
+
+std::u16string Text(const String& text)
+{
+    return std::u16string(text.Data(), text.Length());
+}
+
+class NotesDialogTest : public BookViewTest {
+protected:
+    void SetUp() override
+    {
+        BookViewTest::SetUp();
+        Open(WriteProseBook());
+        PaginateAll();
+    }
+
+    void TearDown() override
+    {
+        delete dialog;
+        dialog = nullptr;
+        BookViewTest::TearDown();
+    }
+
+    NotesDialog& OpenDialog(int note = -1)
+    {
+        dialog = new NotesDialog(*view, note, window);
+        dialog->Show();
+        return *dialog;
+    }
+
+    // A highlight of 15 characters starting 5 into page n; its index.
+    int HighlightOnPage(int n, const char16_t* quote = nullptr)
+    {
+        const u32 start = view->GetPagination().PageStart(u32(n));
+        const int note = view->AddHighlight(start + 5, start + 20, 1, false);
+        if (quote) {
+            String text(quote);
+            view->GetAnnotations().SetNote(note, 1, &text, nullptr);
+        }
+        return note;
+    }
+
+    std::u16string Row(int i)
+    {
+        String text;
+        int pen = 0;
+        EXPECT_TRUE(dialog->List().RowText(i, text, pen));
+        return Text(text);
+    }
+
+    std::u16string Quote(int i)
+    {
+        u32 start = 0, end = 0;
+        int pen = 0;
+        String quote, text;
+        view->GetAnnotations().GetNote(i, start, end, pen, quote, text);
+        return Text(quote);
+    }
+
+    NotesDialog* dialog = nullptr;
+};
+
+TEST_F(NotesDialogTest, RowsShowThePagesEachNoteCovers)
+{
+    HighlightOnPage(11, u"within");
+    const u32 last = view->GetPagination().PageStart(12) - 4;
+    const int across = view->AddHighlight(last, last + 30, 2, false);
+    String name(u"across");
+    view->GetAnnotations().SetNote(across, 2, &name, nullptr);
+    OpenDialog();
+    ASSERT_EQ(2, dialog->List().ItemCount());
+    EXPECT_EQ(u"p. 12: within", Row(0));
+    EXPECT_EQ(u"pp. 12-13: across", Row(1));
+    EXPECT_EQ(-1, dialog->List().GetSelection());
+}
+
+TEST_F(NotesDialogTest, ABookWithoutNotesStillAddsOneAtTheCurrentPage)
+{
+    view->GoToPage(7, BookView::ShowNow::Yes);
+    OpenDialog();
+    EXPECT_EQ(0, dialog->List().ItemCount());
+    EXPECT_FALSE(dialog->ShowButton().IsEnabled());
+    EXPECT_FALSE(dialog->RemoveButton().IsEnabled());
+    ASSERT_TRUE(dialog->AddButton().IsEnabled());
+    ASSERT_TRUE(HeadlessClick(dialog->AddButton()));
+    ASSERT_EQ(1, view->GetAnnotations().NoteCount());
+    EXPECT_EQ(1, dialog->List().ItemCount());
+    EXPECT_EQ(0, dialog->List().GetSelection());
+    EXPECT_EQ(0, dialog->SelectedNote());
+    EXPECT_TRUE(dialog->RemoveButton().IsEnabled());
+    EXPECT_EQ(u"p. 8: ", Row(0).substr(0, 6));
+}
+
+TEST_F(NotesDialogTest, AddIsDisabledOnTheBlankLeftPage)
+{
+    Settings::SetBool(String(u"TwoPages"), true);
+    view->HandleEvent(EventViewSettingsChanged, nullptr);
+    view->GoToPage(0, BookView::ShowNow::Yes);
+    ASSERT_EQ(-1, view->CurrentPage());
+    OpenDialog();
+    EXPECT_FALSE(dialog->AddButton().IsEnabled());
+    EXPECT_FALSE(HeadlessClick(dialog->AddButton()));
+    EXPECT_EQ(0, view->GetAnnotations().NoteCount());
+    Settings::SetBool(String(u"TwoPages"), false);
+}
+
+TEST_F(NotesDialogTest, EditsAreStoredAtOnceAndShowGoesToTheNote)
+{
+    HighlightOnPage(3, u"first");
+    HighlightOnPage(20, u"second");
+    OpenDialog(1);
+    EXPECT_EQ(1, dialog->List().GetSelection());
+    String shown;
+    dialog->Editor().NameField().GetText(shown);
+    EXPECT_EQ(u"second", Text(shown));
+
+    ASSERT_TRUE(HeadlessType(dialog->Editor().NameField(), String(u"renamed")));
+    EXPECT_EQ(u"renamed", Quote(1));
+    ASSERT_TRUE(HeadlessType(dialog->Editor().TextArea(), String(u"my thoughts")));
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    ASSERT_TRUE(view->GetAnnotations().GetNote(1, start, end, pen, quote, text));
+    EXPECT_EQ(u"my thoughts", Text(text));
+    ASSERT_TRUE(HeadlessChoose(dialog->Editor().PenList(), 3));
+    ASSERT_TRUE(view->GetAnnotations().GetNote(1, start, end, pen, quote, text));
+    EXPECT_EQ(3, pen);
+    EXPECT_EQ(u"renamed", Text(quote)) << "a pen change keeps the name";
+    EXPECT_EQ(1, dialog->List().GetSelection());
+
+    // Choosing the other row loads it; Show sends the view there.
+    ASSERT_TRUE(ClickListRow(dialog->List(), 0));
+    dialog->Editor().NameField().GetText(shown);
+    EXPECT_EQ(u"first", Text(shown));
+    ASSERT_TRUE(HeadlessClick(dialog->ShowButton()));
+    EXPECT_EQ(3, view->CurrentPage());
+    EXPECT_EQ(u"first", Quote(0)) << "loading a note into the editor stores nothing";
+}
+
+TEST_F(NotesDialogTest, RemovingAsksFirstAndTheSelectionMovesOn)
+{
+    HighlightOnPage(3, u"one");
+    HighlightOnPage(6, u"two");
+    HighlightOnPage(9, u"three");
+    OpenDialog(2);
+
+    HeadlessScriptAlertAnswer(2);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    Pump();
+    ASSERT_EQ(1u, HeadlessShownAlerts().size());
+    EXPECT_EQ(u"Remove Note", HeadlessShownAlerts()[0].caption);
+    EXPECT_EQ(3, view->GetAnnotations().NoteCount()) << "cancelled";
+
+    // The last note goes: the new last one is selected.
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    Pump();
+    ASSERT_EQ(2, view->GetAnnotations().NoteCount());
+    EXPECT_EQ(u"two", Quote(1));
+    EXPECT_EQ(1, dialog->List().GetSelection());
+    String shown;
+    dialog->Editor().NameField().GetText(shown);
+    EXPECT_EQ(u"two", Text(shown));
+
+    // Removing "one" while a note is added before it meanwhile removes "one" still.
+    ASSERT_TRUE(ClickListRow(dialog->List(), 0));
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    HighlightOnPage(1, u"earlier");
+    Pump();
+    ASSERT_EQ(2, view->GetAnnotations().NoteCount());
+    EXPECT_EQ(u"earlier", Quote(0));
+    EXPECT_EQ(u"two", Quote(1));
+
+    // The only note left goes: the editor is empty and nothing is selected.
+    view->GetAnnotations().RemoveNote(0);
+    dialog->List().Refill();
+    ASSERT_TRUE(ClickListRow(dialog->List(), 0));
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    Pump();
+    EXPECT_EQ(0, view->GetAnnotations().NoteCount());
+    EXPECT_EQ(-1, dialog->List().GetSelection());
+    dialog->Editor().NameField().GetText(shown);
+    EXPECT_EQ(u"", Text(shown));
+    EXPECT_FALSE(dialog->RemoveButton().IsEnabled());
+}
+
+TEST_F(NotesDialogTest, EscapeAndDoneEndTheDialog)
+{
+    OpenDialog();
+    KeyEvent escape(0, 0, 1, 0);
+    EXPECT_TRUE(dialog->HandleEvent(EventKey, &escape));
+    EXPECT_TRUE(dialog->HasEnded());
+    // The result event owns the dialog now.
+    dialog = nullptr;
+    Pump();
+}
+
+TEST_F(NotesDialogTest, TheBookViewOpensItOnceInstalled)
+{
+    HighlightOnPage(4, u"here");
+    EXPECT_EQ(0, OpenDialogCount());
+    InstallSettingsServices();
+    CommandEvent notes(CmdNotes);
+    view->HandleEvent(EventUpdateCommand, &notes);
+    EXPECT_EQ(1, notes.enabled);
+    view->HandleEvent(EventCommand, &notes);
+    EXPECT_EQ(1, OpenDialogCount());
+    // The dialog has the focus, on its list.
+    auto* focused = dynamic_cast<HeadlessComponentPeer*>(HeadlessUi().focused);
+    ASSERT_NE(focused, nullptr);
+    dialog = dynamic_cast<NotesDialog*>(focused->Owner()->GetWindow());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(&dialog->List(), focused->Owner());
+}
+
+}  // namespace
