@@ -4,7 +4,8 @@
 // long definition before moving on; the seven-row list at both ends of the index;
 // the history button; the look-up with no book open; a second book becoming the
 // default; the bounds and last word kept in the book's sidecar, and stored bounds
-// that would not fit kept within the work area.
+// that would not fit kept within the work area; and a footnote followed in a
+// book opening the linked text window.
 
 #include <memory>
 #include <string>
@@ -21,7 +22,12 @@
 #include "reader/reference/ReferenceManager.h"
 #include "reader/reference/ReferencePanel.h"
 #include "reader/reference/ReferenceWindow.h"
+#include "reader/views/LinkedTextWindow.h"
 #include "reader/views/PagedView.h"
+#include "reader/views/ReadingEvents.h"
+#include "book/formats/BookLink.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "platform/headless/HeadlessComponentPeer.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tools/bookwriter/ProseText.h"
 #include "tools/bookwriter/ReferenceBookWriter.h"
@@ -426,6 +432,45 @@ TEST_F(ReferenceWindowTest, BoundsAndLastWordComeBackFromTheSidecarWithinTheWork
         GetReferenceManager()->CloseAllWindows();
         Pump();
     }
+    Exit();
+}
+
+TEST_F(ReferenceWindowTest, AFootnoteLinkInABookOpensItsTextInTheLinkedTextWindow)
+{
+    const char16_t kTales[] = u"C:\\Books\\Tales.zdb";
+    WriteTestBook(kTales, "Tales");
+    Start(kTales);
+    ReaderWindow* reader = nullptr;
+    std::unique_ptr<WindowListIterator> it(program.App()->Windows()->Begin());
+    while (Window* window = program.App()->Windows()->Next(*it)) {
+        String title;
+        window->GetTitle(title);
+        if (Text(title) == u"Tales")
+            reader = dynamic_cast<ReaderWindow*>(window);
+    }
+    ASSERT_NE(reader, nullptr);
+    ASSERT_NE(reader->View(), nullptr);
+    const int dialogs = OpenDialogCount();
+    BookLink footnote;
+    footnote.kind = BookLink::kFootnote;
+    footnote.title = new String(u"Footnote");
+    footnote.text = new String(u"The keeper's log for the winter of that year.");
+    LinkActivatedEvent followed(&footnote);
+    reader->View()->HandleEvent(EventLinkActivated, &followed);
+    ASSERT_EQ(OpenDialogCount(), dialogs + 1);
+    // The linked text window took the focus into its paged view.
+    auto* focused = dynamic_cast<HeadlessComponentPeer*>(HeadlessUi().focused);
+    ASSERT_NE(focused, nullptr);
+    auto* linked = dynamic_cast<LinkedTextWindow*>(focused->Owner()->GetWindow());
+    ASSERT_NE(linked, nullptr);
+    String title;
+    linked->GetTitle(title);
+    EXPECT_EQ(Text(title), u"Footnote");
+    EXPECT_EQ(linked->View().PageCount(), 1);
+    EXPECT_GT(linked->View().GetBook().TextLength(), 20u);
+    linked->FireAction(CmdOk);
+    Pump();
+    EXPECT_EQ(OpenDialogCount(), dialogs);
     Exit();
 }
 
