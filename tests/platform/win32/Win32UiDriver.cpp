@@ -18,11 +18,14 @@ int s_postedDispatched = 0;
 bool DispatchOne(bool wait)
 {
     MSG message;
-    if (wait) {
-        if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT) == WAIT_TIMEOUT)
+    // A message already seen by a look without removing it is no longer new input,
+    // so the wait asks for any input available, not only new.
+    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) && wait) {
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, 20, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
             return false;
     }
-    if (!::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE) || message.message == WM_QUIT)
+    if (message.message == WM_QUIT || !::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
         return false;
     ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
     if (message.message == kPostedEventMessage)

@@ -273,6 +273,41 @@ TEST_F(Win32UiTest, TimerIdsBecomeEventsForPanelsControlsAndWindows)
     delete window;
 }
 
+TEST_F(Win32UiTest, HiddenPanelsDoNotTickAndATimerHandlerMayDeleteItsComponent)
+{
+    Window* window = ShownMain();
+    Panel* hidden = new Panel(22, window);
+    window->Add(hidden, nullptr);
+    hidden->SetVisible(false);
+    Panel* doomed = new Panel(23, window);
+    window->Add(doomed, nullptr);
+    Panel* other = new Panel(24, window);
+    window->Add(other, nullptr);
+    int hiddenTicks = 0;
+    int otherTicks = 0;
+    hidden->AddHandler(new FunctionHandler([&](EventType type, Event*) { return type == 80 && ++hiddenTicks; }), true);
+    doomed->AddHandler(new FunctionHandler([&doomed, window](EventType type, Event*) {
+                           if (type != 82)
+                               return false;
+                           Panel* gone = doomed;
+                           doomed = nullptr;
+                           window->Remove(gone);
+                           delete gone;
+                           return true;
+                       }),
+                       true);
+    other->AddHandler(new FunctionHandler([&](EventType type, Event*) { return type == 81 && ++otherTicks; }), true);
+    hidden->StartTimer(1, 10, 80);
+    doomed->StartTimer(1, 10, 82);
+    other->StartTimer(1, 10, 81);
+    EXPECT_TRUE(Win32PumpUntil([&] { return doomed == nullptr; }));
+    const int before = otherTicks;
+    EXPECT_TRUE(Win32PumpUntil([&] { return otherTicks >= before + 3; })) << "the other panel ticks on";
+    EXPECT_EQ(doomed, nullptr);
+    EXPECT_EQ(hiddenTicks, 0) << "a hidden panel's timer does not tick";
+    delete window;
+}
+
 TEST_F(Win32UiTest, PanelsAreCopiedToTheScreenFromTheBackBuffer)
 {
     Window* window = ShownMain();
