@@ -6,6 +6,7 @@
 #include "reader/CommandLineOpener.h"
 #include "reader/ReaderApp.h"
 #include "reader/dialogs/SettingsServices.h"
+#include "reader/dialogs/DialogServices.h"
 #include "reader/reference/ReferenceServices.h"
 
 ReaderProgram::~ReaderProgram()
@@ -19,6 +20,7 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
         return true;
     InstallReferenceServices();
     InstallSettingsServices();
+    InstallDialogServices();
     m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
     if (!m_app)
         return false;

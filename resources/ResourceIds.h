@@ -40,6 +40,18 @@ enum ResourceId : int {
     kResourceHistoryButton = 180,
     kResourceHistoryButtonPressed = 181,
     kResourceHistoryButtonDisabled = 182,
+    // The about box's art (a PNG resource, apart from the icon of the same id) and
+    // its alternate.
+    kResourceAboutArt = 2,
+    kResourceAboutArtAlternate = 401,
+    // The first of the six images of each picture button of the dialogs, in the
+    // order normal, toggled, pressed, pressed and toggled, disabled, disabled and
+    // toggled: the Preferences dialog's two page-click modes (top and bottom
+    // halves; left and right halves) and the View Image dialog's zoom buttons.
+    kResourceClickTopBottomButton = 122,
+    kResourceClickLeftRightButton = 128,
+    kResourceZoomInButton = 162,
+    kResourceZoomOutButton = 168,
     // The introduction book: a complete e-book database, written out as it is.
     kResourceIntroductionBook = 500,
 };

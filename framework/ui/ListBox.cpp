@@ -17,6 +17,11 @@ void ListBox::EndAdding()
     ControlProperty(*this, kPropertyEndAdding, nullptr);
 }
 
+void ListBox::RemoveAll()
+{
+    ControlProperty(*this, kPropertyRemoveAll, nullptr);
+}
+
 int ListBox::GetSelectedIndex()
 {
     int index = -1;

@@ -17,6 +17,8 @@ public:
     // Drawing waits for EndAdding after a batch of AddItem.
     void AddItem(const String& text);
     void EndAdding();
+    // Empties the list; nothing is selected afterwards.
+    void RemoveAll();
     // -1 when nothing is selected.
     int GetSelectedIndex();
     void SetSelectedIndex(int index);

@@ -1293,8 +1293,12 @@ bool BookView::OnCommand(CommandEvent& command)
     case CmdGoToChapter:
         if (services.contents) {
             m_listDialogPage = p;
+            // The last page known has no next start: its last character is the
+            // text's.
             const u32 next = PageStartOf(p + 1);
-            services.contents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(next - 1));
+            const u32 length = GetBook().TextLength();
+            const u32 last = next == kNoOffset ? (length > 0 ? length - 1 : 0) : (next > 0 ? next - 1 : 0);
+            services.contents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(last));
         }
         return true;
     case CmdFirstPage:

@@ -1,0 +1,17 @@
+#pragma once
+// The list dialog over a book's chapters, in book order, opened on the current
+// chapter; it does not move the view until the selection changes.
+
+#include "reader/dialogs/ListDialog.h"
+
+class Book;
+
+class ContentsDialog : public ListDialog {
+public:
+    static constexpr int kCommandId = 100;
+    static constexpr int kStrTitle = 232;
+
+    // The book is borrowed for the construction only. A chapter of -1 (or one
+    // the book lacks) selects no row.
+    ContentsDialog(Book& book, Window* owner, int currentPage, int currentChapter);
+};

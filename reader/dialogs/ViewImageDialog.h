@@ -1,0 +1,46 @@
+#pragma once
+// The modal View Image dialog: one picture of a book in a scrollable pane with
+// zoom in and zoom out in five steps from a quarter to four times its size, the
+// zoom shown as a percentage. The mouse wheel zooms too: a notch up zooms out.
+
+#include "framework/EventHandler.h"
+#include "framework/ui/FrameworkDialog.h"
+#include "reader/RouteDialogEvent.h"
+
+class Image;
+class Label;
+class TransparentPanel;
+class ZoomImagePanel;
+
+class ViewImageDialog : public FrameworkDialog, public DialogCommandTarget, private EventHandler {
+public:
+    static constexpr int kCommandId = 118;
+    static constexpr int kButtonPanelId = 393;
+    static constexpr int kPanelId = 394;
+    static constexpr int kZoomInId = 395;
+    static constexpr int kZoomOutId = 396;
+    static constexpr int kZoomLabelId = 397;
+    static constexpr int kMaxZoomStep = 4;
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 500;
+
+    // The image (may be null) is retained by the pane; the owner is borrowed.
+    ViewImageDialog(int id, Image* image, Window* owner);
+    ~ViewImageDialog() override;
+
+    void GetPreferredSize(Size& size) override;
+
+    bool OnCommand(CommandEvent& command) override;
+    bool OnUpdateCommand(CommandEvent& command) override;
+
+    ZoomImagePanel& Pane() const { return *m_pane; }
+    Label& ZoomLabel() const { return *m_label; }
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    void UpdateZoomLabel();
+
+    ZoomImagePanel* m_pane = nullptr;  // children, owned as such
+    TransparentPanel* m_buttons = nullptr;
+    Label* m_label = nullptr;
+};

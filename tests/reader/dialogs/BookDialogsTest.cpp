@@ -1,0 +1,401 @@
+// The dialogs a book view opens, each opened through the view's command and
+// driven through its controls as a user would, with the results read on the view.
+
+#include <memory>
+
+#include "book/formats/BookLink.h"
+#include "book/layout/PaginationCache.h"
+#include "framework/Settings.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/ImageView.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/Slider.h"
+#include "framework/ui/TextField.h"
+#include "platform/headless/HeadlessEventQueue.h"
+#include "reader/ReaderCommands.h"
+#include "reader/annotations/AnnotationStore.h"
+#include "reader/dialogs/BookmarkChooser.h"
+#include "reader/dialogs/ContentsDialog.h"
+#include "reader/dialogs/DialogServices.h"
+#include "reader/dialogs/FindDialog.h"
+#include "reader/dialogs/GoToPageDialog.h"
+#include "reader/dialogs/InfoDialog.h"
+#include "reader/dialogs/InfoRow.h"
+#include "reader/dialogs/ViewImageDialog.h"
+#include "reader/dialogs/ZoomImagePanel.h"
+#include "reader/views/BookViewServices.h"
+#include "tests/reader/dialogs/DialogTestSupport.h"
+#include "tests/reader/views/BookViewFixture.h"
+#include "tools/bookwriter/ProseText.h"
+
+namespace {
+
+std::u16string Units(const String& text) { return std::u16string(text.Data(), text.Length()); }
+
+class BookDialogsTest : public BookViewTest {
+protected:
+    void SetUp() override
+    {
+        BookViewTest::SetUp();
+        InstallDialogServices();
+    }
+
+    // Opens the prose book, lays out all its pages and shows page n.
+    void OpenAt(int page, const File& book)
+    {
+        Open(book);
+        PaginateAll();
+        view->GoToPage(page, BookView::ShowNow::Yes);
+        Pump();
+    }
+
+    bool Enabled(Container& dialog, int id)
+    {
+        Component* control = FindControl(dialog, id);
+        EXPECT_NE(control, nullptr) << id;
+        if (!control)
+            return false;
+        dialog.UpdateCommandState();
+        return control->IsEnabled();
+    }
+
+    bool Click(Container& dialog, int id)
+    {
+        Component* control = FindControl(dialog, id);
+        EXPECT_NE(control, nullptr) << id;
+        return control && HeadlessClick(*control);
+    }
+};
+
+TEST_F(BookDialogsTest, ContentsShowsOneLineTitlesMovesTheViewAndCancelReturns)
+{
+    EBookSource source;
+    source.title = "Three Parts";
+    prose = ProseText(60000, 11);
+    source.text = prose;
+    source.chapters = {{0, "Arrival\nat Night"}, {20000, "The\r\nStorm"}, {45000, "Morning"}};
+    OpenAt(3, WriteBook("Parts.zdb", source));
+    const int opened = view->CurrentPage();
+    ASSERT_TRUE(view->FireAction(CmdGoToChapter));
+    auto* dialog = FocusedDialog<ContentsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->CommandId(), ContentsDialog::kCommandId);
+    EXPECT_EQ(PeerItems(dialog->List()),
+              (std::vector<std::u16string>{u"Arrival at Night", u"The  Storm", u"Morning"}));
+    // The current chapter is selected and the view has not moved.
+    EXPECT_EQ(dialog->GetSelectedIndex(), 0);
+    EXPECT_EQ(view->CurrentPage(), opened);
+
+    ASSERT_TRUE(HeadlessChoose(dialog->List(), 2));
+    const int moved = view->CurrentPage();
+    EXPECT_EQ(moved, int(view->GetPagination().PageForOffset(45000)));
+    EXPECT_NE(moved, opened);
+    ASSERT_TRUE(Click(*dialog, CmdCancel));
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), opened);
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+TEST_F(BookDialogsTest, ContentsOnTheLastPageSelectsTheLastChapter)
+{
+    OpenAt(0, WriteProseBook());
+    view->GoToPage(view->PageCount() - 1, BookView::ShowNow::Yes);
+    ASSERT_TRUE(view->FireAction(CmdGoToChapter));
+    auto* dialog = FocusedDialog<ContentsDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSelectedIndex(), 2);
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+}
+
+TEST_F(BookDialogsTest, BookmarkRowsMoveTheViewAndRemovingTheOnlyOneDisablesRemove)
+{
+    OpenAt(5, WriteProseBook());
+    ASSERT_TRUE(view->FireAction(CmdToggleBookmark));
+    view->GoToPage(30, BookView::ShowNow::Yes);
+    ASSERT_TRUE(view->FireAction(CmdBookmarks));
+    auto* dialog = FocusedDialog<BookmarkChooser>();
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<std::u16string> rows = PeerItems(dialog->List());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], u"p. 6: Arrival");
+    EXPECT_EQ(dialog->GetSelectedIndex(), -1);
+    EXPECT_FALSE(Enabled(*dialog, ListDialog::kRemoveId));
+
+    ASSERT_TRUE(HeadlessChoose(dialog->List(), 0));
+    EXPECT_EQ(view->CurrentPage(), 5);
+    EXPECT_TRUE(Enabled(*dialog, ListDialog::kRemoveId));
+    ASSERT_TRUE(Click(*dialog, ListDialog::kRemoveId));
+    EXPECT_TRUE(PeerItems(dialog->List()).empty());
+    EXPECT_EQ(view->GetAnnotations().BookmarkCount(), 0);
+    EXPECT_FALSE(Enabled(*dialog, ListDialog::kRemoveId));
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), 5);
+}
+
+TEST_F(BookDialogsTest, BookmarkOnTheLastPageNamesTheLastChapter)
+{
+    OpenAt(0, WriteProseBook());
+    const int last = view->PageCount() - 1;
+    view->GoToPage(last, BookView::ShowNow::Yes);
+    ASSERT_TRUE(view->FireAction(CmdToggleBookmark));
+    ASSERT_TRUE(view->FireAction(CmdBookmarks));
+    auto* dialog = FocusedDialog<BookmarkChooser>();
+    ASSERT_NE(dialog, nullptr);
+    String expected;
+    expected.FormatWide(u"p. %d: Morning", last + 1);
+    EXPECT_EQ(PeerItems(dialog->List()), std::vector<std::u16string>{Units(expected)});
+    ASSERT_TRUE(Click(*dialog, CmdCancel));
+    Pump();
+}
+
+TEST_F(BookDialogsTest, FindStoresOnlyOnFindAndReopensWithTheLastStringSelected)
+{
+    OpenAt(0, WriteProseBook());
+    ASSERT_TRUE(view->FireAction(CmdFind));
+    auto* dialog = FocusedDialog<FindDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(Enabled(*dialog, CmdOk));
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"e")));
+    EXPECT_TRUE(Enabled(*dialog, CmdOk));
+    // The field takes 80 characters at most.
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(std::u16string(100, u'x').c_str())));
+    EXPECT_EQ(dialog->SearchString().Length(), 80u);
+    ASSERT_TRUE(Click(*dialog, FindDialog::kCaseSensitiveId));
+    ASSERT_TRUE(Click(*dialog, CmdCancel));
+    Pump();
+    String stored;
+    EXPECT_FALSE(Settings::GetString(String(u"Find.lastSearchString"), stored));
+    EXPECT_FALSE(Settings::Exists(String(u"Find.caseSensitive")));
+
+    const std::string word = prose.substr(prose.find(' ', 3000) + 1, 6);
+    ASSERT_TRUE(view->FireAction(CmdFind));
+    dialog = FocusedDialog<FindDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->SearchString().IsEmpty());
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(word.c_str(), kCodePageDefault)));
+    ASSERT_TRUE(Click(*dialog, FindDialog::kWholeWordId));
+    ASSERT_TRUE(Click(*dialog, FindDialog::kWholeWordId));
+    ASSERT_TRUE(Click(*dialog, FindDialog::kStartAtCurrentPageId));
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+    EXPECT_EQ(Units(view->FindString()), Units(String(word.c_str(), kCodePageDefault)));
+    EXPECT_GE(view->FindStart(), 0);
+    bool flag = false;
+    EXPECT_TRUE(Settings::GetBool(String(u"Find.startCurrentPage"), flag) && flag);
+    EXPECT_TRUE(Settings::GetBool(String(u"Find.wholeWord"), flag) && !flag);
+
+    ASSERT_TRUE(view->FireAction(CmdFind));
+    dialog = FocusedDialog<FindDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(PeerText(dialog->Field()), Units(String(word.c_str(), kCodePageDefault)));
+    int start = -2, end = -2;
+    dialog->Field().GetSelection(&start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, int(word.size()));
+    EXPECT_TRUE(dialog->StartAtCurrentPage());
+    dialog->UpdateCommandState();
+    EXPECT_EQ(HeadlessControlPeerOf(*FindControl(*dialog, FindDialog::kStartAtCurrentPageId))->CheckState(), 1);
+    ASSERT_TRUE(Click(*dialog, CmdCancel));
+    Pump();
+}
+
+TEST(FindDialogLayout, PlacesChildrenByTheTwoMargins)
+{
+    // a = 5 and b = 3 layout units at 2 pixels a unit.
+    const int a = 10, b = 6;
+    const Size panel(200, 24);
+    const Size checks[3] = {Size(150, 16), Size(120, 16), Size(230, 16)};
+    const FindDialogLayout layout = ComputeFindDialogLayout(300, a, b, panel, checks, Size(75, 23), Size(80, 25));
+    EXPECT_EQ(layout.panel.x, 10);
+    EXPECT_EQ(layout.panel.y, 10);
+    const int checkY[3] = {44, 66, 88};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.checks[i].x, 20) << i;
+        EXPECT_EQ(layout.checks[i].y, checkY[i]) << i;
+    }
+    EXPECT_EQ(layout.cancel.x, 300 - 10 - 80);
+    EXPECT_EQ(layout.cancel.y, 88 + 16 + 10);
+    EXPECT_EQ(layout.cancel.width, 80);
+    EXPECT_EQ(layout.cancel.height, 25);
+    EXPECT_EQ(layout.find.x, 210 - 10 - 80);
+    EXPECT_EQ(layout.find.width, 80);
+    // Width: the widest of 200, 10 + 230 and 10 + 160, plus 20; height: 10 + 24 +
+    // 48 + 12 + 10 + 23 + 20.
+    EXPECT_EQ(layout.preferred.width, 260);
+    EXPECT_EQ(layout.preferred.height, 147);
+}
+
+TEST_F(BookDialogsTest, GoToPageOpensOnTheCurrentPageWithFieldAndSliderInStep)
+{
+    OpenAt(7, WriteProseBook());
+    const int count = view->PageCount();
+    ASSERT_TRUE(view->FireAction(CmdGoToPage));
+    auto* dialog = FocusedDialog<GoToPageDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(PeerText(dialog->Field()), u"8");
+    int start = -2, end = -2;
+    dialog->Field().GetSelection(&start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 1);
+    EXPECT_EQ(dialog->PageSlider().GetValue(), 7);
+    EXPECT_EQ(HeadlessControlPeerOf(dialog->PageSlider())->Maximum(), count - 1);
+    String label;
+    dialog->CountLabel().GetText(label);
+    String expected;
+    expected.FormatWide(u"of %d", count);
+    EXPECT_EQ(Units(label), Units(expected));
+
+    ASSERT_TRUE(HeadlessMoveSlider(dialog->PageSlider(), 20));
+    EXPECT_EQ(PeerText(dialog->Field()), u"21");
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"12")));
+    EXPECT_EQ(dialog->PageSlider().GetValue(), 11);
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), 11);
+    EXPECT_EQ(OpenDialogCount(), 0);
+
+    // Cancel sends no page; a number past the end shows the last page.
+    ASSERT_TRUE(view->FireAction(CmdGoToPage));
+    dialog = FocusedDialog<GoToPageDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"3")));
+    ASSERT_TRUE(Click(*dialog, CmdCancel));
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), 11);
+    ASSERT_TRUE(view->FireAction(CmdGoToPage));
+    dialog = FocusedDialog<GoToPageDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"999999")));
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), count - 1);
+}
+
+TEST_F(BookDialogsTest, GoToPageOverNoPagesKeepsASliderOfOnePosition)
+{
+    GoToPageDialog dialog(GoToPageDialog::kCommandId, 0, 0, nullptr);
+    EXPECT_EQ(HeadlessControlPeerOf(dialog.PageSlider())->Maximum(), 0);
+    EXPECT_EQ(dialog.PageSlider().GetValue(), 0);
+}
+
+TEST(GoToPageNumber, ConvertsAsTyped)
+{
+    const struct {
+        const char16_t* text;
+        int value;
+    } cases[] = {{u"12", 12}, {u"  7", 7}, {u"+3", 3}, {u"-4", -4}, {u"9x1", 9}, {u"", 0}, {u"abc", 0},
+                 {u"99999999999999", 2147483647}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParsePageNumber(String(c.text)), c.value) << std::string(c.text, c.text + std::u16string(c.text).size());
+}
+
+TEST_F(BookDialogsTest, InfoShowsOneRowPerFieldAndNoCoverWithoutOne)
+{
+    OpenAt(0, WriteProseBook());
+    ASSERT_TRUE(view->FireAction(CmdBookInfo));
+    auto* dialog = FocusedDialog<InfoDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Rows().RowCount(), 1);
+    EXPECT_EQ(dialog->Cover(), nullptr);
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    Pump();
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+TEST(InfoCover, ScalesToTheRowsWithAFloor)
+{
+    const struct {
+        int width, height, rows;
+        Size expected;
+    } cases[] = {
+        {100, 200, 60, Size(74, 148)},   // small: the floor
+        {100, 200, 300, Size(150, 300)}, // rows taller than the floor
+        {300, 100, 0, Size(444, 148)},
+        {100, 0, 60, Size(148, 148)},    // no height: a square, no division by it
+        {0, 0, 200, Size(200, 200)},
+    };
+    for (const auto& c : cases) {
+        const Size size = CoverSize(c.width, c.height, c.rows);
+        EXPECT_EQ(size.width, c.expected.width) << c.width << "x" << c.height;
+        EXPECT_EQ(size.height, c.expected.height) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(BookDialogsTest, ViewImageZoomsInStepsWithTheButtonsAndTheWheel)
+{
+    OpenAt(0, WriteProseBook());
+    BookLink link;
+    link.kind = BookLink::kImage;
+    ViewImageDialog* dialog = new ViewImageDialog(ViewImageDialog::kCommandId, nullptr, window);
+    dialog->SetResultTarget(view);
+    dialog->Show();
+    auto zoom = [&] {
+        String text;
+        dialog->ZoomLabel().GetText(text);
+        return Units(text);
+    };
+    EXPECT_EQ(zoom(), u"100%");
+    Rect content;
+    dialog->Pane().GetContentRect(content);
+    EXPECT_EQ(content.width, 320);
+    EXPECT_EQ(content.height, 320);
+    const struct {
+        int command;
+        const char16_t* label;
+        bool inEnabled, outEnabled;
+    } steps[] = {
+        {ViewImageDialog::kZoomInId, u"200%", true, true},   {ViewImageDialog::kZoomInId, u"400%", false, true},
+        {ViewImageDialog::kZoomInId, u"400%", false, true},  {ViewImageDialog::kZoomOutId, u"200%", true, true},
+        {ViewImageDialog::kZoomOutId, u"100%", true, true},  {ViewImageDialog::kZoomOutId, u"50%", true, true},
+        {ViewImageDialog::kZoomOutId, u"25%", true, false},  {ViewImageDialog::kZoomOutId, u"25%", true, false},
+    };
+    for (const auto& step : steps) {
+        dialog->FireAction(step.command);
+        EXPECT_EQ(zoom(), step.label);
+        EXPECT_EQ(Enabled(*dialog, ViewImageDialog::kZoomInId), step.inEnabled);
+        EXPECT_EQ(Enabled(*dialog, ViewImageDialog::kZoomOutId), step.outEnabled);
+    }
+    dialog->Pane().GetContentRect(content);
+    EXPECT_EQ(content.width, 80);
+    // A notch down zooms in, a notch up zooms out.
+    dialog->HandleEvent(EventWheelDown, nullptr);
+    EXPECT_EQ(zoom(), u"50%");
+    dialog->HandleEvent(EventWheelUp, nullptr);
+    EXPECT_EQ(zoom(), u"25%");
+    ASSERT_TRUE(Click(*dialog, CmdOk));
+    EXPECT_TRUE(dialog->HasEnded());
+    Pump();
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+TEST(ViewImageRezoom, KeepsThePointAtTheCentre)
+{
+    const struct {
+        const char* name;
+        Rect view, content;
+        int width, height;
+        Rect expected;
+    } cases[] = {
+        // 200 x 200 view at (1, 1) over a 400 x 400 picture scrolled to show its
+        // middle: the centre point (200, 200) of the picture doubles to (400, 400).
+        {"double", Rect(1, 1, 200, 200), Rect(-99, -99, 400, 400), 800, 800, Rect(-299, -299, 800, 800)},
+        {"halve", Rect(1, 1, 200, 200), Rect(-99, -99, 400, 400), 200, 200, Rect(1, 1, 200, 200)},
+        // A content smaller than the view counts only its own size: its centre stays.
+        {"small", Rect(1, 1, 300, 300), Rect(1, 1, 100, 100), 200, 200, Rect(-49, -49, 200, 200)},
+        // An empty content keeps its origin instead of dividing by its size.
+        {"empty", Rect(0, 0, 100, 100), Rect(20, 20, 0, 0), 320, 320, Rect(20, 20, 320, 320)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect r = RezoomedContent(c.view, c.content, c.width, c.height);
+        EXPECT_EQ(r.x, c.expected.x);
+        EXPECT_EQ(r.y, c.expected.y);
+        EXPECT_EQ(r.width, c.expected.width);
+        EXPECT_EQ(r.height, c.expected.height);
+    }
+}
+
+}  // namespace
