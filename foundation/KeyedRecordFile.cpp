@@ -3,8 +3,10 @@
 #include "foundation/Checksum.h"
 #include "foundation/String.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace {
 
@@ -163,24 +165,30 @@ void KeyedRecordFile::Load()
 
 // Replacing a value moves the values of the entries after it, which holds only
 // while each value lies after the one of the entry before it. A file written
-// elsewhere (or damaged) may hold values out of order or overlapping: such a table
-// is rebuilt in entry order, keeping the first entry of each key and only the
-// values that lie inside the area, so that no later change can write over another
-// key's value. A table in order is kept as it is.
+// elsewhere (or damaged) may hold values out of order or overlapping, entries
+// whose value lies outside the area, or a second entry of a key: such a table is
+// rebuilt in entry order, keeping the first entry of each key and only the values
+// that lie inside the area, so that no later change can write over another key's
+// value or move a stray entry onto one. A sound table is kept as it is.
 void KeyedRecordFile::Repack()
 {
     const u32 count = m_entries.Count();
     const u32 areaLength = m_values.ByteLength();
-    bool inOrder = true;
+    bool sound = true;
     unsigned long long previousEnd = 0;
-    for (u32 i = 0; i < count && inOrder; ++i) {
+    std::vector<u32> hashes;
+    hashes.reserve(count);
+    for (u32 i = 0; i < count && sound; ++i) {
         const KeyedRecordFileEntry entry = EntryAt(i);
-        if (!LiesInside(entry, areaLength))
-            continue;
-        inOrder = entry.offset >= previousEnd;
+        sound = LiesInside(entry, areaLength) && entry.offset >= previousEnd;
         previousEnd = static_cast<unsigned long long>(entry.offset) + entry.length;
+        hashes.push_back(entry.keyHash);
     }
-    if (inOrder)
+    if (sound) {
+        std::sort(hashes.begin(), hashes.end());
+        sound = std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end();
+    }
+    if (sound)
         return;
     ByteArray entries(count * u32(sizeof(KeyedRecordFileEntry)));
     entries.SetElementSize(sizeof(KeyedRecordFileEntry));

@@ -447,16 +447,16 @@ TEST_F(KeyedRecordFileTest, WrappedFlagReadsPlainFilesToo)
     EXPECT_EQ(1, keyed.GetLength(Key("A")));
 }
 
-// Only the last value is checked at load; an earlier entry that points outside
-// the value area reads as absent, can be replaced or removed, and is not written
-// back, so the saved file loads with every readable value.
+// An entry that points outside the value area is dropped when the file is read:
+// it reads as absent, its key can be set anew, and it is not written back, so the
+// saved file loads with every readable value.
 TEST_F(KeyedRecordFileTest, EntriesOutsideTheValueAreaReadAsAbsent)
 {
     const Bytes lying = PlainTable(2, {{kHashA, 100, 4}, {kHashB, 0xFFFFFFFF, 2}, {kHashD, 50, 1}, {kHashC, 0, 2}}, {'c', 'c'});
     File file = Write("Lying.zth", lying);
     {
         KeyedRecordFile keyed(file, kThemeType, kPlain, kCreator);
-        ASSERT_EQ(4u, keyed.EntryCount());
+        ASSERT_EQ(1u, keyed.EntryCount());
         u8 buffer[4] = {};
         EXPECT_FALSE(keyed.GetBytes(Key("A"), buffer, 4));
         ByteArray* bytes = nullptr;
@@ -468,7 +468,7 @@ TEST_F(KeyedRecordFileTest, EntriesOutsideTheValueAreaReadAsAbsent)
         EXPECT_EQ(2, keyed.GetLength(Key("C")));
 
         keyed.SetBytes(Key("A"), "aaa", 3);
-        EXPECT_TRUE(keyed.Remove(Key("B")));
+        EXPECT_FALSE(keyed.Remove(Key("B")));
         EXPECT_EQ(3, keyed.GetLength(Key("A")));
     }
     EXPECT_EQ(PlainTable(2, {{kHashC, 0, 2}, {kHashA, 2, 3}}, {'c', 'c', 'a', 'a', 'a'}), Read("Lying.zth"));
@@ -512,6 +512,26 @@ TEST_F(KeyedRecordFileTest, TablesOutOfOrderAreRebuiltWhenRead)
         EXPECT_EQ(6, keyed.GetLength(Key("A")));
         EXPECT_EQ(1, keyed.GetLength(Key("C")));
     }
+}
+
+// An entry whose value lies outside the area reads as absent, and must stay so
+// when other values grow: kept in the table, growth would bring it inside, over
+// the values of other keys.
+TEST_F(KeyedRecordFileTest, StrayEntriesStayAbsentWhenOtherValuesGrow)
+{
+    // B claims eight bytes of a four-byte area; A and C lie in order after it.
+    File file = Write("Stray.zth", PlainTable(2, {{kHashB, 0, 8}, {kHashA, 0, 2}, {kHashC, 2, 2}}, {'a', 'a', 'c', 'c'}));
+    {
+        KeyedRecordFile keyed(file, kThemeType, kKeyedWritable, kCreator);
+        EXPECT_EQ(-1, keyed.GetLength(Key("B")));
+        keyed.SetBytes(Key("A"), "AAAAAA", 6);
+        EXPECT_EQ(-1, keyed.GetLength(Key("B"))) << "in memory";
+    }
+    KeyedRecordFile keyed(file, kThemeType, kPlain, kCreator);
+    EXPECT_EQ(-1, keyed.GetLength(Key("B"))) << "after the save";
+    u8 c[2] = {};
+    ASSERT_TRUE(keyed.GetBytes(Key("C"), c, 2));
+    EXPECT_EQ('c', c[0]);
 }
 
 TEST_F(KeyedRecordFileTest, ReadOnlyObjectsNeverWrite)
