@@ -5,6 +5,7 @@
 #include "reader/ReaderServices.h"
 #include "reader/dialogs/NotesDialog.h"
 #include "reader/dialogs/PenColorsWindow.h"
+#include "reader/dialogs/ThemeManagerWindow.h"
 #include "reader/views/BookView.h"
 #include "reader/views/BookViewServices.h"
 
@@ -13,6 +14,8 @@ void InstallSettingsServices()
     ReaderServices reader = GetReaderServices();
     reader.showPenColorsWindow = [] { ShowPenColorsWindow(); };
     reader.closePenColorsWindow = [] { ClosePenColorsWindow(); };
+    reader.showThemeManagerWindow = [] { ShowThemeManagerWindow(); };
+    reader.closeThemeManagerWindow = [] { CloseThemeManagerWindow(); };
     SetReaderServices(reader);
 
     BookViewServices views = GetBookViewServices();

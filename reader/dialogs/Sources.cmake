@@ -16,6 +16,11 @@ list(APPEND READER_SOURCES
   dialogs/PenColorsWindow.cpp
   dialogs/PreferencesDialog.cpp
   dialogs/SettingsServices.cpp
+  dialogs/TextSettingsPanel.cpp
+  dialogs/ThemeEditorPanel.cpp
+  dialogs/ThemeInfoPanel.cpp
+  dialogs/ThemeManagerWindow.cpp
+  dialogs/ThemeSaveDialog.cpp
   dialogs/ToolWindowPlacement.cpp
   dialogs/ViewImageDialog.cpp
   dialogs/ZoomImagePanel.cpp)

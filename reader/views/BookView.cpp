@@ -619,6 +619,13 @@ int BookView::BookmarkOnPage(int n) const
 void BookView::ApplyTheme()
 {
     ApplyViewSettings();
+    // The margin chosen in View Settings is every side's; the text area, and with
+    // it the page size the table is built for, follows.
+    const int margin = ThemeManager::GetDefaultMargin();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    if (top != margin || left != margin || bottom != margin || right != margin)
+        SetMargins(margin, margin, margin, margin);
     Theme* theme = ThemeManager::GetCurrentTheme();
     if (!theme)
         return;

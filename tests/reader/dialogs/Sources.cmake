@@ -3,4 +3,5 @@ list(APPEND READER_TEST_SOURCES
   dialogs/AppDialogsTest.cpp
   dialogs/BookDialogsTest.cpp
   dialogs/NotesDialogTest.cpp
-  dialogs/PenColorsWindowTest.cpp)
+  dialogs/PenColorsWindowTest.cpp
+  dialogs/ViewSettingsTest.cpp)

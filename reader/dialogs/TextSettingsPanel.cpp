@@ -1,0 +1,372 @@
+#include "reader/dialogs/TextSettingsPanel.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "framework/Event.h"
+#include "framework/LocalString.h"
+#include "framework/graphics/Image.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/DropDownList.h"
+#include "framework/ui/FlowLayout.h"
+#include "framework/ui/FontList.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/Separator.h"
+#include "framework/ui/Slider.h"
+#include "framework/ui/TextField.h"
+#include "reader/dialogs/ThemeEditorPanel.h"
+#include "reader/dialogs/ThemeInfoPanel.h"
+#include "reader/views/ThemePreviewView.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+constexpr int kStrFont = 36;
+constexpr int kStrSize = 37;
+constexpr int kStrLineSpacing = 38;
+constexpr int kStrTheme = 39;
+constexpr int kStrFullJustification = 60;
+constexpr int kStrFirstSpacing = 93;  // Tight, Normal, Wide, Wider
+constexpr int kSpacingCount = 4;
+
+String Colon(int id, const char16_t* fallback)
+{
+    const String* text = LocalStringColon(id);
+    return text ? String(*text) : String(fallback);
+}
+
+Size PreferredOf(Component& component)
+{
+    Size size;
+    component.GetPreferredSize(size);
+    return size;
+}
+
+TransparentPanel* Row(Component* parent, int gap)
+{
+    auto* row = new TransparentPanel(TextSettingsPanel::kRowId, parent);
+    const Insets none(0, 0, 0, 0);
+    const int vgap = 0;
+    row->SetLayout(new FlowLayout(&gap, &vgap, &none));
+    return row;
+}
+
+}  // namespace
+
+int TextSettingsPanel::SpacingForPosition(int position)
+{
+    if (position <= 0)
+        return 75;
+    position = std::min(position, kSpacingCount - 1);
+    return (100 * position + 100) / 2;
+}
+
+int TextSettingsPanel::PositionForSpacing(int percent)
+{
+    if (percent < 100)
+        return 0;
+    return std::min(percent / 50 - 1, kSpacingCount - 1);
+}
+
+TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, parent)
+{
+    m_fontName.Assign(ThemeManager::GetDefaultFontName());
+
+    auto* font = Row(this, 2);
+    font->Add(new Label(kLabelId, Colon(kStrFont, u"Font:"), font), nullptr);
+    m_fonts = new FontList(kFontListId, m_fontName, font);
+    font->Add(m_fonts, nullptr);
+    auto* spacer = new TransparentPanel(0, font);
+    spacer->SetSize(Size(2, 2));
+    font->Add(spacer, nullptr);
+    font->Add(new Label(kLabelId, Colon(kStrSize, u"Size:"), font), nullptr);
+    m_size = new TextField(kSizeId, font);
+    m_size->SetNumeric(true);
+    m_size->SetColumns(3);
+    m_size->SetMaxLength(3);
+    font->Add(m_size, nullptr);
+
+    auto* justify = Row(this, 5);
+    const String* justifyText = LocalString(kStrFullJustification);
+    m_justify = new CheckBox(kJustifyId, justifyText ? *justifyText : String(u"Full Justification"), justify);
+    justify->Add(m_justify, nullptr);
+
+    auto* spacing = Row(this, 2);
+    spacing->Add(new Label(kLabelId, Colon(kStrLineSpacing, u"Line Spacing:"), spacing), nullptr);
+    m_spacing = new DropDownList(kSpacingId, spacing);
+    const char16_t* const spacingFallbacks[kSpacingCount] = {u"Tight", u"Normal", u"Wide", u"Wider"};
+    for (int i = 0; i < kSpacingCount; ++i) {
+        const String* text = LocalString(kStrFirstSpacing + i);
+        m_spacing->AddItem(text ? *text : String(spacingFallbacks[i]));
+    }
+    spacing->Add(m_spacing, nullptr);
+
+    auto* margins = Row(this, 2);
+    margins->Add(new Label(kLabelId, String(u"Margins:"), margins), nullptr);
+    m_margin = new Slider(kMarginId, margins);
+    m_margin->SetMinimum(kMinimumMargin);
+    m_margin->SetMaximum(kMaximumMargin);
+    margins->Add(m_margin, nullptr);
+
+    m_separators[0] = new Separator(kSeparatorId, this);
+
+    auto* theme = Row(this, 2);
+    theme->Add(new Label(kLabelId, Colon(kStrTheme, u"Theme:"), theme), nullptr);
+    m_themes = new DropDownList(kThemeListId, theme);
+    theme->Add(m_themes, nullptr);
+
+    m_rows[0] = font;
+    m_rows[1] = justify;
+    m_rows[2] = spacing;
+    m_rows[3] = margins;
+    m_rows[4] = theme;
+    for (Component* row : {m_rows[0], m_rows[1], m_rows[2], m_rows[3], m_separators[0], m_rows[4]})
+        Add(row, nullptr);
+
+    Theme* current = ThemeManager::GetCurrentTheme();
+    m_editor = new ThemeEditorPanel(current, this);
+    if (current)
+        current->Release();
+    Add(m_editor, nullptr);
+    m_separators[1] = new Separator(kSeparatorId, this);
+    Add(m_separators[1], nullptr);
+    m_info = new ThemeInfoPanel(this);
+    Add(m_info, nullptr);
+    m_preview = new ThemePreviewView(kPreviewId, this);
+    Add(m_preview, nullptr);
+
+    AddHandler(static_cast<EventHandler*>(this), false);
+    Refresh();
+}
+
+TextSettingsPanel::~TextSettingsPanel()
+{
+    RemoveHandler(static_cast<EventHandler*>(this));
+}
+
+void TextSettingsPanel::Refresh()
+{
+    m_filling = true;
+    Theme* current = ThemeManager::GetCurrentTheme();
+    m_themeName.Assign(current ? current->GetName() : String());
+    m_fontName.Assign(ThemeManager::GetDefaultFontName());
+    m_fonts->SelectText(m_fontName);
+    String size;
+    size.FormatWide(u"%d", ThemeManager::GetDefaultFontSize());
+    m_size->SetText(size);
+    m_spacing->SetSelectedIndex(PositionForSpacing(ThemeManager::GetDefaultLineSpacing()));
+    m_margin->SetValue(std::clamp(ThemeManager::GetDefaultMargin(), kMinimumMargin, kMaximumMargin));
+    m_fullJustify = ThemeManager::GetDefaultFullJustify();
+    m_fontSmoothing = ThemeManager::GetDefaultFontSmoothing();
+    m_underlineLinks = ThemeManager::GetDefaultUnderlineLinks();
+    FillThemeList();
+    if (current) {
+        m_editor->LoadTheme(*current);
+        current->Release();
+    }
+    m_filling = false;
+    HandleEvent(EventRefreshCommands, nullptr);
+}
+
+int TextSettingsPanel::GetFontSize() const
+{
+    String text;
+    m_size->GetText(text);
+    int size = 0;
+    for (u32 i = 0; i < text.Length(); ++i) {
+        const UniChar unit = text.Data()[i];
+        if (unit < u'0' || unit > u'9')
+            break;
+        size = std::min(size * 10 + int(unit - u'0'), 100000);
+    }
+    if (size == 0)
+        return ThemeManager::GetDefaultFontSize();
+    return std::clamp(size, kMinFontSize, kMaxFontSize);
+}
+
+int TextSettingsPanel::GetLineSpacing() const
+{
+    return SpacingForPosition(m_spacing->GetSelectedIndex());
+}
+
+int TextSettingsPanel::GetMargin() const
+{
+    return std::clamp(m_margin->GetValue(), kMinimumMargin, kMaximumMargin);
+}
+
+void TextSettingsPanel::FillThemeList()
+{
+    const bool filling = m_filling;
+    m_filling = true;
+    m_themes->RemoveAll();
+    const int count = ThemeManager::GetThemeCount();
+    for (int i = 0; i < count; ++i) {
+        Theme* theme = ThemeManager::GetThemeAt(i);
+        m_themes->AddItem(theme ? theme->GetName() : String());
+        if (theme)
+            theme->Release();
+    }
+    SelectThemeInList();
+    m_filling = filling;
+}
+
+void TextSettingsPanel::SelectThemeInList()
+{
+    m_themes->SetSelectedIndex(ThemeManager::IndexOfTheme(m_themeName));
+}
+
+bool TextSettingsPanel::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    CommandEvent* command = AsCommandEvent(payload);
+    if (!command)
+        return false;
+    if (type == EventCommand)
+        return OnCommand(*command);
+    if (type == EventUpdateCommand)
+        return OnUpdateCommand(*command);
+    return false;
+}
+
+bool TextSettingsPanel::OnCommand(CommandEvent& command)
+{
+    switch (command.id) {
+    case kFontListId:
+        if (m_filling)
+            return true;
+        m_fonts->GetSelectedText(m_fontName);
+        break;
+    case kSizeId:
+    case kSpacingId:
+    case kMarginId:
+        break;
+    case kJustifyId:
+        m_fullJustify = !m_fullJustify;
+        break;
+    case kUnderlineId:
+        m_underlineLinks = !m_underlineLinks;
+        break;
+    case kThemeListId:
+        if (m_filling)
+            return true;
+        ThemeChosen();
+        break;
+    case ThemeEditorPanel::kId:
+        SaveEditedTheme();
+        break;
+    default:
+        return false;
+    }
+    HandleEvent(EventRefreshCommands, nullptr);
+    return true;
+}
+
+void TextSettingsPanel::ThemeChosen()
+{
+    Theme* theme = ThemeManager::GetThemeAt(m_themes->GetSelectedIndex());
+    if (!theme)
+        return;
+    m_themeName.Assign(theme->GetName());
+    m_editor->LoadTheme(*theme);
+    theme->Release();
+}
+
+void TextSettingsPanel::SaveEditedTheme()
+{
+    Theme* edited = m_editor->BuildTheme();
+    if (!edited)
+        return;
+    Theme* existing = ThemeManager::FindTheme(edited->GetName());
+    const bool builtIn = existing && existing->IsBuiltIn();
+    if (existing)
+        existing->Release();
+    if (builtIn) {
+        // The editor names a built-in theme only when it loaded one unchanged.
+        m_themeName.Assign(edited->GetName());
+    } else {
+        m_preview->SetTextFormat(m_fontName, GetFontSize(), m_fontSmoothing, m_fullJustify, GetLineSpacing(), *edited);
+        m_info->ShowTheme(*edited);
+        m_preview->Invalidate();
+        std::unique_ptr<Image, void (*)(Image*)> snapshot(m_preview->Snapshot(), [](Image* image) {
+            if (image)
+                image->Release();
+        });
+        ThemeManager::AddTheme(edited, ReplaceTheme::Yes, WriteThemeFile::Yes, snapshot.get());
+        m_themeName.Assign(edited->GetName());
+    }
+    edited->Release();
+    FillThemeList();
+}
+
+bool TextSettingsPanel::OnUpdateCommand(CommandEvent& command)
+{
+    const int id = command.id;
+    if (id < kRowId || id > ThemeEditorPanel::kId || id == 365 || id == 367)
+        return false;
+    command.enabled = 1;
+    if (id == kJustifyId)
+        command.checked = m_fullJustify ? 1 : 0;
+    else if (id == kUnderlineId)
+        command.checked = m_underlineLinks ? 1 : 0;
+    else if (id == kPreviewId)
+        UpdatePreview();
+    return true;
+}
+
+void TextSettingsPanel::UpdatePreview()
+{
+    Theme* theme = ThemeManager::FindTheme(m_themeName);
+    if (!theme)
+        theme = ThemeManager::GetCurrentTheme();
+    if (!theme)
+        return;
+    m_preview->SetTextFormat(m_fontName, GetFontSize(), m_fontSmoothing, m_fullJustify, GetLineSpacing(), *theme);
+    m_info->ShowTheme(*theme);
+    theme->Release();
+    m_preview->Invalidate();
+}
+
+void TextSettingsPanel::GetPreferredSize(Size& size)
+{
+    const int a = UnitsToPixels(5);
+    const int b = UnitsToPixels(3);
+    int width = PreferredOf(*m_editor).width;
+    int height = 0;
+    for (Component* item : {m_rows[0], m_rows[1], m_rows[2], m_rows[3], m_separators[0], m_rows[4],
+                            static_cast<Component*>(m_editor), m_separators[1]}) {
+        const Size preferred = PreferredOf(*item);
+        width = std::max(width, preferred.width);
+        height += preferred.height + b;
+    }
+    size = Size(a + 2 * width, height - b);
+}
+
+void TextSettingsPanel::DoLayout()
+{
+    const int a = UnitsToPixels(5);
+    const int b = UnitsToPixels(3);
+    Size panel;
+    GetSize(panel);
+    int column = PreferredOf(*m_editor).width;
+    for (Component* row : m_rows)
+        column = std::max(column, PreferredOf(*row).width);
+    int y = 0;
+    for (Component* item : {m_rows[0], m_rows[1], m_rows[2], m_rows[3], m_separators[0], m_rows[4],
+                            static_cast<Component*>(m_editor), m_separators[1]}) {
+        const Size preferred = PreferredOf(*item);
+        const bool centred = item == m_editor;
+        const bool across = item == m_separators[0] || item == m_separators[1];
+        const int width = across ? column : preferred.width;
+        const int x = centred ? (column - preferred.width) / 2 : 0;
+        item->SetBounds(Rect(x, y, width, preferred.height));
+        if (item->IsContainer())
+            static_cast<Container*>(item)->DoLayout();
+        y += preferred.height + b;
+    }
+    const int right = column + a;
+    const int rightWidth = std::max(0, panel.width - right);
+    const int infoHeight = PreferredOf(*m_info).height;
+    m_info->SetBounds(Rect(right, std::max(0, panel.height - infoHeight), rightWidth, infoHeight));
+    m_info->DoLayout();
+    m_preview->SetBounds(Rect(right, 0, rightWidth, std::max(0, panel.height - infoHeight - b)));
+    m_preview->DoLayout();
+}

@@ -1,0 +1,206 @@
+#include "reader/dialogs/ThemeManagerWindow.h"
+
+#include <algorithm>
+#include <new>
+
+#include "foundation/String.h"
+#include "framework/Event.h"
+#include "framework/LocalString.h"
+#include "framework/ui/FrameworkCommands.h"
+#include "framework/ui/PushButton.h"
+#include "reader/dialogs/TextSettingsPanel.h"
+#include "reader/dialogs/ToolWindowPlacement.h"
+#include "reader/views/ThemePreviewView.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+constexpr int kStrApply = 6;
+constexpr int kStrViewSettings = 235;
+
+const char16_t kXPosKey[] = u"ViewSettings.WindowPos.x";
+const char16_t kYPosKey[] = u"ViewSettings.WindowPos.y";
+
+ThemeManagerWindow* s_window = nullptr;
+
+WindowDescription MakeDescription()
+{
+    WindowDescription description{};
+    const char name[] = "Orra Reader Theme Manager Window";
+    for (size_t i = 0; i < sizeof name; ++i)
+        description.name[i] = name[i];
+    description.kind = kWindowPalette;
+    return description;
+}
+
+String Text(int id, const char16_t* fallback)
+{
+    const String* text = LocalString(id);
+    return text ? String(*text) : String(fallback);
+}
+
+Size PreferredOf(Component& component)
+{
+    Size size;
+    component.GetPreferredSize(size);
+    return size;
+}
+
+}  // namespace
+
+const WindowDescription ThemeManagerWindow::kDescription = MakeDescription();
+
+ThemeManagerWindow::ThemeManagerWindow() : Window(kDescription)
+{
+    SetTitle(Text(kStrViewSettings, u"View Settings"));
+    m_panel = new TextSettingsPanel(this);
+    Add(m_panel, nullptr);
+    m_ok = new PushButton(CmdOk, Text(0, u"OK"), this);
+    m_ok->SetDefault();
+    Add(m_ok, nullptr);
+    m_cancel = new PushButton(CmdCancel, Text(1, u"Cancel"), this);
+    m_cancel->SetCancel();
+    Add(m_cancel, nullptr);
+    m_apply = new PushButton(kApplyId, Text(kStrApply, u"Apply"), this);
+    Add(m_apply, nullptr);
+    AddHandler(static_cast<EventHandler*>(this), false);
+}
+
+ThemeManagerWindow::~ThemeManagerWindow()
+{
+    RemoveHandler(static_cast<EventHandler*>(this));
+    if (s_window == this)
+        s_window = nullptr;
+}
+
+void ThemeManagerWindow::SetVisible(bool visible)
+{
+    if (visible) {
+        PlaceToolWindow(*this, kXPosKey, kYPosKey);
+        m_panel->Refresh();
+    } else if (IsVisible()) {
+        StoreToolWindowPosition(*this, kXPosKey, kYPosKey);
+    }
+    Window::SetVisible(visible);
+}
+
+Size ThemeManagerWindow::ButtonSize()
+{
+    Size size;
+    for (PushButton* button : {m_ok, m_cancel, m_apply}) {
+        const Size preferred = PreferredOf(*button);
+        size.width = std::max(size.width, preferred.width);
+        size.height = std::max(size.height, preferred.height);
+    }
+    return size;
+}
+
+void ThemeManagerWindow::GetPreferredSize(Size& size)
+{
+    const int a = UnitsToPixels(5);
+    const Size panel = PreferredOf(*m_panel);
+    const Size button = ButtonSize();
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetInsets(top, left, bottom, right);
+    size = Size(2 * a + std::max(panel.width, 3 * button.width + 2 * a) + left + right,
+                3 * a + panel.height + button.height + top + bottom);
+}
+
+void ThemeManagerWindow::DoLayout()
+{
+    const int a = UnitsToPixels(5);
+    Size size;
+    GetSize(size);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetInsets(top, left, bottom, right);
+    const int width = size.width - left - right;
+    const int height = size.height - top - bottom;
+    const Size button = ButtonSize();
+    const int y = height - a - button.height;
+    m_apply->SetBounds(Rect(width - a - button.width, y, button.width, button.height));
+    m_cancel->SetBounds(Rect(width - 2 * (a + button.width), y, button.width, button.height));
+    m_ok->SetBounds(Rect(width - 3 * (a + button.width), y, button.width, button.height));
+    m_panel->SetBounds(Rect(a, a, std::max(0, width - 2 * a), std::max(0, height - 3 * a - button.height)));
+    m_panel->DoLayout();
+}
+
+bool ThemeManagerWindow::Handle(EventType type, Event* payload, CommandTarget&)
+{
+    switch (type) {
+    case EventCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        return command && OnCommand(*command);
+    }
+    case EventUpdateCommand: {
+        CommandEvent* command = AsCommandEvent(payload);
+        if (!command || (command->id != CmdOk && command->id != CmdCancel && command->id != kApplyId &&
+                         command->id != TextSettingsPanel::kId))
+            return false;
+        command->enabled = 1;
+        return true;
+    }
+    case EventCloseWindow:
+        SetVisible(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ThemeManagerWindow::OnCommand(CommandEvent& command)
+{
+    switch (command.id) {
+    case kApplyId:
+        Apply();
+        return true;
+    case CmdOk:
+        Apply();
+        PostEvent(EventCloseWindow, nullptr, kPostNormal);
+        return true;
+    case CmdCancel:
+        PostEvent(EventCloseWindow, nullptr, kPostNormal);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ThemeManagerWindow::Apply()
+{
+    ThemeManager::SetDefaultFontName(m_panel->GetFontName());
+    ThemeManager::SetDefaultFontSize(m_panel->GetFontSize());
+    ThemeManager::SetDefaultLineSpacing(m_panel->GetLineSpacing());
+    ThemeManager::SetDefaultMargin(m_panel->GetMargin());
+    ThemeManager::SetDefaultFullJustify(m_panel->GetFullJustify());
+    ThemeManager::SetDefaultUnderlineLinks(m_panel->GetUnderlineLinks());
+    ThemeManager::SetCurrentTheme(m_panel->GetThemeName());
+    ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+}
+
+void ShowThemeManagerWindow()
+{
+    if (!s_window) {
+        s_window = new (std::nothrow) ThemeManagerWindow();
+        if (!s_window)
+            return;
+    } else {
+        s_window->BringToFront();
+    }
+    s_window->SetVisible(true);
+    s_window->HandleEvent(EventRefreshCommands, nullptr);
+}
+
+void CloseThemeManagerWindow()
+{
+    ThemeManagerWindow* window = s_window;
+    if (!window)
+        return;
+    window->Panel().Preview().SuppressPageReady(true);
+    window->SetVisible(false);
+    delete window;
+}
+
+ThemeManagerWindow* GetThemeManagerWindow()
+{
+    return s_window;
+}

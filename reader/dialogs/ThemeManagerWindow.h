@@ -1,0 +1,53 @@
+#pragma once
+// The floating View Settings window: the text settings panel over OK, Cancel and
+// Apply. Apply hands the panel's values to the ThemeManager, which stores them and
+// tells every open book view; OK applies and hides; Cancel only hides, and every
+// show puts the panel back to the stored values, so a cancelled edit never
+// survives. Made on first use, only hidden when closed; each hide stores its
+// screen position.
+
+#include "framework/EventHandler.h"
+#include "framework/ui/Window.h"
+
+class CommandEvent;
+class PushButton;
+class TextSettingsPanel;
+
+class ThemeManagerWindow : public Window, private EventHandler {
+public:
+    static const WindowDescription kDescription;
+    static constexpr int kApplyId = 360;
+
+    ThemeManagerWindow();
+    ~ThemeManagerWindow() override;
+
+    // Showing places the window and refreshes the panel; hiding stores the position.
+    void SetVisible(bool visible) override;
+    void GetPreferredSize(Size& size) override;
+    void DoLayout() override;
+
+    TextSettingsPanel& Panel() const { return *m_panel; }
+    PushButton& OkButton() const { return *m_ok; }
+    PushButton& CancelButton() const { return *m_cancel; }
+    PushButton& ApplyButton() const { return *m_apply; }
+
+private:
+    bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    bool OnCommand(CommandEvent& command);
+    void Apply();
+    Size ButtonSize();
+
+    TextSettingsPanel* m_panel = nullptr;
+    PushButton* m_ok = nullptr;
+    PushButton* m_cancel = nullptr;
+    PushButton* m_apply = nullptr;
+};
+
+// The application's View Settings command: made on first use, then shown again
+// and brought to the front.
+void ShowThemeManagerWindow();
+// At shut-down: the preview stops announcing pages, the window is hidden (its
+// position stored) and deleted.
+void CloseThemeManagerWindow();
+// Borrowed; null until first shown and after CloseThemeManagerWindow.
+ThemeManagerWindow* GetThemeManagerWindow();

@@ -1,0 +1,417 @@
+// The View Settings window and its theme editor in the whole headless program,
+// driven through their controls: Wide and OK storing 150, Cancel discarding every
+// change, Apply applying without closing, the preview following each change, a
+// colour edit creating "Custom" first in the list, Delete refused for built-in
+// themes, deleting the current theme, Save writing a theme file the ThemeManager
+// reads back, the names the Save Theme dialog refuses, and every open book view
+// following an applied change while it keeps its reading position.
+
+#include <memory>
+#include <string>
+
+#include "book/layout/PaginationCache.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/DataFolders.h"
+#include "framework/ui/CheckBox.h"
+#include "framework/ui/ColorButton.h"
+#include "framework/ui/DropDownList.h"
+#include "framework/ui/FontList.h"
+#include "framework/ui/PushButton.h"
+#include "framework/ui/Slider.h"
+#include "framework/ui/TextField.h"
+#include "platform/headless/HeadlessComponentPeer.h"
+#include "platform/headless/HeadlessControlPeer.h"
+#include "reader/dialogs/TextSettingsPanel.h"
+#include "reader/dialogs/ThemeEditorPanel.h"
+#include "reader/dialogs/ThemeInfoPanel.h"
+#include "reader/dialogs/ThemeManagerWindow.h"
+#include "reader/dialogs/ThemeSaveDialog.h"
+#include "reader/views/BookView.h"
+#include "reader/views/ThemePreviewView.h"
+#include "tests/reader/ReaderAppHarness.h"
+#include "tests/reader/dialogs/SettingsTestSupport.h"
+#include "themes/ThemeManager.h"
+#include "tools/bookwriter/ProseText.h"
+
+namespace {
+
+constexpr char16_t kNovel[] = u"C:\\Books\\Novel.zdb";
+
+std::u16string Name(const Theme* theme)
+{
+    return theme ? Text(theme->GetName()) : std::u16string();
+}
+
+std::u16string CurrentThemeName()
+{
+    Theme* theme = ThemeManager::GetCurrentTheme();
+    std::u16string name = Name(theme);
+    if (theme)
+        theme->Release();
+    return name;
+}
+
+std::unique_ptr<File> ThemeFile(const char16_t* name)
+{
+    std::unique_ptr<File> folder(GetDataFolder(kDataFolderThemes));
+    String file(name);
+    file.AppendWide(u".zth");
+    return std::unique_ptr<File>(folder ? new File(*folder, file) : nullptr);
+}
+
+class ViewSettingsTest : public ReaderAppHarness {
+protected:
+    void StartWithBook()
+    {
+        EBookSource source;
+        source.title = "A Long Evening";
+        source.text = ProseText(30000, 7);
+        ASSERT_EQ(SaveBookBytes(File(String(kNovel)), WriteEBook(source)), 0);
+        StartReading({kNovel});
+        ASSERT_EQ(1u, OpenBooks().size());
+    }
+
+    BookView& View()
+    {
+        auto* window = static_cast<ReaderWindow*>(program.App()->Windows()->Last());
+        return *window->GetBookView();
+    }
+
+    // View Settings from the menu of the open window, as the reader chooses it.
+    ThemeManagerWindow& OpenFromMenu()
+    {
+        Window* window = program.App()->Windows()->Last();
+        auto* bar = static_cast<HeadlessMenuBarPeer*>(window->GetMenuBar()->Peer());
+        EXPECT_TRUE(bar->Choose(CmdViewSettings));
+        Pump();
+        ThemeManagerWindow* settings = GetThemeManagerWindow();
+        EXPECT_NE(settings, nullptr);
+        return *settings;
+    }
+
+    static TextSettingsPanel& PanelOf(ThemeManagerWindow& settings) { return settings.Panel(); }
+
+    // The Save Theme dialog that has the focus now.
+    static ThemeSaveDialog* FocusedSaveDialog()
+    {
+        auto* focused = dynamic_cast<HeadlessComponentPeer*>(HeadlessUi().focused);
+        return focused ? dynamic_cast<ThemeSaveDialog*>(focused->Owner()->GetWindow()) : nullptr;
+    }
+
+    static void EditTextColor(TextSettingsPanel& panel, u8 red, u8 green, u8 blue)
+    {
+        HeadlessSystem().chooseColorConfirms = true;
+        HeadlessSystem().chooseColorAnswer = HeadlessRgb{red, green, blue};
+        EXPECT_TRUE(ClickDrawnButton(panel.Editor().ColorButtonAt(0)));
+    }
+
+    static int PreviewSize(TextSettingsPanel& panel)
+    {
+        String font;
+        int size = 0, spacing = 0;
+        bool smoothing = false;
+        panel.Preview().GetTextFormat(font, size, smoothing, spacing);
+        return size;
+    }
+    static int PreviewSpacing(TextSettingsPanel& panel)
+    {
+        String font;
+        int size = 0, spacing = 0;
+        bool smoothing = false;
+        panel.Preview().GetTextFormat(font, size, smoothing, spacing);
+        return spacing;
+    }
+};
+
+TEST_F(ViewSettingsTest, WideAndOkStore150AndEveryBookFollowsKeepingItsPlace)
+{
+    StartWithBook();
+    BookView& view = View();
+    view.GoToPage(8, BookView::ShowNow::Yes);
+    Pump();
+    const u32 offset = view.CurrentOffset();
+    const u32 pagesBefore = view.GetPagination().TotalPages();
+
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    EXPECT_TRUE(settings.IsVisible());
+    EXPECT_EQ(1, panel.SpacingList().GetSelectedIndex()) << "Normal";
+    ASSERT_TRUE(HeadlessChoose(panel.SpacingList(), 2));
+    EXPECT_EQ(150, PreviewSpacing(panel)) << "the preview follows at once";
+    EXPECT_EQ(100, ThemeManager::GetDefaultLineSpacing()) << "nothing applied yet";
+    ASSERT_TRUE(HeadlessClick(settings.OkButton()));
+    Pump();
+    EXPECT_FALSE(settings.IsVisible());
+    EXPECT_EQ(150, ThemeManager::GetDefaultLineSpacing());
+    int stored = 0;
+    EXPECT_TRUE(Settings::GetInt(String(u"ThemeManager.defaultLineSpacing"), stored));
+    EXPECT_EQ(150, stored);
+
+    EXPECT_EQ(150u, view.GetPagination().LineSpacing()) << "the book was laid out again";
+    EXPECT_GT(view.GetPagination().TotalPages(), pagesBefore / 2);
+    const u32 page = view.GetPagination().PageForOffset(offset);
+    EXPECT_EQ(int(page), view.CurrentPage()) << "the reading position stays on view";
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, ApplyKeepsTheWindowOpenAndMarginsReachTheBookView)
+{
+    StartWithBook();
+    BookView& view = View();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    ASSERT_TRUE(HeadlessType(panel.SizeField(), String(u"20")));
+    EXPECT_EQ(20, PreviewSize(panel));
+    ASSERT_TRUE(HeadlessMoveSlider(panel.MarginSlider(), 40));
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_TRUE(settings.IsVisible());
+    EXPECT_EQ(20, ThemeManager::GetDefaultFontSize());
+    EXPECT_EQ(40, ThemeManager::GetDefaultMargin());
+    int top = 0, left = 0, bottom = 0, right = 0;
+    view.GetMargins(top, left, bottom, right);
+    EXPECT_EQ((std::vector<int>{40, 40, 40, 40}), (std::vector<int>{top, left, bottom, right}));
+    Rect text;
+    view.GetTextRect(text);
+    EXPECT_EQ(u32(text.width), view.GetPagination().PageWidth()) << "the page table follows the page size";
+
+    // An emptied size field keeps the size rather than falling to the smallest.
+    ASSERT_TRUE(HeadlessType(panel.SizeField(), String(u"")));
+    EXPECT_EQ(20, panel.GetFontSize());
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(20, ThemeManager::GetDefaultFontSize());
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, CancelDiscardsEveryChange)
+{
+    StartWithBook();
+    const bool justify = ThemeManager::GetDefaultFullJustify();
+    const int size = ThemeManager::GetDefaultFontSize();
+    const std::u16string theme = CurrentThemeName();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    ASSERT_TRUE(HeadlessType(panel.SizeField(), String(u"31")));
+    ASSERT_TRUE(HeadlessChoose(panel.SpacingList(), 3));
+    ASSERT_TRUE(HeadlessMoveSlider(panel.MarginSlider(), 200));
+    ASSERT_TRUE(HeadlessClick(panel.JustifyBox()));
+    const int other = ThemeManager::IndexOfTheme(String(u"Sky"));
+    ASSERT_GE(other, 0);
+    ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), other));
+    EXPECT_EQ(u"Sky", Text(panel.GetThemeName()));
+    ASSERT_TRUE(HeadlessClick(settings.CancelButton()));
+    Pump();
+    EXPECT_FALSE(settings.IsVisible());
+    EXPECT_EQ(size, ThemeManager::GetDefaultFontSize());
+    EXPECT_EQ(justify, ThemeManager::GetDefaultFullJustify());
+    EXPECT_EQ(theme, CurrentThemeName());
+
+    ThemeManagerWindow& again = OpenFromMenu();
+    EXPECT_EQ(&settings, &again) << "made once, shown again";
+    String shown;
+    panel.SizeField().GetText(shown);
+    EXPECT_EQ(std::to_string(size), Narrow(Text(shown)));
+    EXPECT_EQ(1, panel.SpacingList().GetSelectedIndex());
+    EXPECT_EQ(ThemeManager::GetDefaultMargin(), panel.MarginSlider().GetValue());
+    EXPECT_EQ(justify, panel.JustifyBox().IsChecked());
+    EXPECT_EQ(ThemeManager::IndexOfTheme(String(theme.c_str())), panel.ThemeList().GetSelectedIndex());
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, StoredSpacingAndMarginOutsideTheControlsAreHeldToThem)
+{
+    StoreInt(u"ThemeManager.defaultLineSpacing", 300);
+    StoreInt(u"ThemeManager.defaultMargin", 2);
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    EXPECT_EQ(3, PanelOf(settings).SpacingList().GetSelectedIndex()) << "Wider, the widest entry";
+    EXPECT_EQ(TextSettingsPanel::kMinimumMargin, PanelOf(settings).MarginSlider().GetValue());
+    const int positions[][2] = {{0, 75}, {1, 100}, {2, 150}, {3, 200}, {-1, 75}, {9, 200}};
+    for (const auto& row : positions)
+        EXPECT_EQ(row[1], TextSettingsPanel::SpacingForPosition(row[0])) << row[0];
+    const int spacings[][2] = {{50, 0}, {99, 0}, {100, 1}, {150, 2}, {200, 3}, {250, 3}, {400, 3}};
+    for (const auto& row : spacings)
+        EXPECT_EQ(row[1], TextSettingsPanel::PositionForSpacing(row[0])) << row[0];
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, AColourEditCreatesCustomFirstAndLeavesTheBuiltInTheme)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    const int sandstone = ThemeManager::IndexOfTheme(String(u"Sandstone"));
+    ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), sandstone));
+    EXPECT_FALSE(panel.Editor().DeleteButton().IsEnabled()) << "built-in";
+    Theme* before = ThemeManager::FindTheme(String(u"Sandstone"));
+    ASSERT_NE(before, nullptr);
+    const int texture = before->GetTextureIndex();
+    before->Release();
+
+    EditTextColor(panel, 12, 34, 56);
+    Theme* first = ThemeManager::GetThemeAt(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(u"Custom", Name(first));
+    EXPECT_EQ(12, first->GetTextColor().red);
+    EXPECT_EQ(texture, first->GetTextureIndex()) << "Sandstone's texture";
+    first->Release();
+    EXPECT_EQ(0, panel.ThemeList().GetSelectedIndex());
+    EXPECT_EQ(u"Custom", Text(panel.GetThemeName()));
+    EXPECT_FALSE(panel.Editor().DeleteButton().IsEnabled()) << "Custom is never deleted";
+    std::unique_ptr<File> custom(ThemeFile(u"Custom"));
+    ASSERT_TRUE(custom && custom->Exists());
+    EXPECT_GT(KeyedRecordFile(*custom, kThemeFileType, 0, 0).GetLength(String(u"Theme.Preview")), 0);
+    Theme* sand = ThemeManager::FindTheme(String(u"Sandstone"));
+    EXPECT_NE(12, sand->GetTextColor().red);
+    sand->Release();
+    EXPECT_NE(u"Custom", CurrentThemeName()) << "only the preview, until Apply";
+
+    // Choosing the Other texture and cancelling its file dialog goes back.
+    const int textureBefore = panel.Editor().TextureList().GetSelectedIndex();
+    HeadlessScriptFileDialogCancel();
+    ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
+    EXPECT_EQ(textureBefore, panel.Editor().TextureList().GetSelectedIndex());
+    EXPECT_EQ(1u, OpenBooks().size());
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, SaveWritesAThemeFileAndDeletingTheCurrentThemeSelectsParchment)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    EditTextColor(panel, 200, 10, 20);
+    ASSERT_TRUE(HeadlessChoose(panel.Editor().PlacementList(), 1));
+
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* save = FocusedSaveDialog();
+    ASSERT_NE(save, nullptr);
+    String offered;
+    save->NameField().GetText(offered);
+    EXPECT_EQ(u"Custom Copy", Text(offered));
+    ASSERT_TRUE(HeadlessType(save->NameField(), String(u"Evening")));
+    ASSERT_TRUE(HeadlessType(save->CreatorField(), String(u"A. Reader")));
+    ASSERT_TRUE(HeadlessType(save->UrlField(), String(u"https://themes.example/evening")));
+    ASSERT_TRUE(HeadlessClick(save->SaveButton()));
+    Pump();
+
+    std::unique_ptr<File> file(ThemeFile(u"Evening"));
+    ASSERT_TRUE(file && file->Exists());
+    {
+        const KeyedRecordFile keyed(*file, kThemeFileType, 0, 0);
+        for (const char16_t* key : {u"Theme.Version", u"Theme.Author", u"Theme.URL", u"Theme.TextColor",
+                                    u"Theme.LinkColor", u"Theme.SelectionColor", u"Theme.BackgroundColor",
+                                    u"Theme.TextureIndex", u"Theme.TexturePlacement", u"Theme.Preview"})
+            EXPECT_GE(keyed.GetLength(String(key)), 0) << Narrow(key);
+    }
+    Theme* read = Theme::FromFile(*file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(u"Evening", Name(read));
+    EXPECT_EQ(u"A. Reader", Text(read->GetAuthor()));
+    EXPECT_EQ(u"https://themes.example/evening", Text(read->GetUrl()));
+    EXPECT_EQ(200, read->GetTextColor().red);
+    EXPECT_EQ(kTextureStretch, read->GetTexturePlacement());
+    read->Release();
+    EXPECT_EQ(u"Evening", Text(panel.GetThemeName()));
+    EXPECT_TRUE(panel.Editor().DeleteButton().IsEnabled());
+    String creator;
+    EXPECT_TRUE(Settings::GetString(String(u"ThemeEditor.LastCreator"), creator));
+    EXPECT_EQ(u"A. Reader", Text(creator)) << "offered next time";
+
+    // Made current, then deleted: Parchment takes its place and the file goes.
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(u"Evening", CurrentThemeName());
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(panel.Editor().DeleteButton()));
+    Pump();
+    EXPECT_EQ(u"Delete Theme", HeadlessShownAlerts().back().caption);
+    EXPECT_EQ(u"Parchment", CurrentThemeName());
+    EXPECT_FALSE(file->Exists());
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
+    EXPECT_EQ(u"Parchment", Text(panel.GetThemeName()));
+    Exit();
+
+    // The theme saved in one run is found again in the next.
+    Restart();
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
+    EXPECT_GE(ThemeManager::IndexOfTheme(String(u"Custom")), 0);
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInThemes)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* save = FocusedSaveDialog();
+    ASSERT_NE(save, nullptr);
+    const char16_t* refused[] = {u"",     u".",     u"..",  u"..\\..\\evil", u"a/b", u"a\\b", u"C:evil",
+                                 u"CON",  u"nul",   u"Lpt1", u"COM9",        u"a*b", u"a?b",  u"a|b",
+                                 u"a\"b", u"a<b>c"};
+    for (const char16_t* name : refused) {
+        ASSERT_TRUE(HeadlessType(save->NameField(), String(name)));
+        EXPECT_FALSE(save->SaveButton().IsEnabled()) << Narrow(name);
+    }
+    ASSERT_TRUE(HeadlessType(save->NameField(), String(u"Night Reading")));
+    EXPECT_TRUE(save->SaveButton().IsEnabled());
+
+    // A built-in name in another letter case is the built-in theme: refused, and
+    // the dialog comes back with the name.
+    ASSERT_TRUE(HeadlessType(save->NameField(), String(u"sandstone")));
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(save->SaveButton()));
+    Pump();
+    EXPECT_EQ(u"Save Theme", HeadlessShownAlerts().back().caption);
+    ThemeSaveDialog* again = FocusedSaveDialog();
+    ASSERT_NE(again, nullptr);
+    String name;
+    again->NameField().GetText(name);
+    EXPECT_EQ(u"sandstone", Text(name));
+    ASSERT_TRUE(HeadlessType(again->NameField(), String(u"Mine")));
+    ASSERT_TRUE(HeadlessClick(again->SaveButton()));
+    Pump();
+    ASSERT_GE(ThemeManager::IndexOfTheme(String(u"Mine")), 0);
+
+    // Over a user theme in another case: asked first, then one theme and one file.
+    EditTextColor(panel, 1, 2, 3);
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* over = FocusedSaveDialog();
+    ASSERT_NE(over, nullptr);
+    ASSERT_TRUE(HeadlessType(over->NameField(), String(u"MINE")));
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(over->SaveButton()));
+    Pump();
+    const int count = ThemeManager::GetThemeCount();
+    int mines = 0;
+    for (int i = 0; i < count; ++i) {
+        Theme* theme = ThemeManager::GetThemeAt(i);
+        if (theme && theme->GetName().Compare(String(u"mine"), false) == 0) {
+            ++mines;
+            EXPECT_EQ(u"MINE", Name(theme));
+            EXPECT_EQ(1, theme->GetTextColor().red);
+        }
+        if (theme)
+            theme->Release();
+    }
+    EXPECT_EQ(1, mines);
+    std::unique_ptr<File> renamed(ThemeFile(u"MINE"));
+    EXPECT_TRUE(renamed->Exists());
+    Exit();
+
+    // One file is left: the next run lists one such theme.
+    Restart();
+    mines = 0;
+    for (int i = 0; i < ThemeManager::GetThemeCount(); ++i) {
+        Theme* theme = ThemeManager::GetThemeAt(i);
+        mines += theme && theme->GetName().Compare(String(u"mine"), false) == 0 ? 1 : 0;
+        if (theme)
+            theme->Release();
+    }
+    EXPECT_EQ(1, mines);
+    Exit();
+}
+
+}  // namespace
