@@ -1,6 +1,7 @@
-# The built-in art of the framework's controls, of the reader's page controls and of
-# the book pages (the sidebar mark, the linked-image badge), drawn by tools/artgen,
-# by resource id (ResourceIds.h). Included by resources/CMakeLists.txt.
+# The built-in art of the framework's controls, of the reader's page controls, of
+# the book pages (the sidebar mark, the linked-image badge) and of the dialogs (the
+# picture buttons, the about box), drawn by tools/artgen, by resource id
+# (ResourceIds.h). Included by resources/CMakeLists.txt.
 set(art_dir "${CMAKE_CURRENT_LIST_DIR}")
 list(APPEND ORRA_RESOURCE_FILES
   "10106=${art_dir}/arrow-up.png"
@@ -37,7 +38,33 @@ list(APPEND ORRA_RESOURCE_FILES
   "10007=${art_dir}/linked-image-badge.png"
   "180=${art_dir}/history.png"
   "181=${art_dir}/history-pressed.png"
-  "182=${art_dir}/history-disabled.png")
+  "182=${art_dir}/history-disabled.png"
+  "2=${art_dir}/about.png"
+  "401=${art_dir}/about-night.png"
+  "122=${art_dir}/click-top-bottom.png"
+  "123=${art_dir}/click-top-bottom-on.png"
+  "124=${art_dir}/click-top-bottom-pressed.png"
+  "125=${art_dir}/click-top-bottom-on-pressed.png"
+  "126=${art_dir}/click-top-bottom-disabled.png"
+  "127=${art_dir}/click-top-bottom-disabled-on.png"
+  "128=${art_dir}/click-left-right.png"
+  "129=${art_dir}/click-left-right-on.png"
+  "130=${art_dir}/click-left-right-pressed.png"
+  "131=${art_dir}/click-left-right-on-pressed.png"
+  "132=${art_dir}/click-left-right-disabled.png"
+  "133=${art_dir}/click-left-right-disabled-on.png"
+  "162=${art_dir}/zoom-in.png"
+  "163=${art_dir}/zoom-in-on.png"
+  "164=${art_dir}/zoom-in-pressed.png"
+  "165=${art_dir}/zoom-in-on-pressed.png"
+  "166=${art_dir}/zoom-in-disabled.png"
+  "167=${art_dir}/zoom-in-disabled-on.png"
+  "168=${art_dir}/zoom-out.png"
+  "169=${art_dir}/zoom-out-on.png"
+  "170=${art_dir}/zoom-out-pressed.png"
+  "171=${art_dir}/zoom-out-on-pressed.png"
+  "172=${art_dir}/zoom-out-disabled.png"
+  "173=${art_dir}/zoom-out-disabled-on.png")
 # Also drawn there, but not listed: orra-reader.png, the picture in the
 # introduction book. The program's icons and the icon buttons' arrows are icon
 # resources of the Windows programs (IconButton.h), drawn there too.

@@ -14,6 +14,10 @@
 // that an icon-only sidebar link shows, and the badge in the lower right corner of
 // a linked image.
 //
+// The dialogs' pictures are in colour too: the Preferences dialog's two page-click
+// modes and the View Image dialog's zoom buttons, six states each, and the about
+// box's art with its night-time alternate.
+//
 // It also draws the program's icon, an open book on a rounded teal tile, as the
 // two icon files of the Windows program (16, 32 and 48 pixels for the window
 // class, 32 and 48 for the big icon; 32-bit with alpha and a mask) and as a
@@ -657,6 +661,396 @@ bool WriteArrowIcon(bool up, const std::string& path)
     return WriteBytes(file.data(), file.size(), path);
 }
 
+// ---- The dialogs' picture buttons and the about box ----
+
+// A vertical blend from one colour to another between two rows.
+void Gradient(Colour& art, int top, int bottom, const u8 from[3], const u8 to[3])
+{
+    for (int y = std::max(0, top); y < std::min(art.height, bottom); ++y) {
+        const double t = bottom > top + 1 ? double(y - top) / (bottom - top - 1) : 0.0;
+        for (int x = 0; x < art.width; ++x) {
+            u8* pixel = &art.rgb[(size_t(y) * size_t(art.width) + size_t(x)) * 3];
+            for (int c = 0; c < 3; ++c)
+                pixel[c] = u8(from[c] + (to[c] - from[c]) * t + 0.5);
+        }
+    }
+}
+
+// A box with rounded corners.
+Shape RoundBox(double left, double top, double right, double bottom, double radius)
+{
+    return [=](double x, double y) {
+        if (x < left || x >= right || y < top || y >= bottom)
+            return false;
+        const double cx = std::min(std::max(x, left + radius), right - radius);
+        const double cy = std::min(std::max(y, top + radius), bottom - radius);
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+    };
+}
+
+Shape Ring(double cx, double cy, double outer, double inner)
+{
+    return [=](double x, double y) {
+        const double d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+        return d < outer * outer && d >= inner * inner;
+    };
+}
+
+// The six states of a picture button as colour tiles: normal, toggled, pressed,
+// pressed and toggled, disabled, disabled and toggled. A toggled button has a blue
+// face and frame, a pressed one a darker face with the picture one pixel down and
+// right, a disabled one a faint picture.
+struct PictureState {
+    bool toggled;
+    bool pressed;
+    bool disabled;
+};
+const PictureState kPictureStates[6] = {{false, false, false}, {true, false, false}, {false, true, false},
+                                        {true, true, false},   {false, false, true}, {true, false, true}};
+
+using PictureDraw = std::function<void(Colour&, const u8 ink[3], const u8 accent[3], double dx, double dy)>;
+
+Colour PictureTile(int width, int height, const PictureState& state, const PictureDraw& draw)
+{
+    const u8 dialog[3] = {240, 240, 240};
+    Colour art = Filled(width, height, dialog);
+    const u8 face[3] = {252, 252, 252};
+    const u8 pressedFace[3] = {222, 226, 232};
+    const u8 toggledFace[3] = {220, 236, 252};
+    const u8 rim[3] = {173, 173, 173};
+    const u8 toggledRim[3] = {0, 120, 215};
+    const u8 faintRim[3] = {204, 204, 204};
+    const double w = width, h = height;
+    const u8* edge = state.disabled ? faintRim : (state.toggled ? toggledRim : rim);
+    Paint(art, edge, RoundBox(0.5, 0.5, w - 0.5, h - 0.5, 4));
+    const u8* inside = state.pressed ? pressedFace : (state.toggled ? toggledFace : face);
+    const double thick = state.toggled && !state.disabled ? 2.0 : 1.0;
+    Paint(art, inside, RoundBox(0.5 + thick, 0.5 + thick, w - 0.5 - thick, h - 0.5 - thick, 3));
+    const u8 ink[3] = {48, 56, 72};
+    const u8 faintInk[3] = {178, 182, 188};
+    const u8 accent[3] = {0, 110, 200};
+    const u8 faintAccent[3] = {170, 196, 222};
+    const double shift = state.pressed ? 1.0 : 0.0;
+    draw(art, state.disabled ? faintInk : ink, state.disabled ? faintAccent : accent, shift, shift);
+    return art;
+}
+
+// A page of text on the tile with two arrows showing where a click turns: up in
+// the upper half and down in the lower (the top-and-bottom mode), or left in the
+// left half and right in the right (the left-and-right mode). A dashed rule parts
+// the two halves.
+PictureDraw ClickModePicture(bool topBottom)
+{
+    return [topBottom](Colour& art, const u8 ink[3], const u8 accent[3], double dx, double dy) {
+        const u8 paper[3] = {255, 255, 255};
+        const u8 lines[3] = {200, 204, 210};
+        const double l = 12 + dx, t = 6 + dy, r = 36 + dx, b = 42 + dy;
+        Paint(art, ink, Box(l, t, r, b));
+        Paint(art, paper, Box(l + 1, t + 1, r - 1, b - 1));
+        for (int row = 0; row < 8; ++row) {
+            const double y = t + 5 + row * 4;
+            Paint(art, lines, Box(l + 4, y, (row % 3 == 2) ? r - 10 : r - 4, y + 1.2));
+        }
+        const double cx = (l + r) / 2, cy = (t + b) / 2;
+        if (topBottom) {
+            for (double x = l + 2; x < r - 2; x += 4)
+                Paint(art, accent, Box(x, cy - 0.5, x + 2, cy + 0.5));
+            Paint(art, accent, Triangle(cx - 6, cy - 5, cx + 6, cy - 5, cx, cy - 13));
+            Paint(art, accent, Box(cx - 2, cy - 6, cx + 2, cy - 3));
+            Paint(art, accent, Triangle(cx - 6, cy + 5, cx + 6, cy + 5, cx, cy + 13));
+            Paint(art, accent, Box(cx - 2, cy + 3, cx + 2, cy + 6));
+        } else {
+            for (double y = t + 2; y < b - 2; y += 4)
+                Paint(art, accent, Box(cx - 0.5, y, cx + 0.5, y + 2));
+            Paint(art, accent, Triangle(cx - 3, cy - 6, cx - 3, cy + 6, cx - 10, cy));
+            Paint(art, accent, Triangle(cx + 3, cy - 6, cx + 3, cy + 6, cx + 10, cy));
+        }
+    };
+}
+
+// A magnifying glass with a plus (zoom in) or a minus (zoom out) in its lens.
+PictureDraw ZoomPicture(bool in)
+{
+    return [in](Colour& art, const u8 ink[3], const u8 accent[3], double dx, double dy) {
+        const u8 glass[3] = {236, 244, 252};
+        const double cx = 11 + dx, cy = 11 + dy;
+        Paint(art, glass, Disc(cx, cy, 6.5));
+        Paint(art, ink, Ring(cx, cy, 8.0, 6.3));
+        Paint(art, ink, Stroke(cx + 6, cy + 6, cx + 11, cy + 11, 3.4));
+        Paint(art, accent, Box(cx - 4, cy - 1, cx + 4, cy + 1));
+        if (in)
+            Paint(art, accent, Box(cx - 1, cy - 4, cx + 1, cy + 4));
+    };
+}
+
+// The about box's lettering: the few capitals of the program's name drawn from
+// strokes and rings, each in a cell `size` high at (x, y); answers the next x.
+double Letter(Colour& art, const u8 rgb[3], char letter, double x, double y, double size, double weight)
+{
+    const double w = size * 0.62;
+    const double half = weight / 2;
+    switch (letter) {
+    case 'O': {
+        const double rx = size * 0.42, ry = size / 2;
+        const double cx = x + rx, cy = y + ry;
+        Paint(art, rgb, [=](double px, double py) {
+            const double ox = (px - cx) / rx, oy = (py - cy) / ry;
+            const double ix = (px - cx) / (rx - weight * 1.1), iy = (py - cy) / (ry - weight);
+            return ox * ox + oy * oy <= 1 && ix * ix + iy * iy >= 1;
+        });
+        return x + 2 * rx + size * 0.12;
+    }
+    case 'R':
+    case 'D':
+    case 'E':
+        Paint(art, rgb, Box(x, y, x + weight, y + size));
+        break;
+    default:
+        break;
+    }
+    if (letter == 'R') {
+        const double bowl = size * 0.52;
+        Paint(art, rgb, Box(x, y, x + w * 0.55, y + weight));
+        Paint(art, rgb, Box(x, y + bowl - weight, x + w * 0.55, y + bowl));
+        Paint(art, rgb, [=](double px, double py) {
+            const double cx = x + w * 0.55, cy = y + bowl / 2, ro = bowl / 2, ri = bowl / 2 - weight;
+            const double d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+            return px >= cx && d <= ro * ro && d >= ri * ri;
+        });
+        Paint(art, rgb, Stroke(x + w * 0.45, y + bowl - half, x + w - half * 0.2, y + size - half, weight * 1.05));
+        return x + w + size * 0.14;
+    }
+    if (letter == 'D') {
+        Paint(art, rgb, Box(x, y, x + w * 0.35, y + weight));
+        Paint(art, rgb, Box(x, y + size - weight, x + w * 0.35, y + size));
+        Paint(art, rgb, [=](double px, double py) {
+            const double cx = x + w * 0.35, cy = y + size / 2;
+            const double ex = (px - cx) / (w * 0.65), ey = (py - cy) / (size / 2);
+            const double d = std::sqrt(ex * ex + ey * ey);
+            const double ix = (px - cx) / (w * 0.65 - weight), iy = (py - cy) / (size / 2 - weight);
+            return px >= cx && d <= 1 && ix * ix + iy * iy >= 1;
+        });
+        return x + w + size * 0.14;
+    }
+    if (letter == 'E') {
+        Paint(art, rgb, Box(x, y, x + w * 0.9, y + weight));
+        Paint(art, rgb, Box(x, y + size / 2 - half, x + w * 0.78, y + size / 2 + half));
+        Paint(art, rgb, Box(x, y + size - weight, x + w * 0.9, y + size));
+        return x + w * 0.9 + size * 0.14;
+    }
+    if (letter == 'A') {
+        const double aw = size * 0.74;
+        Paint(art, rgb, Stroke(x + half, y + size - half, x + aw / 2, y + half, weight * 1.05));
+        Paint(art, rgb, Stroke(x + aw / 2, y + half, x + aw - half, y + size - half, weight * 1.05));
+        Paint(art, rgb, Box(x + aw * 0.26, y + size * 0.62, x + aw * 0.74, y + size * 0.62 + weight * 0.9));
+        return x + aw + size * 0.1;
+    }
+    return x + size * 0.35;
+}
+
+double TextWidth(const char* text, double size, double weight)
+{
+    Colour scratch{1, 1, std::vector<u8>(3, 0)};
+    double x = 0;
+    for (const char* c = text; *c; ++c)
+        x = *c == ' ' ? x + size * 0.35 : Letter(scratch, kPageWhite, *c, x, -1000, size, weight);
+    return x - size * 0.12;
+}
+
+void Lettering(Colour& art, const u8 rgb[3], const char* text, double x, double y, double size, double weight)
+{
+    for (const char* c = text; *c; ++c)
+        x = *c == ' ' ? x + size * 0.35 : Letter(art, rgb, *c, x, y, size, weight);
+}
+
+// An open book seen from above, its pages bowing down to the spine, centred at
+// (cx, top), `width` across.
+void OpenBook(Colour& art, double cx, double top, double width, const u8 cover[3], const u8 page[3],
+              const u8 edge[3], const u8 type[3], const u8 shadow[3])
+{
+    const double half = width / 2;
+    const double height = width * 0.52;
+    auto pageShape = [=](double inset, double drop) {
+        return Shape([=](double x, double y) {
+            const double d = std::fabs(x - cx);
+            if (d > half - inset)
+                return false;
+            const double bow = 1.0 - d / half;
+            const double t = top + drop + height * 0.12 * bow;
+            const double b = top + drop + height + height * 0.08 * bow;
+            return y >= t && y <= b;
+        });
+    };
+    Paint(art, shadow, [=](double x, double y) {
+        const double ex = (x - cx) / (half * 1.08), ey = (y - top - height * 1.18) / (height * 0.16);
+        return ex * ex + ey * ey <= 1;
+    });
+    Paint(art, cover, pageShape(-6, 8));
+    Paint(art, edge, pageShape(0, 4));
+    Paint(art, page, pageShape(2, 0));
+    // The spine's shade and the lines of type.
+    const u8 spine[3] = {226, 218, 196};
+    Paint(art, spine, [=](double x, double y) {
+        const double d = std::fabs(x - cx);
+        return d < width * 0.018 && y > top + height * 0.1 && y < top + height * 1.06;
+    });
+    for (int side = -1; side <= 1; side += 2) {
+        for (int row = 0; row < 9; ++row) {
+            const double fraction = (row + 1.5) / 11.0;
+            Paint(art, type, [=](double x, double y) {
+                const double d = (x - cx) * side;
+                if (d < width * 0.06 || d > half - width * 0.07)
+                    return false;
+                if (row % 4 == 3 && d > half * 0.62)
+                    return false;
+                const double bow = 1.0 - d / half;
+                const double t = top + height * 0.12 * bow + height * fraction;
+                return y >= t && y < t + width * 0.011;
+            });
+        }
+    }
+    // A ribbon marking the place.
+    const u8 ribbon[3] = {196, 48, 56};
+    Paint(art, ribbon, Without(Box(cx + width * 0.2, top + height * 0.06, cx + width * 0.235, top + height * 1.32),
+                               Triangle(cx + width * 0.2, top + height * 1.33, cx + width * 0.235, top + height * 1.33,
+                                        cx + width * 0.2175, top + height * 1.26)));
+}
+
+// The about box's art, 410 x 552: a teal band with the program's name and an open
+// book under a soft light, white fields where the box writes the version (from
+// y 89) and the two link rows (from y 399), and a footer band. The alternate is
+// the same box at night: a deep blue sky with a moon and stars over the book.
+Colour AboutArt(bool night)
+{
+    const int w = 410, h = 552;
+    Colour art = Filled(w, h, kPageWhite);
+    const u8 bandTop[3] = {20, 78, 92};
+    const u8 bandBottom[3] = {36, 118, 130};
+    const u8 nightTop[3] = {12, 18, 52};
+    const u8 nightBottom[3] = {34, 46, 104};
+    Gradient(art, 0, 78, night ? nightTop : bandTop, night ? nightBottom : bandBottom);
+    const u8 white[3] = {255, 255, 255};
+    const u8 gold[3] = {244, 204, 120};
+    const double titleSize = 34;
+    const double weight = 5.2;
+    const double titleWidth = TextWidth("ORRA READER", titleSize, weight);
+    // The icon tile to the left of the name.
+    const double tile = 44;
+    const double x0 = (w - tile - 14 - titleWidth) / 2;
+    Paint(art, night ? gold : white, RoundBox(x0, 17, x0 + tile, 17 + tile, 9));
+    const u8 tileInk[3] = {31, 95, 107};
+    const u8 tileNight[3] = {26, 36, 86};
+    Paint(art, night ? tileNight : tileInk, RoundBox(x0 + 2.5, 19.5, x0 + tile - 2.5, 14.5 + tile, 7));
+    const u8 paper[3] = {248, 243, 226};
+    const u8 paperEdge[3] = {201, 185, 143};
+    Paint(art, paperEdge, [=](double x, double y) {
+        const double d = std::fabs(x - (x0 + tile / 2));
+        return d < 15 && y > 29 + 3 * (1 - d / 15) && y < 51 + 2 * (1 - d / 15);
+    });
+    Paint(art, paper, [=](double x, double y) {
+        const double d = std::fabs(x - (x0 + tile / 2));
+        return d < 15 && y > 28 + 3 * (1 - d / 15) && y < 49 + 2 * (1 - d / 15);
+    });
+    Lettering(art, night ? gold : white, "ORRA READER", x0 + tile + 14, 22, titleSize, weight);
+
+    // A thin accent rule under the band.
+    const u8 rule[3] = {232, 176, 72};
+    Paint(art, rule, Box(0, 78, w, 81));
+
+    // The picture between the version lines and the links.
+    const double top = 226;
+    const double bookWidth = 224;
+    if (night) {
+        // The night sky is a framed picture, so the version lines above it and the
+        // links below stay on white.
+        Colour sky = Filled(w, h, kPageWhite);
+        Gradient(sky, 138, 384, nightTop, nightBottom);
+        const Shape panel = RoundBox(24, 138, w - 24, 384, 14);
+        for (int y = 138; y < 384; ++y) {
+            for (int x = 24; x < w - 24; ++x) {
+                int covered = 0;
+                for (int sy = 0; sy < 4; ++sy) {
+                    for (int sx = 0; sx < 4; ++sx)
+                        covered += panel(x + (sx + 0.5) / 4.0, y + (sy + 0.5) / 4.0);
+                }
+                const size_t at = (size_t(y) * size_t(w) + size_t(x)) * 3;
+                for (int c = 0; c < 3; ++c)
+                    art.rgb[at + c] = u8((art.rgb[at + c] * (16 - covered) + sky.rgb[at + c] * covered) / 16);
+            }
+        }
+        const u8 moon[3] = {250, 236, 190};
+        Paint(art, moon, Without(Disc(312, 176, 22), Disc(324, 168, 20)));
+        const double stars[][3] = {{60, 170, 1.6}, {96, 204, 1.1}, {140, 160, 1.4}, {206, 176, 1.0}, {252, 152, 1.5},
+                                   {372, 226, 1.2}, {40, 250, 1.0}, {284, 224, 0.9}, {178, 214, 1.2}, {350, 150, 1.0}};
+        for (const auto& star : stars)
+            Paint(art, white, Disc(star[0], star[1], star[2]));
+        const u8 glow[3] = {70, 78, 128};
+        Paint(art, glow, [=](double x, double y) {
+            const double ex = (x - 205) / 140, ey = (y - 300) / 62;
+            return ex * ex + ey * ey <= 1;
+        });
+        const u8 nightCover[3] = {120, 40, 48};
+        const u8 nightPage[3] = {250, 240, 214};
+        const u8 nightType[3] = {190, 176, 150};
+        const u8 nightShadow[3] = {22, 28, 66};
+        OpenBook(art, 205, top, bookWidth, nightCover, nightPage, paperEdge, nightType, nightShadow);
+    } else {
+        const u8 sky[3] = {230, 243, 246};
+        const u8 skyLow[3] = {255, 255, 255};
+        Gradient(art, 81, 250, skyLow, sky);
+        Gradient(art, 250, 386, sky, skyLow);
+        const u8 sun[3] = {252, 226, 150};
+        const u8 sunLight[3] = {254, 242, 206};
+        Paint(art, sunLight, Disc(205, 222, 84));
+        Paint(art, sun, Disc(205, 222, 54));
+        for (int ray = 0; ray < 12; ++ray) {
+            const double a = ray * 3.14159265 / 6;
+            Paint(art, sun, Stroke(205 + std::cos(a) * 64, 222 + std::sin(a) * 64, 205 + std::cos(a) * 78,
+                                   222 + std::sin(a) * 78, 4));
+        }
+        const u8 cover[3] = {31, 95, 107};
+        const u8 type[3] = {168, 160, 148};
+        const u8 shadow[3] = {214, 222, 226};
+        OpenBook(art, 205, top, bookWidth, cover, paper, paperEdge, type, shadow);
+    }
+    // The link rows' field: a hairline above and below.
+    const u8 hairline[3] = {214, 224, 228};
+    Paint(art, hairline, Box(40, 388, w - 40, 389));
+    Paint(art, hairline, Box(40, 446, w - 40, 447));
+    // The footer band.
+    Gradient(art, 470, h, night ? nightBottom : bandBottom, night ? nightTop : bandTop);
+    Paint(art, rule, Box(0, 467, w, 470));
+    const u8 footerInk[3] = {190, 222, 226};
+    const u8 footerNight[3] = {150, 160, 210};
+    for (int i = 0; i < 5; ++i)
+        Paint(art, night ? footerNight : footerInk, Disc(w / 2.0 - 40 + i * 20, 511, i == 2 ? 4 : 2.5));
+    return art;
+}
+
+bool WriteDialogArt(const std::string& folder)
+{
+    const char* const states[6] = {"", "-on", "-pressed", "-on-pressed", "-disabled", "-disabled-on"};
+    const struct {
+        const char* name;
+        int width, height;
+        PictureDraw draw;
+    } buttons[] = {
+        {"click-top-bottom", 48, 48, ClickModePicture(true)},
+        {"click-left-right", 48, 48, ClickModePicture(false)},
+        {"zoom-in", 28, 28, ZoomPicture(true)},
+        {"zoom-out", 28, 28, ZoomPicture(false)},
+    };
+    for (const auto& button : buttons) {
+        for (int i = 0; i < 6; ++i) {
+            const Colour art = PictureTile(button.width, button.height, kPictureStates[i], button.draw);
+            if (!WriteColour(art, folder + "/" + button.name + states[i] + ".png"))
+                return false;
+        }
+    }
+    return WriteColour(AboutArt(false), folder + "/about.png") &&
+           WriteColour(AboutArt(true), folder + "/about-night.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -711,6 +1105,10 @@ int main(int argc, char** argv)
     if (!WriteColour(SidebarMark(), folder + "/sidebar-mark.png") ||
         !WriteColour(LinkedImageBadge(), folder + "/linked-image-badge.png")) {
         std::fprintf(stderr, "artgen: cannot write the book pages' pictures\n");
+        return 1;
+    }
+    if (!WriteDialogArt(folder)) {
+        std::fprintf(stderr, "artgen: cannot write the dialogs' pictures\n");
         return 1;
     }
     if (!WriteProgramIcons(folder)) {

@@ -178,6 +178,10 @@ TEST_F(AppDialogsTest, AboutBoxIsSingleClosesOnEnterAndOpensOnlyALinkReleasedOnI
     String title;
     box->GetTitle(title);
     EXPECT_EQ(Text(title), u"About Orra Reader");
+    Size size;
+    box->GetSize(size);
+    EXPECT_EQ(size.width, 410);
+    EXPECT_EQ(size.height, 552);
     program.App()->FireAction(CmdAbout);
     EXPECT_EQ(CurrentAboutBox(), box);
 
