@@ -114,11 +114,11 @@ u32 NextBackslash(const UniChar* w, u32 i, u32 n)
     return i;
 }
 
-// Where an over-long paragraph of n units is cut: after its last blank that no
-// command spans (so no command is split and parsing can resume there), else after n.
-// The text between commands is looked at from its end, where its last blank is.
+// Just after the last blank of n units that no command spans (so no command is
+// split and parsing can resume there), or 0 when there is none. The text between
+// commands is looked at from its end, where its last blank is.
 template <typename Unit>
-u32 SafeCut(const Unit* w, u32 n)
+u32 LastSafeBlank(const Unit* w, u32 n)
 {
     u32 cut = 0;
     u32 i = 0;
@@ -135,6 +135,15 @@ u32 SafeCut(const Unit* w, u32 n)
         const u32 end = QuotedCommandEnd(w, n, command);
         i = end ? end : command + 2;
     }
+    return cut;
+}
+
+// Where an over-long paragraph of n units is cut: after its last safe blank, else
+// after n.
+template <typename Unit>
+u32 SafeCut(const Unit* w, u32 n)
+{
+    const u32 cut = LastSafeBlank(w, n);
     return cut ? cut : n;
 }
 
@@ -678,9 +687,10 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
     // need not be looked for. The bytes were all read either way, so a head fails
     // exactly where the whole paragraph would.
     u32 take = end;
+    // The cut may fall at the wanted length itself, after a blank there.
     if (wanted > 0 && end > wanted) {
-        const u32 cut = SafeCut(m_scratch->Data(), wanted);
-        if (cut < wanted) {
+        const u32 cut = LastSafeBlank(m_scratch->Data(), wanted);
+        if (cut > 0) {
             take = cut;
             whole = false;
         }
