@@ -68,20 +68,24 @@ void BytesToUnicode(const u8* bytes, u32 n, UniChar* unitsOut, u32* countOut, in
     const UniChar* table = ByteToUnicodeTable(codePage);
     if (table && bytes && unitsOut) {
         // Every code page here keeps the ASCII bytes as they are, and book text is
-        // mostly ASCII: eight such bytes at a time are only widened.
+        // mostly ASCII: sixteen such bytes at a time are only widened, in a loop
+        // of fixed length the compiler turns into a few vector moves.
         // The bytes are copied to a local first, which the stores cannot alias.
-        for (; n - count >= 8; count += 8) {
-            u8 chunk[8];
-            std::memcpy(chunk, bytes + count, 8);
-            std::uint64_t word;
-            std::memcpy(&word, chunk, 8);
+        for (; n - count >= 16; count += 16) {
+            u8 chunk[16];
+            std::memcpy(chunk, bytes + count, 16);
+            std::uint64_t low, high;
+            std::memcpy(&low, chunk, 8);
+            std::memcpy(&high, chunk + 8, 8);
             UniChar* out = unitsOut + count;
-            if (word & 0x8080808080808080ull) {
-                for (u32 i = 0; i < 8; ++i)
+            if ((low | high) & 0x8080808080808080ull) {
+                for (u32 i = 0; i < 16; ++i)
                     out[i] = table[chunk[i]];
             } else {
-                for (u32 i = 0; i < 8; ++i)
-                    out[i] = chunk[i];
+                UniChar wide[16];
+                for (u32 i = 0; i < 16; ++i)
+                    wide[i] = chunk[i];
+                std::memcpy(out, wide, sizeof wide);
             }
         }
         for (; count < n; ++count)
