@@ -255,8 +255,20 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)
     u32 out = 0;
     if (text) {
         // Most of a paragraph has no line end: nothing moves until the first one.
-        while (text[out] != 0 && text[out] != kLineFeed && text[out] != kCarriageReturn)
-            ++out;
+        // The terminator and both line ends lie below every printing unit, so one
+        // comparison passes almost every unit, four to a step.
+        const UniChar* scan = text;
+        for (;;) {
+            while (scan[0] > kCarriageReturn && scan[1] > kCarriageReturn && scan[2] > kCarriageReturn &&
+                   scan[3] > kCarriageReturn)
+                scan += 4;
+            while (*scan > kCarriageReturn)
+                ++scan;
+            if (*scan == 0 || *scan == kLineFeed || *scan == kCarriageReturn)
+                break;
+            ++scan;
+        }
+        out = u32(scan - text);
         for (u32 i = out; text[i] != 0; ++i) {
             if (text[i] == kLineFeed || text[i] == kCarriageReturn)
                 ++removed;
