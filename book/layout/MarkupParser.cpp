@@ -16,6 +16,10 @@ constexpr UniChar kTab = 9;
 constexpr UniChar kSpace = 0x20;
 constexpr UniChar kSoftHyphen = 0xAD;
 
+// A unit the parser copies as it is: not the terminator, a line feed or tab (nor
+// another control below them), nor a backslash.
+inline bool IsOrdinary(UniChar u) { return u > kLineFeed && u != kBackslash; }
+
 constexpr StyleFlags kSizeBits = kStyleNormalSize | kStyleReservedSize | kStyleLargeSize;
 constexpr StyleFlags kSidebarBits = kStyleLink | kStyleSidebarLink;
 
@@ -358,15 +362,14 @@ int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
     u32 r = 0;
     for (;;) {
         // Ordinary units are moved down a stretch at a time; only the terminator,
-        // backslash, line feed and tab need a look of their own.
-        u32 e = r;
-        for (;;) {
-            const UniChar u = text[e];
-            if (u > kLineFeed && u != kBackslash)
-                ++e;
-            else
-                break;
-        }
+        // backslash, line feed and tab need a look of their own. The stretch is
+        // looked through four units to a step; each look stops at the terminator.
+        const UniChar* scan = text + r;
+        while (IsOrdinary(scan[0]) && IsOrdinary(scan[1]) && IsOrdinary(scan[2]) && IsOrdinary(scan[3]))
+            scan += 4;
+        while (IsOrdinary(*scan))
+            ++scan;
+        const u32 e = u32(scan - text);
         if (e > r) {
             if (run.style & kStyleSmallCaps) {
                 for (u32 k = r; k < e; ++k)
