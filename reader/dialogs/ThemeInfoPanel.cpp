@@ -62,6 +62,8 @@ void ThemeInfoPanel::ShowTheme(const Theme& theme)
     m_link->SetText(&theme.GetUrl());
     DoLayout();
     Invalidate();
+    // The link draws itself: a new address shows only once it is painted again.
+    m_link->Invalidate();
 }
 
 void ThemeInfoPanel::GetPreferredSize(Size& size)
