@@ -26,7 +26,8 @@ void InstallSettingsServices()
         auto* dialog = new (std::nothrow) NotesDialog(*bookView, noteIndex, owner);
         if (!dialog)
             return false;
-        dialog->SetResultTarget(&view);
+        // The result goes to the owner window, which the dialog forgets if the window
+        // closes first; the view has nothing to do with it.
         dialog->Show();
         return true;
     };

@@ -12,6 +12,7 @@
 #include "book/layout/PaginationCache.h"
 #include "foundation/KeyedRecordFile.h"
 #include "framework/DataFolders.h"
+#include "framework/Resources.h"
 #include "framework/ui/CheckBox.h"
 #include "framework/ui/ColorButton.h"
 #include "framework/ui/DropDownList.h"
@@ -273,6 +274,35 @@ TEST_F(ViewSettingsTest, AColourEditCreatesCustomFirstAndLeavesTheBuiltInTheme)
     ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
     EXPECT_EQ(textureBefore, panel.Editor().TextureList().GetSelectedIndex());
     EXPECT_EQ(1u, OpenBooks().size());
+    Exit();
+}
+
+TEST_F(ViewSettingsTest, AnImageChosenForTheTextureStaysInTheEditorAndNeverOpensAsABook)
+{
+    StartWithBook();
+    std::unique_ptr<ByteArray> png(LoadResourceBytes(kResourceTextureSky));
+    ASSERT_TRUE(png && png->ByteLength() > 0);
+    const u8* bytes = static_cast<const u8*>(png->Data());
+    ASSERT_EQ(0, SaveBookBytes(File(String(u"C:\\Books\\tile.png")), Bytes(bytes, bytes + png->ByteLength())));
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    HeadlessScriptFileChosen(u"C:\\Books\\tile.png", 0);
+    ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
+    Pump();
+    ASSERT_FALSE(HeadlessShownFileDialogs().empty());
+    EXPECT_EQ(4u, HeadlessShownFileDialogs().back().filterExtensions.size());
+    EXPECT_TRUE(Alerts().empty()) << "no book opened, no alert about one";
+    EXPECT_EQ(1u, OpenBooks().size());
+    Theme* custom = ThemeManager::GetThemeAt(0);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_EQ(u"Custom", Name(custom));
+    EXPECT_EQ(kTextureOwnImage, custom->GetTextureIndex());
+    custom->Release();
+    EXPECT_EQ(panel.Editor().OtherPosition(), panel.Editor().TextureList().GetSelectedIndex());
+    std::unique_ptr<File> file(ThemeFile(u"Custom"));
+    ASSERT_TRUE(file && file->Exists());
+    EXPECT_GT(KeyedRecordFile(*file, kThemeFileType, 0, 0).GetLength(String(u"Theme.Texture")), 0)
+        << "the image is stored in the theme file";
     Exit();
 }
 
