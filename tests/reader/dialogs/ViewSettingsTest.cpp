@@ -17,6 +17,7 @@
 #include "framework/ui/ColorButton.h"
 #include "framework/ui/DropDownList.h"
 #include "framework/ui/FontList.h"
+#include "framework/ui/HyperlinkLabel.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Slider.h"
 #include "framework/ui/TextField.h"
@@ -345,6 +346,13 @@ TEST_F(ViewSettingsTest, SaveWritesAThemeFileAndDeletingTheCurrentThemeSelectsPa
     read->Release();
     EXPECT_EQ(u"Evening", Text(panel.GetThemeName()));
     EXPECT_TRUE(panel.Editor().DeleteButton().IsEnabled());
+    // The theme's address under the preview opens in the browser when clicked.
+    String link;
+    panel.Info().Link().GetText(link);
+    EXPECT_EQ(u"https://themes.example/evening", Text(link));
+    ASSERT_TRUE(ClickDrawnButton(panel.Info().Link()));
+    ASSERT_EQ(1u, HeadlessSystem().shellRequests.size());
+    EXPECT_EQ(u"https://themes.example/evening", HeadlessSystem().shellRequests[0]);
     String creator;
     EXPECT_TRUE(Settings::GetString(String(u"ThemeEditor.LastCreator"), creator));
     EXPECT_EQ(u"A. Reader", Text(creator)) << "offered next time";
@@ -404,6 +412,18 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
     ASSERT_TRUE(HeadlessClick(again->SaveButton()));
     Pump();
     ASSERT_GE(ThemeManager::IndexOfTheme(String(u"Mine")), 0);
+
+    // An address that is not a web one is shown but never handed to the shell.
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* local = FocusedSaveDialog();
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(HeadlessType(local->NameField(), String(u"Local")));
+    ASSERT_TRUE(HeadlessType(local->UrlField(), String(u"C:\\Windows\\notepad.exe")));
+    ASSERT_TRUE(HeadlessClick(local->SaveButton()));
+    Pump();
+    ASSERT_EQ(u"Local", Text(panel.GetThemeName()));
+    ASSERT_TRUE(ClickDrawnButton(panel.Info().Link()));
+    EXPECT_TRUE(HeadlessSystem().shellRequests.empty());
 
     // Over a user theme in another case: asked first, then one theme and one file.
     EditTextColor(panel, 1, 2, 3);
