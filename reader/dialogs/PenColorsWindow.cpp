@@ -118,7 +118,8 @@ PenColorsWindow::~PenColorsWindow()
 
 void PenColorsWindow::SetVisible(bool visible)
 {
-    if (visible)
+    // Shown again while on screen, it stays where the user put it.
+    if (visible && !IsVisible())
         PlaceToolWindow(*this, kXPosKey, kYPosKey);
     else if (IsVisible())
         StoreToolWindowPosition(*this, kXPosKey, kYPosKey);

@@ -75,7 +75,9 @@ ThemeManagerWindow::~ThemeManagerWindow()
 
 void ThemeManagerWindow::SetVisible(bool visible)
 {
-    if (visible) {
+    // Shown again while on screen (its command chosen twice), it keeps its place and
+    // the edit under way.
+    if (visible && !IsVisible()) {
         PlaceToolWindow(*this, kXPosKey, kYPosKey);
         m_panel->Refresh();
     } else if (IsVisible()) {

@@ -202,6 +202,13 @@ TEST_F(ViewSettingsTest, CancelDiscardsEveryChange)
     ASSERT_GE(other, 0);
     ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), other));
     EXPECT_EQ(u"Sky", Text(panel.GetThemeName()));
+    // Chosen again while open, the window keeps the edit and its place.
+    settings.SetLocation(Point(120, 90));
+    EXPECT_EQ(&settings, &OpenFromMenu());
+    EXPECT_EQ(3, panel.SpacingList().GetSelectedIndex());
+    Point at;
+    settings.GetLocation(at);
+    EXPECT_EQ(120, at.x);
     ASSERT_TRUE(HeadlessClick(settings.CancelButton()));
     Pump();
     EXPECT_FALSE(settings.IsVisible());
