@@ -336,6 +336,19 @@ int Win32ApplicationPeer::AcceleratorCommand(HWND window, int keyCombination)
 
 bool Win32ApplicationPeer::TranslateAccelerator(const MSG& message)
 {
+    if (message.wParam == VK_MENU) {
+        if (message.message == WM_KEYUP || message.message == WM_SYSKEYUP) {
+            const bool ran = m_altShortcutRan;
+            m_altShortcutRan = false;
+            return ran;
+        }
+        if (message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) {
+            // A fresh press (not a repeat) starts again: its release alone opens the bar.
+            if (!(message.lParam & (LPARAM(1) << 30)))
+                m_altShortcutRan = false;
+            return false;
+        }
+    }
     if ((message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) || m_tables.empty())
         return false;
     AcceleratorTable* table = FindTable(message.hwnd);
@@ -352,6 +365,8 @@ bool Win32ApplicationPeer::TranslateAccelerator(const MSG& message)
     if (!command)
         return false;
     ::PostMessageA(table->window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    if (combination & kAltKey)
+        m_altShortcutRan = true;
     return true;
 }
 

@@ -103,7 +103,9 @@ public:
     // top-level window's table. Tables exist only while a living peer does.
     static void AddAccelerator(HWND window, int keyCombination, int commandId);
     static void RemoveAcceleratorTable(HWND window);
-    // Posts WM_COMMAND to the table's window for a key down that has an entry.
+    // Posts WM_COMMAND to the table's window for a key down that has an entry. The
+    // release of Alt after an Alt shortcut is consumed as well: passed on, it would
+    // open the menu bar as a tap of Alt alone does.
     bool TranslateAccelerator(const MSG& message);
     // The command the table of the window (or of its top-level window) holds for the
     // combination, 0 for none.
@@ -143,4 +145,5 @@ private:
     std::vector<HWND> m_blockingDialogs;
     bool m_oleReady = false;
     std::vector<std::unique_ptr<AcceleratorTable>> m_tables;
+    bool m_altShortcutRan = false;
 };

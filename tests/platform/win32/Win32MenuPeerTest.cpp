@@ -376,6 +376,74 @@ TEST_F(Win32MenuPeerTest, ShortcutReachesItsCommandWithoutAKeyEventUntilTheBarGo
     EXPECT_EQ(commands->runs.size(), 1u) << "no shortcut without the bar";
 }
 
+MSG KeyMessage(HWND window, UINT message, WPARAM key, bool repeat)
+{
+    MSG shown{};
+    shown.hwnd = window;
+    shown.message = message;
+    shown.wParam = key;
+    shown.lParam = 1 | (repeat ? LPARAM(1) << 30 : 0) | (message == WM_SYSKEYUP ? LPARAM(3) << 30 : 0);
+    return shown;
+}
+
+TEST_F(Win32MenuPeerTest, ReleaseOfAltAfterAnAltShortcutIsNotPassedOnToOpenTheBar)
+{
+    MenuBar* bar = new MenuBar(window);
+    window->SetMenuBar(bar);
+    MenuDescriptor title = {kTextOpen, 0, 0, 0};
+    MenuHandle file = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
+    MenuDescriptor back = {kTextGoToPage, 0, VK_LEFT, kMenuAlt};
+    bar->AddItem(file, back, kCmdOpenItem);
+    bar->Install();
+    Commands* commands = new Commands({{kCmdOpenItem, true, false, nullptr}});
+    window->AddHandler(commands, true);
+    ASSERT_TRUE(Win32BringForward(handle));
+    ::SetFocus(handle);
+    Win32ApplicationPeer* peer = Win32ApplicationPeer::Current();
+    ASSERT_NE(peer, nullptr);
+
+    // Alt held for real, so that the key state reads it as held; the messages
+    // themselves are handed to the translation one by one.
+    INPUT alt{};
+    alt.type = INPUT_KEYBOARD;
+    alt.ki.wVk = VK_MENU;
+    ::SendInput(1, &alt, sizeof alt);
+    Win32PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) != 0; }, 2000);
+    ASSERT_NE(::GetKeyState(VK_MENU) & 0x8000, 0);
+
+    struct Step {
+        UINT message;
+        WPARAM key;
+        bool repeat;
+        bool consumed;
+        const char* what;
+    };
+    const Step steps[] = {
+        {WM_SYSKEYDOWN, VK_MENU, false, false, "Alt pressed"},
+        {WM_SYSKEYUP, VK_MENU, false, false, "a tap of Alt alone goes on and opens the bar"},
+        {WM_SYSKEYDOWN, VK_MENU, false, false, "Alt pressed again"},
+        {WM_SYSKEYDOWN, VK_MENU, true, false, "Alt repeating"},
+        {WM_SYSKEYDOWN, VK_LEFT, false, true, "Alt+Left is the shortcut"},
+        {WM_SYSKEYDOWN, VK_MENU, true, false, "Alt still repeating"},
+        {WM_SYSKEYUP, VK_MENU, false, true, "the release after the shortcut would open the bar"},
+        {WM_SYSKEYDOWN, VK_MENU, false, false, "a fresh press"},
+        {WM_SYSKEYUP, VK_MENU, false, false, "its release alone goes on again"},
+    };
+    for (const Step& step : steps)
+        EXPECT_EQ(peer->TranslateAccelerator(KeyMessage(handle, step.message, step.key, step.repeat)), step.consumed)
+            << step.what;
+
+    // The real release may open the bar: a timer closes it again from inside its loop.
+    const UINT_PTR closer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { ::EndMenu(); });
+    alt.ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(1, &alt, sizeof alt);
+    Win32PumpUntil([] { return (::GetKeyState(VK_MENU) & 0x8000) == 0; }, 2000);
+    Win32PumpUntil([] { return false; }, 100);
+    ::KillTimer(nullptr, closer);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(commands->runs, std::vector<int>{kCmdOpenItem});
+}
+
 HMENU OpenPopupMenu()
 {
     HWND popup = ::FindWindowW(L"#32768", nullptr);
