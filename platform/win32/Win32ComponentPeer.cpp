@@ -70,6 +70,30 @@ HWND TopLevelOf(HWND window)
     return top ? top : window;
 }
 
+// The control of that id anywhere in the window: a dialog's buttons often sit in
+// a button-row panel, where GetDlgItem, which looks at direct children only,
+// does not see them.
+HWND DescendantWithId(HWND top, int id)
+{
+    if (HWND direct = ::GetDlgItem(top, id))
+        return direct;
+    struct Search {
+        int id;
+        HWND found;
+    } search{id, nullptr};
+    ::EnumChildWindows(
+        top,
+        [](HWND child, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            if (::GetDlgCtrlID(child) != s.id)
+                return TRUE;
+            s.found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 int RecordKind(HWND window)
 {
     Win32WindowRecord* record = Win32RecordOf(window);
@@ -122,7 +146,7 @@ void Traverse(HWND window, bool backwards)
             targetWindow = it == stops.end() ? stops.front() : *it;
         }
     }
-    HWND okButton = ::GetDlgItem(top, kCmdOk);
+    HWND okButton = DescendantWithId(top, kCmdOk);
     SetButtonStyle(okButton, BS_PUSHBUTTON);
     if (IsPushButtonWindow(window))
         SetButtonStyle(window, BS_PUSHBUTTON);
@@ -1298,7 +1322,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(static_cast<u16>(id)), 0);
             return 0;
         }
-        if (wParam == VK_ESCAPE && ::GetDlgItem(top, kCmdCancel)) {
+        if (wParam == VK_ESCAPE && DescendantWithId(top, kCmdCancel)) {
             UniSendMessage(top, WM_COMMAND, kCmdCancel, 0);
             return 0;
         }
@@ -1325,7 +1349,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
                 return passOn();
             return 0;
         }
-        if (character == 27 && ::GetDlgItem(top, kCmdCancel))
+        if (character == 27 && DescendantWithId(top, kCmdCancel))
             return 0;
         // Ctrl+A arrives as character 1.
         if (kind == kPeerTextView && ctrl && (character == 1 || character == 'a' || character == 'A'))

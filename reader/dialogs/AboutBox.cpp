@@ -318,6 +318,11 @@ bool AboutBox::OnKey(const KeyEvent& event)
 {
     if (event.action != 0)
         return false;
+    // A palette window has no dialog manager to press its default button.
+    if (event.keyCode == KeyEnter) {
+        FireAction(CmdOk);
+        return true;
+    }
     char16_t c = char16_t(event.character);
     if (c >= u'A' && c <= u'Z')
         c = char16_t(c - u'A' + u'a');

@@ -23,6 +23,7 @@
 #include "foundation/File.h"
 #include "foundation/Memory.h"
 #include "foundation/String.h"
+#include "framework/Settings.h"
 #include "framework/graphics/PixelBuffer.h"
 #include "framework/graphics/PngCodec.h"
 #include "tools/bookwriter/BookWriter.h"
@@ -268,6 +269,13 @@ BOOL CALLBACK CollectStatics(HWND window, LPARAM parameter)
     return TRUE;
 }
 
+std::wstring TitleOf(HWND window)
+{
+    wchar_t title[512];
+    int length = ::GetWindowTextW(window, title, 512);
+    return std::wstring(title, size_t(length > 0 ? length : 0));
+}
+
 // One run of the reader program.
 class ReaderProcess {
 public:
@@ -315,6 +323,28 @@ public:
 
     bool HasEnded() { return ::WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }
 
+    // The classes and titles of the program's visible top-level windows, for
+    // failure messages.
+    std::string WindowClasses()
+    {
+        struct Search {
+            DWORD process;
+            std::string found;
+        } search{m_info.dwProcessId, ""};
+        ::EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                auto& s = *reinterpret_cast<Search*>(parameter);
+                DWORD process = 0;
+                ::GetWindowThreadProcessId(window, &process);
+                wchar_t name[256];
+                if (process == s.process && ::IsWindowVisible(window) && ::GetClassNameW(window, name, 256))
+                    s.found += Narrow(name) + " \"" + Narrow(TitleOf(window)) + "\"; ";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
     // The exit code once it ended within the bound, else -1.
     long WaitForExit(DWORD bound = 20000)
     {
@@ -329,12 +359,6 @@ private:
     PROCESS_INFORMATION m_info{};
 };
 
-std::wstring TitleOf(HWND window)
-{
-    wchar_t title[512];
-    int length = ::GetWindowTextW(window, title, 512);
-    return std::wstring(title, size_t(length > 0 ? length : 0));
-}
 
 void Key(WORD key, bool up)
 {
@@ -531,6 +555,220 @@ TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
         if (window)
             ::PostMessageW(window, WM_CLOSE, 0, 0);
         EXPECT_EQ(reader.WaitForExit(), 0) << "ended cleanly, no crash";
+    }
+}
+
+// ---- The dialogs, each opened over a reader window ----
+
+struct NativeControl {
+    std::wstring className;
+    int id = 0;
+    std::wstring text;
+    bool enabled = false;
+    int checked = 0;
+};
+
+BOOL CALLBACK CollectControls(HWND window, LPARAM parameter)
+{
+    auto& controls = *reinterpret_cast<std::vector<NativeControl>*>(parameter);
+    NativeControl control;
+    wchar_t name[64];
+    if (::GetClassNameW(window, name, 64))
+        control.className = name;
+    control.id = ::GetDlgCtrlID(window);
+    // GetWindowText does not read the text of another process's controls.
+    wchar_t text[512] = {};
+    DWORD_PTR length = 0;
+    ::SendMessageTimeoutW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &length);
+    control.text = text;
+    control.enabled = ::IsWindowEnabled(window) != 0;
+    if (_wcsicmp(name, L"Button") == 0)
+        control.checked = int(::SendMessageW(window, BM_GETCHECK, 0, 0));
+    controls.push_back(control);
+    return TRUE;
+}
+
+std::vector<NativeControl> ControlsOf(HWND window)
+{
+    std::vector<NativeControl> controls;
+    ::EnumChildWindows(window, CollectControls, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+std::string Dump(const std::vector<NativeControl>& controls)
+{
+    std::string dump;
+    for (const NativeControl& c : controls)
+        dump += Narrow(c.className) + " " + std::to_string(c.id) + " \"" + Narrow(c.text) + "\"" +
+                (c.enabled ? "" : " disabled") + (c.checked ? " checked" : "") + "\n";
+    return dump;
+}
+
+const NativeControl* ControlWithId(const std::vector<NativeControl>& controls, int id)
+{
+    for (const NativeControl& c : controls) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+// The whole window as the screen shows it, frame included.
+bool CaptureWindow(HWND window, Capture& capture)
+{
+    RECT bounds;
+    if (!::GetWindowRect(window, &bounds))
+        return false;
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
+    ::SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
+    const int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    if (rows != height)
+        return false;
+    capture.width = width;
+    capture.height = height;
+    capture.rgb.resize(size_t(width) * size_t(height) * 3);
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+        capture.rgb[i * 3] = bgra[i * 4 + 2];
+        capture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
+        capture.rgb[i * 3 + 2] = bgra[i * 4];
+    }
+    return true;
+}
+
+bool WaitGone(HWND window, DWORD bound = 10000)
+{
+    for (DWORD waited = 0; waited < bound; waited += kPoll) {
+        if (!::IsWindow(window) || !::IsWindowVisible(window))
+            return true;
+        ::Sleep(kPoll);
+    }
+    return false;
+}
+
+// The language the reader starts in, stored as the program stores it.
+void StoreLanguage(const char16_t* code)
+{
+    const String application(u"Orra Reader");
+    if (!Settings::Open(&application))
+        return;
+    const String value(code);
+    Settings::SetString(String(u"LocalStringManager.PreferredLanguage"), &value);
+    Settings::Close();
+}
+
+EBookSource ChapteredBook()
+{
+    EBookSource source = LongBook();
+    source.chapters = {{0, "The Steps"}, {4000, "The Far Shore"}, {9000, "Fog"}};
+    return source;
+}
+
+enum class Closing { Enter, Escape, CloseBox };
+
+TEST_F(ReaderEndToEndTest, EachDialogOpensOverAReaderWindowAndClosesAsAWindowsDialogDoes)
+{
+    const std::wstring book = Scratch() + L"\\Keeper.zdb";
+    WriteBook(book, ChapteredBook());
+    const struct {
+        const char* name;
+        int command;
+        const wchar_t* className;
+        const wchar_t* title;
+        const wchar_t* frenchTitle;
+        int controlId;  // a control read back
+        const wchar_t* controlText;
+        const wchar_t* frenchControlText;
+        bool controlEnabled;
+        Closing closing;
+    } cases[] = {
+        {"find", 148, L"LMR Framework Dialog", L"Find", L"Rechercher", 317, L"Start at current page",
+         L"Commencer \u00e0 la page actuelle", true, Closing::Escape},
+        {"go-to-page", 117, L"LMR Framework Dialog", L"Go To Page", L"Aller \u00e0 la page", 339, L"1", L"1", true,
+         Closing::Enter},
+        {"bookmarks", 152, L"LMR Framework Dialog", L"Choose Bookmark", L"Choisir un signet", 201, L"Remove",
+         L"Retirer", false, Closing::CloseBox},
+        {"contents", 161, L"LMR Framework Dialog", L"Contents", L"Table des mati\u00e8res", 1, L"OK", L"OK", true,
+         Closing::Escape},
+        {"info", 136, L"LMR Framework Dialog", L"Info", L"Informations", 1, L"OK", L"OK", true, Closing::Enter},
+        {"preferences", 61, L"LMR Framework Dialog", L"Orra Reader Preferences", L"Pr\u00e9f\u00e9rences de Orra Reader",
+         342, L"Clicking on page turns pages", L"Cliquer sur la page tourne les pages", true, Closing::Escape},
+        {"auto-scroll", 167, L"LMR Framework Dialog", L"Auto Scroll Settings", L"Auto Scroll Settings", 2, L"Cancel",
+         L"Cancel", true, Closing::CloseBox},
+        {"about", 8, L"Orra Reader About Box", L"About Orra Reader", L"\u00c0 propos de Orra Reader", 1, L"OK", L"OK",
+         true, Closing::Enter},
+    };
+    for (const bool french : {false, true}) {
+        SCOPED_TRACE(french ? "French" : "English");
+        WipeReaderState();
+        if (french)
+            StoreLanguage(u"fr");
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start({book}));
+        HWND window = WaitForTitled(reader, "The Lighthouse Keeper");
+        ASSERT_NE(window, nullptr);
+        HWND introduction = WaitForTitled(reader, "Using Orra Reader", 5000);
+        if (!introduction)
+            introduction = WaitForTitled(reader, "Utiliser Orra Reader", 2000);
+        if (introduction) {
+            ::PostMessageW(introduction, WM_CLOSE, 0, 0);
+            WaitGone(introduction);
+        }
+        ASSERT_TRUE(BringForward(window));
+        // A bookmark on the first page, for the chooser.
+        ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(153, 0), 0);
+        ::Sleep(200);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(BringForward(window));
+            ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+            HWND dialog = reader.WaitForWindow(c.className, 10000);
+            ASSERT_NE(dialog, nullptr) << "no dialog opened; windows: " << reader.WindowClasses();
+            EXPECT_EQ(TitleOf(dialog), french ? c.frenchTitle : c.title);
+            const std::vector<NativeControl> controls = ControlsOf(dialog);
+            const NativeControl* control = ControlWithId(controls, c.controlId);
+            ASSERT_NE(control, nullptr) << Dump(controls);
+            EXPECT_EQ(control->text, french ? c.frenchControlText : c.controlText) << Dump(controls);
+            EXPECT_EQ(control->enabled, c.controlEnabled) << Dump(controls);
+            BringForward(dialog);
+            ::Sleep(300);
+            Capture shot;
+            if (CaptureWindow(dialog, shot))
+                SavePng(shot, ShotPath((std::string("dialog-") + c.name + (french ? "-fr" : "") + ".png").c_str()));
+            switch (c.closing) {
+            case Closing::Enter:
+                Press(VK_RETURN);
+                break;
+            case Closing::Escape:
+                Press(VK_ESCAPE);
+                break;
+            case Closing::CloseBox:
+                ::PostMessageW(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            }
+            EXPECT_TRUE(WaitGone(dialog)) << "still shown after closing";
+        }
+        // File > Exit works again once every dialog is gone.
+        ExitThroughTheMenu(window);
+        EXPECT_EQ(reader.WaitForExit(), 0);
     }
 }
 

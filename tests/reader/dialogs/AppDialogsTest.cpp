@@ -224,7 +224,8 @@ TEST_F(AppDialogsTest, AboutBoxIsSingleClosesOnEnterAndOpensOnlyALinkReleasedOnI
     EXPECT_FALSE(box->ShowsAlternateArt());
 
     // Enter presses the hidden default button.
-    ASSERT_TRUE(box->FireAction(CmdOk));
+    KeyEvent enter(0, 13, KeyEnter, 0);
+    EXPECT_TRUE(box->HandleEvent(EventKey, &enter));
     Pump();
     EXPECT_EQ(CurrentAboutBox(), nullptr);
     Exit();
