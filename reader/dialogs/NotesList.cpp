@@ -57,7 +57,13 @@ bool NotesList::RowText(int index, String& text, int& pen) const
         text.FormatWide(u"p. %d: ", first);
     else
         text.FormatWide(u"pp. %d-%d: ", first, last);
-    text.Append(quote);
+    // A quote across paragraphs holds line breaks, which one row cannot show.
+    String shown;
+    for (u32 i = 0; i < quote.Length(); ++i) {
+        const UniChar unit = quote.Data()[i] < 0x20 ? UniChar(' ') : quote.Data()[i];
+        shown.AppendUnits(&unit, 1);
+    }
+    text.Append(shown);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // View Settings opened over a reader window with its shortcut, a setting changed
 // through its controls and applied, and the page drawn again in it; a theme saved
 // through the theme editor and the Save Theme dialog and found again after a
-// restart; and the Pen Colors, View Settings and Notes windows in French. The
+// restart; and the Pen Colors, View Settings and Notes windows in French, the
+// last on a note just added. The
 // screenshots stay in the build folder (settings-e2e/), to be looked at.
 //
 // The reader runs in a process of its own, so the tests wait for it in short
@@ -542,9 +543,10 @@ TEST_F(SettingsEndToEndTest, TheSettingsWindowsInFrench)
     EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(settings); }));
 
     ASSERT_TRUE(BringForward(window));
-    Chord('T', true, false);
+    // Add Note makes a note at the page and opens the Notes dialog on it.
+    Chord('N', true, false);
     HWND notes = reader.WaitForWindow(kDialogClass, 10000);
-    ASSERT_NE(notes, nullptr) << "Ctrl+T opens the Notes dialog";
+    ASSERT_NE(notes, nullptr) << "Ctrl+N opens the Notes dialog";
     WaitFor([&] { return CaptureClient(notes, shot) && Painted(shot); });
     SavePng(shot, ShotPath("notes-fr.png"));
     ::PostMessageW(notes, WM_CLOSE, 0, 0);

@@ -98,6 +98,9 @@ TEST_F(NotesDialogTest, RowsShowThePagesEachNoteCovers)
     ASSERT_EQ(2, dialog->List().ItemCount());
     EXPECT_EQ(u"p. 12: within", Row(0));
     EXPECT_EQ(u"pp. 12-13: across", Row(1));
+    String broken(u"one\rtwo");
+    view->GetAnnotations().SetNote(across, 2, &broken, nullptr);
+    EXPECT_EQ(u"pp. 12-13: one two", Row(1)) << "a row shows no line break";
     EXPECT_EQ(-1, dialog->List().GetSelection());
 }
 
