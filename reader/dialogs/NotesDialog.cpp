@@ -79,7 +79,14 @@ NotesDialog::~NotesDialog()
 
 int NotesDialog::SelectedNote() const
 {
-    return m_view.GetAnnotations().NoteIndexOfSerial(m_selectedSerial);
+    return m_detached ? -1 : m_view.GetAnnotations().NoteIndexOfSerial(m_selectedSerial);
+}
+
+void NotesDialog::SetVisible(bool visible)
+{
+    if (!visible && !HasEnded())
+        m_detached = true;
+    FrameworkDialog::SetVisible(visible);
 }
 
 int NotesDialog::ColumnWidth()
@@ -146,6 +153,8 @@ void NotesDialog::LoadSelectedNote()
 
 bool NotesDialog::Handle(EventType type, Event* payload, CommandTarget&)
 {
+    if (m_detached)
+        return false;
     switch (type) {
     case EventCommand: {
         CommandEvent* command = AsCommandEvent(payload);

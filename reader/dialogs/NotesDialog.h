@@ -32,8 +32,12 @@ public:
     NotesDialog(BookView& view, int noteIndex, Window* owner);
     ~NotesDialog() override;
 
+    // A dialog hidden before it ended is one whose owner window is closing: from
+    // then on it never touches the view, which goes with that window.
+    void SetVisible(bool visible) override;
     void GetPreferredSize(Size& size) override;
     void DoLayout() override;
+    bool IsDetached() const { return m_detached; }
 
     NotesList& List() const { return *m_list; }
     NoteEditor& Editor() const { return *m_editor; }
@@ -66,6 +70,7 @@ private:
     PushButton* m_add = nullptr;
     PushButton* m_remove = nullptr;
     bool m_listFollows = true;
+    bool m_detached = false;
     u32 m_selectedSerial = 0xFFFFFFFFu;
     // The note the remove alert asks about.
     u32 m_removeSerial = 0xFFFFFFFFu;

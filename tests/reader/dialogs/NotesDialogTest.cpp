@@ -227,6 +227,21 @@ TEST_F(NotesDialogTest, EscapeAndDoneEndTheDialog)
     Pump();
 }
 
+TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
+{
+    HighlightOnPage(2, u"kept");
+    OpenDialog(0);
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    // The window goes (Close All from another window) before the answer arrives.
+    CloseWindow();
+    EXPECT_FALSE(dialog->IsVisible());
+    EXPECT_TRUE(dialog->IsDetached());
+    Pump();
+    EXPECT_EQ(-1, dialog->SelectedNote());
+    dialog->HandleEvent(EventRefreshCommands, nullptr);
+}
+
 TEST_F(NotesDialogTest, TheBookViewOpensItOnceInstalled)
 {
     HighlightOnPage(4, u"here");
