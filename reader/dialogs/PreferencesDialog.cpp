@@ -35,6 +35,16 @@ constexpr int kIndentUnits = 5;
 
 String Text(const String* text, const char16_t* fallback) { return text ? String(*text) : String(fallback); }
 
+// The indent of the selection choices under their label: an empty panel of a
+// fixed preferred size.
+class IndentPanel : public Panel {
+public:
+    explicit IndentPanel(Component* parent) : Panel(0, parent) {}
+    void GetPreferredSize(Size& size) override { size = Size(UnitsToPixels(kIndentUnits), 2); }
+    void GetMinimumSize(Size& size) override { GetPreferredSize(size); }
+    void GetMaximumSize(Size& size) override { GetPreferredSize(size); }
+};
+
 TransparentPanel* BorderPanel(Component* parent)
 {
     auto* panel = new TransparentPanel(PreferencesDialog::kPanelId, parent);
@@ -75,9 +85,7 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     auto* selection = BorderPanel(sections);
     selection->Add(new Label(kLabelId, Text(LocalStringColon(kStrWhenSelecting), u"When selecting text:"), selection),
                    BorderConstraint(kBorderNorth));
-    auto* indent = new Panel(0, selection);
-    indent->SetSize(Size(UnitsToPixels(kIndentUnits), 2));
-    selection->Add(indent, BorderConstraint(kBorderWest));
+    selection->Add(new IndentPanel(selection), BorderConstraint(kBorderWest));
     auto* radios = new TransparentPanel(kPanelId, selection);
     radios->SetLayout(new GridLayout(0, 1));
     const char16_t* fallbacks[] = {u"Ask what to do", u"Look up selection", u"Highlight selection",
