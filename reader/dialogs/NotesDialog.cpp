@@ -75,6 +75,10 @@ NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
 NotesDialog::~NotesDialog()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
+    // The view writes its sidecar after every note it adds or removes itself; the
+    // edits made here follow it as the dialog goes, so a later crash keeps them.
+    if (!m_detached)
+        m_view.SaveSidecar();
 }
 
 int NotesDialog::SelectedNote() const
@@ -256,10 +260,9 @@ void NotesDialog::StoreEdit()
     if (!store.GetNote(note, start, end, formerPen, quote, text))
         return;
     store.SetNote(note, m_editor->GetPen(), &m_editor->GetName(), &m_editor->GetText());
-    if (formerPen != m_editor->GetPen()) {
-        m_view.Invalidate();
-        m_view.UpdateNow();
-    }
+    // The note's highlight is drawn again in its new pen.
+    if (formerPen != m_editor->GetPen())
+        m_view.HandleEvent(EventPenColorsChanged, nullptr);
     m_listFollows = false;
     m_list->Select(note, false, false);
     m_list->Invalidate();

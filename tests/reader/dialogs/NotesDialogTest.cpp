@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "book/layout/PaginationCache.h"
+#include "foundation/KeyedRecordFile.h"
 #include "framework/Settings.h"
 #include "framework/ui/DropDownList.h"
 #include "framework/ui/PushButton.h"
@@ -216,15 +217,26 @@ TEST_F(NotesDialogTest, RemovingAsksFirstAndTheSelectionMovesOn)
     EXPECT_FALSE(dialog->RemoveButton().IsEnabled());
 }
 
-TEST_F(NotesDialogTest, EscapeAndDoneEndTheDialog)
+TEST_F(NotesDialogTest, EscapeEndsTheDialogAndTheEditsReachTheSidecar)
 {
-    OpenDialog();
+    HighlightOnPage(5, u"before");
+    OpenDialog(0);
+    ASSERT_TRUE(HeadlessType(dialog->Editor().NameField(), String(u"after")));
     KeyEvent escape(0, 0, 1, 0);
     EXPECT_TRUE(dialog->HandleEvent(EventKey, &escape));
     EXPECT_TRUE(dialog->HasEnded());
     // The result event owns the dialog now.
     dialog = nullptr;
     Pump();
+    KeyedRecordFile onDisk(SidecarOf(File(String(u"C:\\Books\\Novel.zdb"))), FourCC('V', 'k', 'k', 'z'),
+                           kKeyedWrapped, 0);
+    AnnotationStore stored(&onDisk);
+    ASSERT_EQ(1, stored.NoteCount());
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    ASSERT_TRUE(stored.GetNote(0, start, end, pen, quote, text));
+    EXPECT_EQ(u"after", Text(quote));
 }
 
 TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
