@@ -1,7 +1,8 @@
 // Book view figures on the headless peers, each beside the direct work it wraps:
 // - opening a 2 MB e-book with no sidecar until its first page is drawn, against
-//   opening the book and laying out that one page (Arg 0: the view's first slice
-//   on a clock of 10 ms per reading, 4 pages; Arg 1: on the real clock, 50 ms);
+//   opening the book and laying out that one page (Arg 0: on a clock of 10 ms per
+//   reading; Arg 1: on the real clock; either way the view's first slice ends
+//   once the first page and the one after it are laid out);
 // - paginating a whole book through the view's timer slices against one
 //   PaginationCache::RunFor over the same book and page format: a 16 MB book on
 //   the real clock (slices of 150 ms of work, as the reader runs them; Arg 16),

@@ -347,13 +347,14 @@ void PaginationCache::Start(Graphics* surface, LayoutText* text)
     m_layout.SetFontFaces(m_normalFace, m_normalSize, m_largeFace, m_largeSize, FontAntialiasFor(m_smoothing != 0));
 }
 
-void PaginationCache::RunFor(u32 budget)
+void PaginationCache::RunFor(u32 budget, u32 stopPast)
 {
     if (!m_running || !m_surface)
         return;
     m_surface->Begin();
     const u32 began = Now();
-    while (m_currentOffset != kNoTextPosition && Now() - began < budget) {
+    while (m_currentOffset != kNoTextPosition && !(m_totalPages > 0 && PageStart(m_totalPages - 1) > stopPast) &&
+           Now() - began < budget) {
         u8 pair[8];
         WriteLE32(pair, m_currentOffset);
         WriteLE32(pair + 4, m_currentStyle);

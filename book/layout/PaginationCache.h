@@ -61,8 +61,10 @@ public:
     // while running.
     void Start(Graphics* surface, LayoutText* text);
     // Lays out whole pages until budget milliseconds have passed, checking the time
-    // before each page; nothing unless running.
-    void RunFor(u32 budget);
+    // before each page; nothing unless running. Given a text position, it stops
+    // as well, before the next page, once the last page laid out starts after it:
+    // the page holding the position and the one after it are known.
+    void RunFor(u32 budget, u32 stopPast = kNoTextPosition);
 
     // The time source of the slices, in milliseconds; the system's tick count when
     // not set. Tests drive pagination with their own clock.

@@ -436,14 +436,18 @@ void BookView::PaginateStep()
         return;
     }
     u32 budget = kSliceMilliseconds;
+    u32 stopPast = kNoTextPosition;
     if (!m_pagination->IsRunning()) {
         Rect text;
         GetTextRect(text);
         m_pagination->Start(CreateGraphics(text.width, text.height), &m_layoutText);
+        // The first slice runs before the window shows its page: it ends as soon as
+        // that page is known, and the timer slices do the rest.
         budget = kFirstSliceMilliseconds;
+        stopPast = m_currentOffset;
     }
     const bool reachableBefore = IsReadingPositionReachable();
-    m_pagination->RunFor(budget);
+    m_pagination->RunFor(budget, stopPast);
     const bool complete = m_pagination->IsComplete();
     if (complete)
         StopTimer(EventPaginateStep);

@@ -198,6 +198,43 @@ TEST(PaginationCacheTest, SlicesOverrunTheirBudgetByAtMostOnePage)
     }
 }
 
+// A slice told of a text position ends as soon as the page holding it and the
+// next one are laid out, whatever time it has left; one that finds them known
+// lays out nothing. The slices after it go on to the same table.
+TEST(PaginationCacheTest, SliceStopsOncePastThePositionGiven)
+{
+    TimedText probe(SampleText());
+    const std::vector<u32> turned = TurnedPages(probe);
+    ASSERT_GT(turned.size(), 8u);
+    const struct {
+        const char* name;
+        u32 position;
+        u32 pages;  // laid out when the slice stops
+    } cases[] = {
+        {"the book's start", 0, 2},
+        {"inside page 3", turned[3] + 5, 5},
+        {"page 3's first character", turned[3], 5},
+        {"the last character before page 4", turned[4] - 1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimedText text(SampleText());
+        PaginationCache cache(nullptr);
+        Configure(cache, text);
+        cache.SetClock([&text] { return text.now; });
+        cache.Start(new Graphics(nullptr, kWidth, kHeight), &text);
+        cache.RunFor(1000000, c.position);
+        EXPECT_EQ(cache.TotalPages(), c.pages);
+        cache.RunFor(1000000, c.position);
+        EXPECT_EQ(cache.TotalPages(), c.pages) << "nothing more to reach";
+        while (!cache.IsComplete())
+            cache.RunFor(50);
+        ASSERT_EQ(cache.TotalPages(), turned.size());
+        for (u32 n = 0; n < turned.size(); ++n)
+            EXPECT_EQ(cache.PageStart(n), turned[n]) << n;
+    }
+}
+
 TEST(PaginationCacheTest, ReloadWithTheSameSettingsLaysOutNothing)
 {
     Sidecar sidecar("reload");

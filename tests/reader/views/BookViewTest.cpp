@@ -50,25 +50,26 @@ std::vector<u8> FileBytes(const File& file)
 
 }  // namespace
 
-// The first 50 ms slice runs inside the first layout, then 150 ms slices every
-// 200 ms; until the page of the reading position (page 0 here) is complete the
-// pages stay blank under the waiting text. The finished table reaches the disk at
-// once, not only when the window closes.
+// The first slice runs inside the first layout and ends as soon as the page of
+// the reading position (page 0 here, known once page 1 is) is laid out, within
+// 50 ms; then 150 ms slices every 200 ms; until that page is complete the pages
+// stay blank under the waiting text. The finished table reaches the disk at once,
+// not only when the window closes.
 TEST_F(BookViewTest, PaginatesInSlicesAgainstTheClock)
 {
     const File book = WriteProseBook();
     BookView& v = Open(book);
     PaginationCache& pages = v.GetPagination();
-    EXPECT_EQ(pages.TotalPages(), 4u) << "the first slice is 50 ms";
+    EXPECT_EQ(pages.TotalPages(), 2u) << "the first slice stops at the page on view";
     EXPECT_TRUE(HeadlessHasTimer(v.Peer(), EventPaginateStep));
     EXPECT_TRUE(v.IsReadingPositionReachable());
     EXPECT_EQ(v.CurrentPage(), 0);
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kRight), u"Page 1");
 
     HeadlessAdvanceTime(199);
-    EXPECT_EQ(pages.TotalPages(), 4u) << "no slice before 200 ms";
+    EXPECT_EQ(pages.TotalPages(), 2u) << "no slice before 200 ms";
     HeadlessAdvanceTime(1);
-    EXPECT_EQ(pages.TotalPages(), 18u) << "then 150 ms";
+    EXPECT_EQ(pages.TotalPages(), 16u) << "then 150 ms";
 
     PaginateAll();
     ASSERT_TRUE(pages.IsComplete());
@@ -121,6 +122,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     }
     BookView& v = Open(book);
     EXPECT_FALSE(v.IsReadingPositionReachable());
+    EXPECT_EQ(v.GetPagination().TotalPages(), 4u) << "the first slice has 50 ms to reach it";
     EXPECT_EQ(v.CurrentOffset(), target);
     EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, kNoOffset) << "a blank page";
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
