@@ -1,4 +1,4 @@
-// readerlaunch [runs] [book megabytes] [memory book megabytes]
+// readerlaunch [runs] [book megabytes] [memory book megabytes] [other reader.exe ...]
 //
 // Times, under Wine, how long the reader takes from its process start to its
 // first page of text on screen, for a book of the given size, once without a
@@ -257,10 +257,10 @@ std::wstring UserData()
     return std::wstring(path) + L"\\LMR\\Orra Reader User Data";
 }
 
-std::wstring WriteSizedBook(const wchar_t* name, int megabytes)
+std::wstring WriteSizedBook(const wchar_t* name, const char* title, int megabytes)
 {
     EBookSource source;
-    source.title = "A Long Book";
+    source.title = title;
     const std::string paragraph =
         "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
         "the great lens until it shone like a second moon over the water.\n";
@@ -286,37 +286,52 @@ int main(int argc, char** argv)
 
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    const std::wstring reader = ORRA_READER_EXE;
-    const std::wstring book = WriteSizedBook(L"orra-launch-book.zdb", megabytes);
+    // Further readers (Windows paths) are timed in turn with this build's, so two
+    // builds compare on the same display under the same load.
+    std::vector<std::wstring> readers{ORRA_READER_EXE};
+    for (int i = 4; i < argc; ++i) {
+        const std::string path(argv[i]);
+        readers.push_back(std::wstring(path.begin(), path.end()));
+    }
+    const std::wstring book = WriteSizedBook(L"orra-launch-book.zdb", "A Long Book", megabytes);
     const std::wstring quoted = L"\"" + book + L"\"";
     const std::wstring sidecar = UserData() + L"\\Book Data\\orra-launch-book.kz";
 
     // A first run makes the settings, so later runs open the book alone.
-    TimeLaunch(reader, quoted, L"Orra Reader Window", false);
+    TimeLaunch(readers[0], quoted, L"Orra Reader Window", false);
     std::vector<double> floor;
-    std::vector<double> fresh;
-    std::vector<double> reopened;
+    std::vector<std::vector<double>> fresh(readers.size());
+    std::vector<std::vector<double>> reopened(readers.size());
     for (int i = 0; i < runs; ++i) {
-        floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
-        ::DeleteFileW(sidecar.c_str());
-        fresh.push_back(TimeLaunch(reader, quoted, L"Orra Reader Window", false).seconds);
-        floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
-        reopened.push_back(TimeLaunch(reader, quoted, L"Orra Reader Window", false).seconds);
+        for (size_t r = 0; r < readers.size(); ++r) {
+            floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
+            ::DeleteFileW(sidecar.c_str());
+            fresh[r].push_back(TimeLaunch(readers[r], quoted, L"Orra Reader Window", false).seconds);
+            floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
+            reopened[r].push_back(TimeLaunch(readers[r], quoted, L"Orra Reader Window", false).seconds);
+        }
     }
     std::printf("book: %d MB, %d runs each\n", megabytes, runs);
     std::printf("runs (floor, no sidecar, floor, sidecar):");
-    for (int i = 0; i < runs; ++i)
-        std::printf(" %.3f %.3f %.3f %.3f", floor[size_t(2 * i)], fresh[size_t(i)], floor[size_t(2 * i + 1)],
-                    reopened[size_t(i)]);
+    for (int i = 0; i < runs; ++i) {
+        for (size_t r = 0; r < readers.size(); ++r) {
+            const size_t f = 2 * (size_t(i) * readers.size() + r);
+            std::printf(" %.3f %.3f %.3f %.3f", floor[f], fresh[r][size_t(i)], floor[f + 1], reopened[r][size_t(i)]);
+        }
+    }
     std::printf("\n");
     std::printf("trivial program, first text on screen: median %.3f s\n", Median(floor));
-    std::printf("reader, first page, no sidecar:       median %.3f s (%.3f s above the floor)\n", Median(fresh),
-                Median(fresh) - Median(floor));
-    std::printf("reader, first page, with its sidecar: median %.3f s (%.3f s above the floor)\n", Median(reopened),
-                Median(reopened) - Median(floor));
+    for (size_t r = 0; r < readers.size(); ++r) {
+        if (readers.size() > 1)
+            std::printf("%ls\n", readers[r].c_str());
+        std::printf("reader, first page, no sidecar:       median %.3f s (%.3f s above the floor)\n",
+                    Median(fresh[r]), Median(fresh[r]) - Median(floor));
+        std::printf("reader, first page, with its sidecar: median %.3f s (%.3f s above the floor)\n",
+                    Median(reopened[r]), Median(reopened[r]) - Median(floor));
+    }
 
-    const std::wstring large = WriteSizedBook(L"orra-memory-book.zdb", memoryMegabytes);
-    Run full = TimeLaunch(reader, L"\"" + large + L"\"", L"Orra Reader Window", true);
+    const std::wstring large = WriteSizedBook(L"orra-memory-book.zdb", "A Longer Book", memoryMegabytes);
+    Run full = TimeLaunch(readers[0], L"\"" + large + L"\"", L"Orra Reader Window", true);
     std::printf("reader, %d MB book, full screen: peak working set %.1f MB, committed %.1f MB\n", memoryMegabytes,
                 double(full.peakWorkingSet) / 1048576.0, double(full.privateBytes) / 1048576.0);
     return 0;
