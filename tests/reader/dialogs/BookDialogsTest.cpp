@@ -1,9 +1,18 @@
 // The dialogs a book view opens, each opened through the view's command and
 // driven through its controls as a user would, with the results read on the view.
 
+#include <cstring>
 #include <memory>
 
+#include "foundation/ByteArray.h"
+#include "foundation/Memory.h"
+#include "framework/graphics/Image.h"
+#include "framework/graphics/PixelBuffer.h"
+#include "framework/graphics/PngCodec.h"
+
 #include "book/formats/BookLink.h"
+#include "book/layout/BookImages.h"
+#include "book/layout/FrameworkBookImages.h"
 #include "book/layout/PaginationCache.h"
 #include "framework/Settings.h"
 #include "framework/ui/FrameworkCommands.h"
@@ -32,6 +41,25 @@
 namespace {
 
 std::u16string Units(const String& text) { return std::u16string(text.Data(), text.Length()); }
+
+Bytes GreyPng(int width, int height)
+{
+    PixelBuffer buffer;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.depth = 24;
+    buffer.rowBytes = 3 * width;
+    const std::size_t size = std::size_t(buffer.rowBytes) * std::size_t(height);
+    buffer.pixels = static_cast<u8*>(MemAlloc(size));  // the buffer frees them
+    std::memset(buffer.pixels, 0x80, size);
+    ByteArray* png = PngEncode(&buffer);
+    Bytes bytes;
+    if (png) {
+        bytes.assign(png->Data(), png->Data() + png->ByteLength());
+        png->Release();
+    }
+    return bytes;
+}
 
 class BookDialogsTest : public BookViewTest {
 protected:
@@ -303,6 +331,47 @@ TEST_F(BookDialogsTest, InfoShowsOneRowPerFieldAndNoCoverWithoutOne)
     ASSERT_TRUE(Click(*dialog, CmdOk));
     Pump();
     EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+TEST_F(BookDialogsTest, InfoShowsEveryFieldAndTheCoverAtTheRowsHeightOrTheFloor)
+{
+    // The program decodes book pictures through the framework's images.
+    FrameworkBookImages images;
+    SetBookImageHooks(&images);
+    for (const bool everyField : {true, false}) {
+        SCOPED_TRACE(everyField ? "every field" : "title only");
+        EBookSource source;
+        source.title = "A Long Evening";
+        if (everyField) {
+            source.author = "R. Keeper";
+            source.publisher = "Harbour Press";
+            source.copyright = "2003";
+            source.isbn = "0-00-000000-0";
+        }
+        source.text = ProseText(3000, 5);
+        source.images.push_back({"cover.png", 40, 60, GreyPng(40, 60)});
+        OpenAt(0, WriteBook(everyField ? "Covered.zdb" : "Titled.zdb", source));
+        ASSERT_TRUE(view->FireAction(CmdBookInfo));
+        auto* dialog = FocusedDialog<InfoDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->Rows().RowCount(), everyField ? 5 : 1);
+        ASSERT_NE(dialog->Cover(), nullptr);
+        Size rows, cover;
+        dialog->Rows().GetPreferredSize(rows);
+        dialog->Cover()->GetPreferredSize(cover);
+        if (everyField) {
+            EXPECT_GT(rows.height, 148);
+            EXPECT_EQ(cover.height, rows.height);
+        } else {
+            EXPECT_LT(rows.height, 148);
+            EXPECT_EQ(cover.height, 148);
+        }
+        EXPECT_EQ(cover.width, 40 * cover.height / 60);
+        ASSERT_TRUE(Click(*dialog, CmdOk));
+        Pump();
+        CloseWindow();
+    }
+    SetBookImageHooks(nullptr);
 }
 
 TEST(InfoCover, ScalesToTheRowsWithAFloor)
