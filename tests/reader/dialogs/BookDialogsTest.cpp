@@ -179,6 +179,32 @@ TEST_F(BookDialogsTest, BookmarkOnTheLastPageNamesTheLastChapter)
     Pump();
 }
 
+TEST_F(BookDialogsTest, ABookmarkOutsideEveryChapterShowsItsPageAloneAndADoubleClickAccepts)
+{
+    EBookSource source;
+    source.title = "Late Start";
+    prose = ProseText(30000, 7);
+    source.text = prose;
+    source.chapters = {{15000, "Second Half"}};
+    OpenAt(0, WriteBook("Late.zdb", source));
+    ASSERT_TRUE(view->FireAction(CmdToggleBookmark));
+    const int late = int(view->GetPagination().PageForOffset(20000));
+    view->GoToPage(late, BookView::ShowNow::Yes);
+    ASSERT_TRUE(view->FireAction(CmdToggleBookmark));
+    view->GoToPage(2, BookView::ShowNow::Yes);
+    ASSERT_TRUE(view->FireAction(CmdBookmarks));
+    auto* dialog = FocusedDialog<BookmarkChooser>();
+    ASSERT_NE(dialog, nullptr);
+    String second;
+    second.FormatWide(u"p. %d: Second Half", late + 1);
+    EXPECT_EQ(PeerItems(dialog->List()), (std::vector<std::u16string>{u"p. 1", Units(second)}));
+    ASSERT_TRUE(HeadlessChoose(dialog->List(), 1, true));
+    EXPECT_TRUE(dialog->HasEnded());
+    Pump();
+    EXPECT_EQ(view->CurrentPage(), late);
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
 TEST_F(BookDialogsTest, FindStoresOnlyOnFindAndReopensWithTheLastStringSelected)
 {
     OpenAt(0, WriteProseBook());
