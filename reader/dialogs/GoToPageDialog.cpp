@@ -133,7 +133,7 @@ void GoToPageDialog::SyncControls(int id)
         m_field->SetSelection(0, -1);
     } else {
         const int value = FieldValue();
-        m_slider->SetValue(value > INT_MIN ? value - 1 : value);
+        m_slider->SetValue(value - 1);
     }
     m_updating = false;
 }
@@ -144,7 +144,7 @@ bool GoToPageDialog::OnCommand(CommandEvent& command)
     case CmdOk: {
         const int value = FieldValue();
         if (CommandTarget* target = ResultTarget()) {
-            PageIndexEvent page(value > INT_MIN ? value - 1 : value);
+            PageIndexEvent page(value - 1);
             target->HandleEvent(EventGoToPage, &page);
         }
         End(CmdOk);

@@ -44,5 +44,6 @@ private:
 };
 
 // The page number typed: leading blanks and one sign allowed, digits up to the
-// first other character, 0 without digits; saturates instead of overflowing.
+// first other character, 0 without digits; saturates at plus or minus INT_MAX
+// instead of overflowing, so one less than it is always an int.
 int ParsePageNumber(const String& text);
