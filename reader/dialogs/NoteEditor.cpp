@@ -43,6 +43,8 @@ NoteColorSwatch::NoteColorSwatch(int id, Component* parent) : Panel(id, parent) 
 void NoteColorSwatch::SetColor(const Color& color)
 {
     m_color.Assign(color);
+    // Framework-drawn: drawn into the window's back buffer first, then shown.
+    Draw(false);
     Invalidate();
 }
 

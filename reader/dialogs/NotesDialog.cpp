@@ -265,6 +265,7 @@ void NotesDialog::StoreEdit()
         m_view.HandleEvent(EventPenColorsChanged, nullptr);
     m_listFollows = false;
     m_list->Select(note, false, false);
+    m_list->DrawTree();
     m_list->Invalidate();
     m_listFollows = true;
 }

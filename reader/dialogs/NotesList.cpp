@@ -39,6 +39,8 @@ void NotesList::Refill()
     const int count = m_view.GetAnnotations().NoteCount();
     for (int i = 0; i < count; ++i)
         AppendItem(&i);
+    // Framework-drawn: drawn into the window's back buffer first, then shown.
+    DrawTree();
     Invalidate();
 }
 

@@ -322,6 +322,8 @@ void TextSettingsPanel::UpdatePreview()
     m_preview->SetTextFormat(m_fontName, GetFontSize(), m_fontSmoothing, m_fullJustify, GetLineSpacing(), *theme);
     m_info->ShowTheme(*theme);
     theme->Release();
+    // Framework-drawn: drawn into the window's back buffer first, then shown.
+    m_preview->DrawTree();
     m_preview->Invalidate();
 }
 

@@ -62,7 +62,9 @@ void ThemeInfoPanel::ShowTheme(const Theme& theme)
     m_link->SetText(&theme.GetUrl());
     DoLayout();
     Invalidate();
-    // The link draws itself: a new address shows only once it is painted again.
+    // The link is drawn by the framework into the window's back buffer, which the
+    // screen copies: it is drawn anew there before its area is painted again.
+    m_link->Draw(false);
     m_link->Invalidate();
 }
 

@@ -491,8 +491,16 @@ TEST_F(SettingsEndToEndTest, AThemeSavedInTheEditorIsFoundAgainAfterARestart)
         EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(button) != 0; }));
         ::SendMessageW(button, BM_CLICK, 0, 0);
         EXPECT_TRUE(WaitFor([&] { return ::PathFileExistsW((Documents() + L"\\Themes\\Evening.zth").c_str()) != 0; }));
+        // Saved without an address: the link of the theme shown before is gone.
+        auto linkPixels = [](const Capture& capture) {
+            int count = 0;
+            for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
+                count += capture.rgb[i] == 0 && capture.rgb[i + 1] == 0 && capture.rgb[i + 2] == 192;
+            return count;
+        };
         Capture editor;
-        WaitFor([&] { return CaptureClient(settings, editor) && Painted(editor); });
+        EXPECT_TRUE(WaitFor([&] { return CaptureClient(settings, editor) && Painted(editor) && linkPixels(editor) == 0; }))
+            << linkPixels(editor) << " link pixels";
         SavePng(editor, ShotPath("theme-saved.png"));
         EXPECT_EQ(reader.CloseAll(), 0);
     }
