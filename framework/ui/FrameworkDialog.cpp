@@ -100,7 +100,10 @@ void FrameworkDialog::ForgetOwner(Window* owner)
             continue;
         dialog->SetVisible(false);
         dialog->m_owner = nullptr;
-        if (dialog->m_resultTarget == owner)
-            dialog->m_resultTarget = nullptr;
+        // The result target may be a component of the closing window, so the
+        // cancel goes to the application. Left open, the hidden dialog would stay
+        // counted for the rest of the run and keep Exit disabled.
+        dialog->m_resultTarget = nullptr;
+        dialog->End(CmdCancel);
     }
 }

@@ -164,7 +164,8 @@ TEST_F(FrameworkDialogTest, OwnerClosingBeforeTheResultArrives)
     delete second;
     EXPECT_EQ(open->Owner(), nullptr) << "a dialog forgets the owner that closed under it";
     EXPECT_FALSE(open->IsVisible());
-    open->End(CmdCancel);
+    EXPECT_TRUE(open->HasEnded()) << "ended as cancelled, so it does not keep Exit disabled";
+    open->End(CmdOk);  // its holder ending it too changes nothing
     UiPumpEvents();
     EXPECT_EQ(OpenDialogCount(), 0) << "with the owner gone the result went to the application";
 }

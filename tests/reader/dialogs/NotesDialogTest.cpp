@@ -249,9 +249,13 @@ TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
     CloseWindow();
     EXPECT_FALSE(dialog->IsVisible());
     EXPECT_TRUE(dialog->IsDetached());
-    Pump();
     EXPECT_EQ(-1, dialog->SelectedNote());
     dialog->HandleEvent(EventRefreshCommands, nullptr);
+    // The answer reaches the detached dialog, and its cancel takes it away, so no
+    // dialog stays counted to keep Exit disabled.
+    Pump();
+    dialog = nullptr;
+    EXPECT_EQ(0, OpenDialogCount());
 }
 
 TEST_F(NotesDialogTest, TheBookViewOpensItOnceInstalled)
