@@ -89,8 +89,8 @@ HeadlessGraphicsPeer::~HeadlessGraphicsPeer()
 const HeadlessFontPeer& HeadlessGraphicsPeer::Font() const { return m_font ? *m_font : FallbackFont(); }
 
 template <typename Op>
-void HeadlessGraphicsPeer::ForEachPixel(long long left, long long top, long long right, long long bottom, bool clipped,
-                                        Op op)
+void HeadlessGraphicsPeer::ForEachSpan(long long left, long long top, long long right, long long bottom, bool clipped,
+                                       Op op)
 {
     if (!m_surface)
         return;
@@ -102,8 +102,7 @@ void HeadlessGraphicsPeer::ForEachPixel(long long left, long long top, long long
         return;
     auto run = [&](long long l, long long t, long long r, long long b) {
         for (long long y = t; y < b; ++y)
-            for (long long x = l; x < r; ++x)
-                op(m_surface->At(static_cast<int>(x), static_cast<int>(y)), static_cast<int>(x), static_cast<int>(y));
+            op(&m_surface->At(0, static_cast<int>(y)), static_cast<int>(y), static_cast<int>(l), static_cast<int>(r));
     };
     if (!clipped || !m_hasClip) {
         run(left, top, right, bottom);
@@ -117,9 +116,20 @@ void HeadlessGraphicsPeer::ForEachPixel(long long left, long long top, long long
     }
 }
 
+template <typename Op>
+void HeadlessGraphicsPeer::ForEachPixel(long long left, long long top, long long right, long long bottom, bool clipped,
+                                        Op op)
+{
+    ForEachSpan(left, top, right, bottom, clipped, [&](u32* row, int y, int x0, int x1) {
+        for (int x = x0; x < x1; ++x)
+            op(row[x], x, y);
+    });
+}
+
 void HeadlessGraphicsPeer::Fill(long long left, long long top, long long right, long long bottom, u32 colour)
 {
-    ForEachPixel(left, top, right, bottom, true, [colour](u32& pixel, int, int) { pixel = colour; });
+    ForEachSpan(left, top, right, bottom, true,
+                [colour](u32* row, int, int x0, int x1) { std::fill(row + x0, row + x1, colour); });
 }
 
 void HeadlessGraphicsPeer::Plot(int x, int y, u32 colour)
@@ -345,6 +355,23 @@ void HeadlessGraphicsPeer::DrawImage(Image& image, Tint tint, int sx, int sy, in
     const bool scaled = sw != dw || sh != dh;
     const bool tinted = tint == Tint::On && !image.HasColor();
     const u32 c = m_colour;
+    if (!scaled && !tinted) {
+        // A plain copy, row by row: the part of each row that falls on the image.
+        ForEachSpan(dx, dy, static_cast<long long>(dx) + dw, static_cast<long long>(dy) + dh, true,
+                    [&](u32* row, int y, int x0, int x1) {
+                        const long long py = static_cast<long long>(sy) + (y - dy);
+                        if (py < 0 || py >= ih)
+                            return;
+                        const long long shift = static_cast<long long>(sx) - dx;
+                        const long long from = std::max<long long>(x0, -shift);
+                        const long long to = std::min<long long>(x1, iw - shift);
+                        if (from >= to)
+                            return;
+                        std::memcpy(row + from, pixels + static_cast<std::size_t>(py) * iw + (from + shift),
+                                    static_cast<std::size_t>(to - from) * sizeof(u32));
+                    });
+        return;
+    }
     ForEachPixel(dx, dy, static_cast<long long>(dx) + dw, static_cast<long long>(dy) + dh, true,
                  [&](u32& pixel, int x, int y) {
                      const int i = x - dx, j = y - dy;

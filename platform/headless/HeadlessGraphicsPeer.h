@@ -82,6 +82,10 @@ private:
     // unless unclipped, inside the clip.
     template <typename Op>
     void ForEachPixel(long long left, long long top, long long right, long long bottom, bool clipped, Op op);
+    // The same a row at a time: op(row, y, x0, x1) for the pixels x0 to x1 - 1 of
+    // row y, row pointing at the row's first pixel.
+    template <typename Op>
+    void ForEachSpan(long long left, long long top, long long right, long long bottom, bool clipped, Op op);
     void Fill(long long left, long long top, long long right, long long bottom, u32 colour);
     void Plot(int x, int y, u32 colour);
     void LineIn(int x1, int y1, int x2, int y2, u32 colour);
