@@ -961,6 +961,13 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
             GoToOffset(start, ShowNow::Yes);
         return true;
     }
+    case EventBookmarksChanged:
+        // A bookmark removed in the chooser: the ribbon of the page on view follows
+        // at once, and the removal is kept like any other bookmark change.
+        RefreshPageControls();
+        Redraw(nullptr, Now::No);
+        SaveSidecar();
+        return true;
     case EventContentsResult:
     case EventBookmarkChooserResult: {
         const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);

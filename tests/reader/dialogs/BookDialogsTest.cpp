@@ -34,6 +34,7 @@
 #include "reader/dialogs/ViewImageDialog.h"
 #include "reader/dialogs/ZoomImagePanel.h"
 #include "reader/views/BookViewServices.h"
+#include "reader/views/ImageButton.h"
 #include "tests/reader/dialogs/DialogTestSupport.h"
 #include "tests/reader/views/BookViewFixture.h"
 #include "tools/bookwriter/ProseText.h"
@@ -157,6 +158,7 @@ TEST_F(BookDialogsTest, BookmarkRowsMoveTheViewAndRemovingTheOnlyOneDisablesRemo
     ASSERT_TRUE(Click(*dialog, ListDialog::kRemoveId));
     EXPECT_TRUE(PeerItems(dialog->List()).empty());
     EXPECT_EQ(view->GetAnnotations().BookmarkCount(), 0);
+    EXPECT_FALSE(view->LeftBookmarkButton().IsOn()) << "the page's ribbon follows the removal at once";
     EXPECT_FALSE(Enabled(*dialog, ListDialog::kRemoveId));
     ASSERT_TRUE(Click(*dialog, CmdOk));
     Pump();
