@@ -26,6 +26,7 @@
 #include "framework/Settings.h"
 #include "framework/graphics/PixelBuffer.h"
 #include "framework/graphics/PngCodec.h"
+#include "tests/platform/win32/ScreenCapture.h"
 #include "tools/bookwriter/BookWriter.h"
 
 namespace {
@@ -121,81 +122,6 @@ EBookSource LongBook()
     for (int i = 0; i < 60; ++i)
         source.text += std::string(paragraphs[i % 3]) + "\n";
     return source;
-}
-
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<u8> rgb;  // rows from the top
-    bool operator==(const Capture& other) const
-    {
-        return width == other.width && height == other.height && rgb == other.rgb;
-    }
-};
-
-// The window's client area as the screen shows it.
-bool CaptureClient(HWND window, Capture& capture)
-{
-    RECT client;
-    if (!::GetClientRect(window, &client))
-        return false;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
-    if (width <= 0 || height <= 0)
-        return false;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
-    const int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (rows != height)
-        return false;
-    capture.width = width;
-    capture.height = height;
-    capture.rgb.resize(size_t(width) * size_t(height) * 3);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        capture.rgb[i * 3] = bgra[i * 4 + 2];
-        capture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        capture.rgb[i * 3 + 2] = bgra[i * 4];
-    }
-    return true;
-}
-
-bool SavePng(const Capture& capture, const std::string& path)
-{
-    PixelBuffer buffer;
-    buffer.width = capture.width;
-    buffer.height = capture.height;
-    buffer.depth = 24;
-    buffer.rowBytes = capture.width * 3;
-    buffer.pixels = static_cast<u8*>(MemAlloc(u32(capture.rgb.size())));
-    if (!buffer.pixels)
-        return false;
-    std::memcpy(buffer.pixels, capture.rgb.data(), capture.rgb.size());
-    ByteArray* png = PngEncode(&buffer);
-    if (!png)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(png->Data(), 1, png->ByteLength(), file) == png->ByteLength();
-    if (file)
-        written = std::fclose(file) == 0 && written;
-    png->Release();
-    return written;
 }
 
 // What a reader sees in the page: the page is the light area in the middle of
@@ -358,7 +284,6 @@ public:
 private:
     PROCESS_INFORMATION m_info{};
 };
-
 
 void Key(WORD key, bool up)
 {
@@ -611,47 +536,6 @@ const NativeControl* ControlWithId(const std::vector<NativeControl>& controls, i
             return &c;
     }
     return nullptr;
-}
-
-// The whole window as the screen shows it, frame included.
-bool CaptureWindow(HWND window, Capture& capture)
-{
-    RECT bounds;
-    if (!::GetWindowRect(window, &bounds))
-        return false;
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    if (width <= 0 || height <= 0)
-        return false;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, bounds.left, bounds.top, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
-    const int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (rows != height)
-        return false;
-    capture.width = width;
-    capture.height = height;
-    capture.rgb.resize(size_t(width) * size_t(height) * 3);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        capture.rgb[i * 3] = bgra[i * 4 + 2];
-        capture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        capture.rgb[i * 3 + 2] = bgra[i * 4];
-    }
-    return true;
 }
 
 bool WaitGone(HWND window, DWORD bound = 10000)

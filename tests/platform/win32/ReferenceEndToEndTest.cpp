@@ -27,6 +27,7 @@
 #include "foundation/String.h"
 #include "framework/graphics/PixelBuffer.h"
 #include "framework/graphics/PngCodec.h"
+#include "tests/platform/win32/ScreenCapture.h"
 #include "tools/bookwriter/ReferenceBookWriter.h"
 
 namespace {
@@ -115,76 +116,6 @@ void WriteDictionary(const std::wstring& path)
         source.entries.push_back({entry.word, entry.definition});
     String windowsPath(reinterpret_cast<const UniChar*>(path.c_str()));
     ASSERT_EQ(SaveBookBytes(File(windowsPath), WriteReferenceBook(source)), 0);
-}
-
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<u8> rgb;  // rows from the top
-};
-
-bool CaptureClient(HWND window, Capture& capture)
-{
-    RECT client;
-    if (!::GetClientRect(window, &client))
-        return false;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
-    if (width <= 0 || height <= 0)
-        return false;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
-    const int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (rows != height)
-        return false;
-    capture.width = width;
-    capture.height = height;
-    capture.rgb.resize(size_t(width) * size_t(height) * 3);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
-        capture.rgb[i * 3] = bgra[i * 4 + 2];
-        capture.rgb[i * 3 + 1] = bgra[i * 4 + 1];
-        capture.rgb[i * 3 + 2] = bgra[i * 4];
-    }
-    return true;
-}
-
-bool SavePng(const Capture& capture, const std::string& path)
-{
-    PixelBuffer buffer;
-    buffer.width = capture.width;
-    buffer.height = capture.height;
-    buffer.depth = 24;
-    buffer.rowBytes = capture.width * 3;
-    buffer.pixels = static_cast<u8*>(MemAlloc(u32(capture.rgb.size())));
-    if (!buffer.pixels)
-        return false;
-    std::memcpy(buffer.pixels, capture.rgb.data(), capture.rgb.size());
-    ByteArray* png = PngEncode(&buffer);
-    if (!png)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    bool written = file && std::fwrite(png->Data(), 1, png->ByteLength(), file) == png->ByteLength();
-    if (file)
-        written = std::fclose(file) == 0 && written;
-    png->Release();
-    return written;
 }
 
 // Pixels of the system's highlight colour: the selected row of the word list.
