@@ -68,7 +68,8 @@ const BuiltInThemeSpec kBuiltInThemes[] = {
 };
 
 const char16_t kBuiltInAuthor[] = u"Lumora (built-in)";
-const char16_t kBuiltInUrl[] = u"http://www.orrareader.com/themes";
+// The themes page of the same site as the reader's store address (kStoreAddress).
+const char16_t kBuiltInUrl[] = u"https://www.orrareader.example/themes";
 const char16_t kCustomThemeName[] = u"Custom";
 const char16_t kFallbackThemeName[] = u"Parchment";
 
