@@ -961,6 +961,17 @@ int PageLayout::LayoutPage(Graphics& graphics, u32& position, PageHotRegions* re
     return LayoutPageWith(graphics, position, regions, style, measureOnly, 0, nullptr);
 }
 
+// A paragraph that begins down the page needs a head only for the room left: the
+// rest of it is read again by the next page, so a head sized for a whole page
+// would convert and parse most of that rest twice.
+u32 PageLayout::HeadForRoom(const PageState& page, u32 headUnits)
+{
+    if (page.top <= 0 || page.top >= page.height)
+        return headUnits;
+    const std::uint64_t room = std::uint64_t(headUnits) * std::uint64_t(page.height - page.top) / std::uint64_t(page.height);
+    return u32(std::min<std::uint64_t>(headUnits, room + kRoomHeadSpare));
+}
+
 int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
                                bool measureOnly, u32 headUnits, bool* needsWhole)
 {
@@ -997,7 +1008,7 @@ int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions
     bool failed = false;
     while (!page.ended) {
         bool whole = true;
-        const u32 covered = headUnits ? m_text->ParagraphHead(paragraphStart, headUnits, m_paragraph, whole)
+        const u32 covered = headUnits ? m_text->ParagraphHead(paragraphStart, HeadForRoom(page, headUnits), m_paragraph, whole)
                                       : m_text->ParagraphText(paragraphStart, m_paragraph);
         if (m_text->ReadFailed()) {
             failed = true;

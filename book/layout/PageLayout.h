@@ -174,7 +174,9 @@ private:
     u32 m_selectionStart = kNoTextPosition;
     u32 m_selectionEnd = kNoTextPosition;
     String m_scratch;
+    static u32 HeadForRoom(const PageState& page, u32 headUnits);
     static constexpr u32 kMinHeadUnits = 512;
+    static constexpr u32 kRoomHeadSpare = 64;
     static constexpr u32 kMaxHeadUnits = 1u << 15;
     u32 m_headUnits = 2048;  // follows the pages measured, and grows when one outruns a head
 };
