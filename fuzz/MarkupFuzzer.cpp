@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     first.sourcePosition = 1000;
     first.style = style;
     runs.Append(&first);
-    ParseMarkup(runs, text, &images);
+    ParseMarkup(runs, text, u32(length), &images);
 
     u32 stripped = 0;
     while (text[stripped])

@@ -148,9 +148,9 @@ u32 Book::ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole)
     return m_decoder ? m_decoder->ParagraphHead(position, wanted, text, whole) : 0;
 }
 
-int Book::ParseMarkup(ByteArray& runs, UniChar* text)
+int Book::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
 {
-    return m_decoder ? m_decoder->ParseMarkup(runs, text) : 0;
+    return m_decoder ? m_decoder->ParseMarkup(runs, text, length) : 0;
 }
 
 BookLink* Book::LinkAt(u32 position)

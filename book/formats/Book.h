@@ -53,7 +53,7 @@ public:
     // The paragraph's first units when it is longer than wanted (whole false), else
     // ParagraphText (whole true); see LayoutText::ParagraphHead.
     u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole);
-    int ParseMarkup(ByteArray& runs, UniChar* text);
+    int ParseMarkup(ByteArray& runs, UniChar* text, u32 length);
     // A new link owned by the caller, or null.
     BookLink* LinkAt(u32 position);
 

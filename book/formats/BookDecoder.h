@@ -61,7 +61,8 @@ public:
     // Strips the markup of a zero-terminated paragraph in place and refills the run
     // list (element 0 on entry is the template of the first run); answers the line
     // feeds seen.
-    virtual int ParseMarkup(ByteArray& runs, UniChar* text) = 0;
+    // text[length] is a zero unit, as LayoutText::ParseMarkup says.
+    virtual int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) = 0;
     // A new link owned by the caller, or null.
     virtual BookLink* LinkAt(u32 position);
     virtual void ExportMarkup(const File& folder) = 0;

@@ -13,4 +13,7 @@ u32 BookLayoutText::ParagraphHead(u32 position, u32 wanted, ByteArray& text, boo
     return m_book.ParagraphHead(position, wanted, text, whole);
 }
 
-int BookLayoutText::ParseMarkup(ByteArray& runs, UniChar* text) { return m_book.ParseMarkup(runs, text); }
+int BookLayoutText::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
+{
+    return m_book.ParseMarkup(runs, text, length);
+}

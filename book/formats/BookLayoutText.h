@@ -16,7 +16,7 @@ public:
     u32 TextLength() override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
     u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
-    int ParseMarkup(ByteArray& runs, UniChar* text) override;
+    int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) override;
 
 private:
     Book& m_book;

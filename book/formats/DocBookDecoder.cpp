@@ -244,8 +244,9 @@ u32 DocBookDecoder::Paragraph(u32 position, u32 wanted, ByteArray& text, bool& w
     return whole ? length : take;
 }
 
-int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)
+int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
 {
+    (void)length;
     TextRun first;
     if (runs.ElementSize() == sizeof(TextRun) && runs.Count() > 0)
         std::memcpy(&first, runs.At(0), sizeof first);

@@ -27,7 +27,7 @@ public:
     void WordBounds(u32 position, u32* start, u32* end) override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
     u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
-    int ParseMarkup(ByteArray& runs, UniChar* text) override;
+    int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) override;
     // Writes the whole text as "<title>.zok" in the folder. The title comes from the
     // file, so it is made a plain file name first: it can never name another folder
     // or a device.

@@ -265,9 +265,9 @@ void MarkupBookDecoder::ExportMarkup(const File&)
 {
 }
 
-int MarkupBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text)
+int MarkupBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
 {
-    return ::ParseMarkup(runs, text, this);
+    return ::ParseMarkup(runs, text, length, this);
 }
 
 // ---- Chapters ----

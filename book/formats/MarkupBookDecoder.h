@@ -55,7 +55,7 @@ public:
     void WordBounds(u32 position, u32* start, u32* end) override;
     u32 ParagraphText(u32 position, ByteArray& text) override;
     u32 ParagraphHead(u32 position, u32 wanted, ByteArray& text, bool& whole) override;
-    int ParseMarkup(ByteArray& runs, UniChar* text) override;
+    int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) override;
     BookLink* LinkAt(u32 position) override;
     void ExportMarkup(const File& folder) override;
 

@@ -28,8 +28,9 @@ public:
         whole = true;
         return ParagraphText(position, text);
     }
-    // Strips the markup of the zero-terminated paragraph in place and refills the
-    // run list, whose element 0 on entry is the template of the first run; answers
-    // the line feeds seen.
-    virtual int ParseMarkup(ByteArray& runs, UniChar* text) = 0;
+    // Strips the markup of the paragraph in place and refills the run list, whose
+    // element 0 on entry is the template of the first run; answers the line feeds
+    // seen. The paragraph is the length units before the zero unit at text[length],
+    // or ends at an earlier zero unit.
+    virtual int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) = 0;
 };

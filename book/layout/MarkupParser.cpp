@@ -4,7 +4,12 @@
 #include "foundation/ByteArray.h"
 #include "foundation/CodePage.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -276,6 +281,55 @@ void ReadCommand(const CommandText& text, StyleFlags style, Command& command)
     }
 }
 
+#if defined(__SSE2__)
+// The lanes of eight units that hold a zero unit (two mask bits per unit).
+inline int ZeroLanes(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())); }
+
+// The lanes that are not ordinary: at or below a line feed (unsigned), or a
+// backslash.
+inline int SpecialLanes(__m128i v)
+{
+    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(kLineFeed)), _mm_setzero_si128());
+    const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(kBackslash)));
+    return _mm_movemask_epi8(_mm_or_si128(low, backslash));
+}
+
+inline __m128i LoadUnits(const UniChar* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+
+inline u32 FirstLane(int mask) { return u32(__builtin_ctz(unsigned(mask))) / 2; }
+#endif
+
+// Where the text ends: its first zero unit among the length units before the
+// terminator, else length.
+u32 TextEnd(const UniChar* text, u32 length)
+{
+    u32 i = 0;
+#if defined(__SSE2__)
+    for (; length - i >= 8; i += 8) {
+        if (const int zero = ZeroLanes(LoadUnits(text + i)))
+            return i + FirstLane(zero);
+    }
+#endif
+    while (i < length && text[i])
+        ++i;
+    return i;
+}
+
+// The first unit from r on that is not ordinary; end (the terminator) when none
+// comes before it. Eight units are looked at to a step, never past end.
+u32 NextSpecial(const UniChar* text, u32 r, u32 end)
+{
+#if defined(__SSE2__)
+    for (; end - r >= 8; r += 8) {
+        if (const int special = SpecialLanes(LoadUnits(text + r)))
+            return r + FirstLane(special);
+    }
+#endif
+    while (r < end && IsOrdinary(text[r]))
+        ++r;
+    return r;
+}
+
 void AppendRun(ByteArray& runs, const TextRun& run)
 {
     runs.Append(&run);
@@ -343,17 +397,30 @@ void ClearTextRuns(ByteArray& runs)
 
 int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
 {
+    u32 length = 0;
+    if (text) {
+        while (text[length])
+            ++length;
+    }
+    return ParseMarkup(runs, text, length, images);
+}
+
+int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* images)
+{
     TextRun run = TakeTemplate(runs);
     if (!text) {
         AppendRun(runs, run);
         return 0;
     }
+    // From here on the first zero unit is the terminator, wherever it lies.
+    const u32 end = TextEnd(text, length);
+    text[end] = 0;
 
     // Marked-up text usually has its first command early, so this look stays short.
     u32 first = 0;
-    while (text[first] && text[first] != kBackslash)
+    while (first < end && text[first] != kBackslash)
         ++first;
-    if (!text[first])
+    if (first == end)
         return ParsePlain(runs, text, run);
 
     int lineFeeds = 0;
@@ -362,14 +429,8 @@ int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
     u32 r = 0;
     for (;;) {
         // Ordinary units are moved down a stretch at a time; only the terminator,
-        // backslash, line feed and tab need a look of their own. The stretch is
-        // looked through four units to a step; each look stops at the terminator.
-        const UniChar* scan = text + r;
-        while (IsOrdinary(scan[0]) && IsOrdinary(scan[1]) && IsOrdinary(scan[2]) && IsOrdinary(scan[3]))
-            scan += 4;
-        while (IsOrdinary(*scan))
-            ++scan;
-        const u32 e = u32(scan - text);
+        // backslash, line feed and tab need a look of their own.
+        const u32 e = NextSpecial(text, r, end);
         if (e > r) {
             if (run.style & kStyleSmallCaps) {
                 for (u32 k = r; k < e; ++k)
@@ -405,9 +466,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images)
         // No command form reads further than this many units past its backslash,
         // except the quoted ones, which stop at the terminator themselves.
         constexpr u32 kCommandReach = 16;
-        u32 available = 2;
-        while (available < kCommandReach && text[r + available])
-            ++available;
+        const u32 available = std::min(kCommandReach, end - r);
         Command command;
         ReadCommand(CommandText(text + r, available), run.style, command);
 

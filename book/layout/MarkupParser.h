@@ -27,4 +27,8 @@ constexpr u32 kMarkupImageNameLimit = 45;
 // inserted characters put in, line feeds dropped. A null text gives one empty run.
 // Answers the number of line feeds seen; for text without commands, the number of
 // line feeds and carriage returns removed. images may be null (no pictures).
+// length is the number of units before a zero unit that the caller has put after
+// them (the text still ends at an earlier zero unit); the form without it looks
+// for the terminator itself.
+int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* images);
 int ParseMarkup(ByteArray& runs, UniChar* text, MarkupImageSource* images);

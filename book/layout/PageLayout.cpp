@@ -1029,7 +1029,7 @@ int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions
         first.style = page.style;
         page.paragraphStyle = page.style;
         m_runs.Append(&first);
-        const int lineFeeds = m_text->ParseMarkup(m_runs, units);
+        const int lineFeeds = m_text->ParseMarkup(m_runs, units, m_paragraph.ByteLength() / 2 - 1);
         if (m_text->ReadFailed()) {
             failed = true;
             break;

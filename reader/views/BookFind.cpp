@@ -83,7 +83,7 @@ bool FindTextInBook(Book& book, const String& pattern, u32 from, FindCase matchC
             first.sourcePosition = position;
             ClearTextRuns(runs);
             runs.Append(&first);
-            book.ParseMarkup(runs, units);
+            book.ParseMarkup(runs, units, paragraph.ByteLength() / 2 - 1);
             std::size_t length = 0;
             const std::size_t limit = paragraph.ByteLength() / 2;
             while (length < limit && units[length] != 0)

@@ -277,7 +277,7 @@ TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
     runs.Append(&first);
     runs.Append(&first);
     std::u16string text = u"one\r\n";
-    EXPECT_EQ(book->ParseMarkup(runs, &text[0]), 2);
+    EXPECT_EQ(book->ParseMarkup(runs, &text[0], u32(text.size())), 2);
     EXPECT_EQ(std::u16string(text.c_str()), u"one");
     ASSERT_EQ(runs.Count(), 1u);
     TextRun run;
@@ -291,7 +291,7 @@ TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
 
     ByteArray empty;
     std::u16string plain = u"a\nb\rc";
-    EXPECT_EQ(book->ParseMarkup(empty, &plain[0]), 2);
+    EXPECT_EQ(book->ParseMarkup(empty, &plain[0], u32(plain.size())), 2);
     ASSERT_EQ(empty.Count(), 1u);
     empty.Get(0, &run);
     EXPECT_EQ(run.style, kStyleStart);
@@ -322,7 +322,7 @@ TEST(BookTest, DocParseMarkupReleasesTheImagesOfTheListItEmpties)
     run.image = reinterpret_cast<Image*>(&fakeImages[1]);
     runs.Append(&run);
     std::u16string text = u"plain";
-    book->ParseMarkup(runs, &text[0]);
+    book->ParseMarkup(runs, &text[0], u32(text.size()));
     SetBookImageHooks(nullptr);
     EXPECT_EQ(hooks.releases, 2);
     ASSERT_EQ(runs.Count(), 1u);
@@ -440,7 +440,7 @@ Parsed ParseParagraph(Book& book, u32 position, u32 wanted, bool* whole)
     TextRun first;
     first.sourcePosition = position;
     runs.Append(&first);
-    book.ParseMarkup(runs, units);
+    book.ParseMarkup(runs, units, u32(parsed.text.size()));
     for (u32 i = 0; i < runs.Count(); ++i) {
         TextRun run;
         std::memcpy(&run, runs.At(i), sizeof run);

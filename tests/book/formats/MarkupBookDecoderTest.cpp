@@ -352,7 +352,7 @@ TEST(MarkupBookDecoderTest, ParsedParagraphsShowTheBooksPictures)
     PrepareTextRunList(runs);
     TextRun first;
     runs.Append(&first);
-    EXPECT_EQ(1, book->ParseMarkup(runs, reinterpret_cast<UniChar*>(paragraph.Data())));
+    EXPECT_EQ(1, book->ParseMarkup(runs, reinterpret_cast<UniChar*>(paragraph.Data()), paragraph.ByteLength() / 2 - 1));
     std::vector<std::string> pictures;
     for (u32 i = 0; i < runs.Count(); ++i) {
         TextRun run;

@@ -34,7 +34,10 @@ public:
         ++now;
         return m_text.ParagraphText(position, text);
     }
-    int ParseMarkup(ByteArray& runs, UniChar* text) override { return m_text.ParseMarkup(runs, text); }
+    int ParseMarkup(ByteArray& runs, UniChar* text, u32 length) override
+    {
+        return m_text.ParseMarkup(runs, text, length);
+    }
 
     void FailAfter(int reads) { m_failAfter = reads; }
     int Reads() const { return m_reads; }
