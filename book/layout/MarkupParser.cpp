@@ -1,15 +1,12 @@
 #include "book/layout/MarkupParser.h"
 
 #include "book/layout/BookImages.h"
+#include "book/layout/UnitScan.h"
 #include "foundation/ByteArray.h"
 #include "foundation/CodePage.h"
 
 #include <algorithm>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -281,33 +278,15 @@ void ReadCommand(const CommandText& text, StyleFlags style, Command& command)
     }
 }
 
-#if defined(__SSE2__)
-// The lanes of eight units that hold a zero unit (two mask bits per unit).
-inline int ZeroLanes(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_setzero_si128())); }
-
-// The lanes that are not ordinary: at or below a line feed (unsigned), or a
-// backslash.
-inline int SpecialLanes(__m128i v)
-{
-    const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(kLineFeed)), _mm_setzero_si128());
-    const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16(short(kBackslash)));
-    return _mm_movemask_epi8(_mm_or_si128(low, backslash));
-}
-
-inline __m128i LoadUnits(const UniChar* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-
-inline u32 FirstLane(int mask) { return u32(__builtin_ctz(unsigned(mask))) / 2; }
-#endif
-
 // Where the text ends: its first zero unit among the length units before the
 // terminator, else length.
 u32 TextEnd(const UniChar* text, u32 length)
 {
     u32 i = 0;
-#if defined(__SSE2__)
+#if ORRA_UNIT_SCAN
     for (; length - i >= 8; i += 8) {
-        if (const int zero = ZeroLanes(LoadUnits(text + i)))
-            return i + FirstLane(zero);
+        if (const int zero = unitscan::Equal(unitscan::Load(text + i), 0))
+            return i + unitscan::First(zero);
     }
 #endif
     while (i < length && text[i])
@@ -319,10 +298,11 @@ u32 TextEnd(const UniChar* text, u32 length)
 // comes before it. Eight units are looked at to a step, never past end.
 u32 NextSpecial(const UniChar* text, u32 r, u32 end)
 {
-#if defined(__SSE2__)
+#if ORRA_UNIT_SCAN
     for (; end - r >= 8; r += 8) {
-        if (const int special = SpecialLanes(LoadUnits(text + r)))
-            return r + FirstLane(special);
+        const unitscan::Block v = unitscan::Load(text + r);
+        if (const int special = unitscan::AtMost(v, kLineFeed) | unitscan::Equal(v, kBackslash))
+            return r + unitscan::First(special);
     }
 #endif
     while (r < end && IsOrdinary(text[r]))

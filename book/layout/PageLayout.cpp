@@ -5,6 +5,7 @@
 
 #include "book/layout/BookImages.h"
 #include "book/layout/GlyphSubstitutionTable.h"
+#include "book/layout/UnitScan.h"
 #include "framework/graphics/FontCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
@@ -72,6 +73,7 @@ struct PageLayout::PageState {
     int ascent = 0;
     int descent = 0;
     int fontLineHeight = 0;
+    int colorIsLink = -1;
     // The paragraph being placed: its units and runs, the style it began in, and
     // the run being placed with how many of its units are placed already.
     u32 unitCount = 0;
@@ -190,9 +192,14 @@ void PageLayout::SetSelection(u32 a, u32 b)
     m_selectionEnd = std::max(a, b);
 }
 
-Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style)
+Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style, int* colorIsLink)
 {
-    graphics.SetColor((style & kStyleLink) ? m_linkColor : m_textColor);
+    const int link = (style & kStyleLink) ? 1 : 0;
+    if (!colorIsLink || *colorIsLink != link) {
+        graphics.SetColor(link ? m_linkColor : m_textColor);
+        if (colorIsLink)
+            *colorIsLink = link;
+    }
     if (style & kStyleLink)
         style = (style & ~kStyleLink) | kStyleUnderline;
     m_style = style;
@@ -242,7 +249,9 @@ Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style)
         break;
     }
     }
-    graphics.SetFont(font);
+    // Selecting the font already current would change nothing.
+    if (font != graphics.CurrentFont())
+        graphics.SetFont(font);
     return font;
 }
 
@@ -311,7 +320,17 @@ u32 PageLayout::BreakPosition(const UniChar* text, u32 n, u32 length)
             ++end;
         return end;
     }
-    for (u32 i = n; i-- > 0;) {
+    u32 i = n;
+#if ORRA_UNIT_SCAN
+    // The break is usually a few units back: one look at the eight before n finds
+    // it without a loop whose end is never where the last one was.
+    for (; i >= 8; i -= 8) {
+        const unitscan::Block v = unitscan::Load(text + i - 8);
+        if (const int breaks = unitscan::Equal(v, kSpace) | unitscan::Equal(v, u'-') | unitscan::Equal(v, u'_'))
+            return i - 8 + unitscan::Last(breaks) + 1;
+    }
+#endif
+    while (i-- > 0) {
         if (IsBreakUnit(text[i]))
             return i + 1;
     }
@@ -411,7 +430,9 @@ void PageLayout::DrawUnits(Graphics& graphics, const UniChar* units, u32 count, 
 void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags style)
 {
     page.style = style;
-    FontForStyle(graphics, style);
+    // Nothing is drawn while only measuring, so the colour this layout last set is
+    // still the graphics' colour.
+    FontForStyle(graphics, style, page.measureOnly ? &page.colorIsLink : nullptr);
     page.ascent = graphics.Ascent();
     page.descent = graphics.Descent();
     page.fontLineHeight = graphics.LineHeight();

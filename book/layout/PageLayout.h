@@ -112,7 +112,9 @@ public:
 
     // The font for the style, set on the graphics with the text or link colour.
     // Borrowed from a slot; valid until the slots change.
-    Font* FontForStyle(Graphics& graphics, StyleFlags style);
+    // colorIsLink, when given, is which of the two colours this layout last set
+    // (-1 for neither), so that an unchanged one is not set again.
+    Font* FontForStyle(Graphics& graphics, StyleFlags style, int* colorIsLink = nullptr);
     // The drawn size of an image of w x h on a page of W x H with the font's ascent.
     static void ScaleImage(int& w, int& h, int pageWidth, int pageHeight, int ascent);
     // Where a line ends inside the length units of text of which the first n fit:

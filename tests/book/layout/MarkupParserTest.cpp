@@ -121,8 +121,10 @@ struct Parsed {
 };
 
 // Parses `source` (which may hold embedded zeros: only the part before the first
-// is the paragraph) from a template run with the given style.
-Parsed Parse(const std::u16string& source, StyleFlags style, FakeImages& images, u32 sourcePosition = 0)
+// is the paragraph) from a template run with the given style; withLength gives the
+// parser the length of the whole source, as the page layout does.
+Parsed ParseOnce(const std::u16string& source, StyleFlags style, FakeImages& images, u32 sourcePosition,
+                 bool withLength)
 {
     ByteArray runs;
     PrepareTextRunList(runs);
@@ -133,10 +135,24 @@ Parsed Parse(const std::u16string& source, StyleFlags style, FakeImages& images,
     std::vector<UniChar> buffer(source.begin(), source.end());
     buffer.push_back(0);
     Parsed parsed;
-    parsed.lineFeeds = ParseMarkup(runs, buffer.data(), &images);
+    parsed.lineFeeds = withLength ? ParseMarkup(runs, buffer.data(), u32(source.size()), &images)
+                                  : ParseMarkup(runs, buffer.data(), &images);
     parsed.runs = Dump(runs, images);
     parsed.text = Narrow(std::u16string(buffer.data()));
     ClearTextRuns(runs);
+    return parsed;
+}
+
+// Both forms of the parser must read the text alike.
+Parsed Parse(const std::u16string& source, StyleFlags style, FakeImages& images, u32 sourcePosition = 0)
+{
+    const std::size_t asked = images.m_asked.size();
+    const Parsed told = ParseOnce(source, style, images, sourcePosition, true);
+    images.m_asked.resize(asked);
+    const Parsed parsed = ParseOnce(source, style, images, sourcePosition, false);
+    EXPECT_EQ(told.runs, parsed.runs);
+    EXPECT_EQ(told.text, parsed.text);
+    EXPECT_EQ(told.lineFeeds, parsed.lineFeeds);
     return parsed;
 }
 

@@ -107,6 +107,14 @@ TEST(PageLayoutTest, BreakPosition)
         {u"abcdef", 4, 0},            // no break
         {u"abc def", 0, 0},           // nothing fits
         {u"abc   ", 4, 6},            // trailing spaces up to the end of the text
+        // Longer fits, where the break is looked for eight units at a time.
+        {u"a long sentence here", 18, 16},       // in the eight before the fit
+        {u"word anotherlongword", 20, 5},        // further back than eight
+        {u"verylongwordwithout-break", 24, 20},  // a hyphen, in the first eight
+        {u"abcdefghijklmnop-qrstuv", 17, 17},    // the last unit that fits is the hyphen
+        {u" abcdefghijklmnopqrs", 19, 1},        // the very first unit
+        {u"abcdefghijklmnopqrstuvwxyz", 20, 0},  // no break in many units
+        {u"abcdefg_hijklmnop", 16, 8},           // underscore in the second eight back
     };
     for (const Case& c : cases) {
         const std::u16string text(c.text);
