@@ -147,31 +147,43 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
     return ok;
 }
 
-ByteArray* DocLzDecoder::Decode(const ByteArray& input)
+bool DocLzDecoder::OutputRoom(const u8* source, u32 sourceLength, u32* bound, u32* capacity)
 {
     // The code expands at most five-fold. For a record of ordinary size that
     // bound is reserved at once and the input decoded in one pass; only a long
     // record is measured first, so a lying one cannot ask for a huge block.
-    const u32 inputLength = input.ByteLength();
-    u32 bound = 0;
-    if (inputLength <= kOnePassInput) {
-        bound = inputLength * 5;
-    } else if (!Measure(input.Data(), inputLength, &bound) || bound > kMaxOutput) {
-        return nullptr;
+    if (sourceLength <= kOnePassInput) {
+        *bound = sourceLength * 5;
+    } else if (!Measure(source, sourceLength, bound) || *bound > kMaxOutput) {
+        return false;
     }
     // Room for the fast loop's whole-word copies, and at least a record's worth,
     // as callers append to what they get.
-    u32 capacity = bound + kSlack < 8192 ? 8192 : bound + kSlack;
+    *capacity = *bound + kSlack < 8192 ? 8192 : *bound + kSlack;
+    return true;
+}
+
+ByteArray* DocLzDecoder::Decode(const ByteArray& input)
+{
+    u32 bound = 0;
+    u32 capacity = 0;
+    if (!OutputRoom(input.Data(), input.ByteLength(), &bound, &capacity))
+        return nullptr;
     ByteArray* output = new ByteArray(capacity);
-    if (output->Capacity() < capacity) {
+    if (!DecodeInto(input.Data(), input.ByteLength(), *output)) {
         output->Release();
         return nullptr;
     }
-    u32 length = capacity;
-    if (!DecodeRaw(input.Data(), inputLength, output->Data(), &length) || length > bound) {
-        output->Release();
-        return nullptr;
-    }
-    output->SetByteLength(length, false);
     return output;
+}
+
+bool DocLzDecoder::DecodeInto(const u8* source, u32 sourceLength, ByteArray& output)
+{
+    u32 bound = 0;
+    u32 capacity = 0;
+    bool ok = OutputRoom(source, sourceLength, &bound, &capacity) && output.Reserve(capacity);
+    u32 length = capacity;
+    ok = ok && DecodeRaw(source, sourceLength, output.Data(), &length) && length <= bound;
+    output.SetByteLength(ok ? length : 0, false);
+    return ok;
 }
