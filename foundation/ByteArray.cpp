@@ -104,6 +104,14 @@ void ByteArray::ReplaceBytes(u32 first, u32 last, const void* source, u32 n)
 
 u32 ByteArray::AppendBytes(const void* source, u32 n)
 {
+    // Appending within the capacity moves nothing and grows nothing, so even a
+    // source inside this block stays where it is; lists built an element at a time
+    // come here almost always.
+    if (n && source && n <= m_capacity - m_byteLength) {
+        std::memmove(m_data + m_byteLength, source, n);
+        m_byteLength += n;
+        return m_byteLength;
+    }
     ReplaceBytes(m_byteLength, m_byteLength, source, n);
     return m_byteLength;
 }

@@ -45,7 +45,7 @@ struct Command {
     u8 percent = 0;
     bool setsIndent = false;
     bool marker = false;
-    char name[kMarkupImageNameLimit + 1] = {};
+    char name[kMarkupImageNameLimit + 1];  // written only by the image command, which reads it
 };
 
 // A view of the units from a command's backslash on, at most as far as the furthest
@@ -310,6 +310,39 @@ u32 NextSpecial(const UniChar* text, u32 r, u32 end)
     return r;
 }
 
+// Moves the ordinary units from r on down to w, and answers where they end (the
+// next unit that is not ordinary, or end). A whole block of eight is stored at
+// once: it was read before, and it reaches no further than units already read.
+// The units of the last, partial block are stored one by one unless the gap
+// between w and r is a block wide, when storing the block too overwrites only
+// units already read.
+u32 MoveOrdinary(UniChar* text, u32& w, u32 r, u32 end)
+{
+#if ORRA_UNIT_SCAN
+    for (; end - r >= 8; r += 8, w += 8) {
+        const unitscan::Block v = unitscan::Load(text + r);
+        if (const int special = unitscan::AtMost(v, kLineFeed) | unitscan::Equal(v, kBackslash)) {
+            const u32 k = unitscan::First(special);
+            if (r - w >= 8) {
+                unitscan::Store(text + w, v);
+            } else if (w != r) {
+                for (u32 i = 0; i < k; ++i)
+                    text[w + i] = text[r + i];
+            }
+            w += k;
+            return r + k;
+        }
+        if (w != r)
+            unitscan::Store(text + w, v);
+    }
+#endif
+    const u32 e = NextSpecial(text, r, end);
+    if (w != r)
+        std::memmove(text + w, text + r, (e - r) * sizeof(UniChar));
+    w += e - r;
+    return e;
+}
+
 void AppendRun(ByteArray& runs, const TextRun& run)
 {
     runs.Append(&run);
@@ -410,17 +443,12 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
     for (;;) {
         // Ordinary units are moved down a stretch at a time; only the terminator,
         // backslash, line feed and tab need a look of their own.
-        const u32 e = NextSpecial(text, r, end);
-        if (e > r) {
-            if (run.style & kStyleSmallCaps) {
-                for (u32 k = r; k < e; ++k)
-                    text[w++] = ToUpperChar(text[k]);
-            } else {
-                if (w != r)
-                    std::memmove(text + w, text + r, (e - r) * sizeof(UniChar));
-                w += e - r;
-            }
-            r = e;
+        if (run.style & kStyleSmallCaps) {
+            const u32 e = NextSpecial(text, r, end);
+            for (; r < e; ++r)
+                text[w++] = ToUpperChar(text[r]);
+        } else {
+            r = MoveOrdinary(text, w, r, end);
         }
 
         const UniChar c = text[r];

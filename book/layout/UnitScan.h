@@ -15,6 +15,7 @@ namespace unitscan {
 using Block = __m128i;
 
 inline Block Load(const UniChar* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+inline void Store(UniChar* at, Block v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(at), v); }
 
 // Two mask bits per unit, set where the unit equals c.
 inline int Equal(Block v, UniChar c) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16(short(c)))); }

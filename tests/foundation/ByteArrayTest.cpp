@@ -159,6 +159,14 @@ TEST(ByteArrayTest, AppendingItsOwnBytesAcrossGrowth)
     EXPECT_EQ(Bytes(array), "ababcdcdabcd");
     array.ReplaceBytes(0, 2, array.Data() + 8, 4);
     EXPECT_EQ(Bytes(array), "abcdabcdcdabcd");
+
+    // Within the capacity nothing moves, and the source may reach the end.
+    ByteArray roomy(16);
+    Fill(roomy, "abcd");
+    roomy.AppendBytes(roomy.Data(), 4);
+    roomy.AppendBytes(roomy.Data() + 2, 6);
+    EXPECT_EQ(Bytes(roomy), "abcdabcdcdabcd");
+    EXPECT_EQ(roomy.Capacity(), 16u);
 }
 
 TEST(ByteArrayTest, SetByteLengthZeroFillsOnlyWhatIsNew)
