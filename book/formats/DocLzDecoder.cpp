@@ -81,18 +81,29 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
         // A literal run's bytes or a copy's source, read before anything is written;
         // with a distance of 8 or more every byte of the copy's first word is
         // written already, and its second word is read only after the first is.
-        const u8* from = copy ? to - distance : source + in + 1;
+        if (copy) {
+            const u8* from = to - distance;
+            std::uint64_t word;
+            std::memcpy(&word, from, 8);
+            std::memcpy(to, &word, 8);
+            std::uint64_t rest;
+            std::memcpy(&rest, from + 8, 8);
+            std::memcpy(to + 8, &rest, 8);
+            in += 2;
+            out += (v & 7) + 3;
+            continue;
+        }
+        const u8* from = source + in + 1;
         std::uint64_t word;
         std::memcpy(&word, from, 8);
         // A plain byte writes itself, a space pair a space and its letter.
-        const std::uint64_t pair = b >= 0xC0 ? (0x20u | ((b ^ 0x80u) << 8)) : b;
-        word = (copy || literal) ? word : pair;
+        const std::uint64_t literalMask = 0u - std::uint64_t(literal);
+        const std::uint64_t pairMask = 0u - std::uint64_t(b >> 7);
+        const std::uint64_t single = (b & ~pairMask) | ((0x20u | ((b ^ 0x80u) << 8)) & pairMask);
+        word = (word & literalMask) | (single & ~literalMask);
         std::memcpy(to, &word, 8);
-        std::uint64_t rest;
-        std::memcpy(&rest, from + 8, 8);
-        std::memcpy(to + 8, &rest, 8);
-        const u32 count = copy ? (v & 7) + 3 : (literal ? b : 1 + (b >> 7));
-        in += copy ? 2 : (literal ? 1 + b : 1);
+        const u32 count = (b & u32(literalMask)) | ((1 + (b >> 7)) & ~u32(literalMask));
+        in += 1 + (b & u32(literalMask));
         out += count;
     }
     // Careful loop for the end of either buffer.
