@@ -67,6 +67,7 @@ EBookReader::~EBookReader()
 {
     ReleaseAndNull(m_older.bytes);
     ReleaseAndNull(m_newer.bytes);
+    ReleaseAndNull(m_code);
 }
 
 void EBookReader::ParseHeader()
@@ -261,25 +262,56 @@ int EBookReader::ReadTextRecord(ByteArray& bytes, u16 record)
         if (entry->record == i32(record) && entry->bytes)
             return AssignBytes(bytes, entry->bytes->Data(), entry->bytes->ByteLength()) ? 0 : 1;
     }
+    // The entry that drops out lends its array to the new one.
+    ByteArray* recycled = nullptr;
     if (m_newer.record != -1) {
-        ReleaseAndNull(m_older.bytes);
+        recycled = m_older.bytes;
         m_older = m_newer;
         m_newer = CacheEntry();
     }
-    if (record >= m_file->RecordCount())
-        return ZdbFile::kErrorNoSuchRecord;
-    ++m_decodeCount;
-    int result = m_file->ReadRecord(bytes, record);
-    if (result != 0)
-        return result;
-    result = DecodeInPlace(bytes);
-    if (result != 0)
-        return result;
+    int result = ZdbFile::kErrorNoSuchRecord;
+    if (record < m_file->RecordCount()) {
+        ++m_decodeCount;
+        result = ReadAndDecode(bytes, record);
+    }
     // The entry is claimed only now: a failed read must not leave a cached
     // record that answers success with no text.
-    m_newer.bytes = new ByteArray(bytes);
-    m_newer.record = record;
-    return 0;
+    if (result == 0) {
+        if (!recycled)
+            recycled = new ByteArray(bytes.ByteLength());
+        if (AssignBytes(*recycled, bytes.Data(), bytes.ByteLength())) {
+            m_newer.bytes = recycled;
+            m_newer.record = record;
+            recycled = nullptr;
+        }
+    }
+    ReleaseAndNull(recycled);
+    return result;
+}
+
+int EBookReader::ReadAndDecode(ByteArray& bytes, u16 record)
+{
+    if (!m_compressed || m_zlib) {
+        int result = m_file->ReadRecord(bytes, record);
+        return result != 0 ? result : DecodeInPlace(bytes);
+    }
+    // LZ77 code is read into an array of the reader's own and decoded straight
+    // into the caller's, so a record costs no allocation and no copy of its text.
+    if (!m_code)
+        m_code = new ByteArray(8192);
+    int result = m_file->ReadRecord(*m_code, record);
+    if (result == 0) {
+        if (m_scrambled)
+            Unscramble(m_code->Data(), m_code->ByteLength());
+        if (!DocLzDecoder().DecodeInto(m_code->Data(), m_code->ByteLength(), bytes))
+            result = 1;
+    }
+    if (result != 0)
+        bytes.SetByteLength(0, false);
+    // A huge record is not kept for the rest of the book's life.
+    if (m_code->Capacity() > kKeptCodeCapacity)
+        ReleaseAndNull(m_code);
+    return result;
 }
 
 int EBookReader::ReadStreamRecord(u16 index, ByteArray& bytes)

@@ -125,6 +125,8 @@ private:
     void ParseMetadata(const ByteArray& record);
     ByteArray* ReadSectionRecord(u16 base, u16 count, u16 n);
     int DecodeInPlace(ByteArray& bytes);
+    // Reads and decodes one text record, bypassing the cache.
+    int ReadAndDecode(ByteArray& bytes, u16 record);
     void BuildImageIndex();
     static const char* Optional(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
     // Reads the text records from `record` on, as many as fit kAheadBytes, in one
@@ -177,6 +179,9 @@ private:
     u32 m_aheadOffset = 0;
     // One record of the block, unscrambled, while it is measured.
     std::vector<u8> m_unscrambled;
+
+    static constexpr u32 kKeptCodeCapacity = 64u * 1024u;
+    ByteArray* m_code = nullptr;  // owned: the last LZ77 record's code, made on first use
 
     CacheEntry m_older;
     CacheEntry m_newer;
