@@ -139,7 +139,35 @@ void DocBookDecoder::PlainTextRange(u32 start, u32 end, String& text)
     text.AssignNarrow(reinterpret_cast<const char*>(m_scratch->Data()), kCodePageHandheld);
 }
 
-u32 DocBookDecoder::MeasureParagraph(u32 position, bool* failed)
+u32 DocBookDecoder::MeasureParagraph(u32 position, const u8** bytes, bool* failed)
+{
+    *failed = false;
+    // Most paragraphs end inside the record they begin in: they are measured and
+    // then converted where the record lies, with nothing copied.
+    const u8* span = nullptr;
+    u32 spanLength = 0;
+    if (m_stream->Peek(position, &span, &spanLength) != 0) {
+        *failed = true;
+        return 0;
+    }
+    const u32 searched = spanLength < kParagraphLimit ? spanLength : kParagraphLimit;
+    if (searched > 1) {
+        if (const void* lineFeed = std::memchr(span + 1, kLineFeed, searched - 1)) {
+            u32 k = u32(static_cast<const u8*>(lineFeed) - span) + 1;
+            while (k < spanLength && span[k] == kLineFeed)
+                ++k;
+            if (k < spanLength) {
+                *bytes = span;
+                return k;
+            }
+        }
+    }
+    const u32 length = MeasureParagraphCopied(position, failed);
+    *bytes = m_scratch->Data();
+    return length;
+}
+
+u32 DocBookDecoder::MeasureParagraphCopied(u32 position, bool* failed)
 {
     *failed = false;
     const u32 available = m_stream->Size() - position;
@@ -215,14 +243,14 @@ u32 DocBookDecoder::Paragraph(u32 position, u32 wanted, ByteArray& text, bool& w
     if (position >= m_stream->Size())
         return 0;
     bool failed = false;
-    u32 length = MeasureParagraph(position, &failed);
+    const u8* data = nullptr;
+    u32 length = MeasureParagraph(position, &data, &failed);
     if (failed) {
         MarkReadError();
         return 0;
     }
     u32 take = length;
     if (wanted > 1 && length > wanted) {
-        const u8* data = m_scratch->Data();
         for (u32 s = wanted - 1; s >= 1; --s) {
             if (data[s] == kSpace) {
                 take = s + 1;
@@ -238,7 +266,7 @@ u32 DocBookDecoder::Paragraph(u32 position, u32 wanted, ByteArray& text, bool& w
     }
     UniChar* units = reinterpret_cast<UniChar*>(text.Data());
     u32 count = 0;
-    BytesToUnicode(m_scratch->Data(), take, units, &count, kCodePageHandheld);
+    BytesToUnicode(data, take, units, &count, kCodePageHandheld);
     units[count] = 0;
     text.SetByteLength((count + 1) * 2, false);
     return whole ? length : take;

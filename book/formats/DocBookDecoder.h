@@ -39,8 +39,11 @@ public:
 private:
     // ParagraphText, or with wanted above 0 ParagraphHead.
     u32 Paragraph(u32 position, u32 wanted, ByteArray& text, bool& whole);
-    // The paragraph's length in bytes, its bytes left in m_scratch; 0 on a read error.
-    u32 MeasureParagraph(u32 position, bool* failed);
+    // The paragraph's length in bytes, its bytes at *bytes (borrowed from the stream
+    // or m_scratch until the next read); 0 on a read error.
+    u32 MeasureParagraph(u32 position, const u8** bytes, bool* failed);
+    // The same, the bytes read into m_scratch: for paragraphs that leave their record.
+    u32 MeasureParagraphCopied(u32 position, bool* failed);
 
     DocBookReader* m_reader = nullptr;   // owned
     RecordStream* m_stream = nullptr;    // owned

@@ -172,6 +172,28 @@ int RecordStream::Read(void* buffer, u32* length)
     return 0;
 }
 
+int RecordStream::Peek(u32 position, const u8** data, u32* length)
+{
+    *data = nullptr;
+    *length = 0;
+    if (position >= m_totalSize)
+        return 0;
+    const u16 i = RecordIndexAt(position);
+    const u32 offset = position - m_start[i];
+    const u32 inRecord = m_start[i + 1] - position;
+    int result = offset == 0 ? GapBefore(i) : 0;
+    if (result != 0)
+        return result;
+    const ByteArray* record = LoadRecord(i, &result);
+    if (!record)
+        return result;
+    if (record->ByteLength() < offset || record->ByteLength() - offset < inRecord)
+        return kErrorShortRecord;
+    *data = record->Data() + offset;
+    *length = inRecord;
+    return 0;
+}
+
 int RecordStream::FindChar(u8 c, u32* position)
 {
     const u32 start = m_position;

@@ -42,6 +42,11 @@ public:
     // becomes the count read. On an error (the reader's code, or kErrorShortRecord)
     // *length is unchanged and the position stays after the bytes already copied.
     int Read(void* buffer, u32* length);
+    // The bytes from the position to the end of the record that holds it, read in
+    // place: *data is borrowed until the next call that reads (it may drop the
+    // record), and *length is 0 at the end of the text. 0, or the error that a Read
+    // of those bytes gives, with *data null. The current position is kept.
+    int Peek(u32 position, const u8** data, u32* length);
     // The position of the next byte c at or after the current position, 0 when
     // there is none; for LF or CR the first LF of a chunk wins over a CR. The
     // current position is kept. 0 or a read error.

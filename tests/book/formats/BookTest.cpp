@@ -235,6 +235,43 @@ TEST(BookTest, DocParagraphsEndAfterTheirLineFeeds)
     }
 }
 
+// Paragraphs that leave the record they begin in, and line feeds that run on
+// into the next record, split exactly where the line feeds say.
+TEST(BookTest, DocParagraphsAcrossRecordsSplitAtTheirLineFeeds)
+{
+    std::string text;
+    for (std::size_t length : {4093u, 1u, 5000u, 300u, 4095u, 2u, 7000u}) {
+        std::string piece = ProseText(length * 2, u32(length)).substr(0, length);
+        for (char& c : piece) {
+            if (c == '\n')
+                c = ' ';
+        }
+        text += piece + (length % 2 ? "\n" : "\n\n\n");
+    }
+    text += "tail";
+    for (u16 compression : {u16(1), u16(2)}) {
+        SCOPED_TRACE(compression);
+        std::unique_ptr<Book> book = OpenDoc(text, compression);
+        ASSERT_EQ(book->TextLength(), text.size());
+        u32 position = 0;
+        while (position < text.size()) {
+            std::size_t end = text.find('\n', position + 1);
+            end = end == std::string::npos ? text.size() : text.find_first_not_of('\n', end);
+            end = end == std::string::npos ? text.size() : end;
+            u32 covered = 0;
+            ASSERT_EQ(Paragraph(*book, position, &covered), Wide(text.substr(position, end - position)))
+                << "at " << position;
+            ASSERT_EQ(covered, end - position);
+            // From inside the paragraph too.
+            if (end - position > 2) {
+                ASSERT_EQ(Paragraph(*book, position + 1, &covered), Wide(text.substr(position + 1, end - position - 1)));
+            }
+            position = u32(end);
+        }
+        EXPECT_EQ(book->Status(), kBookStatusOk);
+    }
+}
+
 TEST(BookTest, DocParagraphsOfOneHugeLineComeInBoundedPieces)
 {
     std::string text = ProseText(100000, 12);

@@ -71,6 +71,30 @@ TEST(DocLzDecoderTest, DecodesVectors)
     }
 }
 
+// The same codes in the middle of a record, where the decoder's fast loop meets
+// them, decoded one after another into one array as the readers do; broken code
+// there leaves the array empty.
+TEST(DocLzDecoderTest, DecodesVectorsMidRecordIntoAReusedArray)
+{
+    const std::string before(40, 'x');
+    const std::string after(30, 'y');
+    ByteArray output;
+    for (const VectorCase& c : kVectors) {
+        // Cut-off codes and copies reaching before the start are no longer broken
+        // once text surrounds them.
+        const bool midRecordBroken = std::string(c.name) == "distance 0";
+        if (!c.decodes && !midRecordBroken)
+            continue;
+        SCOPED_TRACE(c.name);
+        ByteList input(before.begin(), before.end());
+        input.insert(input.end(), c.input.begin(), c.input.end());
+        input.insert(input.end(), after.begin(), after.end());
+        const bool decoded = DocLzDecoder().DecodeInto(input.data(), u32(input.size()), output);
+        EXPECT_EQ(decoded, c.decodes);
+        EXPECT_EQ(Text(output), c.decodes ? before + c.expected + after : std::string());
+    }
+}
+
 // A record of copy codes expands five-fold: neither a capacity of twice the
 // input nor a 16-bit length may cut it.
 TEST(DocLzDecoderTest, KeepsRecordsThatExpandBeyondTwiceTheirSizeAndBeyond64K)

@@ -239,6 +239,35 @@ TEST_F(ThreeRecords, ReportsAReadErrorWithoutLosingThePosition)
     EXPECT_EQ(stream.Tell(), 4096u);
 }
 
+TEST_F(ThreeRecords, PeekGivesTheRestOfTheRecordInPlace)
+{
+    RecordStream stream(source);
+    const std::string whole = Filled(4096, 'a') + Filled(4096, 'A') + Filled(100, '0');
+    struct {
+        u32 position;
+        u32 length;
+    } cases[] = {{0, 4096}, {4090, 6}, {4096, 4096}, {8291, 1}, {8292, 0}, {9000, 0}};
+    stream.Seek(17);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        const u8* data = nullptr;
+        u32 length = 99;
+        ASSERT_EQ(stream.Peek(c.position, &data, &length), 0);
+        ASSERT_EQ(length, c.length);
+        if (length) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), whole.substr(c.position, length));
+        }
+        EXPECT_EQ(stream.Tell(), 17u);
+    }
+    source.failingRecord = 2;
+    RecordStream failing(source);
+    const u8* data = nullptr;
+    u32 length = 99;
+    EXPECT_EQ(failing.Peek(8200, &data, &length), 7);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(length, 0u);
+}
+
 TEST(RecordStreamTest, RecordShorterThanItsTableEntryFailsInsteadOfSpinning)
 {
     MemorySource source({"short", "rest"});
@@ -252,6 +281,10 @@ TEST(RecordStreamTest, RecordShorterThanItsTableEntryFailsInsteadOfSpinning)
     u32 found = 0;
     stream.Seek(0);
     EXPECT_EQ(stream.FindChar('x', &found), RecordStream::kErrorShortRecord);
+    const u8* data = nullptr;
+    u32 length = 0;
+    EXPECT_EQ(stream.Peek(2, &data, &length), RecordStream::kErrorShortRecord);
+    EXPECT_EQ(data, nullptr);
     // What the record does hold is still readable.
     EXPECT_EQ(ReadAt(stream, 1, 4), "hort");
 }
