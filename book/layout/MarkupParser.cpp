@@ -402,7 +402,8 @@ void ClearTextRuns(ByteArray& runs)
         for (u32 i = 0; i < count; ++i) {
             TextRun run;
             std::memcpy(&run, runs.At(i), sizeof run);
-            ReleaseBookImage(run.image);
+            if (run.image)
+                ReleaseBookImage(run.image);
         }
     }
     runs.SetByteLength(0, false);

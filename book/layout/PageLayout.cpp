@@ -435,7 +435,8 @@ void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags 
     FontForStyle(graphics, style, page.measureOnly ? &page.colorIsLink : nullptr);
     page.ascent = graphics.Ascent();
     page.descent = graphics.Descent();
-    page.fontLineHeight = graphics.LineHeight();
+    // What Graphics::LineHeight adds up, without asking the peer twice.
+    page.fontLineHeight = page.ascent + page.descent + graphics.Leading();
 }
 
 void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight, int ascent)
@@ -454,8 +455,10 @@ void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight,
 
 void PageLayout::ClearPending()
 {
-    for (PendingItem& item : m_pending)
-        ReleaseBookImage(item.image);
+    for (PendingItem& item : m_pending) {
+        if (item.image)
+            ReleaseBookImage(item.image);
+    }
     m_pending.clear();
 }
 
