@@ -122,33 +122,56 @@ private:
     u32 m_available;
 };
 
+// The two-unit commands that only change the style, as s = ((s & ~clear) | set) ^
+// flip: most of the commands of a book, so they are looked up instead of going
+// through the whole command switch. Each entry does what ReadCommand does.
+struct StyleChange {
+    StyleFlags clear = 0;
+    StyleFlags set = 0;
+    StyleFlags flip = 0;
+};
+
+struct StyleChanges {
+    StyleChange of[128];
+    constexpr StyleChanges() : of()
+    {
+        of[u'b'] = {kSizeBits, kStyleNormalSize, kStyleBold};
+        of[u'B'].flip = kStyleBoldSecond;
+        of[u'i'].flip = kStyleItalic;
+        of[u'u'].flip = kStyleUnderline;
+        of[u'o'].flip = kStyleOverstrike;
+        of[u'v'].flip = kStyleInvisible;
+        of[u'c'] = {kStyleRightAligned, 0, kStyleCentred};
+        of[u'r'] = {kStyleCentred, 0, kStyleRightAligned};
+        of[u't'].flip = kStyleIndented;
+        of[u'Z'].flip = kStyleHighlightBox;
+        of[u'k'].flip = kStyleSmallCaps;
+        of[u'n'] = {kSizeBits | kStyleBold, kStyleNormalSize, 0};
+        of[u's'] = {kSizeBits | kStyleBold, kStyleNormalSize, 0};
+    }
+};
+
+constexpr StyleChanges kStyleChanges;
+
+const StyleChange* StyleChangeOf(UniChar letter)
+{
+    if (letter >= 128)
+        return nullptr;
+    const StyleChange& change = kStyleChanges.of[letter];
+    return (change.clear | change.set | change.flip) ? &change : nullptr;
+}
+
 void ReadCommand(const CommandText& text, StyleFlags style, Command& command)
 {
     command.style = style;
     StyleFlags& s = command.style;
+    // The commands that only change the style (kStyleChanges) never come here.
     switch (text.At(1)) {
-    case u'b':
-        s = ((s & ~kSizeBits) | kStyleNormalSize) ^ kStyleBold;
-        break;
-    case u'B': s ^= kStyleBoldSecond; break;
-    case u'i': s ^= kStyleItalic; break;
-    case u'u': s ^= kStyleUnderline; break;
-    case u'o': s ^= kStyleOverstrike; break;
-    case u'v': s ^= kStyleInvisible; break;
-    case u'c': s = (s ^ kStyleCentred) & ~kStyleRightAligned; break;
-    case u'r': s = (s ^ kStyleRightAligned) & ~kStyleCentred; break;
-    case u't': s ^= kStyleIndented; break;
-    case u'Z': s ^= kStyleHighlightBox; break;
-    case u'k': s ^= kStyleSmallCaps; break;
     case u'l':
         if (s & kStyleLargeSize)
             s = (s & ~(kSizeBits | kStyleBold)) | kStyleNormalSize;
         else
             s = (s & ~(kSizeBits | kStyleBold)) | kStyleLargeSize;
-        break;
-    case u'n':
-    case u's':
-        s = (s & ~(kSizeBits | kStyleBold)) | kStyleNormalSize;
         break;
     case u'S':
         switch (text.At(2)) {
@@ -469,6 +492,19 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
                 text[w++] = ToUpperChar(c);
             else
                 text[w++] = c;
+            continue;
+        }
+
+        if (const StyleChange* change = StyleChangeOf(text[r + 1])) {
+            run.length = w - runStart;
+            AppendRun(runs, run);
+            TextRun next;
+            next.outputOffset = run.outputOffset + run.length;
+            next.sourcePosition = run.sourcePosition + run.length + 2;
+            next.style = ((run.style & ~change->clear) | change->set) ^ change->flip;
+            run = next;
+            runStart = w;
+            r += 2;
             continue;
         }
 
