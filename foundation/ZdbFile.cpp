@@ -2,6 +2,7 @@
 
 #include "foundation/ByteArray.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -160,7 +161,11 @@ int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
     const u16 index = u16(i);
     if (!m_headerRead || index >= m_recordCount)
         return kErrorNoSuchRecord;
+    const bool inOrder = index == m_nextRecord;
+    m_nextRecord = u32(index) + 1;
     if (!IsOpen()) {
+        // Whatever was read ahead belongs to the last time the file was open.
+        m_aheadFirst = m_aheadEnd = 0;
         const int opened = Open(kFileRead);
         if (opened != 0)
             return opened;
@@ -171,12 +176,42 @@ int ZdbFile::ReadRecord(ByteArray& bytes, u32 i)
     bytes.SetByteLength(size, false);
     if (bytes.ByteLength() != size)
         return kErrorRead;
+    const bool held = index >= m_aheadFirst && index < m_aheadEnd;
+    if (held || (inOrder && ReadAhead(index))) {
+        std::memcpy(bytes.Data(), m_ahead.data() + (RecordOffset(index) - m_aheadOffset), size);
+        return 0;
+    }
     int result = Seek(RecordOffset(index));
     if (result == 0)
         result = Read(bytes.Data(), size);
     if (result != 0)
         bytes.SetByteLength(0, false);
     return result;
+}
+
+bool ZdbFile::ReadAhead(u16 index)
+{
+    m_aheadFirst = m_aheadEnd = 0;
+    const u32 offset = RecordOffset(index);
+    u32 total = 0;
+    u32 end = index;
+    while (end < m_recordCount && end - index < kAheadRecords) {
+        const u32 size = RecordSize(end);
+        if (RecordOffset(end) != std::uint64_t(offset) + total || size > kAheadBytes - total)
+            break;
+        total += size;
+        ++end;
+    }
+    // A block of one record saves nothing over reading it alone.
+    if (end - index < 2)
+        return false;
+    m_ahead.resize(total);
+    if (Seek(offset) != 0 || Read(m_ahead.data(), total) != 0)
+        return false;
+    m_aheadOffset = offset;
+    m_aheadFirst = index;
+    m_aheadEnd = end;
+    return true;
 }
 
 int ZdbFile::ReadRecordAndClose(ByteArray& bytes, u32 i)

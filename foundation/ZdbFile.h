@@ -5,6 +5,8 @@
 
 #include "foundation/File.h"
 
+#include <vector>
+
 class ByteArray;
 
 class ZdbFile : public File {
@@ -38,12 +40,26 @@ public:
     // 0 with the bytes of record i in the array; kErrorNoSuchRecord for an index
     // past the count (the array is then emptied); another non-zero code when the
     // record cannot be read.
-    // The file stays open for further reads.
+    // The file stays open for further reads. Records read one after another (a
+    // book's text paged through, searched or measured) come from one read of the
+    // records that follow in the file, up to kAheadBytes, so that a book costs a
+    // read call per block rather than one per record; a record read out of order is
+    // read alone, so a jump costs no more than it did. The block lives as long as
+    // the file stays open.
     int ReadRecord(ByteArray& bytes, u32 i);
     int ReadRecordAndClose(ByteArray& bytes, u32 i);
 
+    // The read block's caps: a few dozen records of a book's usual size. The count
+    // keeps the search for a block short in a database of empty or tiny records.
+    static constexpr u32 kAheadBytes = 64u * 1024u;
+    static constexpr u32 kAheadRecords = 64;
+
 private:
     void ReadHeader();
+    // Reads the records from index on that lie one after another in the file, as
+    // many as the caps allow, in one read; false when there is no such block or the
+    // file does not give it.
+    bool ReadAhead(u16 index);
     u32 ReadCodeAt(u32 offset);
 
     char m_name[33] = {};
@@ -62,4 +78,9 @@ private:
     u32* m_offsets = nullptr;
     u32 m_fileSize = 0;
     bool m_headerRead = false;
+    std::vector<u8> m_ahead;  // at most kAheadBytes
+    u32 m_aheadOffset = 0;    // the file offset of m_ahead's first byte
+    u32 m_aheadFirst = 0;     // the records in m_ahead, first to end
+    u32 m_aheadEnd = 0;
+    u32 m_nextRecord = 0;     // the record a reader in order asks for next
 };

@@ -7,6 +7,9 @@
 
 namespace {
 
+// Records of the usual size are read into one array for the life of the book.
+constexpr u32 kLargeCode = 64u * 1024u;
+
 u16 U16At(const ByteArray& bytes, u32 offset)
 {
     if (bytes.ByteLength() < 2 || offset > bytes.ByteLength() - 2)
@@ -51,77 +54,23 @@ int DocBookReader::ReadTextRecord(ByteArray& bytes, u16 n)
     bytes.SetByteLength(0, false);
     if (n >= m_recordCount || u32(n) + 1 >= m_file->RecordCount())
         return ZdbFile::kErrorNoSuchRecord;
-    u32 length = 0;
-    int result = 0;
-    const u8* stored = StoredBytes(u32(n) + 1, &length, &result);
-    if (!stored)
-        return result;
-    if (m_compressed) {
-        result = m_decoder.DecodeInto(stored, length, bytes) ? 0 : 1;
-    } else if (bytes.Reserve(length)) {
-        bytes.SetByteLength(length, false);
-        if (length)
-            std::memcpy(bytes.Data(), stored, length);
-    } else {
-        result = 1;
-    }
+    if (!m_compressed)
+        return m_file->ReadRecord(bytes, u32(n) + 1);
+    // The code is read into an array of the reader's own and decoded straight into
+    // the caller's, so a record costs no array of its own and no copy.
+    int result = m_file->ReadRecord(*m_code, u32(n) + 1);
+    if (result == 0)
+        result = m_decoder.DecodeInto(m_code->Data(), m_code->ByteLength(), bytes) ? 0 : 1;
     TrimCode();
     return result;
 }
 
 void DocBookReader::TrimCode()
 {
-    // A huge record read alone is not kept for the life of the book.
-    if (m_code->Capacity() > kAheadBytes) {
+    if (m_code->Capacity() > kLargeCode) {
         ReleaseAndNull(m_code);
         m_code = new ByteArray(8192);
     }
-}
-
-const u8* DocBookReader::StoredBytes(u32 record, u32* length, int* result)
-{
-    *result = 0;
-    const bool inOrder = record == m_nextRecord;
-    m_nextRecord = record + 1;
-    const bool held = record >= m_aheadFirst && record < m_aheadEnd;
-    if (held || (inOrder && ReadAhead(record))) {
-        *length = m_file->RecordSize(record);
-        return m_ahead.data() + (m_file->RecordOffset(record) - m_aheadOffset);
-    }
-    *result = m_file->ReadRecord(*m_code, record);
-    if (*result != 0) {
-        TrimCode();
-        return nullptr;
-    }
-    *length = m_code->ByteLength();
-    return m_code->Data();
-}
-
-bool DocBookReader::ReadAhead(u32 record)
-{
-    m_aheadFirst = m_aheadEnd = 0;
-    const u32 offset = m_file->RecordOffset(record);
-    std::uint64_t total = 0;
-    u32 end = record;
-    while (end <= m_recordCount && end < m_file->RecordCount() && end - record < kAheadRecords) {
-        const u32 size = m_file->RecordSize(end);
-        if (m_file->RecordOffset(end) != offset + total || total + size > kAheadBytes)
-            break;
-        total += size;
-        ++end;
-    }
-    // A block of one record, or of empty ones, saves nothing over reading alone.
-    if (end - record < 2 || total == 0)
-        return false;
-    m_ahead.resize(std::size_t(total));
-    if (!m_file->IsOpen() && m_file->Open(kFileRead) != 0)
-        return false;
-    if (m_file->Seek(offset) != 0 || m_file->Read(m_ahead.data(), u32(total)) != 0)
-        return false;
-    m_aheadFirst = record;
-    m_aheadEnd = end;
-    m_aheadOffset = offset;
-    return true;
 }
 
 int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
@@ -136,12 +85,9 @@ int DocBookReader::MeasureStreamRecord(u16 index, u32* size)
         *size = m_file->RecordSize(record);
         return 0;
     }
-    u32 length = 0;
-    int result = 0;
-    const u8* stored = StoredBytes(record, &length, &result);
-    if (!stored)
-        return result;
-    result = DocLzDecoder::Measure(stored, length, size) ? 0 : 1;
+    int result = m_file->ReadRecord(*m_code, record);
+    if (result == 0)
+        result = DocLzDecoder::Measure(m_code->Data(), m_code->ByteLength(), size) ? 0 : 1;
     TrimCode();
     return result;
 }

@@ -218,3 +218,107 @@ TEST_F(ZdbFileTest, TruncatedLastRecordReadsShort)
 }
 
 }  // namespace
+
+namespace {
+
+struct RecordRead {
+    int result = 0;
+    std::vector<u8> bytes;
+};
+
+// Every record of the file through a ZdbFile of its own, in the given order.
+std::vector<RecordRead> ReadInOrder(const File& file, const std::vector<u32>& order)
+{
+    ZdbFile zdb(file);
+    std::vector<RecordRead> reads(zdb.RecordCount());
+    ByteArray bytes;
+    for (u32 i : order) {
+        reads[i].result = zdb.ReadRecord(bytes, i);
+        reads[i].bytes.assign(bytes.Data(), bytes.Data() + bytes.ByteLength());
+    }
+    return reads;
+}
+
+// Records read one after another come from blocks read ahead; they must be the
+// bytes each record gives when read alone, whatever the list says: records larger
+// than a block, empty ones, an entry that points back into the header, entries
+// past the file's end and a file that ends inside a record.
+TEST_F(ZdbFileTest, RecordsReadInOrderMatchRecordsReadAlone)
+{
+    struct Case {
+        const char* name;
+        std::vector<u32> sizes;  // laid out one after another from the list's end
+        std::size_t fileSize;    // 0: just after the last record
+        int pointBack;           // a record whose offset is poked to 10, or -1
+    } cases[] = {
+        {"records of the usual size, more than a block's count and bytes", std::vector<u32>(150, 3000), 0, -1},
+        {"tiny and empty records", {1, 0, 0, 5, 1, 1, 0, 2, 9, 0, 1, 1, 1, 1, 1, 1, 3}, 0, -1},
+        {"a record larger than a block among small ones", {100, 200, 70001, 300, 400, 70000, 5, 6}, 0, -1},
+        {"an entry that points back into the header", std::vector<u32>(40, 2000), 0, 7},
+        {"a file that ends inside its records", std::vector<u32>(40, 2000), 78 + 40 * 8 + 2 + 25 * 2000 + 700, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const u32 count = u32(c.sizes.size());
+        std::vector<u32> offsets;
+        u32 at = ZdbFile::kHeaderSize + 8 * count + 2;
+        for (u32 size : c.sizes) {
+            offsets.push_back(at);
+            at += size;
+        }
+        if (c.pointBack >= 0)
+            offsets[c.pointBack] = 10;
+        // Two promised records more than the list holds.
+        const File file = Write("order.zdb", MakeDatabase(u16(count + 2), offsets, c.fileSize ? c.fileSize : at));
+        std::vector<u32> inOrder(count + 2);
+        for (u32 i = 0; i < inOrder.size(); ++i)
+            inOrder[i] = i;
+        std::vector<u32> backwards(inOrder.rbegin(), inOrder.rend());
+        // In order from the middle on, then from the start, then the first record again.
+        std::vector<u32> rotated(inOrder.begin() + count / 2, inOrder.end());
+        rotated.insert(rotated.end(), inOrder.begin(), inOrder.begin() + count / 2);
+        rotated.push_back(0);
+
+        const std::vector<RecordRead> alone = ReadInOrder(file, backwards);
+        for (const std::vector<u32>* order : {&inOrder, &rotated}) {
+            const std::vector<RecordRead> reads = ReadInOrder(file, *order);
+            for (u32 i = 0; i < reads.size(); ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(reads[i].result, alone[i].result);
+                EXPECT_TRUE(reads[i].bytes == alone[i].bytes);
+            }
+        }
+        if (c.pointBack < 0 && c.fileSize == 0) {
+            for (u32 i = 0; i < count; ++i) {
+                ASSERT_EQ(alone[i].bytes.size(), c.sizes[i]);
+                if (!alone[i].bytes.empty()) {
+                    EXPECT_EQ(alone[i].bytes[0], u8(offsets[i]));
+                }
+            }
+        }
+    }
+}
+
+// What was read ahead is only used while the file stays open: bytes written over
+// the closed file are what the next reads give.
+TEST_F(ZdbFileTest, ReadAheadEndsWithTheOpenFile)
+{
+    const std::vector<u32> offsets = {120, 130, 140, 150};
+    Bytes bytes = MakeDatabase(4, offsets, 160);
+    File file = Write("reopen.zdb", bytes);
+    ZdbFile zdb(file);
+    ByteArray record;
+    ASSERT_EQ(0, zdb.ReadRecord(record, 0));
+    ASSERT_EQ(0, zdb.ReadRecordAndClose(record, 1));
+    for (std::size_t i = 120; i < 160; ++i)
+        bytes[i] = u8(0xF0 | (i & 0x0F));
+    ASSERT_TRUE(WriteBytes(file, bytes));
+    for (u32 i = 2; i < 4; ++i) {
+        ASSERT_EQ(0, zdb.ReadRecord(record, i));
+        ASSERT_EQ(10u, record.ByteLength());
+        EXPECT_EQ(record.Data()[0], u8(0xF0 | (offsets[i] & 0x0F))) << i;
+    }
+    zdb.Close();
+}
+
+}  // namespace
