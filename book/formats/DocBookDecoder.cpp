@@ -4,6 +4,7 @@
 #include "book/formats/DocBookReader.h"
 #include "book/formats/RecordStream.h"
 #include "book/formats/TextRun.h"
+#include "book/layout/UnitScan.h"
 #include "foundation/ByteArray.h"
 #include "foundation/CodePage.h"
 #include "foundation/File.h"
@@ -274,7 +275,6 @@ u32 DocBookDecoder::Paragraph(u32 position, u32 wanted, ByteArray& text, bool& w
 
 int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
 {
-    (void)length;
     TextRun first;
     if (runs.ElementSize() == sizeof(TextRun) && runs.Count() > 0)
         std::memcpy(&first, runs.At(0), sizeof first);
@@ -285,20 +285,34 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
     if (text) {
         // Most of a paragraph has no line end: nothing moves until the first one.
         // The terminator and both line ends lie below every printing unit, so one
-        // comparison passes almost every unit, four to a step.
-        const UniChar* scan = text;
+        // comparison passes almost every unit, eight to a step where it can.
+        u32 i = 0;
         for (;;) {
-            while (scan[0] > kCarriageReturn && scan[1] > kCarriageReturn && scan[2] > kCarriageReturn &&
-                   scan[3] > kCarriageReturn)
-                scan += 4;
-            while (*scan > kCarriageReturn)
-                ++scan;
-            if (*scan == 0 || *scan == kLineFeed || *scan == kCarriageReturn)
+#if ORRA_UNIT_SCAN
+            // Thirty-two units to a step while none is low: one branch for four looks.
+            for (; length - i >= 32; i += 32) {
+                const int low = unitscan::AtMost(unitscan::Load(text + i), kCarriageReturn) |
+                    unitscan::AtMost(unitscan::Load(text + i + 8), kCarriageReturn) |
+                    unitscan::AtMost(unitscan::Load(text + i + 16), kCarriageReturn) |
+                    unitscan::AtMost(unitscan::Load(text + i + 24), kCarriageReturn);
+                if (low)
+                    break;
+            }
+            for (; length - i >= 8; i += 8) {
+                if (const int low = unitscan::AtMost(unitscan::Load(text + i), kCarriageReturn)) {
+                    i += unitscan::First(low);
+                    break;
+                }
+            }
+#endif
+            while (i < length && text[i] > kCarriageReturn)
+                ++i;
+            if (i >= length || text[i] == 0 || text[i] == kLineFeed || text[i] == kCarriageReturn)
                 break;
-            ++scan;
+            ++i;
         }
-        out = u32(scan - text);
-        for (u32 i = out; text[i] != 0; ++i) {
+        out = i;
+        for (; i < length && text[i] != 0; ++i) {
             if (text[i] == kLineFeed || text[i] == kCarriageReturn)
                 ++removed;
             else

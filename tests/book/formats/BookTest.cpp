@@ -335,6 +335,39 @@ TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
     EXPECT_EQ(run.length, 3u);
 }
 
+// Long paragraphs are looked through many units to a step: a line end, a control
+// unit that stays, or an early zero unit is found wherever it falls in a step.
+TEST(BookTest, DocParseMarkupFindsLineEndsAnywhereInALongParagraph)
+{
+    std::unique_ptr<Book> book = OpenDoc("x");
+    struct Case {
+        const char* name;
+        UniChar unit;
+    } units[] = {{"line feed", u'\n'}, {"carriage return", u'\r'}, {"tab stays", u'\t'}, {"early zero", 0}};
+    for (const Case& c : units) {
+        for (u32 at : {0u, 7u, 8u, 31u, 32u, 33u, 70u, 99u}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
+            std::u16string text(100, u'a');
+            text[at] = c.unit;
+            text += u"\r\n";
+            std::u16string expected = c.unit == 0 ? text.substr(0, at) : text.substr(0, 100);
+            int removed = c.unit == 0 ? 0 : 2;
+            if (c.unit == u'\n' || c.unit == u'\r') {
+                expected.erase(at, 1);
+                ++removed;
+            }
+            ByteArray runs;
+            const u32 length = u32(text.size());
+            EXPECT_EQ(book->ParseMarkup(runs, &text[0], length), removed);
+            EXPECT_EQ(std::u16string(text.c_str()), expected);
+            TextRun run;
+            ASSERT_EQ(runs.Count(), 1u);
+            runs.Get(0, &run);
+            EXPECT_EQ(run.length, expected.size());
+        }
+    }
+}
+
 // Counts releases of fake image pointers; nothing is ever dereferenced.
 class CountingImageHooks final : public BookImageHooks {
 public:
