@@ -1,7 +1,8 @@
 #include "foundation/CodePage.h"
 
-#include <cstdint>
-#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -67,27 +68,23 @@ void BytesToUnicode(const u8* bytes, u32 n, UniChar* unitsOut, u32* countOut, in
     u32 count = 0;
     const UniChar* table = ByteToUnicodeTable(codePage);
     if (table && bytes && unitsOut) {
+#if defined(__SSE2__)
         // Every code page here keeps the ASCII bytes as they are, and book text is
-        // mostly ASCII: sixteen such bytes at a time are only widened, in a loop
-        // of fixed length the compiler turns into a few vector moves.
-        // The bytes are copied to a local first, which the stores cannot alias.
+        // mostly ASCII: sixteen such bytes at a time are only widened. Elsewhere
+        // the loop below converts every byte.
+        const __m128i zero = _mm_setzero_si128();
         for (; n - count >= 16; count += 16) {
-            u8 chunk[16];
-            std::memcpy(chunk, bytes + count, 16);
-            std::uint64_t low, high;
-            std::memcpy(&low, chunk, 8);
-            std::memcpy(&high, chunk + 8, 8);
             UniChar* out = unitsOut + count;
-            if ((low | high) & 0x8080808080808080ull) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + count));
+            if (_mm_movemask_epi8(chunk) != 0) {
                 for (u32 i = 0; i < 16; ++i)
-                    out[i] = table[chunk[i]];
-            } else {
-                UniChar wide[16];
-                for (u32 i = 0; i < 16; ++i)
-                    wide[i] = chunk[i];
-                std::memcpy(out, wide, sizeof wide);
+                    out[i] = table[bytes[count + i]];
+                continue;
             }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chunk, zero));
         }
+#endif
         for (; count < n; ++count)
             unitsOut[count] = table[bytes[count]];
     }
