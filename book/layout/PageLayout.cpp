@@ -73,6 +73,7 @@ struct PageLayout::PageState {
     int ascent = 0;
     int descent = 0;
     int fontLineHeight = 0;
+    int lineStep = 0;  // fontLineHeight with the line spacing
     int colorIsLink = -1;
     // The paragraph being placed: its units and runs, the style it began in, and
     // the run being placed with how many of its units are placed already.
@@ -437,6 +438,7 @@ void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags 
     page.descent = graphics.Descent();
     // What Graphics::LineHeight adds up, without asking the peer twice.
     page.fontLineHeight = page.ascent + page.descent + graphics.Leading();
+    page.lineStep = Scaled(page.fontLineHeight, m_lineSpacing);
 }
 
 void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight, int ascent)
@@ -743,7 +745,7 @@ void PageLayout::PlaceRule(Graphics& graphics, PageState& page, const TextRun& r
     rule.sourcePosition = run.sourcePosition;
     rule.run = page.run;
     rule.width = page.width;
-    Place(page, rule, Scaled(page.fontLineHeight, m_lineSpacing), page.ascent);
+    Place(page, rule, page.lineStep, page.ascent);
     page.x = page.width;
     ++page.run;
 }
@@ -777,7 +779,7 @@ void PageLayout::PlaceImage(Graphics& graphics, PageState& page, const TextRun& 
         picture.sourcePosition = run.sourcePosition;
         picture.run = page.run;
         picture.image = run.image;
-        const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
+        const int lineHeight = page.lineStep;
         Place(page, picture, std::max(lineHeight, h), std::max(page.ascent, h - page.descent));
         page.x += w;
     }
@@ -859,7 +861,7 @@ void PageLayout::PlaceText(Graphics& graphics, PageState& page, const TextRun& r
         piece.textStart = u;
         piece.sourcePosition = PositionOf(run, u);
         piece.run = page.run;
-        const int lineHeight = Scaled(page.fontLineHeight, m_lineSpacing);
+        const int lineHeight = page.lineStep;
         if (remaining == 1 && units[u] == kSoftHyphen) {
             piece.count = 1;
             Place(page, piece, lineHeight, page.ascent);
@@ -1079,7 +1081,7 @@ int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions
         const bool placedAny = !m_pending.empty() || page.linesFinished != linesBefore;
         FinishLine(graphics, page, false);
         if (placedAny && lineFeeds > 1 && !page.pageEmpty)
-            page.top = AddClamped(page.top, static_cast<long long>(Scaled(page.fontLineHeight, m_lineSpacing)) *
+            page.top = AddClamped(page.top, static_cast<long long>(page.lineStep) *
                                                 std::min(lineFeeds - 1, 0x10000));
         if (covered > 0xFFFFFFFFu - paragraphStart) {
             page.End(kNoTextPosition, page.style);
