@@ -301,24 +301,41 @@ void ReadCommand(const CommandText& text, StyleFlags style, Command& command)
     }
 }
 
-// Where the text ends: its first zero unit among the length units before the
-// terminator, else length.
-u32 TextEnd(const UniChar* text, u32 length)
+// The first backslash or zero unit of the text, whose units before end are readable.
+u32 FirstBackslash(const UniChar* text, u32 end)
 {
     u32 i = 0;
 #if ORRA_UNIT_SCAN
-    for (; length - i >= 8; i += 8) {
-        if (const int zero = unitscan::Equal(unitscan::Load(text + i), 0))
-            return i + unitscan::First(zero);
+    for (; end - i >= 8; i += 8) {
+        const unitscan::Block v = unitscan::Load(text + i);
+        if (const int found = unitscan::Equal(v, kBackslash) | unitscan::Equal(v, 0))
+            return i + unitscan::First(found);
     }
 #endif
-    while (i < length && text[i])
+    while (i < end && text[i] && text[i] != kBackslash)
         ++i;
     return i;
 }
 
-// The first unit from r on that is not ordinary; end (the terminator) when none
-// comes before it. Eight units are looked at to a step, never past end.
+// How many units from r on a command may look at: up to limit, but not the zero
+// unit that ends the text.
+u32 CommandReach(const UniChar* text, u32 r, u32 end, u32 limit)
+{
+#if ORRA_UNIT_SCAN
+    if (limit == 16 && end - r >= 16) {
+        const unsigned zeros = unsigned(unitscan::Equal(unitscan::Load(text + r), 0)) |
+                               (unsigned(unitscan::Equal(unitscan::Load(text + r + 8), 0)) << 16);
+        return zeros ? unitscan::First(int(zeros)) : 16;
+    }
+#endif
+    u32 n = 0;
+    while (n < limit && r + n < end && text[r + n])
+        ++n;
+    return n;
+}
+
+// The first unit from r on that is not ordinary (the zero unit that ends the text
+// is not), or end. Eight units are looked at to a step, never past end.
 u32 NextSpecial(const UniChar* text, u32 r, u32 end)
 {
 #if ORRA_UNIT_SCAN
@@ -449,15 +466,12 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
         AppendRun(runs, run);
         return 0;
     }
-    // From here on the first zero unit is the terminator, wherever it lies.
-    const u32 end = TextEnd(text, length);
-    text[end] = 0;
+    // The units before end may be read; the text itself ends at its first zero
+    // unit, which every scan below stops at (text[end] is one).
+    const u32 end = length;
 
     // Marked-up text usually has its first command early, so this look stays short.
-    u32 first = 0;
-    while (first < end && text[first] != kBackslash)
-        ++first;
-    if (first == end)
+    if (text[FirstBackslash(text, end)] != kBackslash)
         return ParsePlain(runs, text, run);
 
     int lineFeeds = 0;
@@ -511,7 +525,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
         // No command form reads further than this many units past its backslash,
         // except the quoted ones, which stop at the terminator themselves.
         constexpr u32 kCommandReach = 16;
-        const u32 available = std::min(kCommandReach, end - r);
+        const u32 available = CommandReach(text, r, end, kCommandReach);
         Command command;
         ReadCommand(CommandText(text + r, available), run.style, command);
 
