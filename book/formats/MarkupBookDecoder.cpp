@@ -621,14 +621,33 @@ u32 MarkupBookDecoder::AlternativeParagraph(u32 position, ByteArray& text)
     return end;
 }
 
-u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted, bool& whole)
+u32 MarkupBookDecoder::ParagraphEndInPlace(u32 position, u32 window, const u8** data, bool* failed)
 {
-    whole = true;
-    const u32 size = m_stream->Size();
-    if (position >= size)
+    // The copying search reads its first chunk in full whatever it finds there, so
+    // that chunk is checked alike here (the same records loaded, the same errors),
+    // and a paragraph fails the same way whichever search finds it.
+    const u32 first = std::min(kReadChunk, window);
+    u32 got = first;
+    u32 run = 0;
+    m_stream->Seek(position);
+    if (m_stream->View(&got, data, &run) != 0 || got != first) {
+        *failed = true;
         return 0;
-    const u32 available = size - position;
-    const u32 window = std::min(available, kParagraphLimit);
+    }
+    // From the position itself, as the text-built decoder does: a paragraph that
+    // starts on a line feed is that empty line, not the line after it too.
+    const void* hit = run ? std::memchr(*data, kLineFeed, run) : nullptr;
+    if (!hit)
+        return run == window ? window : 0;
+    u32 end = u32(static_cast<const u8*>(hit) - *data) + 1;
+    while (end < run && (*data)[end] == kLineFeed)
+        ++end;
+    // Line feeds that reach the record's end may go on in the next one.
+    return end < run || run == window ? end : 0;
+}
+
+u32 MarkupBookDecoder::ParagraphEndCopied(u32 position, u32 window, bool* terminated)
+{
     // The bytes come in as the search needs them, so a paragraph costs what it holds
     // and an over-long one no more than the limit.
     u32 have = 0;
@@ -644,41 +663,59 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
     };
 
     u32 end = window;
-    bool terminated = false;
-    // From the position itself, as the text-built decoder does: a paragraph that
-    // starts on a line feed is that empty line, not the line after it too.
-    for (u32 chunk = 0; chunk < window && !terminated; chunk += kSearchChunk) {
+    *terminated = false;
+    for (u32 chunk = 0; chunk < window && !*terminated; chunk += kSearchChunk) {
         const u32 chunkEnd = std::min(chunk + kSearchChunk, window);
-        if (!need(chunkEnd)) {
-            MarkReadError();
+        if (!need(chunkEnd))
             return 0;
-        }
         const u8* data = m_scratch->Data();
         // Only a line feed ends a paragraph: a carriage return is text to the
         // parser, and the text-built decoder splits the same way.
         const void* hit = std::memchr(data + chunk, kLineFeed, chunkEnd - chunk);
         if (hit) {
             end = u32(static_cast<const u8*>(hit) - data) + 1;
-            terminated = true;
+            *terminated = true;
         }
     }
-    if (terminated) {
+    if (*terminated) {
         for (;;) {
             if (end >= window)
                 break;
-            if (!need(end + 1)) {
-                MarkReadError();
+            if (!need(end + 1))
                 return 0;
-            }
             if (m_scratch->Data()[end] != kLineFeed)
                 break;
             ++end;
         }
-    } else {
-        if (!need(window)) {
-            MarkReadError();
-            return 0;
-        }
+    } else if (!need(window)) {
+        return 0;
+    }
+    return end;
+}
+
+u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted, bool& whole)
+{
+    whole = true;
+    const u32 size = m_stream->Size();
+    if (position >= size)
+        return 0;
+    const u32 available = size - position;
+    const u32 window = std::min(available, kParagraphLimit);
+
+    // Most paragraphs end inside the record they begin in: they are found and
+    // converted where the record lies, and only the others are copied.
+    const u8* data = nullptr;
+    bool failed = false;
+    bool terminated = true;
+    u32 end = ParagraphEndInPlace(position, window, &data, &failed);
+    if (!failed && end == 0) {
+        end = ParagraphEndCopied(position, window, &terminated);
+        failed = end == 0;
+        data = m_scratch->Data();
+    }
+    if (failed) {
+        MarkReadError();
+        return 0;
     }
 
     // A head is cut after the last blank of its first units that no command spans:
@@ -689,14 +726,14 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
     u32 take = end;
     // The cut may fall at the wanted length itself, after a blank there.
     if (wanted > 0 && end > wanted) {
-        const u32 cut = LastSafeBlank(m_scratch->Data(), wanted);
+        const u32 cut = LastSafeBlank(data, wanted);
         if (cut > 0) {
             take = cut;
             whole = false;
         }
     }
     if (whole && !terminated && window < available)
-        take = end = SafeCut(m_scratch->Data(), window);
+        take = end = SafeCut(data, window);
     if (!Grow(text, take * 2 + 2)) {
         MarkReadError();
         whole = true;
@@ -704,7 +741,7 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
     }
     UniChar* units = reinterpret_cast<UniChar*>(text.Data());
     u32 count = 0;
-    BytesToUnicode(m_scratch->Data(), take, units, &count, kCodePageHandheld);
+    BytesToUnicode(data, take, units, &count, kCodePageHandheld);
     units[count] = 0;
     text.SetByteLength((count + 1) * 2, false);
     return take;

@@ -85,6 +85,14 @@ private:
     u32 AlternativeParagraph(u32 position, ByteArray& text);
     // With wanted above 0 it may give a head of the paragraph (whole false).
     u32 StreamParagraph(u32 position, ByteArray& text, u32 wanted, bool& whole);
+    // The end of a paragraph that ends inside the record it begins in, found where
+    // the record lies: 0 when the paragraph goes on past its record (or its first
+    // chunk cannot be read, *failed then true). *data points at the paragraph's
+    // bytes, borrowed until the next read.
+    u32 ParagraphEndInPlace(u32 position, u32 window, const u8** data, bool* failed);
+    // The end of the paragraph of up to window bytes, its bytes copied into the
+    // scratch array; 0 on a read error. *terminated says whether a line feed ends it.
+    u32 ParagraphEndCopied(u32 position, u32 window, bool* terminated);
     // Reads up to `length` bytes at the position into the scratch array after `have`
     // bytes; false on a read error.
     bool ReadAt(u32 position, u32 length, u32 have);

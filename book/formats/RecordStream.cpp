@@ -145,10 +145,34 @@ ByteArray* RecordStream::LoadRecord(u16 index, int* result)
 
 int RecordStream::Read(void* buffer, u32* length)
 {
+    return ReadPieces(static_cast<u8*>(buffer), length);
+}
+
+int RecordStream::View(u32* length, const u8** data, u32* run)
+{
+    *data = nullptr;
+    *run = 0;
+    const u32 start = m_position;
+    int result = ReadPieces(nullptr, length);
+    if (result != 0 || *length == 0)
+        return result;
+    // The walk may have pushed the first record out of the cache (a window over
+    // many tiny records): it is loaded again, last, so that it stays.
+    const u16 i = RecordIndexAt(start);
+    const ByteArray* record = LoadRecord(i, &result);
+    if (!record)
+        return result;
+    const u32 inRecord = m_start[i + 1] - start;
+    *data = record->Data() + (start - m_start[i]);
+    *run = inRecord < *length ? inRecord : *length;
+    return 0;
+}
+
+int RecordStream::ReadPieces(u8* to, u32* length)
+{
     u32 wanted = *length;
     u32 left = m_totalSize - m_position;
     u32 remaining = wanted < left ? wanted : left;
-    u8* to = static_cast<u8*>(buffer);
     u32 copied = 0;
     while (remaining > 0) {
         u16 i = RecordIndexAt(m_position);
@@ -163,7 +187,8 @@ int RecordStream::Read(void* buffer, u32* length)
             return result;
         if (record->ByteLength() < offset || record->ByteLength() - offset < d)
             return kErrorShortRecord;
-        std::memcpy(to + copied, record->Data() + offset, d);
+        if (to)
+            std::memcpy(to + copied, record->Data() + offset, d);
         copied += d;
         m_position += d;
         remaining -= d;

@@ -47,6 +47,13 @@ public:
     // record), and *length is 0 at the end of the text. 0, or the error that a Read
     // of those bytes gives, with *data null. The current position is kept.
     int Peek(u32 position, const u8** data, u32* length);
+    // Read without the copy, for a reader that can use the bytes where they lie:
+    // the same bytes are checked and the same answers given as Read would, and the
+    // position advances alike. *data then points at the first byte inside its
+    // record and *run is how many of the bytes read follow it there (fewer than
+    // *length when they go on into the next record). The bytes are borrowed until
+    // the next Read, View or other call that reads.
+    int View(u32* length, const u8** data, u32* run);
     // The position of the next byte c at or after the current position, 0 when
     // there is none; for LF or CR the first LF of a chunk wins over a CR. The
     // current position is kept. 0 or a read error.
@@ -78,6 +85,8 @@ private:
     // record is kept only once it has been read whole. The answer is borrowed until
     // the next load.
     ByteArray* LoadRecord(u16 index, int* result);
+    // Read's walk over the records; with a null buffer nothing is copied.
+    int ReadPieces(u8* to, u32* length);
     // The measuring error of an unmeasured record that lies just before record i,
     // or 0.
     int GapBefore(u16 i) const;

@@ -451,6 +451,90 @@ TEST(MarkupBookDecoderTest, ParagraphsEndAtLineFeedsWhereverTheReadStarts)
     }
 }
 
+// Paragraphs are found where their record lies when they end inside it, and
+// copied when they go on into the next record. From any start, and with line feeds
+// just before, across and at the end of record ends, both ways must give what the
+// text-built decoder gives, and heads alike for every record size.
+TEST(MarkupBookDecoderTest, ParagraphsFromAnyStartAlikeWhereverTheRecordsEnd)
+{
+    std::string text;
+    const char* const pieces[] = {"Short.\n", "\n\n\nAfter \\bblank\\b lines\n", "x\n", "\n", "CR\rLF\r\n",
+                                  "no end at all, \\q=\"#a name\"a link\\q, and on ", "last\n\n"};
+    for (int i = 0; text.size() < 4000; ++i) {
+        text += pieces[i % 7];
+        if (i % 9 == 8)
+            text += std::string(200 + i, 'w') + " ";
+    }
+    std::unique_ptr<Book> textBuilt(Book::FromText(Text(text)));
+    std::vector<std::unique_ptr<Book>> books;
+    for (u32 recordSize : {4096u, 100u, 37u}) {
+        EBookSource source;
+        source.recordSize = recordSize;
+        source.text = text;
+        books.push_back(Open(WriteEBook(source), ("records-" + std::to_string(recordSize)).c_str()));
+    }
+    for (u32 position = 0; position < text.size(); position += 3) {
+        SCOPED_TRACE(position);
+        u32 expected = 0;
+        const std::string whole = Paragraph(*textBuilt, position, &expected);
+        std::string firstHead;
+        u32 firstCovered = 0;
+        for (std::size_t b = 0; b < books.size(); ++b) {
+            u32 covered = 0;
+            ASSERT_EQ(Paragraph(*books[b], position, &covered), whole) << b;
+            ASSERT_EQ(covered, expected) << b;
+            ByteArray head;
+            bool isWhole = true;
+            covered = books[b]->ParagraphHead(position, 40, head, isWhole);
+            const std::string units = Narrow(String(reinterpret_cast<const UniChar*>(head.Data())));
+            if (b == 0) {
+                firstHead = units;
+                firstCovered = covered;
+            }
+            ASSERT_EQ(units, firstHead) << b;
+            ASSERT_EQ(covered, firstCovered) << b;
+            ASSERT_EQ(whole.compare(0, units.size(), units), 0) << b;
+        }
+    }
+    for (const std::unique_ptr<Book>& book : books)
+        EXPECT_EQ(book->Status(), kBookStatusOk);
+}
+
+// A paragraph is read a chunk of 4 KiB at a time however soon it ends, so a record
+// that does not decode within the chunk fails the paragraph before it, whether
+// the paragraph is found in place or copied.
+TEST(MarkupBookDecoderTest, BadRecordWithinTheFirstChunkFailsTheParagraph)
+{
+    struct Case {
+        const char* name;
+        u32 position;  // in record 0 of 512 bytes
+        bool fails;
+    } cases[] = {
+        {"a paragraph that ends in its record", 10, true},
+        {"a paragraph that goes on into the next record", 500, true},
+        {"a paragraph whose chunk ends before the bad record", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EBookSource source;
+        // Short paragraphs, and record 9 of 512 bytes (past the first 4 KiB) broken.
+        for (int i = 0; source.text.size() < 20 * 512; ++i)
+            source.text += "A paragraph of a few words.\n";
+        source.recordSize = 512;
+        std::vector<ZdbRecord> records = EBookRecords(source);
+        // Text record n is database record n + 1; a copy that reaches before the
+        // record's start does not decode.
+        const u32 bad = c.fails ? (c.position + 4096) / 512 : 9;
+        records[bad + 1].bytes.insert(records[bad + 1].bytes.begin(), {0x80, 0x08});
+        std::unique_ptr<Book> book = Open(BuildZdb("Book", kTypeEBook, kCreatorEBook, records));
+        ASSERT_EQ(kBookStatusOk, book->Status());
+        u32 covered = 0;
+        Paragraph(*book, c.position, &covered);
+        EXPECT_EQ(covered == 0, c.fails);
+        EXPECT_EQ(book->Status() == kBookStatusReadError, c.fails);
+    }
+}
+
 TEST(MarkupBookDecoderTest, HugeParagraphComesInPiecesThatSplitNoCommand)
 {
     // One line of 100000 bytes, full of commands whose quoted names hold blanks.

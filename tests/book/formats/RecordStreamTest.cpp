@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -436,3 +437,61 @@ TEST(RecordStreamTest, WordBoundsFindTheSpacesAround)
 }
 
 }  // namespace
+
+// View must answer what Read answers, code, count and position alike, and point at
+// the first bytes Read copies: over windows that cross many tiny records (more
+// than the cache keeps, so the first is pushed out on the way), records far larger
+// than usual, a record that fails and one shorter than its table entry.
+TEST(RecordStreamTest, ViewAnswersAsReadDoesWithoutTheCopy)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> records;
+        int failingRecord;
+        std::vector<u32> storedSizes;
+    } cases[] = {
+        {"tiny records", {Filled(7, 'a'), Filled(1, 'b'), Filled(0, 'c'), Filled(9, 'd'), Filled(3, 'e'),
+                             Filled(5, 'f'), Filled(2, 'g'), Filled(8, 'h'), Filled(4, 'i'), Filled(6, 'j')},
+         -1, {}},
+        {"huge records among small ones", {Filled(300, 'a'), Filled(100000, 'B'), Filled(300, 'c'), Filled(70000, 'D')},
+         -1, {}},
+        {"a record that fails", {Filled(50, 'a'), Filled(50, 'b'), Filled(50, 'c')}, 1, {}},
+        {"a record shorter than its table entry", {Filled(50, 'a'), "short", Filled(50, 'c')}, -1, {50, 40, 50}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemorySource readSource(c.records);
+        MemorySource viewSource(c.records);
+        for (MemorySource* source : {&readSource, &viewSource}) {
+            source->failingRecord = c.failingRecord;
+            source->hasStoredSizes = !c.storedSizes.empty();
+            source->storedSizes = c.storedSizes;
+        }
+        RecordStream reading(readSource);
+        RecordStream viewing(viewSource);
+        const u32 size = reading.Size();
+        for (u32 at = 0; at <= size; at += 1 + size / 97) {
+            for (u32 count : {0u, 1u, 10u, 60u, 70001u}) {
+                SCOPED_TRACE(testing::Message() << at << " " << count);
+                std::string copy(count, '\0');
+                u32 readLength = count;
+                reading.Seek(at);
+                const int readResult = reading.Read(&copy[0], &readLength);
+                u32 viewLength = count;
+                const u8* data = nullptr;
+                u32 run = 0;
+                viewing.Seek(at);
+                EXPECT_EQ(viewing.View(&viewLength, &data, &run), readResult);
+                EXPECT_EQ(viewLength, readLength);
+                EXPECT_EQ(viewing.Tell(), reading.Tell());
+                if (readResult != 0)
+                    continue;
+                const u16 record = viewing.RecordIndexAt(at);
+                const u32 left = viewing.RecordStart(record) + viewing.RecordSize(record) - at;
+                EXPECT_EQ(run, std::min(readLength, left));
+                ASSERT_TRUE(run == 0 || data);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), run), copy.substr(0, run));
+            }
+        }
+    }
+}
