@@ -250,9 +250,7 @@ Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style, int* colorI
         break;
     }
     }
-    // Selecting the font already current would change nothing.
-    if (font != graphics.CurrentFont())
-        graphics.SetFont(font);
+    graphics.SetFont(font);
     return font;
 }
 
