@@ -59,13 +59,16 @@ const LzRecords& LzCorpus()
     return records;
 }
 
+// Into the room Decode and DecodeInto give a record: five times its code, and 16.
 void DocLzDecodeRaw(benchmark::State& state)
 {
     const LzRecords& records = LzCorpus();
     std::vector<u8> out(8192);
+    for (const std::vector<u8>& code : records.code)
+        out.resize(std::max(out.size(), code.size() * 5 + 16));
     for (auto _ : state) {
         for (const std::vector<u8>& code : records.code) {
-            u32 length = u32(out.size());
+            u32 length = u32(code.size() * 5 + 16);
             DocLzDecoder().DecodeRaw(code.data(), u32(code.size()), out.data(), &length);
             benchmark::DoNotOptimize(out.data());
         }

@@ -9,6 +9,72 @@ namespace {
 
 constexpr u32 kWindowMask = 0x7FF;
 
+enum class Room { Checked, Assured };
+
+// The fast loop over codes far enough from the input's end that no code can run
+// past it; false at broken code, with `in` and `out` at that code. With the room
+// assured (no code writes more than five bytes per byte of code it reads, so room
+// for five times the code left, and 16 more, never runs out) the output needs no
+// check at all; otherwise each code checks for 16 bytes of room.
+template <Room kRoom>
+bool DecodeFast(const u8* source, u32 sourceLength, u8* destination, u32 capacity, u32& in, u32& out)
+{
+    // Fast loop: with 24 bytes of input and 16 of room left, no single code can
+    // run past either buffer, so only a copy's distance needs checking, and codes
+    // write whole words (the bytes past a code's end are overwritten by the codes
+    // that follow, or lie beyond the decoded length). Every kind moves the same
+    // two words, so the kinds differ only in where the words come from and how far
+    // the code advances.
+    while (sourceLength - in >= 24 && (kRoom == Room::Assured || capacity - out >= 16)) {
+        const u32 b = source[in];
+        const u32 v = (b << 8) | source[in + 1];
+        const u32 distance = (v >> 3) & kWindowMask;
+        const bool copy = (b & 0xC0) == 0x80;
+        const bool literal = b - 1 < 8;
+        u8* to = destination + out;
+        if (copy && (distance - 1 >= out || distance < 8)) {
+            if (distance == 0 || distance > out)
+                return false;
+            // Overlapping copy: the bytes just written repeat.
+            const u32 count = (v & 7) + 3;
+            const u8* repeat = to - distance;
+            for (u32 i = 0; i < count; ++i)
+                to[i] = repeat[i];
+            in += 2;
+            out += count;
+            continue;
+        }
+        // A literal run's bytes or a copy's source, read before anything is written;
+        // with a distance of 8 or more every byte of the copy's first word is
+        // written already, and its second word is read only after the first is.
+        if (copy) {
+            const u8* from = to - distance;
+            std::uint64_t word;
+            std::memcpy(&word, from, 8);
+            std::memcpy(to, &word, 8);
+            std::uint64_t rest;
+            std::memcpy(&rest, from + 8, 8);
+            std::memcpy(to + 8, &rest, 8);
+            in += 2;
+            out += (v & 7) + 3;
+            continue;
+        }
+        const u8* from = source + in + 1;
+        std::uint64_t word;
+        std::memcpy(&word, from, 8);
+        // A plain byte writes itself, a space pair a space and its letter.
+        const std::uint64_t literalMask = 0u - std::uint64_t(literal);
+        const std::uint64_t pairMask = 0u - std::uint64_t(b >> 7);
+        const std::uint64_t single = (b & ~pairMask) | ((0x20u | ((b ^ 0x80u) << 8)) & pairMask);
+        word = (word & literalMask) | (single & ~literalMask);
+        std::memcpy(to, &word, 8);
+        const u32 count = (b & u32(literalMask)) | ((1 + (b >> 7)) & ~u32(literalMask));
+        in += 1 + (b & u32(literalMask));
+        out += count;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool DocLzDecoder::Measure(const u8* source, u32 sourceLength, u32* decodedLength)
@@ -51,60 +117,13 @@ bool DocLzDecoder::DecodeRaw(const u8* source, u32 sourceLength, u8* destination
     const u32 capacity = *length;
     u32 in = 0;
     u32 out = 0;
-    // Fast loop: with 24 bytes of input and 16 of room left, no single code can
-    // run past either buffer, so only a copy's distance needs checking, and codes
-    // write whole words (the bytes past a code's end are overwritten by the codes
-    // that follow, or lie beyond the decoded length). Every kind moves the same
-    // two words, so the kinds differ only in where the words come from and how far
-    // the code advances.
-    while (sourceLength - in >= 24 && capacity - out >= 16) {
-        const u32 b = source[in];
-        const u32 v = (b << 8) | source[in + 1];
-        const u32 distance = (v >> 3) & kWindowMask;
-        const bool copy = (b & 0xC0) == 0x80;
-        const bool literal = b - 1 < 8;
-        u8* to = destination + out;
-        if (copy && (distance - 1 >= out || distance < 8)) {
-            if (distance == 0 || distance > out) {
-                *length = out;
-                return false;
-            }
-            // Overlapping copy: the bytes just written repeat.
-            const u32 count = (v & 7) + 3;
-            const u8* repeat = to - distance;
-            for (u32 i = 0; i < count; ++i)
-                to[i] = repeat[i];
-            in += 2;
-            out += count;
-            continue;
-        }
-        // A literal run's bytes or a copy's source, read before anything is written;
-        // with a distance of 8 or more every byte of the copy's first word is
-        // written already, and its second word is read only after the first is.
-        if (copy) {
-            const u8* from = to - distance;
-            std::uint64_t word;
-            std::memcpy(&word, from, 8);
-            std::memcpy(to, &word, 8);
-            std::uint64_t rest;
-            std::memcpy(&rest, from + 8, 8);
-            std::memcpy(to + 8, &rest, 8);
-            in += 2;
-            out += (v & 7) + 3;
-            continue;
-        }
-        const u8* from = source + in + 1;
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        // A plain byte writes itself, a space pair a space and its letter.
-        const std::uint64_t literalMask = 0u - std::uint64_t(literal);
-        const std::uint64_t pairMask = 0u - std::uint64_t(b >> 7);
-        const std::uint64_t single = (b & ~pairMask) | ((0x20u | ((b ^ 0x80u) << 8)) & pairMask);
-        word = (word & literalMask) | (single & ~literalMask);
-        std::memcpy(to, &word, 8);
-        const u32 count = (b & u32(literalMask)) | ((1 + (b >> 7)) & ~u32(literalMask));
-        in += 1 + (b & u32(literalMask));
-        out += count;
+    // Room for five times the code, and the 16 bytes the whole-word writes reach
+    // past a code's end, is what Decode and DecodeInto give.
+    const bool assured = std::uint64_t(capacity) >= 16 + 5 * std::uint64_t(sourceLength);
+    if (!(assured ? DecodeFast<Room::Assured>(source, sourceLength, destination, capacity, in, out)
+                  : DecodeFast<Room::Checked>(source, sourceLength, destination, capacity, in, out))) {
+        *length = out;
+        return false;
     }
     // Careful loop for the end of either buffer.
     bool ok = true;

@@ -146,6 +146,27 @@ TEST(DocLzDecoderTest, DecodeRawStopsAtTheCallersCapacity)
     }
 }
 
+// A whole record through DecodeRaw, with room to spare (the room Decode gives),
+// with exactly its length, and with one byte too few: the same text, or a stop
+// inside the room.
+TEST(DocLzDecoderTest, DecodeRawOfARecordInAnyRoom)
+{
+    const std::string text = ProseText(4096, 9) + std::string(300, ' ');
+    const std::vector<u8> code = DocLzEncode(reinterpret_cast<const u8*>(text.data()), text.size());
+    const u32 roomy = u32(code.size() * 5 + 16);
+    for (u32 capacity : {roomy, u32(text.size()), u32(text.size() - 1)}) {
+        SCOPED_TRACE(capacity);
+        std::vector<u8> buffer(capacity + 32, 0xEE);
+        u32 length = capacity;
+        const bool ok = DocLzDecoder().DecodeRaw(code.data(), u32(code.size()), buffer.data(), &length);
+        EXPECT_EQ(ok, capacity >= text.size());
+        EXPECT_LE(length, capacity);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + length), text.substr(0, length));
+        for (u32 i = capacity; i < buffer.size(); ++i)
+            ASSERT_EQ(buffer[i], 0xEE) << "wrote past the capacity at " << i;
+    }
+}
+
 TEST(DocLzDecoderTest, DecodesWhatTheEncoderWrites)
 {
     std::string binary;
