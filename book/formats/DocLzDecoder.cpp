@@ -59,18 +59,22 @@ bool DecodeFast(const u8* source, u32 sourceLength, u8* destination, u32 capacit
             out += (v & 7) + 3;
             continue;
         }
-        const u8* from = source + in + 1;
-        std::uint64_t word;
-        std::memcpy(&word, from, 8);
-        // A plain byte writes itself, a space pair a space and its letter.
-        const std::uint64_t literalMask = 0u - std::uint64_t(literal);
+        if (literal) {
+            std::uint64_t word;
+            std::memcpy(&word, source + in + 1, 8);
+            std::memcpy(to, &word, 8);
+            in += 1 + b;
+            out += b;
+            continue;
+        }
+        // A plain byte writes itself, a space pair a space and its letter. Both
+        // advance the input by one, so the next code's byte is read without
+        // waiting for this one's.
         const std::uint64_t pairMask = 0u - std::uint64_t(b >> 7);
         const std::uint64_t single = (b & ~pairMask) | ((0x20u | ((b ^ 0x80u) << 8)) & pairMask);
-        word = (word & literalMask) | (single & ~literalMask);
-        std::memcpy(to, &word, 8);
-        const u32 count = (b & u32(literalMask)) | ((1 + (b >> 7)) & ~u32(literalMask));
-        in += 1 + (b & u32(literalMask));
-        out += count;
+        std::memcpy(to, &single, 8);
+        in += 1;
+        out += 1 + (b >> 7);
     }
     return true;
 }
