@@ -992,8 +992,9 @@ u32 PageLayout::HeadForRoom(const PageState& page, u32 headUnits)
 {
     if (page.top <= 0 || page.top >= page.height)
         return headUnits;
-    const std::uint64_t room = std::uint64_t(headUnits) * std::uint64_t(page.height - page.top) / std::uint64_t(page.height);
-    return u32(std::min<std::uint64_t>(headUnits, room + kRoomHeadSpare));
+    using Wide = std::uint64_t;
+    const Wide room = Wide(headUnits) * Wide(page.height - page.top) / Wide(page.height);
+    return u32(std::min<Wide>(headUnits, room + kRoomHeadSpare));
 }
 
 int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions* regions, StyleFlags& style,
@@ -1032,8 +1033,9 @@ int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions
     bool failed = false;
     while (!page.ended) {
         bool whole = true;
-        const u32 covered = headUnits ? m_text->ParagraphHead(paragraphStart, HeadForRoom(page, headUnits), m_paragraph, whole)
-                                      : m_text->ParagraphText(paragraphStart, m_paragraph);
+        const u32 wanted = headUnits ? HeadForRoom(page, headUnits) : 0;
+        const u32 covered = wanted ? m_text->ParagraphHead(paragraphStart, wanted, m_paragraph, whole)
+                                   : m_text->ParagraphText(paragraphStart, m_paragraph);
         if (m_text->ReadFailed()) {
             failed = true;
             break;
