@@ -19,7 +19,10 @@ namespace {
 constexpr u8 kLineFeed = 10;
 constexpr u8 kCarriageReturn = 13;
 constexpr u8 kSpace = 0x20;
-constexpr u32 kReadChunk = 4096;
+// A paragraph that leaves its record is read on a chunk at a time: most of them
+// end within a chunk of the next record. The paragraph limit is a whole number of
+// chunks, so the limit is tested exactly when it is reached.
+constexpr u32 kReadChunk = 1024;
 
 char16_t UpperAscii(char16_t c)
 {
@@ -170,6 +173,7 @@ u32 DocBookDecoder::MeasureParagraph(u32 position, const u8** bytes, bool* faile
 
 u32 DocBookDecoder::MeasureParagraphCopied(u32 position, bool* failed)
 {
+    static_assert(kParagraphLimit % kReadChunk == 0, "the limit is tested when a chunk ends");
     *failed = false;
     const u32 available = m_stream->Size() - position;
     u8* data = nullptr;
