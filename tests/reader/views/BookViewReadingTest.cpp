@@ -11,6 +11,7 @@
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Settings.h"
+#include "tools/bookwriter/ProseText.h"
 #include "platform/headless/HeadlessDialogPeers.h"
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessSystemPeer.h"
@@ -122,7 +123,12 @@ TEST_F(BookViewTest, ClosesItsWindowByPostingAndDeletesTheFilesAfterwards)
 // answered.
 TEST_F(BookViewTest, AReadErrorIsReportedOnce)
 {
-    const File book = WriteProseBook();
+    // Long enough that the pages turned to lie outside the records the book still
+    // holds from reading ahead to its end.
+    EBookSource source;
+    source.title = "A Long Night";
+    source.text = ProseText(400000, 11);
+    const File book = WriteBook("Long.zdb", source);
     BookView& v = Open(book);
     PaginateAll();
     {
