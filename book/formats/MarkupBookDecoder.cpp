@@ -635,15 +635,49 @@ u32 MarkupBookDecoder::ParagraphEndInPlace(u32 position, u32 window, const u8** 
         return 0;
     }
     // From the position itself, as the text-built decoder does: a paragraph that
-    // starts on a line feed is that empty line, not the line after it too.
-    const void* hit = run ? std::memchr(*data, kLineFeed, run) : nullptr;
-    if (!hit)
-        return run == window ? window : 0;
-    u32 end = u32(static_cast<const u8*>(hit) - *data) + 1;
-    while (end < run && (*data)[end] == kLineFeed)
-        ++end;
-    // Line feeds that reach the record's end may go on in the next one.
-    return end < run || run == window ? end : 0;
+    // starts on a line feed is that empty line, not the line after it too. The
+    // search goes on record by record through the chunk; the paragraph's end is
+    // settled by a byte after its line feeds inside the chunk, or by the chunk
+    // holding the whole window.
+    const u8* piece = *data;
+    u32 pieceLength = run;
+    u32 at = 0;
+    bool inLineFeeds = false;
+    u32 end = 0;
+    for (;;) {
+        u32 k = 0;
+        if (!inLineFeeds) {
+            const void* hit = std::memchr(piece, kLineFeed, pieceLength);
+            inLineFeeds = hit != nullptr;
+            k = hit ? u32(static_cast<const u8*>(hit) - piece) + 1 : pieceLength;
+        }
+        if (inLineFeeds) {
+            while (k < pieceLength && piece[k] == kLineFeed)
+                ++k;
+            if (k < pieceLength) {
+                end = at + k;
+                break;
+            }
+        }
+        at += pieceLength;
+        if (at >= first) {
+            end = first == window ? window : 0;
+            break;
+        }
+        // The chunk's records are loaded already; anything odd goes the copying way.
+        if (m_stream->Peek(position + at, &piece, &pieceLength) != 0 || pieceLength == 0)
+            return 0;
+        pieceLength = std::min(pieceLength, first - at);
+    }
+    // Within its first record the paragraph is used where it lies (no record has
+    // been loaded since, so the view still holds); past it only its own bytes are
+    // copied, not the whole chunk.
+    if (end == 0 || end <= run)
+        return end;
+    if (!ReadAt(position, end, 0))
+        return 0;
+    *data = m_scratch->Data();
+    return end;
 }
 
 u32 MarkupBookDecoder::ParagraphEndCopied(u32 position, u32 window, bool* terminated)
