@@ -226,10 +226,18 @@ public:
             line += L" \"" + book + L"\"";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        std::vector<wchar_t> text(line.begin(), line.end());
-        text.push_back(0);
-        return ::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                &m_info) != 0;
+        // Wine on a loaded machine now and then refuses a start outright; a
+        // moment later the same start goes through.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            std::vector<wchar_t> text(line.begin(), line.end());
+            text.push_back(0);
+            if (::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                 &m_info) != 0)
+                return true;
+            std::fprintf(stderr, "CreateProcessW failed (error %lu)\n", ::GetLastError());
+            ::Sleep(500);
+        }
+        return false;
     }
 
     // The first visible top-level window of the class, within the bound.
@@ -326,13 +334,23 @@ bool CaptureUntil(HWND window, Capture& capture, const std::function<bool(const 
 
 // File > Exit with the keyboard: Alt selects the menu bar, Down opens File, Up
 // wraps to its last item, Exit, and Enter chooses it.
+// Whether a menu's drop-down list is on the screen.
+bool MenuListShown()
+{
+    const HWND list = ::FindWindowW(L"#32768", nullptr);
+    return list && ::IsWindowVisible(list);
+}
+
 void ExitThroughTheMenu(HWND window)
 {
     BringForward(window);
     Press(VK_MENU);
     ::Sleep(kPoll);
     Press(VK_DOWN);
-    ::Sleep(kPoll);
+    // On a loaded machine the list may open well after the key; a key sent
+    // before it has opened would go to the menu bar instead.
+    for (DWORD waited = 0; waited < 5000 && !MenuListShown(); waited += kPoll)
+        ::Sleep(kPoll);
     Press(VK_UP);
     ::Sleep(kPoll);
     Press(VK_RETURN);
