@@ -388,6 +388,37 @@ void AppendRun(ByteArray& runs, const TextRun& run)
     runs.Append(&run);
 }
 
+// Gathers the runs of a paragraph and appends them to the list some dozens at a
+// time: a marked-up paragraph has a run per command.
+class RunSink {
+public:
+    explicit RunSink(ByteArray& runs) : m_runs(runs) {}
+    RunSink(const RunSink&) = delete;
+    RunSink& operator=(const RunSink&) = delete;
+    ~RunSink() { Flush(); }
+
+    void Add(const TextRun& run)
+    {
+        if (m_count == kSize)
+            Flush();
+        std::memcpy(m_buffer + std::size_t(m_count++) * sizeof(TextRun), &run, sizeof(TextRun));
+    }
+
+    void Flush()
+    {
+        if (m_count)
+            m_runs.AppendN(m_buffer, m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr u32 kSize = 64;
+    ByteArray& m_runs;
+    // Raw bytes, so that a paragraph does not construct a buffer full of runs.
+    alignas(TextRun) unsigned char m_buffer[kSize * sizeof(TextRun)];
+    u32 m_count = 0;
+};
+
 // Text without commands: line ends go, tabs become spaces, one run. Small
 // capitals carried in from an earlier paragraph still upper-case the letters.
 int ParsePlain(ByteArray& runs, UniChar* text, const TextRun& first)
@@ -473,6 +504,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
     // Marked-up text usually has its first command early, so this look stays short.
     if (text[FirstBackslash(text, end)] != kBackslash)
         return ParsePlain(runs, text, run);
+    RunSink sink(runs);
 
     int lineFeeds = 0;
     u32 w = 0;         // where the next stripped unit goes; never past r
@@ -511,7 +543,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
 
         if (const StyleChange* change = StyleChangeOf(text[r + 1])) {
             run.length = w - runStart;
-            AppendRun(runs, run);
+            sink.Add(run);
             TextRun next;
             next.outputOffset = run.outputOffset + run.length;
             next.sourcePosition = run.sourcePosition + run.length + 2;
@@ -531,7 +563,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
 
         const StyleFlags oldStyle = run.style;
         run.length = w - runStart;
-        AppendRun(runs, run);
+        sink.Add(run);
 
         const u32 commandSource = run.sourcePosition + run.length;
         TextRun next;
@@ -553,7 +585,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
             extra = next;
             extra.sourcePosition = commandSource;
             extra.length = 1;
-            AppendRun(runs, extra);
+            sink.Add(extra);
             text[w++] = command.character;
             ++next.outputOffset;
             break;
@@ -561,19 +593,19 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
             extra.sourcePosition = commandSource;
             extra.style = oldStyle;
             extra.image = images && command.name[0] ? images->MarkupImage(command.name) : nullptr;
-            AppendRun(runs, extra);
+            sink.Add(extra);
             break;
         case Extra::kRule:
             extra.sourcePosition = commandSource;
             extra.style = oldStyle;
             extra.ruleWidth = command.percent;
-            AppendRun(runs, extra);
+            sink.Add(extra);
             break;
         case Extra::kSidebarMark:
             extra.sourcePosition = next.sourcePosition;
             extra.style = oldStyle ^ kSidebarBits;
             extra.image = BookImageResource(kSidebarMarkResource);
-            AppendRun(runs, extra);
+            sink.Add(extra);
             break;
         case Extra::kBreakAfter:
         case Extra::kBreakAtCommand:
@@ -582,7 +614,7 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
             extra.pageBreak = 1;
             if (command.extra == Extra::kBreakAtCommand)
                 extra.sourcePosition = commandSource;
-            AppendRun(runs, extra);
+            sink.Add(extra);
             break;
         }
 
@@ -592,6 +624,6 @@ int ParseMarkup(ByteArray& runs, UniChar* text, u32 length, MarkupImageSource* i
     }
     text[w] = 0;
     run.length = w - runStart;
-    AppendRun(runs, run);
+    sink.Add(run);
     return lineFeeds;
 }

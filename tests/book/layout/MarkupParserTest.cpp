@@ -324,6 +324,25 @@ TEST(MarkupParserTest, ZeroCodesInsertNothing)
     RunCases(cases, std::size(cases));
 }
 
+TEST(MarkupParserTest, ManyRunsInOneParagraphKeepTheirOrder)
+{
+    // More runs than the parser gathers before it appends them to the list.
+    FakeImages images;
+    std::string source;
+    std::string expected = "o0 s0 n0 f1\n";
+    for (unsigned i = 0; i < 150; ++i) {
+        source += i % 2 ? "\\i" : "\\b";
+        source += "ab";
+        char line[64];
+        const unsigned style = i % 4 == 0 ? 0x9 : i % 4 == 1 ? 0x19 : i % 4 == 2 ? 0x11 : 0x1;
+        std::snprintf(line, sizeof line, "o%u s%u n2 f%x\n", 2 * i, 4 * i + 2, style);
+        expected += line;
+    }
+    const Parsed parsed = Parse(Widen(source.c_str()), 1, images);
+    EXPECT_EQ(expected, parsed.runs);
+    EXPECT_EQ(300u, parsed.text.size());
+}
+
 TEST(MarkupParserTest, ImagesByName)
 {
     FakeImages images;
