@@ -75,6 +75,19 @@ struct PageLayout::PageState {
     int fontLineHeight = 0;
     int lineStep = 0;  // fontLineHeight with the line spacing
     int colorIsLink = -1;
+    struct KnownFont {
+        StyleFlags style;
+        StyleFlags fontStyle;  // the style FontForStyle chose the font by
+        Font* font;
+        int ascent;
+        int descent;
+        int lineHeight;
+        int lineStep;
+    };
+    static constexpr u32 kKnownFonts = 8;
+    KnownFont known[kKnownFonts];
+    u32 knownCount = 0;
+    u32 knownFontsMade = 0;
     // The paragraph being placed: its units and runs, the style it began in, and
     // the run being placed with how many of its units are placed already.
     u32 unitCount = 0;
@@ -193,7 +206,7 @@ void PageLayout::SetSelection(u32 a, u32 b)
     m_selectionEnd = std::max(a, b);
 }
 
-Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style, int* colorIsLink)
+void PageLayout::SetStyleColor(Graphics& graphics, StyleFlags style, int* colorIsLink)
 {
     const int link = (style & kStyleLink) ? 1 : 0;
     if (!colorIsLink || *colorIsLink != link) {
@@ -201,6 +214,11 @@ Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style, int* colorI
         if (colorIsLink)
             *colorIsLink = link;
     }
+}
+
+Font* PageLayout::FontForStyle(Graphics& graphics, StyleFlags style, int* colorIsLink)
+{
+    SetStyleColor(graphics, style, colorIsLink);
     if (style & kStyleLink)
         style = (style & ~kStyleLink) | kStyleUnderline;
     m_style = style;
@@ -275,6 +293,7 @@ Font* PageLayout::WorkFont(int slot, const Font& base, int size, int bits)
     Font* made = Acquire(base.Face(), size, bits, base.Antialias());
     if (!made)
         return work;
+    ++m_workFontsMade;
     // The oldest waiting font makes room for the one the slot gives up.
     if (earlier[kEarlierWorkFonts - 1])
         earlier[kEarlierWorkFonts - 1]->Release();
@@ -426,17 +445,42 @@ void PageLayout::DrawUnits(Graphics& graphics, const UniChar* units, u32 count, 
 
 // ---- Lines ----
 
+// A page's runs take turns between a few styles: the font each chose, and that
+// font's metrics, are kept for the page (while no working font is made, which may
+// free one). The font is still selected each time, as the platform needs.
 void PageLayout::SetCurrentFont(Graphics& graphics, PageState& page, StyleFlags style)
 {
     page.style = style;
     // Nothing is drawn while only measuring, so the colour this layout last set is
     // still the graphics' colour.
-    FontForStyle(graphics, style, page.measureOnly ? &page.colorIsLink : nullptr);
+    int* colorIsLink = page.measureOnly ? &page.colorIsLink : nullptr;
+    if (page.knownFontsMade != m_workFontsMade) {
+        page.knownCount = 0;
+        page.knownFontsMade = m_workFontsMade;
+    }
+    for (u32 i = 0; i < page.knownCount; ++i) {
+        const PageState::KnownFont& known = page.known[i];
+        if (known.style != style)
+            continue;
+        SetStyleColor(graphics, style, colorIsLink);
+        m_style = known.fontStyle;
+        graphics.SetFont(known.font);
+        page.ascent = known.ascent;
+        page.descent = known.descent;
+        page.fontLineHeight = known.lineHeight;
+        page.lineStep = known.lineStep;
+        return;
+    }
+    Font* font = FontForStyle(graphics, style, colorIsLink);
     page.ascent = graphics.Ascent();
     page.descent = graphics.Descent();
     // What Graphics::LineHeight adds up, without asking the peer twice.
     page.fontLineHeight = page.ascent + page.descent + graphics.Leading();
     page.lineStep = Scaled(page.fontLineHeight, m_lineSpacing);
+    if (font && page.knownCount < PageState::kKnownFonts) {
+        page.known[page.knownCount++] = {style,       m_style,      font, page.ascent, page.descent,
+                                         page.fontLineHeight, page.lineStep};
+    }
 }
 
 void PageLayout::Place(PageState& page, const PendingItem& item, int lineHeight, int ascent)

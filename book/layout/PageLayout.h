@@ -115,6 +115,7 @@ public:
     // colorIsLink, when given, is which of the two colours this layout last set
     // (-1 for neither), so that an unchanged one is not set again.
     Font* FontForStyle(Graphics& graphics, StyleFlags style, int* colorIsLink = nullptr);
+    void SetStyleColor(Graphics& graphics, StyleFlags style, int* colorIsLink);
     // The drawn size of an image of w x h on a page of W x H with the font's ascent.
     static void ScaleImage(int& w, int& h, int pageWidth, int pageHeight, int ascent);
     // Where a line ends inside the length units of text of which the first n fit:
@@ -161,6 +162,7 @@ private:
     Font* m_slots[kSlotCount] = {};
     static constexpr int kEarlierWorkFonts = 3;
     Font* m_earlierWork[2][kEarlierWorkFonts] = {};  // behind kWorkNormal and kWorkLarge
+    u32 m_workFontsMade = 0;  // changes whenever a working font may have been freed
     std::unique_ptr<FontCache> m_ownCache;  // only when the process has no cache
     bool m_justify = false;
     u32 m_lineSpacing = 100;
