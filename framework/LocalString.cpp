@@ -182,6 +182,12 @@ const String* LocalString(int id)
     return &s_manager->empty;
 }
 
+String LocalStringOr(int id, const char16_t* fallback)
+{
+    const String* text = id >= 0 ? LocalString(id) : nullptr;
+    return text ? String(*text) : String(fallback);
+}
+
 const String* LocalStringFormat(int id, const String* argument)
 {
     const String* text = LocalString(id);

@@ -5,6 +5,7 @@
 // the system's UI language when the setting says automatic ("**"). The table is
 // chosen once at start; a new preference takes effect at the next start.
 
+#include "foundation/String.h"
 #include "foundation/Types.h"
 
 class ObjectList;
@@ -33,6 +34,9 @@ void SetPreferredLanguage(int index);
 // loaded. An id the loaded table lacks answers the English text of that id, or an
 // empty String when no table has it.
 const String* LocalString(int id);
+// The string, or the fallback where no table gives one (or the id is negative,
+// which names none).
+String LocalStringOr(int id, const char16_t* fallback);
 // The text with every "^1" replaced by the argument's text (nothing for a null
 // argument). The three composed forms answer one shared String, overwritten by the
 // next call of any of them: copy it to keep it. The argument may be that shared

@@ -21,3 +21,13 @@ struct WindowDescription {
     u8 green;
     u8 blue;
 };
+
+// A description with only the name (cut to fit) and the kind set.
+inline WindowDescription DescribeWindow(const char* name, u32 kind)
+{
+    WindowDescription description{};
+    for (u32 i = 0; name[i] && i + 1 < sizeof description.name; ++i)
+        description.name[i] = name[i];
+    description.kind = kind;
+    return description;
+}

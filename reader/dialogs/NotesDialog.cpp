@@ -28,12 +28,6 @@ constexpr int kStrRemoveNoteQuestion = 91;
 constexpr int kStrRemoveNoteDetail = 92;
 constexpr int kKeyEscape = 1;
 
-String Text(int id, const char16_t* fallback)
-{
-    const String* text = LocalString(id);
-    return text ? String(*text) : String(fallback);
-}
-
 Size PreferredOf(Component& component)
 {
     Size size;
@@ -46,7 +40,7 @@ Size PreferredOf(Component& component)
 NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
     : FrameworkDialog(kCommandId, owner), m_view(view)
 {
-    SetTitle(Text(kStrNotes, u"Notes"));
+    SetTitle(LocalStringOr(kStrNotes, u"Notes"));
     const String* colon = LocalStringColon(kStrNotes);
     m_label = new Label(kLabelId, colon ? *colon : String(u"Notes:"), this);
     Add(m_label, nullptr);
@@ -54,13 +48,13 @@ NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
     Add(m_list, nullptr);
     m_editor = new NoteEditor(this);
     Add(m_editor, nullptr);
-    m_show = new PushButton(kShowId, Text(kStrShow, u"Show"), this);
+    m_show = new PushButton(kShowId, LocalStringOr(kStrShow, u"Show"), this);
     Add(m_show, nullptr);
-    m_add = new PushButton(kAddId, Text(kStrAdd, u"Add"), this);
+    m_add = new PushButton(kAddId, LocalStringOr(kStrAdd, u"Add"), this);
     Add(m_add, nullptr);
-    m_remove = new PushButton(kRemoveId, Text(kStrRemove, u"Remove"), this);
+    m_remove = new PushButton(kRemoveId, LocalStringOr(kStrRemove, u"Remove"), this);
     Add(m_remove, nullptr);
-    m_done = new PushButton(kDoneId, Text(kStrDone, u"Done"), this);
+    m_done = new PushButton(kDoneId, LocalStringOr(kStrDone, u"Done"), this);
     Add(m_done, nullptr);
     AddHandler(static_cast<EventHandler*>(this), false);
 
@@ -287,8 +281,8 @@ void NotesDialog::AskRemove()
         return;
     m_removeSerial = m_selectedSerial;
     const String title(u"Remove Note");
-    const String text = Text(kStrRemoveNoteQuestion, u"Remove Note?");
-    const String detail = Text(kStrRemoveNoteDetail, u"");
+    const String text = LocalStringOr(kStrRemoveNoteQuestion, u"Remove Note?");
+    const String detail = LocalStringOr(kStrRemoveNoteDetail, u"");
     Alert* alert = new (std::nothrow) Alert(EventRemoveNoteAnswer, &title, &text, &detail, Alert::kIconWarning,
                                             Alert::kButtonsOkCancel, this);
     if (alert)

@@ -33,30 +33,15 @@ const char16_t kYPosKey[] = u"HighlightWindow.YPos";
 
 PenColorsWindow* s_window = nullptr;
 
-WindowDescription MakeDescription()
-{
-    WindowDescription description{};
-    const char name[] = "Orra Reader Highlighter Colors Window";
-    for (size_t i = 0; i < sizeof name; ++i)
-        description.name[i] = name[i];
-    description.kind = kWindowPalette;
-    return description;
-}
-
-String Text(int id, const char16_t* fallback)
-{
-    const String* text = LocalString(id);
-    return text ? String(*text) : String(fallback);
-}
-
 }  // namespace
 
-const WindowDescription PenColorsWindow::kDescription = MakeDescription();
+const WindowDescription PenColorsWindow::kDescription =
+    DescribeWindow("Orra Reader Highlighter Colors Window", kWindowPalette);
 
 PenColorsWindow::PenColorsWindow() : Window(kDescription)
 {
     LoadPenSettings();
-    SetTitle(Text(kStrPenColors, u"Pen Colors"));
+    SetTitle(LocalStringOr(kStrPenColors, u"Pen Colors"));
     const int five = 5;
     const Insets edges(5, 5, 5, 5);
     SetLayout(new BorderLayout(&five, &five, &edges));
@@ -97,9 +82,9 @@ PenColorsWindow::PenColorsWindow() : Window(kDescription)
     auto* flow = new FlowLayout();
     flow->SetAlignment(kFlowCentre);
     south->SetLayout(flow);
-    m_reset = new PushButton(kResetId, Text(kStrResetColors, u"Reset Colors"), south);
+    m_reset = new PushButton(kResetId, LocalStringOr(kStrResetColors, u"Reset Colors"), south);
     south->Add(m_reset, nullptr);
-    m_done = new PushButton(CmdOk, Text(kStrDone, u"Done"), south);
+    m_done = new PushButton(CmdOk, LocalStringOr(kStrDone, u"Done"), south);
     m_done->SetDefault();
     south->Add(m_done, nullptr);
     Add(south, BorderConstraint(kBorderSouth));
@@ -163,9 +148,9 @@ bool PenColorsWindow::OnCommand(CommandEvent& command)
         return true;
     }
     if (id == kResetId) {
-        const String title = Text(kStrResetColors, u"Reset Colors");
-        const String text = Text(kStrResetColorsQuestion, u"Reset Colors?");
-        const String detail = Text(kStrResetColorsDetail, u"");
+        const String title = LocalStringOr(kStrResetColors, u"Reset Colors");
+        const String text = LocalStringOr(kStrResetColorsQuestion, u"Reset Colors?");
+        const String detail = LocalStringOr(kStrResetColorsDetail, u"");
         Alert* alert = new (std::nothrow) Alert(EventPenColorsAnswer, &title, &text, &detail, Alert::kIconWarning,
                                                 Alert::kButtonsOkCancel, this);
         if (alert)
@@ -187,7 +172,7 @@ bool PenColorsWindow::OnCommand(CommandEvent& command)
 void PenColorsWindow::ChooseColor(int pen)
 {
     Color chosen(GetPenColor(pen));
-    if (!SystemServices::ChooseColor(Text(kStrChooseColor, u"Choose Color"), GetPenColor(pen), chosen, this))
+    if (!SystemServices::ChooseColor(LocalStringOr(kStrChooseColor, u"Choose Color"), GetPenColor(pen), chosen, this))
         return;
     // The pen whose colour the user just picked is the one they mean to use.
     FireAction(kFirstPenRadioId + pen);

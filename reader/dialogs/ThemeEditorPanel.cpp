@@ -59,12 +59,6 @@ const ImageFilter kImageFilters[] = {
     {u".bmp", u"Windows Bitmap File"},
 };
 
-String Text(int id, const char16_t* fallback)
-{
-    const String* text = id >= 0 ? LocalString(id) : nullptr;
-    return text ? String(*text) : String(fallback);
-}
-
 String Colon(int id, const char16_t* fallback)
 {
     const String* text = LocalStringColon(id);
@@ -102,7 +96,7 @@ ThemeEditorPanel::ThemeEditorPanel(const Theme* theme, Component* parent) : Tran
     }
     rows->Add(new Label(kLabelId, Colon(kRowStrings[4], kRowFallbacks[4]), rows), &label);
     m_textures = new DropDownList(kTextureListId, rows);
-    m_textures->AddItem(Text(kStrNone, u"None"));
+    m_textures->AddItem(LocalStringOr(kStrNone, u"None"));
     for (int i = 0; i < ThemeManager::GetTextureCount(); ++i) {
         const TextureEntry* texture = ThemeManager::GetTexture(i);
         m_textures->AddItem(texture ? texture->Name : String());
@@ -111,8 +105,8 @@ ThemeEditorPanel::ThemeEditorPanel(const Theme* theme, Component* parent) : Tran
     rows->Add(m_textures, &control);
     rows->Add(new Label(kLabelId, Colon(kRowStrings[5], kRowFallbacks[5]), rows), &label);
     m_placement = new DropDownList(kPlacementListId, rows);
-    m_placement->AddItem(Text(kStrTile, u"Tile"));
-    m_placement->AddItem(Text(kStrStretch, u"Stretch"));
+    m_placement->AddItem(LocalStringOr(kStrTile, u"Tile"));
+    m_placement->AddItem(LocalStringOr(kStrStretch, u"Stretch"));
     rows->Add(m_placement, &control);
 
     auto* buttons = new TransparentPanel(kLabelId, this);
@@ -432,9 +426,9 @@ void ThemeEditorPanel::DeleteTheme()
 void ThemeEditorPanel::ShowAlert(EventType id, int title, const char16_t* fixedTitle, int text, int detail,
                                  int buttons)
 {
-    const String titleText = Text(title, fixedTitle);
-    const String message = Text(text, u"");
-    const String more = Text(detail, u"");
+    const String titleText = LocalStringOr(title, fixedTitle);
+    const String message = LocalStringOr(text, u"");
+    const String more = LocalStringOr(detail, u"");
     Alert* alert =
         new (std::nothrow) Alert(id, &titleText, &message, &more, Alert::kIconWarning, buttons, this);
     if (alert)

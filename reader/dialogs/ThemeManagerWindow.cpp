@@ -23,22 +23,6 @@ const char16_t kYPosKey[] = u"ViewSettings.WindowPos.y";
 
 ThemeManagerWindow* s_window = nullptr;
 
-WindowDescription MakeDescription()
-{
-    WindowDescription description{};
-    const char name[] = "Orra Reader Theme Manager Window";
-    for (size_t i = 0; i < sizeof name; ++i)
-        description.name[i] = name[i];
-    description.kind = kWindowPalette;
-    return description;
-}
-
-String Text(int id, const char16_t* fallback)
-{
-    const String* text = LocalString(id);
-    return text ? String(*text) : String(fallback);
-}
-
 Size PreferredOf(Component& component)
 {
     Size size;
@@ -48,20 +32,21 @@ Size PreferredOf(Component& component)
 
 }  // namespace
 
-const WindowDescription ThemeManagerWindow::kDescription = MakeDescription();
+const WindowDescription ThemeManagerWindow::kDescription =
+    DescribeWindow("Orra Reader Theme Manager Window", kWindowPalette);
 
 ThemeManagerWindow::ThemeManagerWindow() : Window(kDescription)
 {
-    SetTitle(Text(kStrViewSettings, u"View Settings"));
+    SetTitle(LocalStringOr(kStrViewSettings, u"View Settings"));
     m_panel = new TextSettingsPanel(this);
     Add(m_panel, nullptr);
-    m_ok = new PushButton(CmdOk, Text(0, u"OK"), this);
+    m_ok = new PushButton(CmdOk, LocalStringOr(0, u"OK"), this);
     m_ok->SetDefault();
     Add(m_ok, nullptr);
-    m_cancel = new PushButton(CmdCancel, Text(1, u"Cancel"), this);
+    m_cancel = new PushButton(CmdCancel, LocalStringOr(1, u"Cancel"), this);
     m_cancel->SetCancel();
     Add(m_cancel, nullptr);
-    m_apply = new PushButton(kApplyId, Text(kStrApply, u"Apply"), this);
+    m_apply = new PushButton(kApplyId, LocalStringOr(kStrApply, u"Apply"), this);
     Add(m_apply, nullptr);
     AddHandler(static_cast<EventHandler*>(this), false);
 }

@@ -24,12 +24,6 @@ constexpr int kStrUrl = 49;
 const char16_t kLastCreatorKey[] = u"ThemeEditor.LastCreator";
 const char16_t kLastUrlKey[] = u"ThemeEditor.LastURL";
 
-String Text(int id, const char16_t* fallback)
-{
-    const String* text = LocalString(id);
-    return text ? String(*text) : String(fallback);
-}
-
 String Colon(int id, const char16_t* fallback)
 {
     const String* text = LocalStringColon(id);
@@ -40,7 +34,7 @@ String Colon(int id, const char16_t* fallback)
 
 ThemeSaveDialog::ThemeSaveDialog(const String& defaultName, Window* owner) : FrameworkDialog(kCommandId, owner)
 {
-    SetTitle(Text(kStrSaveTheme, u"Save Theme"));
+    SetTitle(LocalStringOr(kStrSaveTheme, u"Save Theme"));
     const int a = 5;
     const Insets edges(5, 5, 5, 5);
     SetLayout(new BorderLayout(&a, &a, &edges));
@@ -70,7 +64,7 @@ ThemeSaveDialog::ThemeSaveDialog(const String& defaultName, Window* owner) : Fra
     auto* flow = new FlowLayout(&a, nullptr, nullptr);
     flow->SetAlignment(kFlowRight);
     buttons->SetLayout(flow);
-    m_save = new PushButton(CmdOk, Text(kStrSave, u"Save"), buttons);
+    m_save = new PushButton(CmdOk, LocalStringOr(kStrSave, u"Save"), buttons);
     m_save->SetDefault();
     buttons->Add(m_save, nullptr);
     const String* cancel = LocalString(1);

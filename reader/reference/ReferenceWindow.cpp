@@ -20,11 +20,7 @@ namespace {
 
 WindowDescription MakeDescription()
 {
-    WindowDescription description{};
-    const char name[] = "Orra Reader Reference Window";
-    for (size_t i = 0; i < sizeof name; ++i)
-        description.name[i] = name[i];
-    description.kind = kWindowMain;
+    WindowDescription description = DescribeWindow("Orra Reader Reference Window", kWindowMain);
     description.maximizable = 1;
     description.resizable = 1;
     description.liveResize = 1;
