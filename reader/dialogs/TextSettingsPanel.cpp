@@ -25,6 +25,7 @@ constexpr int kStrFont = 36;
 constexpr int kStrSize = 37;
 constexpr int kStrLineSpacing = 38;
 constexpr int kStrTheme = 39;
+constexpr int kStrMargins = 50;
 constexpr int kStrFullJustification = 60;
 constexpr int kStrFirstSpacing = 93;  // Tight, Normal, Wide, Wider
 constexpr int kSpacingCount = 4;
@@ -102,7 +103,7 @@ TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, 
     spacing->Add(m_spacing, nullptr);
 
     auto* margins = Row(this, 2);
-    margins->Add(new Label(kLabelId, String(u"Margins:"), margins), nullptr);
+    margins->Add(new Label(kLabelId, Colon(kStrMargins, u"Margins:"), margins), nullptr);
     m_margin = new Slider(kMarginId, margins);
     m_margin->SetMinimum(kMinimumMargin);
     m_margin->SetMaximum(kMaximumMargin);
