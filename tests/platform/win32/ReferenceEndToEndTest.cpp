@@ -130,6 +130,16 @@ int HighlightPixels(const Capture& capture)
     return count;
 }
 
+// Whether most of the capture is painted: a window shown but not yet drawn
+// captures black.
+bool MostlyPainted(const Capture& capture)
+{
+    size_t black = 0;
+    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
+        black += capture.rgb[i] == 0 && capture.rgb[i + 1] == 0 && capture.rgb[i + 2] == 0;
+    return !capture.rgb.empty() && black * 3 * 2 < capture.rgb.size();
+}
+
 struct WindowSearch {
     DWORD process;
     const wchar_t* className;
@@ -289,7 +299,8 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
         ASSERT_NE(field, nullptr) << "no word field";
         ASSERT_TRUE(BringForward(window));
         Capture before;
-        ASSERT_TRUE(WaitFor([&] { return CaptureClient(window, before); }));
+        ASSERT_TRUE(WaitFor([&] { return CaptureClient(window, before) && MostlyPainted(before); }))
+            << "the reference window was never drawn";
         SavePng(before, ShotPath("reference-opened.png"));
 
         // The window gives the word field the focus; the user types "ab".
