@@ -5,9 +5,9 @@
 #include "framework/Event.h"
 #include "reader/CommandLineOpener.h"
 #include "reader/ReaderApp.h"
-#include "reader/dialogs/SettingsServices.h"
-#include "reader/dialogs/DialogServices.h"
-#include "reader/reference/ReferenceServices.h"
+#include "reader/ReaderWiring.h"
+
+ReaderProgram::ReaderProgram() = default;
 
 ReaderProgram::~ReaderProgram()
 {
@@ -18,12 +18,14 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
 {
     if (m_app)
         return true;
-    InstallReferenceServices();
-    InstallSettingsServices();
-    InstallDialogServices();
-    m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
-    if (!m_app)
+    m_wiring.reset(new (std::nothrow) ReaderWiring());
+    if (!m_wiring)
         return false;
+    m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
+    if (!m_app) {
+        m_wiring.reset();
+        return false;
+    }
     // The event owns the opener and deletes it with itself; nothing else may.
     CommandLineEvent line(new (std::nothrow) CommandLineOpener(commandLine, *m_app));
     m_app->HandleEvent(EventCommandLine, &line);
@@ -44,6 +46,7 @@ void ReaderProgram::Finish()
         return;
     m_app->HandleEvent(EventShutdown, nullptr);
     m_app.reset();
+    m_wiring.reset();
 }
 
 int RunReaderProgram(void* platformArguments, const String* commandLine)

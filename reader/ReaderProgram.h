@@ -9,11 +9,12 @@
 #include <memory>
 
 class ReaderApp;
+class ReaderWiring;
 class String;
 
 class ReaderProgram {
 public:
-    ReaderProgram() = default;
+    ReaderProgram();
     ReaderProgram(const ReaderProgram&) = delete;
     ReaderProgram& operator=(const ReaderProgram&) = delete;
     // Finishes a program that was started and not finished.
@@ -30,6 +31,9 @@ public:
     ReaderApp* App() const { return m_app.get(); }
 
 private:
+    // Made before the application and deleted after it: every book and view
+    // lives inside it.
+    std::unique_ptr<ReaderWiring> m_wiring;
     std::unique_ptr<ReaderApp> m_app;
 };
 

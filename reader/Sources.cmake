@@ -9,6 +9,7 @@ list(APPEND READER_SOURCES
   ReaderServices.cpp
   ReaderViews.cpp
   ReaderWindow.cpp
+  ReaderWiring.cpp
   RouteDialogEvent.cpp
   Sidecar.cpp
   WindowStateKeeper.cpp)

@@ -62,12 +62,12 @@ private:
     Dialog*& m_slot;
 };
 
-// A handler already installed (a test's stand-in) is kept.
+// The program's own handler goes in every slot; a test that wants a stand-in puts
+// it in afterwards.
 template <typename Handler, typename Made>
 void Fill(Handler& slot, Made made)
 {
-    if (!slot)
-        slot = made;
+    slot = made;
 }
 
 }  // namespace

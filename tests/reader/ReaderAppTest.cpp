@@ -351,7 +351,9 @@ TEST_F(ReaderAppTest, TheNextStartOpensTheBookAtThePageWhereTheReaderLeftIt)
 
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
-    ReaderServices services;
+    Start();
+    // A stand-in for the Preferences dialog, in place of the one the program installed.
+    ReaderServices services = GetReaderServices();
     int shown = 0;
     services.showPreferences = [&shown](const ReaderPreferences& start) {
         ++shown;
@@ -366,7 +368,6 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
         return true;
     };
     SetReaderServices(services);
-    Start();
     StandInApplication view;
     RegisterReaderView(&view);
     program.App()->FireAction(CmdPreferences);

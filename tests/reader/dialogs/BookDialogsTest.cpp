@@ -12,7 +12,6 @@
 
 #include "book/formats/BookLink.h"
 #include "book/layout/BookImages.h"
-#include "book/layout/FrameworkBookImages.h"
 #include "book/layout/PaginationCache.h"
 #include "framework/Settings.h"
 #include "framework/ui/FrameworkCommands.h"
@@ -23,10 +22,10 @@
 #include "framework/ui/TextField.h"
 #include "platform/headless/HeadlessEventQueue.h"
 #include "reader/ReaderCommands.h"
+#include "reader/ReaderWiring.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/dialogs/BookmarkChooser.h"
 #include "reader/dialogs/ContentsDialog.h"
-#include "reader/dialogs/DialogServices.h"
 #include "reader/dialogs/FindDialog.h"
 #include "reader/dialogs/GoToPageDialog.h"
 #include "reader/dialogs/InfoDialog.h"
@@ -67,8 +66,17 @@ protected:
     void SetUp() override
     {
         BookViewTest::SetUp();
-        InstallDialogServices();
+        wiring.reset(new ReaderWiring());
     }
+    void TearDown() override
+    {
+        BookViewTest::TearDown();
+        wiring.reset();
+    }
+
+    // What the program installs at start: its dialogs, and its decoding of the
+    // books' pictures.
+    std::unique_ptr<ReaderWiring> wiring;
 
     // Opens the prose book, lays out all its pages and shows page n.
     void OpenAt(int page, const File& book)
@@ -363,9 +371,6 @@ TEST_F(BookDialogsTest, InfoShowsOneRowPerFieldAndNoCoverWithoutOne)
 
 TEST_F(BookDialogsTest, InfoShowsEveryFieldAndTheCoverAtTheRowsHeightOrTheFloor)
 {
-    // The program decodes book pictures through the framework's images.
-    FrameworkBookImages images;
-    SetBookImageHooks(&images);
     for (const bool everyField : {true, false}) {
         SCOPED_TRACE(everyField ? "every field" : "title only");
         EBookSource source;
@@ -399,7 +404,6 @@ TEST_F(BookDialogsTest, InfoShowsEveryFieldAndTheCoverAtTheRowsHeightOrTheFloor)
         Pump();
         CloseWindow();
     }
-    SetBookImageHooks(nullptr);
 }
 
 TEST(InfoCover, ScalesToTheRowsWithAFloor)

@@ -20,7 +20,7 @@
 #include "reader/dialogs/NoteEditor.h"
 #include "reader/dialogs/NotesDialog.h"
 #include "reader/dialogs/NotesList.h"
-#include "reader/dialogs/SettingsServices.h"
+#include "reader/ReaderWiring.h"
 #include "platform/headless/HeadlessComponentPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "tests/reader/dialogs/SettingsTestSupport.h"
@@ -258,11 +258,11 @@ TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
     EXPECT_EQ(0, OpenDialogCount());
 }
 
-TEST_F(NotesDialogTest, TheBookViewOpensItOnceInstalled)
+TEST_F(NotesDialogTest, TheBookViewOpensItWithTheProgramsWiring)
 {
     HighlightOnPage(4, u"here");
     EXPECT_EQ(0, OpenDialogCount());
-    InstallSettingsServices();
+    ReaderWiring wiring;
     CommandEvent notes(CmdNotes);
     view->HandleEvent(EventUpdateCommand, &notes);
     EXPECT_EQ(1, notes.enabled);
