@@ -18,6 +18,7 @@
 namespace {
 
 constexpr u8 kLineFeed = 10;
+constexpr u8 kCarriageReturn = 13;
 constexpr u8 kBackslash = '\\';
 constexpr u8 kQuote = '"';
 constexpr u8 kSpace = 0x20;
@@ -136,6 +137,17 @@ u32 LastSafeBlank(const Unit* w, u32 n)
         i = end ? end : command + 2;
     }
     return cut;
+}
+
+// Text without commands loses its carriage returns in parsing and text with them
+// keeps them, so a head of head units holding a carriage return but no command
+// parses as the start of the paragraph of end units only when the rest has no
+// command either.
+bool HeadParsesAlike(const u8* w, u32 head, u32 end)
+{
+    if (!std::memchr(w, kCarriageReturn, head) || std::memchr(w, kBackslash, head))
+        return true;
+    return !std::memchr(w + head, kBackslash, end - head);
 }
 
 // Where an over-long paragraph of n units is cut: after its last safe blank, else
@@ -761,7 +773,7 @@ u32 MarkupBookDecoder::StreamParagraph(u32 position, ByteArray& text, u32 wanted
     // The cut may fall at the wanted length itself, after a blank there.
     if (wanted > 0 && end > wanted) {
         const u32 cut = LastSafeBlank(data, wanted);
-        if (cut > 0) {
+        if (cut > 0 && HeadParsesAlike(data, cut, end)) {
             take = cut;
             whole = false;
         }

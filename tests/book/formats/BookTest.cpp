@@ -491,6 +491,7 @@ namespace {
 
 struct Parsed {
     std::u16string text;
+    std::u16string stripped;  // the text as parsing leaves it
     std::vector<TextRun> runs;
     u32 covered = 0;
 };
@@ -511,6 +512,7 @@ Parsed ParseParagraph(Book& book, u32 position, u32 wanted, bool* whole)
     first.sourcePosition = position;
     runs.Append(&first);
     book.ParseMarkup(runs, units, u32(parsed.text.size()));
+    parsed.stripped.assign(units);
     for (u32 i = 0; i < runs.Count(); ++i) {
         TextRun run;
         std::memcpy(&run, runs.At(i), sizeof run);
@@ -551,6 +553,22 @@ TEST(BookTest, ParagraphHeadIsTheStartOfTheParagraphAndParsesAlike)
     markup.text = QuotedCommands(40000);
     EBookSource shortParagraphs;
     shortParagraphs.text = ProseText(40000, 9);
+    // A carriage return is dropped from text without commands and kept in text
+    // with them: a head that holds no command of a paragraph that does would lose
+    // it and every position after it would be one off.
+    auto withReturns = [](std::string text) {
+        bool quoted = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            quoted = text[i] == '"' ? !quoted : quoted;
+            if (!quoted && i % 300 == 0 && text[i] >= 'a' && text[i] <= 'z')
+                text[i] = '\r';
+        }
+        return text;
+    };
+    EBookSource returnsBeforeLateCommand;
+    returnsBeforeLateCommand.text = withReturns(prose.substr(0, 9000)) + "\\bbold\\b";
+    EBookSource returnsAmongCommands;
+    returnsAmongCommands.text = withReturns(QuotedCommands(40000));
     struct Case {
         const char* name;
         std::unique_ptr<Book> book;
@@ -561,6 +579,9 @@ TEST(BookTest, ParagraphHeadIsTheStartOfTheParagraphAndParsesAlike)
         {"Doc paragraph without a blank", OpenDoc(letters, 2, "Doc Book", "letters"), false},
         {"marked-up paragraph with quoted commands", OpenBook(WriteEBook(markup), "markup"), true},
         {"short marked-up paragraphs", OpenBook(WriteEBook(shortParagraphs), "short"), false},
+        {"carriage returns, then a command past the head", OpenBook(WriteEBook(returnsBeforeLateCommand), "late"),
+         false},
+        {"carriage returns among commands", OpenBook(WriteEBook(returnsAmongCommands), "among"), true},
     };
     for (Case& c : cases) {
         ASSERT_EQ(c.book->Status(), 0) << c.name;
@@ -581,6 +602,8 @@ TEST(BookTest, ParagraphHeadIsTheStartOfTheParagraphAndParsesAlike)
             EXPECT_LT(head.covered, full.covered);
             ASSERT_LE(head.text.size(), full.text.size());
             EXPECT_EQ(head.text, full.text.substr(0, head.text.size()));
+            ASSERT_LE(head.stripped.size(), full.stripped.size());
+            EXPECT_EQ(head.stripped, full.stripped.substr(0, head.stripped.size()));
             ASSERT_FALSE(head.runs.empty());
             ASSERT_LE(head.runs.size(), full.runs.size());
             for (std::size_t r = 0; r < head.runs.size(); ++r) {

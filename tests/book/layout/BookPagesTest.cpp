@@ -12,6 +12,7 @@
 #include "book/formats/BookLayoutText.h"
 #include "book/layout/PageLayout.h"
 #include "framework/graphics/Graphics.h"
+#include "FoundBooks.h"
 #include "tests/foundation/TestFolder.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
@@ -175,3 +176,50 @@ TEST_P(BookPagesTest, MeasuringAgreesWithDrawingAndPagesTileTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(WriterBooks, BookPagesTest, ::testing::Range(0, 4));
+
+// Books the layout fuzzer found measuring and drawing at odds on, laid out as the
+// fuzzer lays them out: six bytes choose the page, the rest is the book file.
+TEST(FoundBooksTest, MeasuringAgreesWithDrawing)
+{
+    TestFolder folder("found");
+    ASSERT_TRUE(folder.IsReady());
+    for (const FoundBook& found : kFoundBooks) {
+        SCOPED_TRACE(found.name);
+        const u8* header = found.bytes;
+        ASSERT_TRUE(header[3] & 2) << "a book file";
+        const File file = folder.FileNamed("found.zdb");
+        ASSERT_EQ(SaveBookBytes(file, Bytes(found.bytes + 6, found.bytes + found.size)), 0);
+        Book book(file);
+        BookLayoutText text(book);
+        const int width = 1 + header[0] % 64;
+        const int height = 1 + header[1] % 64;
+        const int size = 1 + header[2] % 48;
+        PageLayout layout;
+        layout.SetBook(&text);
+        layout.SetFontFaces(String(u"Geneva"), size, String(u"Geneva"), size * 3 / 2, header[3] >> 7);
+        layout.SetJustify((header[3] & 1) != 0);
+        layout.SetLineSpacing(50 + header[4]);
+        if (header[3] & 4)
+            layout.SetSelection(header[5], header[5] * 3u);
+        Graphics measure(nullptr, width, height);
+        Graphics draw(nullptr, width, height);
+
+        u32 position = 0;
+        StyleFlags style = kStyleInitial;
+        u32 pages = 0;
+        while (position != kNoTextPosition) {
+            ASSERT_LE(++pages, text.TextLength() + 2) << "pagination does not end";
+            u32 measured = position;
+            StyleFlags measuredStyle = style;
+            ASSERT_EQ(layout.LayoutPage(measure, measured, nullptr, measuredStyle, true), 0);
+            u32 drawn = position;
+            StyleFlags drawnStyle = style;
+            ASSERT_EQ(layout.LayoutPage(draw, drawn, nullptr, drawnStyle, false), 0);
+            ASSERT_EQ(measured, drawn) << "page from " << position;
+            ASSERT_EQ(measuredStyle, drawnStyle) << "page from " << position;
+            position = drawn;
+            style = drawnStyle;
+        }
+        EXPECT_GT(pages, 1u);
+    }
+}
