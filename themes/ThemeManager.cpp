@@ -339,8 +339,17 @@ int ThemeManager::Add(Theme* theme, ReplaceTheme replace, WriteThemeFile write, 
         m_lastTheme = node;
     }
     ++m_themeCount;
-    if (write == WriteThemeFile::Yes && !theme->WriteThemeFile(preview))
+    if (write == WriteThemeFile::Yes && !theme->WriteThemeFile(preview)) {
+        // The list holds what the next start will read: not this theme, but the
+        // file of its name that the failed write left, if any.
+        Remove(name, DeleteThemeFile::No);
+        if (File* file = theme->ThemeFilePath()) {
+            if (file->Exists())
+                Visit(*file);
+            delete file;
+        }
         return kThemeWriteFailed;
+    }
     return kThemeAdded;
 }
 

@@ -61,7 +61,7 @@ enum AddThemeStatus : int {
     kThemeAdded = 0,
     kThemeNameTaken = 1,    // a theme of that name stays listed; nothing was added or written
     kThemeNameInvalid = 2,  // a user theme whose name cannot be a file name; not added
-    kThemeWriteFailed = 3,  // listed, but its file could not be written
+    kThemeWriteFailed = 3,  // its file could not be written; listed is what is on disk
     kThemeNoManager = 4,
 };
 
@@ -108,7 +108,8 @@ public:
     static int IndexOfTheme(const String& name);
     // The theme stays the caller's (the list takes its own reference). With
     // WriteThemeFile::Yes the file is written with the preview (may be null).
-    // Answers an AddThemeStatus; a theme whose file failed to write stays listed.
+    // Answers an AddThemeStatus. When the file fails to write, the theme is not
+    // listed; a file of its name still on disk is listed again from there.
     static int AddTheme(Theme* theme, ReplaceTheme replace, WriteThemeFile write, const Image* preview);
     // A built-in theme is never removed; a name not listed changes nothing.
     static void RemoveTheme(const String& name, DeleteThemeFile deleteFile);

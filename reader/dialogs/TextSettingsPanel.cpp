@@ -1,8 +1,9 @@
 #include "reader/dialogs/TextSettingsPanel.h"
 
 #include <algorithm>
-#include <memory>
+#include <new>
 
+#include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/graphics/Image.h"
@@ -14,6 +15,7 @@
 #include "framework/ui/Separator.h"
 #include "framework/ui/Slider.h"
 #include "framework/ui/TextField.h"
+#include "reader/ReaderEvents.h"
 #include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ThemeInfoPanel.h"
 #include "reader/views/ThemePreviewView.h"
@@ -29,6 +31,29 @@ constexpr int kStrMargins = 50;
 constexpr int kStrFullJustification = 60;
 constexpr int kStrFirstSpacing = 93;  // Tight, Normal, Wide, Wider
 constexpr int kSpacingCount = 4;
+constexpr int kStrWriteError = 310;
+constexpr int kStrWriteErrorDetail = 311;
+// The answer of an alert that only informs, which nothing handles.
+constexpr EventType kWriteErrorAnswer = EventBookViewInfoAnswer;
+
+const char16_t kCustomName[] = u"Custom";
+
+bool SameName(const String& a, const String& b)
+{
+    return a.Compare(b, false) == 0;
+}
+
+// "Custom" is the theme in use: an edit of it must wait for Apply.
+bool IsCustomInUse(const String& name)
+{
+    if (!SameName(name, String(kCustomName)))
+        return false;
+    Theme* current = ThemeManager::GetCurrentTheme();
+    const bool inUse = current && SameName(current->GetName(), String(kCustomName));
+    if (current)
+        current->Release();
+    return inUse;
+}
 
 String Colon(int id, const char16_t* fallback)
 {
@@ -143,11 +168,13 @@ TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, 
 TextSettingsPanel::~TextSettingsPanel()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
+    DropHeldEdit();
 }
 
 void TextSettingsPanel::Refresh()
 {
     m_filling = true;
+    DropHeldEdit();
     Theme* current = ThemeManager::GetCurrentTheme();
     m_themeName.Assign(current ? current->GetName() : String());
     m_fontName.Assign(ThemeManager::GetDefaultFontName());
@@ -263,7 +290,73 @@ bool TextSettingsPanel::OnCommand(CommandEvent& command)
 
 void TextSettingsPanel::ThemeChosen()
 {
-    Theme* theme = ThemeManager::GetThemeAt(m_themes->GetSelectedIndex());
+    Theme* listed = ThemeManager::GetThemeAt(m_themes->GetSelectedIndex());
+    if (!listed)
+        return;
+    Theme* theme = ThemeNamed(listed->GetName());
+    listed->Release();
+    if (!theme)
+        return;
+    m_themeName.Assign(theme->GetName());
+    m_editor->LoadTheme(*theme);
+    theme->Release();
+}
+
+Theme* TextSettingsPanel::ThemeNamed(const String& name) const
+{
+    if (m_heldEdit && SameName(m_heldEdit->GetName(), name)) {
+        m_heldEdit->Retain();
+        return m_heldEdit;
+    }
+    return ThemeManager::FindTheme(name);
+}
+
+void TextSettingsPanel::DropHeldEdit()
+{
+    if (m_heldEdit)
+        m_heldEdit->Release();
+    if (m_heldPreview)
+        m_heldPreview->Release();
+    m_heldEdit = nullptr;
+    m_heldPreview = nullptr;
+}
+
+void TextSettingsPanel::SaveHeldEdit()
+{
+    Theme* held = m_heldEdit;
+    Image* preview = m_heldPreview;
+    m_heldEdit = nullptr;
+    m_heldPreview = nullptr;
+    if (held) {
+        if (!StoreTheme(*held, preview) && SameName(m_themeName, held->GetName()))
+            ShowStoredTheme(held->GetName());
+        held->Release();
+        FillThemeList();
+    }
+    if (preview)
+        preview->Release();
+}
+
+bool TextSettingsPanel::StoreTheme(Theme& theme, const Image* preview)
+{
+    if (ThemeManager::AddTheme(&theme, ReplaceTheme::Yes, WriteThemeFile::Yes, preview) != kThemeWriteFailed)
+        return true;
+    const String title = LocalStringOr(kStrWriteError, u"Write Error");
+    const String detail = LocalStringOr(kStrWriteErrorDetail, u"The file could not be written.");
+    Alert* alert = new (std::nothrow)
+        Alert(kWriteErrorAnswer, &title, &title, &detail, Alert::kIconError, Alert::kButtonsOk, this);
+    if (alert)
+        alert->Show();
+    return false;
+}
+
+void TextSettingsPanel::ShowStoredTheme(const String& edited)
+{
+    Theme* theme = ThemeNamed(edited);
+    if (!theme)
+        theme = ThemeNamed(m_themeName);
+    if (!theme)
+        theme = ThemeManager::GetCurrentTheme();
     if (!theme)
         return;
     m_themeName.Assign(theme->GetName());
@@ -287,12 +380,21 @@ void TextSettingsPanel::SaveEditedTheme()
         m_preview->SetTextFormat(m_fontName, GetFontSize(), m_fontSmoothing, m_fullJustify, GetLineSpacing(), *edited);
         m_info->ShowTheme(*edited);
         m_preview->Invalidate();
-        std::unique_ptr<Image, void (*)(Image*)> snapshot(m_preview->Snapshot(), [](Image* image) {
-            if (image)
-                image->Release();
-        });
-        ThemeManager::AddTheme(edited, ReplaceTheme::Yes, WriteThemeFile::Yes, snapshot.get());
-        m_themeName.Assign(edited->GetName());
+        Image* snapshot = m_preview->Snapshot();
+        if (IsCustomInUse(edited->GetName())) {
+            DropHeldEdit();
+            edited->Retain();
+            m_heldEdit = edited;
+            m_heldPreview = snapshot;
+            snapshot = nullptr;
+            m_themeName.Assign(edited->GetName());
+        } else if (StoreTheme(*edited, snapshot)) {
+            m_themeName.Assign(edited->GetName());
+        } else {
+            ShowStoredTheme(edited->GetName());
+        }
+        if (snapshot)
+            snapshot->Release();
     }
     edited->Release();
     FillThemeList();
@@ -315,7 +417,7 @@ bool TextSettingsPanel::OnUpdateCommand(CommandEvent& command)
 
 void TextSettingsPanel::UpdatePreview()
 {
-    Theme* theme = ThemeManager::FindTheme(m_themeName);
+    Theme* theme = ThemeNamed(m_themeName);
     if (!theme)
         theme = ThemeManager::GetCurrentTheme();
     if (!theme)

@@ -16,8 +16,10 @@ class CheckBox;
 class CommandEvent;
 class DropDownList;
 class FontList;
+class Image;
 class Slider;
 class TextField;
+class Theme;
 class ThemeEditorPanel;
 class ThemeInfoPanel;
 class ThemePreviewView;
@@ -47,6 +49,10 @@ public:
     ~TextSettingsPanel() override;
 
     void Refresh();
+    // An edit of "Custom" made while "Custom" is the theme in use waits here rather
+    // than in its theme file, so that Cancel leaves the theme in use as it was. The
+    // window stores it on Apply, before it sets the theme in use; Refresh drops it.
+    void SaveHeldEdit();
 
     const String& GetFontName() const { return m_fontName; }
     int GetFontSize() const;
@@ -77,6 +83,15 @@ private:
     void SelectThemeInList();
     void ThemeChosen();
     void SaveEditedTheme();
+    // Writes the theme's file; on failure tells the user, and the list holds what is
+    // on disk. False then.
+    bool StoreTheme(Theme& theme, const Image* preview);
+    // After a failed write: the edited theme as its file has it, else the theme
+    // chosen before, else the current one, goes back into the editor.
+    void ShowStoredTheme(const String& edited);
+    void DropHeldEdit();
+    // A new reference to the theme of the name, the held edit first.
+    Theme* ThemeNamed(const String& name) const;
     void UpdatePreview();
 
     String m_fontName;
@@ -97,4 +112,6 @@ private:
     ThemePreviewView* m_preview = nullptr;
     // Set while the panel fills its own controls: the commands that causes change nothing.
     bool m_filling = false;
+    Theme* m_heldEdit = nullptr;      // one reference, or none
+    Image* m_heldPreview = nullptr;   // its preview, one reference, or none
 };

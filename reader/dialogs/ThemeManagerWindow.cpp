@@ -154,6 +154,7 @@ bool ThemeManagerWindow::OnCommand(CommandEvent& command)
 
 void ThemeManagerWindow::Apply()
 {
+    m_panel->SaveHeldEdit();
     ThemeManager::SetDefaultFontName(m_panel->GetFontName());
     ThemeManager::SetDefaultFontSize(m_panel->GetFontSize());
     ThemeManager::SetDefaultLineSpacing(m_panel->GetLineSpacing());

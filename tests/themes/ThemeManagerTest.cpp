@@ -310,14 +310,38 @@ TEST_F(ThemeManagerTest, ThemeNamesThatWouldLeaveTheThemesFolderAreRefused)
     EXPECT_EQ(ThemeManager::GetThemeCount(), kBuiltInThemeCount);
 }
 
-TEST_F(ThemeManagerTest, FailedThemeWriteIsReported)
+// What stays listed after a failed write is what the next start reads: nothing for
+// a new theme, the file left on disk for one written before.
+TEST_F(ThemeManagerTest, FailedThemeWriteIsReportedAndListsWhatIsOnDisk)
 {
     ASSERT_EQ(ThemeFileNamed("Stuck.zth").CreateFolder(), 0);
     CreateThemeManager();
-    Theme* theme = ColouredTheme("Stuck", 1);
-    EXPECT_EQ(ThemeManager::AddTheme(theme, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeWriteFailed);
-    theme->Release();
-    EXPECT_NE(ThemeManager::IndexOfTheme(Key("Stuck")), -1);
+    Theme* stuck = ColouredTheme("Stuck", 1);
+    EXPECT_EQ(ThemeManager::AddTheme(stuck, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeWriteFailed);
+    stuck->Release();
+    EXPECT_EQ(ThemeManager::IndexOfTheme(Key("Stuck")), -1);
+
+    Theme* kept = ColouredTheme("Kept", 1);
+    ASSERT_EQ(ThemeManager::AddTheme(kept, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeAdded);
+    kept->Release();
+    // The file is written through a temporary beside it, which a folder blocks.
+    ASSERT_EQ(ThemeFileNamed("Kept.zth.tmp").CreateFolder(), 0);
+    Theme* changed = ColouredTheme("Kept", 2);
+    EXPECT_EQ(ThemeManager::AddTheme(changed, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeWriteFailed);
+    changed->Release();
+    Theme* listed = ThemeManager::FindTheme(Key("Kept"));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetTextColor().red, 1);
+    listed->Release();
+    EXPECT_EQ(ThemeManager::GetThemeCount(), kBuiltInThemeCount + 1);
+
+    DestroyThemeManager();
+    CreateThemeManager();
+    EXPECT_EQ(ThemeManager::IndexOfTheme(Key("Stuck")), -1);
+    listed = ThemeManager::FindTheme(Key("Kept"));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->GetTextColor().red, 1);
+    listed->Release();
 }
 
 TEST_F(ThemeManagerTest, OnlyRealChangesMakeTheManagerDirty)

@@ -11,6 +11,7 @@
 
 #include "book/layout/PaginationCache.h"
 #include "foundation/KeyedRecordFile.h"
+#include "framework/Alert.h"
 #include "framework/DataFolders.h"
 #include "framework/Resources.h"
 #include "framework/ui/CheckBox.h"
@@ -100,11 +101,48 @@ protected:
         return focused ? dynamic_cast<ThemeSaveDialog*>(focused->Owner()->GetWindow()) : nullptr;
     }
 
-    static void EditTextColor(TextSettingsPanel& panel, u8 red, u8 green, u8 blue)
+    // Colour 0 is the text's, 3 the background's.
+    static void EditColor(TextSettingsPanel& panel, int index, u8 red, u8 green, u8 blue)
     {
         HeadlessSystem().chooseColorConfirms = true;
         HeadlessSystem().chooseColorAnswer = HeadlessRgb{red, green, blue};
-        EXPECT_TRUE(ClickDrawnButton(panel.Editor().ColorButtonAt(0)));
+        EXPECT_TRUE(ClickDrawnButton(panel.Editor().ColorButtonAt(index)));
+    }
+    static void EditTextColor(TextSettingsPanel& panel, u8 red, u8 green, u8 blue)
+    {
+        EditColor(panel, 0, red, green, blue);
+    }
+
+    static int CurrentTextRed()
+    {
+        Theme* theme = ThemeManager::GetCurrentTheme();
+        const int red = theme ? theme->GetTextColor().red : -1;
+        if (theme)
+            theme->Release();
+        return red;
+    }
+
+    static int EditorTextRed(TextSettingsPanel& panel)
+    {
+        Color color;
+        panel.Editor().ColorButtonAt(0).GetColor(color);
+        return color.red;
+    }
+
+    static std::vector<std::u16string> ListedThemes(TextSettingsPanel& panel)
+    {
+        auto* peer = dynamic_cast<HeadlessComponentPeer*>(panel.ThemeList().Peer());
+        return peer ? peer->Items() : std::vector<std::u16string>();
+    }
+
+    // A folder where the write of the theme file would put its temporary file: the
+    // theme file cannot be written.
+    static void BlockThemeFileWrites(const char16_t* name)
+    {
+        std::u16string blocker = std::u16string(name) + u".zth.tmp";
+        std::unique_ptr<File> folder(GetDataFolder(kDataFolderThemes));
+        ASSERT_TRUE(folder);
+        ASSERT_EQ(0, File(*folder, String(blocker.c_str())).CreateFolder());
     }
 
     static int PreviewSize(TextSettingsPanel& panel)
@@ -282,6 +320,98 @@ TEST_F(ViewSettingsTest, AColourEditCreatesCustomFirstAndLeavesTheBuiltInTheme)
     ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
     EXPECT_EQ(textureBefore, panel.Editor().TextureList().GetSelectedIndex());
     EXPECT_EQ(1u, OpenBooks().size());
+    Exit();
+}
+
+// With "Custom" the theme in use, an edit waits for Apply: Cancel leaves the theme
+// in use and its file as they were, and Apply (or OK) stores the edit.
+TEST_F(ViewSettingsTest, AnEditOfTheCustomThemeInUseReachesItOnlyWhenApplied)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    EditTextColor(panel, 10, 20, 30);
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    ASSERT_EQ(u"Custom", CurrentThemeName());
+    ASSERT_EQ(10, CurrentTextRed());
+
+    EditTextColor(panel, 200, 20, 30);
+    EXPECT_EQ(10, CurrentTextRed()) << "not in use before Apply";
+    EXPECT_EQ(u"Custom", Text(panel.GetThemeName()));
+    EXPECT_EQ(0, panel.ThemeList().GetSelectedIndex());
+    EditColor(panel, 3, 1, 2, 3);
+    const Color* shown = panel.Preview().GetBackgroundColor();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(3, shown->blue) << "the preview shows the edit";
+    // Chosen again in the list, "Custom" is still the edit under way.
+    ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), ThemeManager::IndexOfTheme(String(u"Sky"))));
+    ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), 0));
+    EXPECT_EQ(200, EditorTextRed(panel));
+    ASSERT_TRUE(HeadlessClick(settings.CancelButton()));
+    Pump();
+    EXPECT_EQ(10, CurrentTextRed());
+    OpenFromMenu();
+    EXPECT_EQ(10, EditorTextRed(panel)) << "shown again, the window has forgotten the edit";
+    ASSERT_TRUE(HeadlessClick(settings.CancelButton()));
+    Pump();
+    Exit();
+
+    Restart();
+    EXPECT_EQ(u"Custom", CurrentThemeName());
+    EXPECT_EQ(10, CurrentTextRed()) << "nor did the edit reach the theme file";
+    ThemeManagerWindow& next = OpenFromMenu();
+    EditTextColor(PanelOf(next), 150, 20, 30);
+    EXPECT_EQ(10, CurrentTextRed());
+    ASSERT_TRUE(HeadlessClick(next.OkButton()));
+    Pump();
+    EXPECT_EQ(150, CurrentTextRed());
+    Exit();
+
+    Restart();
+    EXPECT_EQ(150, CurrentTextRed());
+    Exit();
+}
+
+// A theme file that cannot be written is not shown as saved: an alert tells so, and
+// the list holds what is on disk, as the next start will.
+TEST_F(ViewSettingsTest, AThemeFileThatCannotBeWrittenIsReportedAndNotListed)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    const std::u16string before = Text(panel.GetThemeName());
+    BlockThemeFileWrites(u"Custom");
+    EditTextColor(panel, 12, 34, 56);
+    ASSERT_FALSE(HeadlessShownAlerts().empty());
+    EXPECT_EQ(u"Write Error", HeadlessShownAlerts().back().caption);
+    EXPECT_EQ(Alert::kIconError, HeadlessShownAlerts().back().icon);
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Custom")), 0);
+    EXPECT_EQ(ThemeManager::GetThemeCount(), int(ListedThemes(panel).size()));
+    EXPECT_EQ(before, Text(panel.GetThemeName())) << "the theme chosen before stays chosen";
+    EXPECT_EQ(ThemeManager::IndexOfTheme(String(before.c_str())), panel.ThemeList().GetSelectedIndex());
+    EXPECT_NE(12, EditorTextRed(panel)) << "the editor shows the chosen theme";
+
+    // Saved under a name whose file cannot be written: the same.
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* save = FocusedSaveDialog();
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(HeadlessType(save->NameField(), String(u"Evening")));
+    BlockThemeFileWrites(u"Evening");
+    const std::size_t alerts = HeadlessShownAlerts().size();
+    ASSERT_TRUE(HeadlessClick(save->SaveButton()));
+    Pump();
+    ASSERT_EQ(alerts + 1, HeadlessShownAlerts().size());
+    EXPECT_EQ(u"Write Error", HeadlessShownAlerts().back().caption);
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
+    for (const std::u16string& name : ListedThemes(panel))
+        EXPECT_NE(u"Evening", name);
+    EXPECT_EQ(before, Text(panel.GetThemeName()));
+    Exit();
+
+    Restart();
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Custom")), 0);
+    EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
     Exit();
 }
 
