@@ -367,12 +367,15 @@ void ThemeEditorPanel::SaveResult(Event* payload)
     m_enteredCreator.Assign(dialog->GetCreator());
     m_enteredUrl.Assign(dialog->GetUrl());
     Theme* existing = ThemeManager::FindTheme(m_enteredName);
-    if (!existing) {
+    // "Custom" is refused also before any edit has made it: the next edit would
+    // write over a theme saved under that name.
+    const bool protectedName = SameName(m_enteredName, String(kCustomName)) || (existing && existing->IsBuiltIn());
+    if (existing)
+        existing->Release();
+    if (!existing && !protectedName) {
         SaveUnderEnteredName();
         return;
     }
-    const bool protectedName = existing->IsBuiltIn() || SameName(m_enteredName, String(kCustomName));
-    existing->Release();
     if (protectedName)
         ShowAlert(EventThemeEditorAnswer2, kStrSaveTheme, u"Save Theme", kStrCannotOverwrite,
                   kStrCannotOverwriteDetail, Alert::kButtonsOk);

@@ -545,6 +545,24 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
     String name;
     again->NameField().GetText(name);
     EXPECT_EQ(u"sandstone", Text(name));
+    // "Custom" is the theme every edit rewrites, in any letter case, also while no
+    // edit has made it yet.
+    for (const char16_t* custom : {u"custom", u"CUSTOM", u"Custom"}) {
+        SCOPED_TRACE(Narrow(custom));
+        ASSERT_TRUE(HeadlessType(again->NameField(), String(custom)));
+        const std::size_t alerts = HeadlessShownAlerts().size();
+        HeadlessScriptAlertAnswer(1);
+        ASSERT_TRUE(HeadlessClick(again->SaveButton()));
+        Pump();
+        ASSERT_EQ(alerts + 1, HeadlessShownAlerts().size());
+        EXPECT_EQ(0u, HeadlessShownAlerts().back().message.find(u"Cannot overwrite theme."));
+        EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Custom")), 0);
+        EXPECT_FALSE(ThemeFile(custom)->Exists());
+        again = FocusedSaveDialog();
+        ASSERT_NE(again, nullptr);
+        again->NameField().GetText(name);
+        EXPECT_EQ(custom, Text(name));
+    }
     ASSERT_TRUE(HeadlessType(again->NameField(), String(u"Mine")));
     ASSERT_TRUE(HeadlessClick(again->SaveButton()));
     Pump();
