@@ -402,6 +402,24 @@ void HeadlessDrawFrameworkDescendants(Component& root)
     }
 }
 
+bool HeadlessClickPanel(Component& panel, const Point& at)
+{
+    HeadlessComponentPeer* peer = HeadlessPeerOf(panel);
+    if (!peer || !IsFrameworkDrawn(peer->Kind()) || !peer->IsShown())
+        return false;
+    peer->TakeFocus();
+    Point screen(at.x, at.y);
+    Point origin(0, 0);
+    panel.ScreenToLocal(origin);
+    screen.x -= origin.x;
+    screen.y -= origin.y;
+    MouseEvent press(MouseEvent::kPress, MouseEvent::kLeftButton, screen, 0);
+    panel.HandleEvent(EventMouse, &press);
+    MouseEvent release(MouseEvent::kRelease, MouseEvent::kLeftButton, screen, 0);
+    panel.HandleEvent(EventMouse, &release);
+    return true;
+}
+
 HeadlessComponentPeer* HeadlessPeerOf(Component& component)
 {
     return dynamic_cast<HeadlessComponentPeer*>(component.Peer());

@@ -136,5 +136,11 @@ private:
 
 // Framework-drawn elements (panels, transparent panels, separators) below the root.
 void HeadlessDrawFrameworkDescendants(Component& root);
+// The user clicks a framework-drawn element at a point of its own. As on Windows,
+// the press first gives the element the keyboard focus, which one that may not
+// keep hands straight back; then the press and the release arrive at that point,
+// in screen coordinates (the element must outlive its press). False for an element
+// of another kind or not shown.
+bool HeadlessClickPanel(Component& panel, const Point& at);
 // The headless peer behind a component, or null.
 HeadlessComponentPeer* HeadlessPeerOf(Component& component);

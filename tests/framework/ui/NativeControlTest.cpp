@@ -180,6 +180,30 @@ TEST_F(NativeControlTest, DisablingTheFocusedControlMovesTheFocusToTheNextTabSto
     delete window;
 }
 
+TEST_F(NativeControlTest, ClicksOnTransparentPanelsAndSeparatorsLeaveTheFocusWhereItWas)
+{
+    Window* window = new Window(MakeDescription("Main", kWindowMain));
+    TextField* field = new TextField(1, window);
+    window->Add(field, nullptr);
+    TransparentPanel* strip = new TransparentPanel(2, window);
+    window->Add(strip, nullptr);
+    strip->SetBounds(Rect(0, 40, 200, 30));
+    Separator* line = new Separator(3, window);
+    window->Add(line, nullptr);
+    line->SetBounds(Rect(0, 80, 200, 11));
+    window->SetVisible(true);
+    field->RequestFocus();
+    ASSERT_TRUE(field->HasFocus());
+    for (Component* clicked : {static_cast<Component*>(strip), static_cast<Component*>(line)}) {
+        SCOPED_TRACE(clicked->GetId());
+        EXPECT_FALSE(clicked->IsFocusable());
+        ASSERT_TRUE(HeadlessClickPanel(*clicked, Point(5, 5)));
+        EXPECT_TRUE(field->HasFocus()) << "typing and the Edit menu stay with the field";
+        clicked->RequestFocus();
+        EXPECT_TRUE(field->HasFocus());
+    }
+    delete window;
+}
 
 TEST_F(NativeControlTest, ListBoxReportsSelectionsAtOnce)
 {

@@ -42,6 +42,7 @@
 #include "framework/ui/Slider.h"
 #include "framework/ui/TextField.h"
 #include "framework/ui/TextView.h"
+#include "framework/ui/TransparentPanel.h"
 #include "framework/ui/Window.h"
 #include "platform/win32/Win32AlertPeer.h"
 #include "platform/win32/Win32ApplicationPeer.h"
@@ -540,6 +541,36 @@ TEST_F(Win32UiTest, ARealClickFocusesTheButtonAndItsCommandGoesToIt)
     EXPECT_EQ(presses[0].position.x, (rect.left + rect.right) / 2);
     EXPECT_EQ(presses[0].position.y, (rect.top + rect.bottom) / 2);
     EXPECT_TRUE(button->HasFocus()) << "the panel is not focusable";
+    delete window;
+}
+
+TEST_F(Win32UiTest, AClickOnATransparentPanelOrASeparatorLeavesTheFocusInTheField)
+{
+    Window* window = ShownMain();
+    TextField* field = new TextField(38, window);
+    window->Add(field, nullptr);
+    field->SetBounds(Rect(10, 10, 120, 24));
+    TransparentPanel* strip = new TransparentPanel(39, window);
+    window->Add(strip, nullptr);
+    strip->SetBounds(Rect(10, 50, 200, 40));
+    Separator* line = new Separator(40, window);
+    window->Add(line, nullptr);
+    line->SetBounds(Rect(10, 100, 200, 11));
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    field->RequestFocus();
+    ASSERT_TRUE(field->HasFocus());
+    Win32WindowPeer* peer = Win32WindowPeer::Of(*window);
+    ASSERT_NE(peer, nullptr);
+    for (Component* clicked : {static_cast<Component*>(strip), static_cast<Component*>(line)}) {
+        SCOPED_TRACE(clicked->GetId());
+        Win32ClickWindow(Win32HandleOf(*clicked));
+        EXPECT_TRUE(field->HasFocus());
+        EXPECT_EQ(peer->FocusedTarget(), field) << "menu commands, the Edit menu among them, still reach the field";
+    }
+    Win32TypeText(L"ab");
+    String text;
+    field->GetText(text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"ab");
     delete window;
 }
 

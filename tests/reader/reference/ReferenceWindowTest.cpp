@@ -274,6 +274,22 @@ TEST_F(ReferenceWindowTest, TheHistoryButtonPutsAnEarlierWordBackAndMakesItTheNe
     Exit();
 }
 
+TEST_F(ReferenceWindowTest, AClickOnTheBottomStripLeavesTheFocusInTheWordField)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    panel.RequestFocus();
+    ASSERT_TRUE(panel.WordField().HasFocus());
+    Component* strip = panel.FindChild(ReferencePanel::kStripId);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(HeadlessClickPanel(*strip, Point(1, 1)));
+    EXPECT_TRUE(panel.WordField().HasFocus());
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"be")));
+    EXPECT_EQ(FieldText(panel), u"beach");
+    Exit();
+}
+
 TEST_F(ReferenceWindowTest, ALookUpWithNoBookAsksForOneAndShowsTheWordOnceItOpens)
 {
     WriteWords(kWords, "Words");
