@@ -15,12 +15,6 @@ void DrawnButton::SetEnabled(bool enabled)
     Redraw();
 }
 
-void DrawnButton::Redraw()
-{
-    Draw(false);
-    Invalidate();
-}
-
 bool ButtonMouseTracking::Handle(EventType type, Event* payload, CommandTarget&)
 {
     if (type != EventMouse || !payload || payload->GetKind() != Event::kKindMouse)

@@ -23,8 +23,6 @@ protected:
     // What a release inside does. It may delete the control: nothing touches it
     // afterwards.
     virtual void Act() = 0;
-    // Draw(false), then Invalidate.
-    void Redraw();
 
 private:
     friend class ButtonMouseTracking;

@@ -7,3 +7,17 @@ Panel::Panel(int id, Component* parent) : Container(id, CreateComponentPeer(id, 
     SetFocusable(false);
     ControlProperty(*this, kPropertyRealize, nullptr);
 }
+
+void Panel::SetEnabled(bool enabled)
+{
+    const bool was = IsEnabled();
+    Container::SetEnabled(enabled);
+    if (IsEnabled() != was)
+        Redraw();
+}
+
+void Panel::Redraw()
+{
+    Draw(false);
+    Invalidate();
+}

@@ -8,4 +8,12 @@
 class Panel : public Container {
 public:
     Panel(int id, Component* parent);
+
+    // The platform draws nothing of a panel, so a change of state would not show
+    // until something else drew it again: a change redraws it at once.
+    void SetEnabled(bool enabled) override;
+
+protected:
+    // Draw(false), then Invalidate: into the back buffer, then onto the screen.
+    void Redraw();
 };

@@ -336,6 +336,39 @@ TEST_F(Win32UiTest, PanelsAreCopiedToTheScreenFromTheBackBuffer)
     delete window;
 }
 
+TEST_F(Win32UiTest, AFrameworkDrawnPanelIsRepaintedOnScreenWhenItsEnabledStateChanges)
+{
+    // Green while enabled, grey while not, as the drawn controls show their state.
+    class StatePanel : public Panel {
+    public:
+        StatePanel(int id, Component* parent) : Panel(id, parent) {}
+        void Paint(Graphics& graphics) override
+        {
+            Size size;
+            GetSize(size);
+            graphics.SetColor(IsEnabled() ? Color(0, 160, 0) : Color(128, 128, 128));
+            graphics.FillRect(Rect(0, 0, size.width, size.height));
+        }
+    };
+    Window* window = ShownMain();
+    StatePanel* panel = new StatePanel(22, window);
+    window->Add(panel, nullptr);
+    panel->SetBounds(Rect(10, 20, 60, 40));
+    window->DrawTree();
+    window->Invalidate();
+    window->UpdateNow();
+    Win32PumpUntilIdle();
+    HWND native = Win32HandleOf(*panel);
+    ASSERT_EQ(PixelAt(native, 5, 5), RGB(0, 160, 0));
+    panel->SetEnabled(false);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(PixelAt(native, 5, 5), RGB(128, 128, 128));
+    panel->SetEnabled(true);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(PixelAt(native, 5, 5), RGB(0, 160, 0));
+    delete window;
+}
+
 TEST_F(Win32UiTest, AcceleratorTablesBelongToTopLevelWindowsAndTheirChildren)
 {
     Window* window = ShownMain();

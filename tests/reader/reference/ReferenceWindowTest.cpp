@@ -27,7 +27,10 @@
 #include "reader/views/ReadingEvents.h"
 #include "book/formats/BookLink.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "framework/graphics/Graphics.h"
 #include "platform/headless/HeadlessComponentPeer.h"
+#include "platform/headless/HeadlessSurface.h"
+#include "platform/headless/HeadlessWindowPeer.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tools/bookwriter/ProseText.h"
 #include "tools/bookwriter/ReferenceBookWriter.h"
@@ -95,6 +98,33 @@ protected:
         CommandEvent command(id);
         target.HandleEvent(EventUpdateCommand, &command);
         return command.enabled != 0;
+    }
+    // Whether the component's area of its window's back buffer, which the screen
+    // shows, is what the component paints now.
+    static bool ShowsItsPresentLook(Component& component)
+    {
+        Window* window = component.GetWindow();
+        HeadlessWindowPeer* windowPeer = window ? HeadlessPeerOf(*window) : nullptr;
+        HeadlessSurface* back = windowPeer ? windowPeer->BackBufferSurface() : nullptr;
+        if (!back)
+            return false;
+        Size size;
+        component.GetSize(size);
+        HeadlessSurface now(size.width, size.height, 0);
+        Graphics graphics(&now, size.width, size.height);
+        if (!graphics.Begin())
+            return false;
+        graphics.SetBackgroundFrom(&component);
+        component.Paint(graphics);
+        graphics.End();
+        const Point origin = HeadlessPeerOf(component)->WindowOrigin();
+        for (int y = 0; y < size.height; ++y) {
+            for (int x = 0; x < size.width; ++x) {
+                if (back->At(origin.x + x, origin.y + y) != now.At(x, y))
+                    return false;
+            }
+        }
+        return true;
     }
     static void Key(ReferencePanel& panel, int keyCode, UniChar typed = 0)
     {
@@ -254,6 +284,8 @@ TEST_F(ReferenceWindowTest, TheHistoryButtonPutsAnEarlierWordBackAndMakesItTheNe
     ReferenceManager& manager = *GetReferenceManager();
     ASSERT_EQ(manager.GetHistoryCount(), 2);  // "bead" is shown, not yet replaced
     EXPECT_TRUE(Enabled(panel, ReferencePanel::kHistoryId));
+    EXPECT_TRUE(panel.HistoryButton().IsEnabled());
+    EXPECT_TRUE(ShowsItsPresentLook(panel.HistoryButton())) << "the grey look of the empty history is gone";
 
     HeadlessScriptPopupChoice(ReferenceHistoryButton::kFirstItemCommand + 1);
     MouseEvent press(MouseEvent::kPress, MouseEvent::kLeftButton, Point(2, 2), 0);
