@@ -142,10 +142,20 @@ bool NoteEditor::Handle(EventType type, Event* payload, CommandTarget&)
     if (type == EventCommand)
         return OnCommand(*command);
     if (type == EventUpdateCommand && command->id >= kLabelId && command->id <= kRowId && command->id != kId) {
-        command->enabled = 1;
+        command->enabled = EditorEnabled() ? 1 : 0;
         return true;
     }
     return false;
+}
+
+// A disabled panel takes the input of the controls in it but not their look: they
+// follow the editor's own command instead, asked here rather than read from the
+// editor, whose state the same refresh may change only after theirs.
+bool NoteEditor::EditorEnabled()
+{
+    CommandEvent editor(kId);
+    HandleEvent(EventUpdateCommand, &editor);
+    return editor.enabled != 0;
 }
 
 bool NoteEditor::OnCommand(CommandEvent& command)

@@ -2,7 +2,8 @@
 // The right half of the Notes dialog: the selected note's name (its quote), its
 // text and its pen with a swatch of the pen's colour. Every change the user makes
 // fires the editor's own id, and the dialog stores it; changes the program makes
-// through SetNote fire nothing.
+// through SetNote fire nothing. Its controls are enabled, and look it, only while
+// the editor's own command is (while a note is selected).
 
 #include "foundation/Color.h"
 #include "foundation/String.h"
@@ -64,6 +65,8 @@ public:
 private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     bool OnCommand(CommandEvent& command);
+    // Whether the editor's own command is enabled: a note is selected.
+    bool EditorEnabled();
 
     TextField* m_nameField = nullptr;
     TextView* m_textArea = nullptr;

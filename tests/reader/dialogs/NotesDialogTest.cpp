@@ -5,6 +5,7 @@
 // and the book view's Notes command opening the dialog once installed.
 
 #include <memory>
+#include <vector>
 
 #include "book/layout/PaginationCache.h"
 #include "foundation/KeyedRecordFile.h"
@@ -215,6 +216,34 @@ TEST_F(NotesDialogTest, RemovingAsksFirstAndTheSelectionMovesOn)
     dialog->Editor().NameField().GetText(shown);
     EXPECT_EQ(u"", Text(shown));
     EXPECT_FALSE(dialog->RemoveButton().IsEnabled());
+}
+
+TEST_F(NotesDialogTest, TheEditorsControlsAreGreyedWhileNoNoteIsSelected)
+{
+    HighlightOnPage(3, u"one");
+    OpenDialog();
+    NoteEditor& editor = dialog->Editor();
+    Component* const controls[] = {&editor.NameField(), &editor.TextArea(), &editor.PenList(), &editor.Swatch()};
+    auto usable = [&]() {
+        std::vector<bool> states;
+        for (Component* control : controls)
+            states.push_back(control->IsEnabled());
+        return states;
+    };
+    const std::vector<bool> none(4, false);
+    const std::vector<bool> all(4, true);
+    EXPECT_EQ(none, usable()) << "they take no input, so they must not look as if they did";
+
+    ASSERT_TRUE(ClickListRow(dialog->List(), 0));
+    EXPECT_EQ(all, usable()) << "all at once with the selection";
+    ASSERT_TRUE(HeadlessType(editor.NameField(), String(u"renamed")));
+    EXPECT_EQ(u"renamed", Quote(0));
+
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    Pump();
+    ASSERT_EQ(-1, dialog->List().GetSelection());
+    EXPECT_EQ(none, usable());
 }
 
 TEST_F(NotesDialogTest, EscapeEndsTheDialogAndTheEditsReachTheSidecar)
