@@ -110,6 +110,10 @@ void PenColorsWindow::SetVisible(bool visible)
         StoreToolWindowPosition(*this, kXPosKey, kYPosKey);
     UpdateCommandState();
     Window::SetVisible(visible);
+    // Enter and Escape become commands only from a focused control. The current
+    // pen's button takes the focus: checked already, it chooses no other pen.
+    if (visible)
+        m_radios[GetCurrentPen()]->RequestFocus();
 }
 
 bool PenColorsWindow::Handle(EventType type, Event* payload, CommandTarget&)
@@ -126,6 +130,14 @@ bool PenColorsWindow::Handle(EventType type, Event* payload, CommandTarget&)
     case EventCloseWindow:
         SetVisible(false);
         return true;
+    case EventKey: {
+        // Without a Cancel button the platform hands Escape on as a key: it is Done.
+        const KeyEvent* key = dynamic_cast<const KeyEvent*>(payload);
+        if (!key || key->keyCode != KeyEscape)
+            return false;
+        m_done->Click();
+        return true;
+    }
     case EventPenColorsAnswer: {
         const CommandEvent* answer = AsCommandEvent(payload);
         if (answer && answer->id == Alert::kAnswerOk) {

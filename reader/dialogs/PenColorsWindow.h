@@ -1,10 +1,11 @@
 #pragma once
 // The floating "Pen Colors" window: one radio button per highlighter pen to make
 // it the current pen, a colour button per pen that opens the system colour
-// chooser, "Reset Colors" (asked first) and "Done". It is made on first use and
-// then only hidden and shown again until shut-down; each hide stores its screen
-// position. Colour changes live in the pen state (written at shut-down) and are
-// announced to every pen listener at once.
+// chooser, "Reset Colors" (asked first) and "Done", which Enter and Escape press
+// as well, since the current pen's button has the focus once shown. It is made on
+// first use and then only hidden and shown again until shut-down; each hide stores
+// its screen position. Colour changes live in the pen state (written at shut-down)
+// and are announced to every pen listener at once.
 
 #include "framework/EventHandler.h"
 #include "framework/ui/Window.h"

@@ -6,6 +6,7 @@
 #include "foundation/String.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
+#include "framework/ui/FontList.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/PushButton.h"
 #include "reader/dialogs/TextSettingsPanel.h"
@@ -69,6 +70,9 @@ void ThemeManagerWindow::SetVisible(bool visible)
         StoreToolWindowPosition(*this, kXPosKey, kYPosKey);
     }
     Window::SetVisible(visible);
+    // Enter (OK) and Escape (Cancel) become commands only from a focused control.
+    if (visible)
+        m_panel->Fonts().RequestFocus();
 }
 
 Size ThemeManagerWindow::ButtonSize()

@@ -113,6 +113,26 @@ TEST_F(PenColorsWindowTest, EditingAColourMakesThatPenCurrentAndResetAsksFirst)
     EXPECT_EQ(3, current);
 }
 
+TEST_F(PenColorsWindowTest, ShownItFocusesTheCurrentPenSoEnterAndEscapeAct)
+{
+    Start();
+    SetCurrentPen(2);
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        PenColorsWindow& pens = OpenFromMenu();
+        // The platform makes Enter and Escape commands only from a focused control;
+        // the checked button takes it, so no other pen is chosen by the focus.
+        EXPECT_TRUE(pens.PenButton(2).HasFocus());
+        EXPECT_EQ(2, GetCurrentPen());
+        // Escape, as the platform hands it on from there when no Cancel button exists.
+        KeyEvent escape(0, 27, 1, 0);
+        EXPECT_TRUE(pens.PenButton(2).HandleEvent(EventKey, &escape));
+        Pump();
+        EXPECT_FALSE(pens.IsVisible()) << "Escape is Done";
+    }
+    Exit();
+}
+
 TEST_F(PenColorsWindowTest, CloseBoxOnlyHidesAndThePositionSurvivesARestartOnScreen)
 {
     Start();

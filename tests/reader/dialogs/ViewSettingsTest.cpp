@@ -194,6 +194,22 @@ TEST_F(ViewSettingsTest, WideAndOkStore150AndEveryBookFollowsKeepingItsPlace)
     Exit();
 }
 
+TEST_F(ViewSettingsTest, ShownItFocusesItsFirstControlSoEnterAndEscapeAct)
+{
+    StartWithBook();
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        ThemeManagerWindow& settings = OpenFromMenu();
+        // The platform makes Enter (OK) and Escape (Cancel) commands only from a
+        // focused control.
+        EXPECT_TRUE(PanelOf(settings).Fonts().HasFocus());
+        ASSERT_TRUE(HeadlessClick(settings.CancelButton()));
+        Pump();
+        EXPECT_FALSE(settings.IsVisible());
+    }
+    Exit();
+}
+
 TEST_F(ViewSettingsTest, ApplyKeepsTheWindowOpenAndMarginsReachTheBookView)
 {
     StartWithBook();
