@@ -181,6 +181,21 @@ int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPAR
     return 1;
 }
 
+// An edit field keeps its scroll when it is resized. One filled and selected while
+// it was still narrow (a dialog fills its fields before its layout) would hide the
+// start of a text that fits it now: it goes back to its start, and the selection is
+// put back, which scrolls only as far as the caret at its end needs.
+void ScrollFieldFromItsStart(HWND field)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    UniSendMessage(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    UniSendMessage(field, EM_SETSEL, 0, 0);
+    UniSendMessage(field, EM_SCROLLCARET, 0, 0);
+    UniSendMessage(field, EM_SETSEL, start, end);
+    UniSendMessage(field, EM_SCROLLCARET, 0, 0);
+}
+
 void SendToOwner(Component* owner, EventType type, Event* payload)
 {
     if (owner)
@@ -487,6 +502,8 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         y += top->ToolbarHeight();
     HWND window = m_window;
     ::MoveWindow(window, frame.x, y, frame.width, height, FALSE);
+    if (m_kind == kPeerTextField && frame.width != current.width)
+        ScrollFieldFromItsStart(window);
     if (m_owner && m_owner->IsContainer() && top && top->ShownOnce()) {
         m_owner->HandleEvent(EventLayout, nullptr);
         if (!::IsWindow(window))

@@ -486,6 +486,50 @@ TEST_F(Win32UiTest, DialogKeysTraverseAndAnswerWithOkAndCancel)
     delete dialog;
 }
 
+TEST_F(Win32UiTest, ATextFieldFilledAndSelectedBeforeItsLayoutShowsItsTextFromTheStart)
+{
+    // As a dialog fills its fields when it is made, before it is laid out: the
+    // native field is still 50 pixels wide then, and a selection scrolls it.
+    Window* dialog = new Window(Description("Orra UI Dialog", kWindowDialog));
+    dialog->SetBounds(Rect(100, 100, 360, 120));
+    struct Case {
+        const char16_t* text;
+        int start;
+        int end;
+    };
+    const Case cases[] = {
+        {u"Custom Copy", 0, -1},
+        {u"Copie de Custom", 0, -1},
+        {u"a quote of some thirty characters", 0, 0},
+        {u"half selected", 5, 13},
+    };
+    std::vector<TextField*> fields;
+    for (const Case& c : cases) {
+        TextField* field = new TextField(60 + int(fields.size()), dialog);
+        dialog->Add(field, nullptr);
+        field->SetText(String(c.text));
+        field->RequestFocus();
+        field->SetSelection(c.start, c.end);
+        fields.push_back(field);
+    }
+    for (size_t i = 0; i < fields.size(); ++i)
+        fields[i]->SetBounds(Rect(10, 10 + 26 * int(i), 300, 24));
+    dialog->SetVisible(true);
+    Win32PumpUntilIdle();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        HWND native = Win32HandleOf(*fields[i]);
+        EXPECT_EQ(::SendMessageW(native, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the first character shows";
+        int selection[2] = {-1, -1};
+        fields[i]->GetSelection(&selection[0], &selection[1]);
+        const int length = int(std::char_traits<char16_t>::length(c.text));
+        EXPECT_EQ(selection[0], c.start);
+        EXPECT_EQ(selection[1], c.end < 0 ? length : c.end) << "the selection stays";
+    }
+    delete dialog;
+}
+
 TEST_F(Win32UiTest, CtrlASelectsAllOfATextViewWithoutTypingIntoIt)
 {
     Window* window = ShownMain();
