@@ -312,11 +312,26 @@ Image* Theme::ReadTextureImage() const
     return image;
 }
 
-void Theme::ReadThemeFile()
+bool Theme::ReadThemeFile()
 {
+    m_readAsThemeFile = false;
     if (!m_file)
-        return;
+        return false;
     const KeyedRecordFile keyed(*m_file, kThemeFileType, 0, 0);
+    // A file that does not read as a keyed record file loads as an empty one.
+    static const char16_t* const kThemeKeys[] = {
+        kKeyVersion,        kKeyAuthor,          kKeyUrl,          kKeyTextColor,        kKeyLinkColor,
+        kKeySelectionColor, kKeyBackgroundColor, kKeyTextureIndex, kKeyTexturePlacement, kKeyTexture,
+        kKeyTextureNonPng,  kKeyPreview,
+    };
+    for (const char16_t* key : kThemeKeys) {
+        if (keyed.GetLength(String(key)) >= 0) {
+            m_readAsThemeFile = true;
+            break;
+        }
+    }
+    if (!m_readAsThemeFile)
+        return false;
     ReadText(keyed, kKeyAuthor, m_author);
     ReadText(keyed, kKeyUrl, m_url);
     ReadColor(keyed, kKeyTextColor, m_text);
@@ -329,6 +344,7 @@ void Theme::ReadThemeFile()
     int placement = kTextureTile;
     ReadInt(keyed, kKeyTexturePlacement, placement);
     m_placement = IsKnownPlacement(placement) ? placement : kTextureTile;
+    return true;
 }
 
 bool Theme::WriteThemeFile(const Image* preview)

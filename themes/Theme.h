@@ -44,8 +44,8 @@ class Theme {
 public:
     enum class Kind { BuiltIn, User };
 
-    // A user theme read from its file; defaults for every key the file lacks.
-    // Never null unless memory runs out.
+    // A user theme read from its file; defaults for every key the file lacks (see
+    // ReadAsThemeFile). Never null unless memory runs out.
     static Theme* FromFile(const File& file);
 
     // A user theme whose name is not IsValidThemeName gets no file at all: it can be
@@ -89,7 +89,12 @@ public:
     // The texture stored under "Theme.Texture", decoded anew, or null when it is
     // missing, does not decode or exceeds kMaxThemeTextureSide.
     Image* ReadTextureImage() const;
-    void ReadThemeFile();
+    // Reads the file's values over the defaults. False when the file does not read
+    // as a theme file: missing, empty, not a keyed record file (random or cut-off
+    // bytes) or one holding no key of a theme; the defaults then stay.
+    bool ReadThemeFile();
+    // What the last ReadThemeFile answered; false for a theme never read from a file.
+    bool ReadAsThemeFile() const { return m_readAsThemeFile; }
     // Rewrites the theme file through a temporary file (so a failed write leaves the
     // old file whole); preview may be null. Keys of the old file that are not the
     // theme's stay, unless its table is damaged (a key twice, values that overlap):
@@ -121,4 +126,5 @@ private:
     int m_placement = kTextureTile;
     std::unique_ptr<File> m_file;
     Kind m_kind = Kind::User;
+    bool m_readAsThemeFile = false;
 };

@@ -209,14 +209,17 @@ void ThemeManager::BuildThemes()
 }
 
 // The first file of a name stays: a file named like a built-in theme, or like a
-// user theme listed before it, is ignored.
+// user theme listed before it, is ignored. So is a file that does not read as a
+// theme: listed, it would show as a plain black-on-white theme that is none. It is
+// read once, like every theme file, and never written.
 bool ThemeManager::Visit(File& file)
 {
     if (file.IsFolder())
         return true;
     Theme* theme = Theme::FromFile(file);
     if (theme) {
-        Add(theme, ReplaceTheme::No, WriteThemeFile::No, nullptr);
+        if (theme->ReadAsThemeFile())
+            Add(theme, ReplaceTheme::No, WriteThemeFile::No, nullptr);
         theme->Release();
     }
     return true;

@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "platform/headless/HeadlessSettingsStore.h"
 #include "platform/headless/HeadlessSystemPeer.h"
+#include "tests/foundation/FileBytes.h"
 #include "tests/themes/ThemeFixture.h"
 #include "themes/Theme.h"
 
@@ -241,6 +242,50 @@ TEST_F(ThemeManagerTest, UserThemeFilesJoinAfterTheBuiltInOnesUnlessTheirNameIsT
     Theme* plain = ThemeManager::FindTheme(Key("Plain"));
     EXPECT_TRUE(plain->IsBuiltIn());
     plain->Release();
+}
+
+TEST_F(ThemeManagerTest, FilesThatDoNotReadAsThemesAreLeftOutAndLeftAlone)
+{
+    File soundFile = ThemeFileNamed("Sound.zth");
+    WriteThemeFile(soundFile, {{"Theme.TextColor", {9, 9, 9, 0}}, {"Theme.BackgroundColor", {250, 240, 200, 0}}});
+    const Bytes sound = ReadBytes(soundFile);
+    ASSERT_GT(sound.size(), 20u);
+    File sidecarFile = ThemeFileNamed("scratch");
+    WriteThemeFile(sidecarFile, {{"LastWord", {0, 'a', 0, 0}}});
+    const Bytes otherKeys = ReadBytes(sidecarFile);
+    sidecarFile.Delete();
+    struct Broken {
+        const char* file;
+        Bytes bytes;
+    };
+    const Broken broken[] = {
+        {"Empty.zth", {}},
+        {"Noise.zth", {0x9C, 0x41, 0x07, 0xEE, 0x13, 0x5A, 0xC8, 0x02, 0x77, 0x6B, 0xF0, 0x3D, 0x91, 0x28}},
+        {"Cut in its table.zth", Bytes(sound.begin(), sound.begin() + 14)},
+        {"Cut at its end.zth", Bytes(sound.begin(), sound.end() - 1)},
+        {"Header alone.zth", {0, 0, 0, 2, 0, 0, 0, 0}},  // version 2, no entries
+        {"Other keys.zth", otherKeys},                   // a keyed record file, but of no theme
+    };
+    for (const Broken& b : broken) {
+        File file = ThemeFileNamed(b.file);
+        ASSERT_TRUE(WriteBytes(file, b.bytes)) << b.file;
+    }
+    CreateThemeManager();
+    std::vector<std::string> names = ThemeNames();
+    ASSERT_EQ(int(names.size()), kBuiltInThemeCount + 1);
+    EXPECT_EQ(names.back(), "Sound");
+
+    // Nothing the program does later rewrites them.
+    Theme* mine = ColouredTheme("Mine", 7);
+    EXPECT_EQ(ThemeManager::AddTheme(mine, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeAdded);
+    mine->Release();
+    DestroyThemeManager();
+    for (const Broken& b : broken) {
+        SCOPED_TRACE(b.file);
+        File file = ThemeFileNamed(b.file);
+        EXPECT_TRUE(file.Exists());
+        EXPECT_EQ(ReadBytes(file), b.bytes);
+    }
 }
 
 TEST_F(ThemeManagerTest, CustomIsKeptFirstAndSingle)
