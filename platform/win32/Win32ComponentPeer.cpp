@@ -173,6 +173,11 @@ HWND ParkingWindow()
 
 int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list)
 {
+    // Windows lists a font for East Asian text twice, the second time with a
+    // leading "@" for its vertical form, whose glyphs lie on their side: no family
+    // to read a book in.
+    if (font->lfFaceName[0] == '@')
+        return 1;
     String name;
     name.AssignNarrow(font->lfFaceName, 0);
     HWND combo = reinterpret_cast<HWND>(list);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -170,6 +172,86 @@ u32 PixelAt(HWND window, int x, int y)
     const COLORREF pixel = ::GetPixel(dc, x, y);
     ::ReleaseDC(window, dc);
     return pixel;
+}
+
+std::string Narrow(const std::wstring& text)
+{
+    std::string narrow;
+    for (wchar_t unit : text)
+        narrow += unit < 0x80 ? char(unit) : '?';
+    return narrow;
+}
+
+// The first TrueType family Windows lists that has no vertical form yet.
+std::wstring SomeTrueTypeFamily()
+{
+    std::vector<std::wstring> families;
+    HDC dc = ::GetDC(nullptr);
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(
+        dc, &query,
+        [](const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM list) -> int {
+            if (type & TRUETYPE_FONTTYPE)
+                reinterpret_cast<std::vector<std::wstring>*>(list)->push_back(font->lfFaceName);
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&families), 0);
+    ::ReleaseDC(nullptr, dc);
+    for (const std::wstring& family : families) {
+        if (family.empty() || family[0] == L'@')
+            continue;
+        if (std::find(families.begin(), families.end(), L"@" + family) == families.end())
+            return family;
+    }
+    return std::wstring();
+}
+
+// The whole font file behind a face, as GDI hands it out; empty for a collection.
+std::vector<char> FontFileOf(const std::wstring& family)
+{
+    std::vector<char> bytes;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HFONT font = ::CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, family.c_str());
+    HGDIOBJ previous = ::SelectObject(dc, font);
+    const DWORD size = ::GetFontData(dc, 0, 0, nullptr, 0);
+    if (size != GDI_ERROR && size > 12) {
+        bytes.resize(size);
+        if (::GetFontData(dc, 0, 0, bytes.data(), size) != size)
+            bytes.clear();
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(font);
+    ::DeleteDC(dc);
+    return bytes;
+}
+
+u32 BigEndian32(const std::vector<char>& bytes, size_t at)
+{
+    auto b = [&](size_t i) { return u32(u8(bytes[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Marks the font as one for Japanese text (bit 17 of ulCodePageRange1 in its OS/2
+// table, code page 932): Windows then lists a vertical form of its family, named
+// with a leading "@", as it does for every CJK font.
+bool MarkForJapanese(std::vector<char>& font)
+{
+    if (font.size() < 12)
+        return false;
+    const u32 tables = u32(u8(font[4])) << 8 | u8(font[5]);
+    for (u32 i = 0; i < tables && 12 + 16 * (i + 1) <= font.size(); ++i) {
+        const size_t record = 12 + 16 * i;
+        if (std::memcmp(font.data() + record, "OS/2", 4) != 0)
+            continue;
+        const size_t table = BigEndian32(font, record + 8);
+        const size_t length = BigEndian32(font, record + 12);
+        if (length < 82 || table + 82 > font.size())
+            return false;
+        font[table + 79] = char(u8(font[table + 79]) | 0x02);
+        return true;
+    }
+    return false;
 }
 
 TEST_F(Win32UiTest, PostedEventsComeThroughTheLoopInOrderAndTheirPayloadsAreDeleted)
@@ -775,6 +857,61 @@ TEST_F(Win32UiTest, ListsAndDropDownsReportSelections)
     EXPECT_EQ(seen->events[2].extra, 0);
     EXPECT_EQ(list->GetSelectedIndex(), 0);
     delete window;
+}
+
+TEST_F(Win32UiTest, AFontListLeavesOutTheVerticalFormsOfFamilies)
+{
+    const std::wstring family = SomeTrueTypeFamily();
+    ASSERT_FALSE(family.empty());
+    std::vector<char> font = FontFileOf(family);
+    ASSERT_TRUE(MarkForJapanese(font)) << "a single TrueType file with an OS/2 table";
+    wchar_t folder[MAX_PATH];
+    ASSERT_GT(::GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring path = std::wstring(folder) + L"orra-vertical-forms.ttf";
+    {
+        std::FILE* out = ::_wfopen(path.c_str(), L"wb");
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(std::fwrite(font.data(), 1, font.size(), out), font.size());
+        std::fclose(out);
+    }
+    ASSERT_GT(::AddFontResourceExW(path.c_str(), FR_PRIVATE, nullptr), 0);
+    const std::wstring vertical = L"@" + family;
+    struct Seen {
+        const std::wstring* name;
+        bool found;
+    } seen{&vertical, false};
+    HDC dc = ::GetDC(nullptr);
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(
+        dc, &query,
+        [](const LOGFONTW* logFont, const TEXTMETRICW*, DWORD, LPARAM parameter) -> int {
+            auto& s = *reinterpret_cast<Seen*>(parameter);
+            s.found = s.found || *s.name == logFont->lfFaceName;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen), 0);
+    ::ReleaseDC(nullptr, dc);
+    EXPECT_TRUE(seen.found) << "the platform lists the vertical form";
+
+    Window* window = ShownMain();
+    FontList* fonts = new FontList(63, String(u"Tahoma"), window);
+    window->Add(fonts, nullptr);
+    HWND combo = Win32HandleOf(*fonts);
+    const int count = int(::SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    std::vector<std::wstring> listed;
+    for (int i = 0; i < count; ++i) {
+        wchar_t item[LF_FACESIZE + 2] = {};
+        if (::SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) <= LF_FACESIZE)
+            ::SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        listed.push_back(item);
+    }
+    EXPECT_NE(std::find(listed.begin(), listed.end(), family), listed.end());
+    for (const std::wstring& item : listed)
+        EXPECT_NE(item[0], L'@') << Narrow(item) << ": a face for vertical text is no family to read a book in";
+    delete window;
+    ::RemoveFontResourceExW(path.c_str(), FR_PRIVATE, nullptr);
+    ::DeleteFileW(path.c_str());
 }
 
 TEST_F(Win32UiTest, ButtonsClickOnlyWhenEnabled)
