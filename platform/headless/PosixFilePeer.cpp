@@ -15,6 +15,8 @@ namespace {
 
 std::string s_root;
 bool s_rootSet = false;
+std::string s_faultFolder;  // mapped, empty for none
+HeadlessWriteFault s_fault = HeadlessWriteFault::None;
 
 std::string RootFolder()
 {
@@ -198,12 +200,34 @@ void AssignNamePart(const String& path, String& name)
     }
 }
 
+bool FaultCovers(const String& windowsPath, HeadlessWriteFault fault)
+{
+    if (s_fault != fault || s_faultFolder.empty()) {
+        return false;
+    }
+    const std::string path = PosixFilePeer::MapPath(windowsPath);
+    return path == s_faultFolder ||
+           (path.size() > s_faultFolder.size() && path.compare(0, s_faultFolder.size(), s_faultFolder) == 0 &&
+            path[s_faultFolder.size()] == '/');
+}
+
+bool ReadOnly(const String& windowsPath)
+{
+    return FaultCovers(windowsPath, HeadlessWriteFault::ReadOnly);
+}
+
 }  // namespace
 
 void SetHeadlessFileRoot(const char* root)
 {
     s_rootSet = root != nullptr;
     s_root = root ? root : "";
+}
+
+void SetHeadlessWriteFault(const String& folder, HeadlessWriteFault fault)
+{
+    s_fault = folder.IsEmpty() ? HeadlessWriteFault::None : fault;
+    s_faultFolder = s_fault == HeadlessWriteFault::None ? std::string() : PosixFilePeer::MapPath(folder);
 }
 
 std::string PosixFilePeer::MapPath(const String& windowsPath)
@@ -292,6 +316,9 @@ bool PosixFilePeer::IsFolder()
 
 bool PosixFilePeer::Delete()
 {
+    if (ReadOnly(m_path)) {
+        return false;
+    }
     std::string path = MapPath(m_path);
     struct stat st;
     // lstat: a link is removed itself, never the files of the folder it points to.
@@ -306,7 +333,7 @@ bool PosixFilePeer::Delete()
 
 int PosixFilePeer::CreateFolder()
 {
-    if (!Exists()) {
+    if (!Exists() && !ReadOnly(m_path)) {
         ::mkdir(MapPath(m_path).c_str(), 0777);
     }
     return 0;
@@ -315,7 +342,7 @@ int PosixFilePeer::CreateFolder()
 int PosixFilePeer::Create(u32, u32, bool)
 {
     std::string path = MapPath(m_path);
-    if (PathExists(path)) {
+    if (PathExists(path) || ReadOnly(m_path)) {
         return 1;
     }
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -337,7 +364,7 @@ int PosixFilePeer::MoveTo(const File& folder)
     target.Append(m_name);
     std::string to = MapPath(target);
     // A move never replaces what is already there; rename() would.
-    if (PathExists(to)) {
+    if (PathExists(to) || ReadOnly(m_path) || ReadOnly(target)) {
         return 1;
     }
     return ::rename(MapPath(m_path).c_str(), to.c_str()) == 0 ? 0 : 1;
@@ -350,6 +377,9 @@ int PosixFilePeer::RenameOver(const File& target)
     }
     String targetPath;
     target.GetPath(targetPath);
+    if (ReadOnly(m_path) || ReadOnly(targetPath)) {
+        return 1;
+    }
     return ::rename(MapPath(m_path).c_str(), MapPath(targetPath).c_str()) == 0 ? 0 : 1;
 }
 
@@ -382,6 +412,9 @@ int PosixFilePeer::Open(FileOpenMode mode)
         flags = O_RDWR;
         break;
     default:
+        return 1;
+    }
+    if (mode != kFileRead && ReadOnly(m_path)) {
         return 1;
     }
     int fd = ::open(MapPath(m_path).c_str(), flags | O_CLOEXEC);
@@ -444,7 +477,7 @@ int PosixFilePeer::Read(void* buffer, u32 count, u32* countRead)
 
 int PosixFilePeer::Write(const void* buffer, u32 count)
 {
-    if (m_fd < 0) {
+    if (m_fd < 0 || (count > 0 && FaultCovers(m_path, HeadlessWriteFault::DiskFull))) {
         return 1;
     }
     const u8* bytes = static_cast<const u8*>(buffer);

@@ -1,5 +1,6 @@
 #include "platform/headless/PosixFilePeer.h"
 
+#include "foundation/ByteArray.h"
 #include "tests/foundation/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,66 @@ TEST_F(PosixFilePeerTest, SpecialFoldersAreMadeUnderTheRoot)
     }
     String path;
     EXPECT_FALSE(GetSpecialFolderPath(SpecialFolder(7), path));
+}
+
+// The write faults stand in for a folder the user may not write and a full disk:
+// what a save needs fails inside the folder, reading goes on, and a sibling whose
+// name only begins the same is not touched.
+TEST_F(PosixFilePeerTest, AWriteFaultRefusesChangesInsideItsFolderOnly)
+{
+    File folder = m_folder.FileNamed("Data");
+    ASSERT_EQ(folder.CreateFolder(), 0);
+    File sibling = m_folder.FileNamed("Data2");
+    ASSERT_EQ(sibling.CreateFolder(), 0);
+    String folderPath;
+    folder.GetPath(folderPath);
+
+    struct Case {
+        const char* name;
+        HeadlessWriteFault fault;
+        bool creates;
+        bool writes;  // opens to write and writes
+        bool renames;
+        bool deletes;
+    } cases[] = {
+        {"no fault", HeadlessWriteFault::None, true, true, true, true},
+        {"read-only folder", HeadlessWriteFault::ReadOnly, false, false, false, false},
+        {"full disk", HeadlessWriteFault::DiskFull, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File existing(folder, String(u"Old.kz"));
+        ASSERT_EQ(existing.Create(0, 0), 0);
+        ASSERT_EQ(existing.Open(kFileWrite), 0);
+        ASSERT_EQ(existing.Write("old", 3), 0);
+        existing.Close();
+
+        SetHeadlessWriteFault(folderPath, c.fault);
+        File made(folder, String(u"New.kz"));
+        EXPECT_EQ(made.Create(0, 0) == 0, c.creates);
+        EXPECT_EQ(existing.Open(kFileReadWrite) == 0 && existing.Write("new", 3) == 0, c.writes);
+        existing.Close();
+        ASSERT_EQ(existing.Open(kFileRead), 0) << "reading always works";
+        ByteArray bytes;
+        EXPECT_EQ(existing.ReadRest(bytes), 0);
+        EXPECT_GE(bytes.ByteLength(), 3u);
+        existing.Close();
+        File moved(folder, String(u"Moved.kz"));
+        EXPECT_EQ(File(existing).RenameOver(moved) == 0, c.renames);
+        File current = c.renames ? moved : existing;
+        EXPECT_EQ(current.Delete(), c.deletes);
+
+        File outside(sibling, String(u"Free.kz"));
+        EXPECT_EQ(outside.Create(0, 0), 0);
+        EXPECT_EQ(outside.Open(kFileWrite), 0);
+        EXPECT_EQ(outside.Write("x", 1), 0);
+        outside.Close();
+        EXPECT_TRUE(outside.Delete());
+
+        SetHeadlessWriteFault(folderPath, HeadlessWriteFault::None);
+        made.Delete();
+        current.Delete();
+    }
 }
 
 }  // namespace
