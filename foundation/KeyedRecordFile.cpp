@@ -154,6 +154,7 @@ void KeyedRecordFile::Load()
     if (m_file.Open(kFileRead) != 0)
         return;
     const bool loaded = ReadTable(m_file, m_wrapped, m_entries, m_values);
+    m_unreadable = !loaded && m_file.Size() > 0;
     m_file.Close();
     if (!loaded) {
         m_entries.SetByteLength(0, false);

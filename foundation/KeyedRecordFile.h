@@ -51,6 +51,10 @@ public:
     // True when there was nothing to write or the write succeeded.
     bool Save();
     bool IsDirty() const { return m_dirty; }
+    // True when the file held bytes but no table this object can read: it loaded
+    // empty, and a save would put a new file in place of those bytes. A missing or
+    // empty file is not unreadable.
+    bool IsUnreadable() const { return m_unreadable; }
     u32 EntryCount() const { return m_entries.Count(); }
     u32 ValueBytes() const { return m_values.ByteLength(); }
 
@@ -70,6 +74,7 @@ private:
     bool m_writable = false;
     bool m_hidden = false;
     bool m_dirty = false;
+    bool m_unreadable = false;
     ByteArray m_entries;
     ByteArray m_values;
 

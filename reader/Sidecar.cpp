@@ -1,5 +1,6 @@
 #include "reader/Sidecar.h"
 
+#include <memory>
 #include <new>
 
 #include "foundation/Checksum.h"
@@ -43,19 +44,49 @@ u32 PathHash(const File& book)
     return crc.Value();
 }
 
-// A sidecar without a recorded path predates the record and goes to the book of
-// its name that asks first.
-bool BelongsTo(const File& sidecar, const File& book)
+enum class Owner { Book, Unclaimed, Other };
+
+// Whose the sidecar is, by the path it records. One without a recorded path
+// predates the record (or could not be read) and goes to the book of its name that
+// asks first.
+Owner OwnerOf(const File& sidecar, const File& book)
 {
     KeyedRecordFile records(sidecar, kSidecarType, kKeyedWrapped, 0);
     String* stored = nullptr;
     if (!records.GetString(String(kSidecarBookPathKey), stored) || !stored)
-        return true;
+        return Owner::Unclaimed;
     String path;
     book.GetPath(path);
-    bool same = stored->Compare(path, false) == 0;
+    Owner owner = stored->Compare(path, false) == 0 ? Owner::Book : Owner::Other;
     stored->Release();
-    return same;
+    return owner;
+}
+
+constexpr int kMaxSetAside = 10;
+
+// Renames a sidecar that cannot be read to "<name>.bad" (or "<name>.2.bad" and so
+// on, so an earlier copy is never replaced); its bytes may still mean something to
+// someone, and writing the book's state over them would lose them for good. False
+// when no free name is left or the folder refuses the rename.
+bool SetAside(const File& sidecar)
+{
+    String name;
+    sidecar.GetName(name);
+    std::unique_ptr<File> folder(GetDataFolder(kDataFolderBookData));
+    if (!folder)
+        return false;
+    for (int n = 1; n <= kMaxSetAside; ++n) {
+        String aside;
+        if (n == 1)
+            aside.FormatWide(u"%S.bad", &name);
+        else
+            aside.FormatWide(u"%S.%d.bad", &name, n);
+        File target(*folder, aside);
+        if (target.Exists())
+            continue;
+        return File(sidecar).RenameOver(target) == 0;
+    }
+    return false;
 }
 
 }  // namespace
@@ -81,14 +112,23 @@ File* SidecarPathForBook(const File& book)
     String name;
     name.Assign(stem);
     name.AppendWide(u".kz");
-    File* sidecar = new (std::nothrow) File(*folder, name);
-    if (sidecar && sidecar->Exists() && !BelongsTo(*sidecar, book)) {
-        delete sidecar;
-        name.FormatWide(u"%S-%08X.kz", &stem, PathHash(book));
-        sidecar = new (std::nothrow) File(*folder, name);
-    }
+    std::unique_ptr<File> plain(new (std::nothrow) File(*folder, name));
+    name.FormatWide(u"%S-%08X.kz", &stem, PathHash(book));
+    std::unique_ptr<File> hashed(new (std::nothrow) File(*folder, name));
     delete folder;
-    return sidecar;
+    if (!plain || !hashed)
+        return nullptr;
+    // A book that had to take the hashed name keeps it whatever becomes of the
+    // plain one; only a plain sidecar recorded for this very book comes first.
+    const bool plainThere = plain->Exists();
+    const Owner plainOwner = plainThere ? OwnerOf(*plain, book) : Owner::Unclaimed;
+    if (plainOwner == Owner::Book)
+        return plain.release();
+    if (hashed->Exists() && OwnerOf(*hashed, book) != Owner::Other)
+        return hashed.release();
+    if (!plainThere || plainOwner == Owner::Unclaimed)
+        return plain.release();
+    return hashed.release();
 }
 
 KeyedRecordFile* OpenSidecarDatabase(const File& book)
@@ -98,6 +138,10 @@ KeyedRecordFile* OpenSidecarDatabase(const File& book)
         return nullptr;
     KeyedRecordFile* records =
         new (std::nothrow) KeyedRecordFile(*path, kSidecarType, kKeyedWritable | kKeyedWrapped, 0);
+    if (records && records->IsUnreadable() && SetAside(*path)) {
+        delete records;
+        records = new (std::nothrow) KeyedRecordFile(*path, kSidecarType, kKeyedWritable | kKeyedWrapped, 0);
+    }
     delete path;
     if (!records)
         return nullptr;

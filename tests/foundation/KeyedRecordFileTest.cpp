@@ -437,7 +437,13 @@ TEST_F(KeyedRecordFileTest, MalformedFilesLoadEmpty)
         EXPECT_EQ(0u, keyed.EntryCount());
         EXPECT_EQ(0u, keyed.ValueBytes());
         EXPECT_EQ(-1, keyed.GetLength(Key("A")));
+        // Bytes that hold no table are damage to keep aside; no bytes are nothing.
+        EXPECT_EQ(keyed.IsUnreadable(), !c.bytes.empty());
     }
+    KeyedRecordFile missing(m_folder.FileNamed("Missing.kz"), kSidecarType, kWrapped, kCreator);
+    EXPECT_FALSE(missing.IsUnreadable());
+    KeyedRecordFile sound(Write("Sound.kz", PlainTable(2, {{kHashA, 0, 1}}, {'a'})), kSidecarType, kPlain, kCreator);
+    EXPECT_FALSE(sound.IsUnreadable());
 }
 
 TEST_F(KeyedRecordFileTest, WrappedFlagReadsPlainFilesToo)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "foundation/ByteArray.h"
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/String.h"
@@ -46,6 +47,17 @@ std::u16string ValueIn(const std::u16string& sidecarPath)
     std::u16string text(value->Data(), value->Length());
     value->Release();
     return text;
+}
+
+std::string BytesOf(const std::u16string& path)
+{
+    File file{String(path.c_str())};
+    ByteArray bytes;
+    if (file.Open(kFileRead) != 0)
+        return "(none)";
+    file.ReadRest(bytes);
+    file.Close();
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteLength());
 }
 
 class SidecarTest : public ::testing::Test {
@@ -107,6 +119,61 @@ TEST_F(SidecarTest, AnOlderSidecarWithoutItsBookPathIsKeptByTheBookThatOpensIt)
     UseSidecar(u"C:\\Books\\Novel.zdb", u"old");
     EXPECT_EQ(ValueIn(plain), u"old") << "the notes and position stay";
     EXPECT_NE(SidecarOf(u"D:\\Other\\Novel.zdb"), plain) << "now recorded for its book";
+}
+
+// Whatever becomes of one book's sidecar, the other book of the same name keeps
+// finding its own: the plain name going (its book removed, or the file deleted)
+// must not send the second book to a fresh plain one.
+TEST_F(SidecarTest, EachBookOfANameKeepsItsSidecarWhenTheOtherOneGoes)
+{
+    const char16_t* first = u"D:\\A\\Novel.zdb";
+    const char16_t* second = u"E:\\B\\Novel.zdb";
+    UseSidecar(first, u"first");
+    UseSidecar(second, u"second");
+    const std::u16string plain = SidecarOf(first);
+    const std::u16string hashed = SidecarOf(second);
+    ASSERT_NE(plain, hashed);
+
+    ASSERT_TRUE(File(String(plain.c_str())).Delete());
+    EXPECT_EQ(SidecarOf(second), hashed);
+    std::unique_ptr<KeyedRecordFile> reopened(OpenSidecarDatabase(File(String(second))));
+    reopened.reset();
+    EXPECT_EQ(ValueIn(hashed), u"second");
+    EXPECT_FALSE(File(String(plain.c_str())).Exists()) << "the second book took no other name";
+    EXPECT_EQ(SidecarOf(first), plain) << "the first book starts again under the plain name";
+
+    // A plain sidecar recorded for the second book (as an earlier version wrote
+    // after the first one went) holds its latest state and wins over the hashed one.
+    {
+        KeyedRecordFile earlier(File(String(plain.c_str())), FourCC('V', 'k', 'k', 'z'),
+                                kKeyedWritable | kKeyedWrapped, 0);
+        earlier.SetString(String(kSidecarBookPathKey), String(u"e:\\b\\NOVEL.ZDB"));
+        earlier.SetString(String(u"Test.Value"), String(u"latest"));
+    }
+    EXPECT_EQ(SidecarOf(second), plain);
+    EXPECT_EQ(ValueIn(plain), u"latest");
+}
+
+// A sidecar that cannot be read is moved aside with its bytes, never written
+// over, and the book's state goes on under the sidecar's own name.
+TEST_F(SidecarTest, AnUnreadableSidecarIsKeptAsideAndTheBookKeepsItsName)
+{
+    const std::u16string plain = SidecarOf(u"C:\\Books\\Novel.zdb");
+    const std::string damage[] = {"not a sidecar at all", "a second damaged copy"};
+    for (const std::string& bytes : damage) {
+        SCOPED_TRACE(bytes);
+        File file{String(plain.c_str())};
+        file.Delete();
+        ASSERT_EQ(file.Create(0, 0), 0);
+        ASSERT_EQ(file.Open(kFileWrite), 0);
+        ASSERT_EQ(file.Write(bytes.data(), u32(bytes.size())), 0);
+        file.Close();
+        UseSidecar(u"C:\\Books\\Novel.zdb", u"fresh");
+        EXPECT_EQ(SidecarOf(u"C:\\Books\\Novel.zdb"), plain);
+        EXPECT_EQ(ValueIn(plain), u"fresh");
+    }
+    EXPECT_EQ(BytesOf(plain + u".bad"), damage[0]);
+    EXPECT_EQ(BytesOf(plain + u".2.bad"), damage[1]) << "an earlier copy is not replaced";
 }
 
 TEST_F(SidecarTest, BookPathsCompareIgnoringLetterCase)
