@@ -45,18 +45,36 @@ int Capped(int count)
 
 }  // namespace
 
-bool WindowStateKeeper::Handle(EventType type, Event*, CommandTarget&)
+bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
 {
     switch (type) {
+    case EventReaderWindowActivated:
+    case EventReferenceWindowActivated:
+        m_restoring = false;
+        if (!m_saved)
+            WriteOpenWindows(nullptr);
+        return false;
     case EventReaderWindowClosing:
     case EventReferenceWindowClosing: {
         // The closing window is still in the list: the last one takes the list of
         // open books with it.
         WindowList* windows = m_owner.Windows();
-        if (windows && windows->Count() == 1)
+        if (windows && windows->Count() == 1) {
             m_owner.HandleEvent(EventSaveSession, nullptr);
+        } else if (!m_saved) {
+            const WindowEvent* closing = static_cast<const WindowEvent*>(payload);
+            WriteOpenWindows(closing ? closing->window : nullptr);
+        }
         return true;
     }
+    case EventQuitIfNoMainWindow:
+        // Every book of the last exit failed to open: the program goes on with the
+        // introduction book rather than end with no window.
+        if (!m_restoring)
+            return false;
+        m_restoring = false;
+        m_owner.FireAction(CmdIntroduction);
+        return true;
     case EventRestoreSession:
         RestoreOpenWindows();
         return true;
@@ -105,6 +123,7 @@ int WindowStateKeeper::RestoreOpenWindows()
     // The batch is the paths actually found, so an empty entry never leaves the
     // queue waiting for a last file that does not come.
     int sent = static_cast<int>(paths.size());
+    m_restoring = sent > 0;
     for (int i = 0; i < sent; ++i) {
         OpenBookEvent open(new (std::nothrow) File(*paths[i]), i, sent);
         m_owner.HandleEvent(EventOpenFile, &open);
@@ -118,6 +137,12 @@ void WindowStateKeeper::SaveOpenWindows()
 {
     if (m_saved)
         return;
+    WriteOpenWindows(nullptr);
+    m_saved = true;
+}
+
+void WindowStateKeeper::WriteOpenWindows(const Window* closing)
+{
     int old = 0;
     String countKey(kKeyCount);
     String oldCountKey(kKeyOldCount);
@@ -133,7 +158,7 @@ void WindowStateKeeper::SaveOpenWindows()
         Settings::Remove(OldWindowKey(i));
         Settings::Remove(WindowKey(i));
         if (window) {
-            std::unique_ptr<File> file(window->GetFile());
+            std::unique_ptr<File> file(window != closing ? window->GetFile() : nullptr);
             if (file) {
                 String path;
                 file->GetPath(path);
@@ -145,5 +170,4 @@ void WindowStateKeeper::SaveOpenWindows()
     }
     Settings::Remove(oldCountKey);
     Settings::SetInt(countKey, stored);
-    m_saved = true;
 }

@@ -1,14 +1,20 @@
 #pragma once
-// Remembers which books were open when the program last ended. The list is
-// written once per run, when the program is asked to quit or when the last
-// window is closed by hand, and read back (and deleted) at start: those books
-// reopen as one batch, in the reverse of the order they were stored in; when
-// none is reopened the introduction book opens instead. An older form of the
-// keys ("MRU.OpenWindow...") is read when the current one is absent and deleted.
+// Remembers which books were open when the program last ended. The list is saved
+// once per run, when the program is asked to quit or when the last window is
+// closed by hand, and read back (and deleted) at start: those books reopen as one
+// batch, in the reverse of the order they were stored in; when none is reopened
+// (none was stored, or every one failed to open) the introduction book opens
+// instead. An older form of the keys ("MRU.OpenWindow...") is read when the
+// current one is absent and deleted.
+//
+// Until that save the list on disk follows the windows, rewritten in the same
+// order each time a book's window shows or closes, so a program that is killed
+// (or crashes, or loses power) reopens what it had open.
 
 #include "framework/EventHandler.h"
 
 class Application;
+class Window;
 
 class WindowStateKeeper final : public EventHandler {
 public:
@@ -23,8 +29,14 @@ public:
     int RestoreOpenWindows();
     // Once per run; later calls do nothing.
     void SaveOpenWindows();
+    // Writes the list of open books now, as SaveOpenWindows stores it, leaving out
+    // the window that is closing (null for none). Does not count as the save of the
+    // run: the list can be written again, and saved at the end.
+    void WriteOpenWindows(const Window* closing);
 
 private:
     Application& m_owner;
     bool m_saved = false;
+    // Books of the last exit were sent and none has shown a window yet.
+    bool m_restoring = false;
 };

@@ -10,9 +10,9 @@ namespace {
 
 using Values = std::map<std::u16string, std::vector<u8>>;
 
-std::map<std::u16string, Values>& AllStores()
+HeadlessSettingsValues& AllStores()
 {
-    static std::map<std::u16string, Values> stores;
+    static HeadlessSettingsValues stores;
     return stores;
 }
 
@@ -97,4 +97,14 @@ bool HeadlessSettingsGetRaw(const String& applicationName, const String& key, st
 void HeadlessSettingsPutRaw(const String& applicationName, const String& key, const std::vector<u8>& value)
 {
     ValuesOf(Units(applicationName))[Units(key)] = value;
+}
+
+HeadlessSettingsValues HeadlessSettingsSnapshot()
+{
+    return AllStores();
+}
+
+void HeadlessSettingsRestore(const HeadlessSettingsValues& values)
+{
+    AllStores() = values;
 }

@@ -4,6 +4,7 @@
 // process so a store opened again under the same name finds the values of the
 // last one, as the registry would. Keys match exactly (unit for unit).
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,10 @@ private:
 void HeadlessSettingsClearAll();
 bool HeadlessSettingsGetRaw(const String& applicationName, const String& key, std::vector<u8>& value);
 void HeadlessSettingsPutRaw(const String& applicationName, const String& key, const std::vector<u8>& value);
+
+// Every stored value of every application, and putting such a copy back in place
+// of what is stored then: how a test ends a program as a kill would, with only
+// what it had written so far.
+using HeadlessSettingsValues = std::map<std::u16string, std::map<std::u16string, std::vector<u8>>>;
+HeadlessSettingsValues HeadlessSettingsSnapshot();
+void HeadlessSettingsRestore(const HeadlessSettingsValues& values);

@@ -31,6 +31,9 @@ public:
     ScratchRoot& operator=(const ScratchRoot&) = delete;
     ~ScratchRoot() { SetHeadlessFileRoot(nullptr); }
 
+    // The POSIX folder that the Windows-form paths map into.
+    const std::string& Path() const { return m_root; }
+
     // Creates an empty file at the Windows-form path.
     static void MakeFile(const char16_t* path)
     {

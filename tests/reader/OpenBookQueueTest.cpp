@@ -136,16 +136,23 @@ TEST_F(OpenBookQueueTest, OpenedBooksJoinTheRecentFilesUnderTheirTitleOrFileName
     Exit();
 }
 
-TEST_F(OpenBookQueueTest, AProgramStartedOnlyOnBooksThatCannotOpenEndsAfterTheirAlerts)
+// Every book of the last exit failing to open (one cut short, one gone) is each
+// reported, and then the introduction book opens: the program neither ends with
+// no window nor runs on invisible.
+TEST_F(OpenBookQueueTest, WhenNoBookOfTheLastExitOpensTheIntroductionBookOpensAfterTheirAlerts)
 {
     WriteTestBook(kFirst, "First", BookKind::Incomplete);
     HeadlessScriptAlertAnswer(1);
     HeadlessScriptAlertAnswer(1);
     StartReading({kFirst, kSecond});
-    EXPECT_EQ(Alerts().size(), 2u);
-    EXPECT_TRUE(OpenBooks().empty());
-    EXPECT_EQ(program.App()->GetRunState(), kRunFinished);
-    EXPECT_EQ(HeadlessUi().quitRequests, 1) << "no invisible program is left running";
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{
+                            "Open...: File Incomplete Error\n\nThis file is incomplete. You should try re-downloading it.",
+                            "Open...: File not found\n\nThe file has been moved or deleted.",
+                        }));
+    EXPECT_EQ(HeadlessUi().quitRequests, 0);
+    ASSERT_EQ(OpenBooks().size(), 1u);
+    EXPECT_EQ(Titles(), std::vector<std::u16string>{u"Using Orra Reader"});
+    Exit();
 }
 
 }  // namespace

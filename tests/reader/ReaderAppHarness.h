@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -172,6 +173,23 @@ protected:
             app->PostAction(CmdExit, kPostNormal);
         program.Run();
         program.Finish();
+    }
+
+    // The program ends as a kill (or a crash, or a power cut) ends it: what it had
+    // written to its files and settings by now stays, nothing else. The program
+    // object still goes, as the test must not leak it, but whatever its going
+    // writes is thrown away.
+    void Kill()
+    {
+        const std::string& root = m_root->Path();
+        const std::string kept = root + ".killed";
+        std::filesystem::remove_all(kept);
+        std::filesystem::copy(root, kept, std::filesystem::copy_options::recursive);
+        const HeadlessSettingsValues settings = HeadlessSettingsSnapshot();
+        program.Finish();
+        HeadlessSettingsRestore(settings);
+        std::filesystem::remove_all(root);
+        std::filesystem::rename(kept, root);
     }
 
     // The same program started again on what the last run left behind.

@@ -28,6 +28,18 @@ bool Exists(const std::u16string& path)
     return File(String(path.c_str())).Exists();
 }
 
+Window* WindowOf(ReaderApp* app, const char16_t* book)
+{
+    std::unique_ptr<WindowListIterator> it(app->Windows()->Begin());
+    while (Window* window = app->Windows()->Next(*it)) {
+        std::unique_ptr<File> file(window->GetFile());
+        String path;
+        if (file && Text(file->GetPath(path)) == book)
+            return window;
+    }
+    return nullptr;
+}
+
 TEST_F(ReaderAppTest, FirstStartWritesTheDefaultsAndOpensTheIntroductionBook)
 {
     Start();
@@ -69,8 +81,15 @@ TEST_F(ReaderAppTest, TheBooksOfTheLastExitOpenBeforeTheCommandLineBooks)
     Start(u"C:\\Books\\Third.zdb");
     // Read from the highest index down: the reverse of the stored order.
     EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst, kThird}));
-    EXPECT_FALSE(StoredKey(u"ReaderState.OpenWindowCount")) << "read keys are deleted";
-    EXPECT_FALSE(StoredKey(u"ReaderState.OpenWindow0"));
+    // The keys read are replaced by the list of what is open now, in window order.
+    int count = -1;
+    EXPECT_TRUE(StoredInt(u"ReaderState.OpenWindowCount", count));
+    EXPECT_EQ(count, 3);
+    std::u16string path;
+    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow0", path));
+    EXPECT_EQ(path, kSecond);
+    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow2", path));
+    EXPECT_EQ(path, kThird);
     Exit();
 }
 
@@ -136,6 +155,40 @@ TEST_F(ReaderAppTest, NoWindowOpenAtExitMeansTheIntroductionBookNextTime)
     Restart();
     EXPECT_EQ(OpenBooks(), std::vector<std::u16string>{IntroductionPath()});
     Exit();
+}
+
+// However the program ends, the next start reopens the books open at its end in
+// one order: the list is kept on disk while the program runs, rewritten as books
+// open and close, so a kill (or a crash, or a power cut) loses none of it.
+TEST_F(ReaderAppTest, TheBooksOpenAtTheEndReopenWhetherTheProgramExitedOrWasKilled)
+{
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "exited");
+        TearDown();
+        SetUp();
+        WriteTestBook(kFirst, "First");
+        WriteTestBook(kSecond, "Second");
+        WriteTestBook(kThird, "Third");
+        StartReading({kFirst, kSecond});
+        OpenBookEvent open(new File(String(kThird)), 0, 1);
+        program.App()->HandleEvent(EventOpenFile, &open);
+        Pump();
+        ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond, kThird}));
+        Window* second = WindowOf(program.App(), kSecond);
+        ASSERT_NE(second, nullptr);
+        second->FireAction(CmdClose);
+        Pump();
+        ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kThird}));
+        if (killed)
+            Kill();
+        else
+            Exit();
+
+        Restart();
+        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kThird, kFirst}));
+        EXPECT_TRUE(Alerts().empty());
+        Exit();
+    }
 }
 
 TEST_F(ReaderAppTest, OlderKeysOfTheOpenBooksAreReadThenDeleted)
