@@ -1,5 +1,5 @@
 #pragma once
-// The reader's own event types, 50 to 123 (the framework's are 1 to 34, in
+// The reader's own event types, 50 to 123 and 130 (the framework's are 1 to 34, in
 // framework/EventTypes.h). Timer ids and the ids of dialogs and alerts double as
 // event types: a timer tick arrives as an event typed by its id, and a dialog's
 // result or an alert's answer is posted as an event typed by the dialog's or
@@ -60,4 +60,7 @@ enum : EventType {
     EventAutoScrollSettingsResult = 119,
     EventBookViewInfoAnswer = 120,
     EventNextPageNeeded = 123,
+    // The book view's timer that writes the reading position once the reader has
+    // stayed on a page; only the timer sends it.
+    EventReadingRestTimer = 130,
 };

@@ -69,4 +69,6 @@ enum ReaderString : int {
     StrFileIncompleteDetail = 307,
     StrFileNotFound = 339,
     StrFileNotFoundDetail = 340,
+    StrErrorSavingBookData = 346,
+    StrErrorSavingBookDataDetail = 347,
 };

@@ -24,6 +24,7 @@
 #include "reader/ContextMenuSet.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
@@ -184,6 +185,7 @@ void BookView::RestoreReadingState()
         ReadReadingState(*m_sidecar, PageCount(), defaultSize, state);
     m_currentPage = state.currentPage;
     m_currentOffset = state.currentOffset;
+    m_storedOffset = state.currentOffset;
 
     // A stored size can come from another screen, or from a damaged file: the page
     // never grows past what the work area shows nor shrinks below the view's minimum.
@@ -262,7 +264,45 @@ bool BookView::SaveSidecar()
     m_annotations->Save();
     m_pagination->Save();
     StoreReadingState();
-    return m_sidecar->Save();
+    if (!m_sidecar->Save()) {
+        TellSaveFailure();
+        return false;
+    }
+    m_saveFailureTold = false;
+    if (m_readingStateRestored)
+        m_storedOffset = m_currentOffset;
+    return true;
+}
+
+void BookView::AwaitRest()
+{
+    if (m_sidecar && m_readingStateRestored && m_currentOffset != m_storedOffset)
+        StartTimer(kRestMilliseconds, kRestMilliseconds, EventReadingRestTimer);
+}
+
+void BookView::TellSaveFailure()
+{
+    // One alert until a save works again: every page rest and change after the
+    // first failure would otherwise raise another.
+    if (m_saveFailureTold)
+        return;
+    m_saveFailureTold = true;
+    String name;
+    if (std::unique_ptr<BookInfo> info{GetBook().NewBookInfo()})
+        info->GetTitle(name);
+    if (name.IsEmpty()) {
+        if (Window* window = GetWindow()) {
+            if (std::unique_ptr<File> file{window->GetFile()})
+                file->GetName(name);
+        }
+    }
+    const String program(u"Orra Reader");
+    String detail;
+    if (const String* text = LocalStringFormat(StrErrorSavingBookDataDetail, &name))
+        detail.Assign(*text);
+    Alert* alert = new Alert(EventBookViewInfoAnswer, &program, Text(StrErrorSavingBookData), &detail,
+                             Alert::kIconError, Alert::kButtonsOk, this);
+    alert->Show();
 }
 
 void BookView::DefaultPageSize(Size& size)
@@ -343,6 +383,7 @@ void BookView::GoToPage(int n, ShowNow show)
     UpdateRendererRanges();
     RefreshPageControls();
     Show(show);
+    AwaitRest();
     CheckReadError();
 }
 
@@ -357,6 +398,7 @@ void BookView::GoToOffset(u32 offset, ShowNow show)
     UpdateRendererRanges();
     RefreshPageControls();
     Show(show);
+    AwaitRest();
 }
 
 void BookView::UpdateRendererRanges()
@@ -923,6 +965,11 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         return true;
     case EventPaginateStep:
         PaginateStep();
+        return true;
+    case EventReadingRestTimer:
+        StopTimer(EventReadingRestTimer);
+        if (m_currentOffset != m_storedOffset)
+            SaveSidecar();
         return true;
     case EventListItemChosen:
         if (TextOffsetEvent* chosen = static_cast<TextOffsetEvent*>(payload))

@@ -11,10 +11,13 @@
 // meanwhile (a link, Back, a found match, a change of page mode) loses it.
 //
 // The sidecar is written when the view is destroyed, and also after each change of
-// the bookmarks or notes and when pagination completes, so a crash loses at most
-// the page turns since then. The view never deletes itself from inside its own
-// handler: closing its window (after a read error, or to remove the book) is
-// posted, and the book's files are deleted only after the view is gone.
+// the bookmarks or notes, when pagination completes and once the reader has
+// stayed a few seconds on a new page, so a crash loses at most those seconds. A
+// save the disk refuses is told to the reader once (until a save works again);
+// what it held stays in memory for the next save. The view never deletes itself
+// from inside its own handler: closing its window (after a read error, or to
+// remove the book) is posted, and the book's files are deleted only after the view
+// is gone.
 //
 // The dialogs and windows the view opens are reached through BookViewServices; a
 // command whose service is not installed answers disabled.
@@ -54,6 +57,9 @@ public:
     static constexpr u32 kFirstSliceMilliseconds = 50;
     static constexpr u32 kSliceMilliseconds = 150;
     static constexpr int kSlicePeriod = 200;
+    // The reading position is written once the reader has stayed this long on a
+    // page, so a kill loses at most these few seconds of reading.
+    static constexpr int kRestMilliseconds = 3000;
     // The full-screen resize grip in the bottom-right corner.
     static constexpr int kGripSide = 16;
 
@@ -71,7 +77,9 @@ public:
     // The reading state into the sidecar; called by the window when it closes.
     void SaveReadingState();
     // Writes bookmarks, notes, page table and (once restored) the reading state to
-    // the sidecar file now. False when there is no sidecar or it cannot be written.
+    // the sidecar file now. False when there is no sidecar or it cannot be written;
+    // the first failure since the last save that worked raises an alert naming the
+    // book.
     bool SaveSidecar();
 
     // Goes to page n (brought into the table, then to the left page of its spread).
@@ -154,6 +162,9 @@ private:
     void UpdateBackButton();
     void UpdateBatteryGauge();
     void StoreReadingState();
+    // Starts (or starts again) the wait for the reader to rest on the page on view.
+    void AwaitRest();
+    void TellSaveFailure();
     void PostClose();
     void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
     void Show(ShowNow show);
@@ -202,6 +213,9 @@ private:
     // The serial of the note the remove-note alert asks about.
     u32 m_noteToRemove = 0xFFFFFFFFu;
     bool m_readErrorReported = false;
+    // The reading position the sidecar on disk holds.
+    u32 m_storedOffset = 0;
+    bool m_saveFailureTold = false;
     // The book file to delete once the view is gone (the remove-book answer).
     std::unique_ptr<File> m_deleteAfterClose;
 };

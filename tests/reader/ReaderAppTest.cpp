@@ -402,6 +402,42 @@ TEST_F(ReaderAppTest, TheNextStartOpensTheBookAtThePageWhereTheReaderLeftIt)
     Exit();
 }
 
+// Killed a few seconds after the reader came to rest on a page, the program
+// reopens the book at that page; page turns made just before the kill are the
+// only reading lost.
+TEST_F(ReaderAppTest, AfterAKillTheBookOpensAtThePageTheReaderLastRestedOn)
+{
+    EBookSource source;
+    source.title = "Long";
+    for (int i = 0; i < 300; ++i)
+        source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
+    ASSERT_EQ(SaveBookBytes(File(String(kFirst)), WriteEBook(source)), 0);
+    StartReading({kFirst});
+    ReaderWindow* window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+    ASSERT_NE(window->GetBookView(), nullptr);
+    HeadlessAdvanceTime(5000);
+    Pump();
+    BookView& view = *window->GetBookView();
+    ASSERT_GT(view.PageCount(), 6);
+    for (int i = 0; i < 3; ++i)
+        view.FireAction(CmdNextPage);
+    const int rested = view.CurrentPage();
+    HeadlessAdvanceTime(BookView::kRestMilliseconds);
+    Pump();
+    view.FireAction(CmdNextPage);
+    view.FireAction(CmdNextPage);
+    HeadlessAdvanceTime(BookView::kRestMilliseconds / 3);
+    Kill();
+
+    Restart();
+    window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+    ASSERT_NE(window, nullptr);
+    HeadlessAdvanceTime(5000);
+    Pump();
+    EXPECT_EQ(window->GetBookView()->CurrentPage(), rested);
+    Exit();
+}
+
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
     Start();

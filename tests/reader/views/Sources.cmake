@@ -5,6 +5,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookViewFixture.cpp
   views/BookViewPaintTest.cpp
   views/BookViewReadingTest.cpp
+  views/BookViewSavingTest.cpp
   views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp
   views/NotesExportTest.cpp
