@@ -172,6 +172,13 @@ bool NotesDialog::Handle(EventType type, Event* payload, CommandTarget&)
     case EventRemoveNoteAnswer:
         RemoveAnswered(payload);
         return true;
+    case EventCloseWindow:
+        // The close box hides the dialog before it ends, which detaches it from the
+        // view as an owner window closing would: the edits are written now, while
+        // the view is surely there, as Done writes them. The framework's close
+        // handling goes on.
+        m_view.SaveSidecar();
+        return false;
     default:
         return false;
     }

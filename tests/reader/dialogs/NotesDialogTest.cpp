@@ -4,6 +4,8 @@
 // selection moving on, a removal answered after the notes were renumbered, Escape,
 // and the book view's Notes command opening the dialog once installed.
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -246,26 +248,44 @@ TEST_F(NotesDialogTest, TheEditorsControlsAreGreyedWhileNoNoteIsSelected)
     EXPECT_EQ(none, usable());
 }
 
-TEST_F(NotesDialogTest, EscapeEndsTheDialogAndTheEditsReachTheSidecar)
+// However the dialog is closed (Escape, Done or its close box), the edits made in
+// it reach the sidecar on disk as it goes, not only when the book closes.
+TEST_F(NotesDialogTest, EveryWayOfClosingItWritesTheEditsToTheSidecar)
 {
+    struct Case {
+        const char* name;
+        std::function<void(NotesDialog&)> close;
+    } cases[] = {
+        {"Escape",
+         [](NotesDialog& d) {
+             KeyEvent escape(0, 0, 1, 0);
+             EXPECT_TRUE(d.HandleEvent(EventKey, &escape));
+             EXPECT_TRUE(d.HasEnded());
+         }},
+        {"Done", [](NotesDialog& d) { EXPECT_TRUE(HeadlessClick(d.DoneButton())); }},
+        {"close box", [](NotesDialog& d) { d.HandleEvent(EventCloseWindow, nullptr); }},
+    };
     HighlightOnPage(5, u"before");
-    OpenDialog(0);
-    ASSERT_TRUE(HeadlessType(dialog->Editor().NameField(), String(u"after")));
-    KeyEvent escape(0, 0, 1, 0);
-    EXPECT_TRUE(dialog->HandleEvent(EventKey, &escape));
-    EXPECT_TRUE(dialog->HasEnded());
-    // The result event owns the dialog now.
-    dialog = nullptr;
-    Pump();
-    KeyedRecordFile onDisk(SidecarOf(File(String(u"C:\\Books\\Novel.zdb"))), FourCC('V', 'k', 'k', 'z'),
-                           kKeyedWrapped, 0);
-    AnnotationStore stored(&onDisk);
-    ASSERT_EQ(1, stored.NoteCount());
-    u32 start = 0, end = 0;
-    int pen = 0;
-    String quote, text;
-    ASSERT_TRUE(stored.GetNote(0, start, end, pen, quote, text));
-    EXPECT_EQ(u"after", Text(quote));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDialog(0);
+        const std::u16string edit = u"after " + std::u16string(c.name, c.name + std::strlen(c.name));
+        ASSERT_TRUE(HeadlessType(dialog->Editor().NameField(), String(edit.c_str())));
+        c.close(*dialog);
+        // The result event owns the dialog now.
+        dialog = nullptr;
+        Pump();
+        EXPECT_EQ(0, OpenDialogCount());
+        KeyedRecordFile onDisk(SidecarOf(File(String(u"C:\\Books\\Novel.zdb"))), FourCC('V', 'k', 'k', 'z'),
+                               kKeyedWrapped, 0);
+        AnnotationStore stored(&onDisk);
+        ASSERT_EQ(1, stored.NoteCount());
+        u32 start = 0, end = 0;
+        int pen = 0;
+        String quote, text;
+        ASSERT_TRUE(stored.GetNote(0, start, end, pen, quote, text));
+        EXPECT_EQ(edit, Text(quote));
+    }
 }
 
 TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
