@@ -25,8 +25,10 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderServices.h"
 #include "reader/ReaderViews.h"
+#include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
 #include "reader/WindowStateKeeper.h"
+#include "reader/views/BookView.h"
 #include "resources/ResourceIds.h"
 #include "themes/ThemeManager.h"
 
@@ -106,7 +108,8 @@ ReaderApp::ReaderApp(void* platformArguments)
 
     AddHandler(this, false);
     AddHandler(new (std::nothrow) OpenBookQueue(*this), true);
-    AddHandler(new (std::nothrow) WindowStateKeeper(*this), true);
+    m_keeper = new (std::nothrow) WindowStateKeeper(*this);
+    AddHandler(m_keeper, true);
     if (GetReaderServices().createReferenceManager)
         GetReaderServices().createReferenceManager();
 
@@ -142,6 +145,19 @@ ReaderApp::~ReaderApp()
 u32 ReaderApp::DocumentType()
 {
     return kDocumentType;
+}
+
+void ReaderApp::SaveEverything()
+{
+    if (m_keeper)
+        m_keeper->WriteOpenWindows(nullptr);
+    WindowList* windows = Windows();
+    std::unique_ptr<WindowListIterator> it(windows ? windows->Begin() : nullptr);
+    while (Window* window = it ? windows->Next(*it) : nullptr) {
+        ReaderWindow* reader = dynamic_cast<ReaderWindow*>(window);
+        if (BookView* view = reader ? reader->GetBookView() : nullptr)
+            view->SaveSidecar(BookView::TellFailure::No);
+    }
 }
 
 void ReaderApp::MoveStraySidecars()

@@ -12,6 +12,7 @@
 #include "framework/ui/Application.h"
 
 class CommandEvent;
+class WindowStateKeeper;
 
 // The address of the store's web site: the base of the help page and the page of
 // "Get Books...". Fixed in the program, never read from settings, so nothing
@@ -27,6 +28,13 @@ public:
 
     const String& GetName() override { return m_displayName; }
     u32 DocumentType() override;
+
+    // Writes now what Exit writes, and closes nothing: the list of open books, in
+    // the order Exit stores it, and each open book's reading state, bookmarks,
+    // notes and page table. For an end that does not come through Exit (the
+    // session ending, the program told to go), after which nothing more may be
+    // written. Raises no alert; a book whose save fails keeps its state in memory.
+    void SaveEverything();
 
     // Writes the built-in introduction book out (through a temporary file that is
     // checked before it replaces the old one, and never while a window shows the
@@ -47,4 +55,6 @@ private:
     bool WriteIntroductionBook(const File& book);
 
     String m_displayName;
+    // Owned by the handler chain, which outlives every call that reaches it.
+    WindowStateKeeper* m_keeper = nullptr;
 };

@@ -257,7 +257,7 @@ void BookView::SaveReadingState()
     StoreReadingState();
 }
 
-bool BookView::SaveSidecar()
+bool BookView::SaveSidecar(TellFailure tell)
 {
     if (!m_sidecar)
         return false;
@@ -265,7 +265,8 @@ bool BookView::SaveSidecar()
     m_pagination->Save();
     StoreReadingState();
     if (!m_sidecar->Save()) {
-        TellSaveFailure();
+        if (tell == TellFailure::Yes)
+            TellSaveFailure();
         return false;
     }
     m_saveFailureTold = false;

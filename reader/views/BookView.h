@@ -64,6 +64,7 @@ public:
     static constexpr int kGripSide = 16;
 
     enum class ShowNow { No, Yes };
+    enum class TellFailure { No, Yes };
 
     // Owns the book; the parent (the reader window, whose File names the book) is
     // borrowed. Opens the sidecar, loads the page table and the annotations, makes
@@ -78,9 +79,9 @@ public:
     void SaveReadingState();
     // Writes bookmarks, notes, page table and (once restored) the reading state to
     // the sidecar file now. False when there is no sidecar or it cannot be written;
-    // the first failure since the last save that worked raises an alert naming the
-    // book.
-    bool SaveSidecar();
+    // then, unless told not to, the first failure since the last save that worked
+    // raises an alert naming the book.
+    bool SaveSidecar(TellFailure tell = TellFailure::Yes);
 
     // Goes to page n (brought into the table, then to the left page of its spread).
     void GoToPage(int n, ShowNow show);

@@ -438,6 +438,37 @@ TEST_F(ReaderAppTest, AfterAKillTheBookOpensAtThePageTheReaderLastRestedOn)
     Exit();
 }
 
+// For an end that does not come through Exit (the session ending, the program
+// told to go): everything Exit would write is written at once, every window stays
+// open, and a kill right after loses nothing.
+TEST_F(ReaderAppTest, SavingEverythingWritesWhatExitWritesAndClosesNothing)
+{
+    EBookSource source;
+    source.title = "Long";
+    for (int i = 0; i < 300; ++i)
+        source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
+    ASSERT_EQ(SaveBookBytes(File(String(kFirst)), WriteEBook(source)), 0);
+    WriteTestBook(kSecond, "Second");
+    StartReading({kFirst, kSecond});
+    HeadlessAdvanceTime(5000);
+    Pump();
+    BookView& view = *static_cast<ReaderWindow*>(WindowOf(program.App(), kFirst))->GetBookView();
+    for (int i = 0; i < 4; ++i)
+        view.FireAction(CmdNextPage);
+    const int page = view.CurrentPage();
+    ASSERT_GT(page, 0);
+    program.App()->SaveEverything();
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond}));
+    Kill();
+
+    Restart();
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst}));
+    HeadlessAdvanceTime(5000);
+    Pump();
+    EXPECT_EQ(static_cast<ReaderWindow*>(WindowOf(program.App(), kFirst))->GetBookView()->CurrentPage(), page);
+    Exit();
+}
+
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
     Start();
