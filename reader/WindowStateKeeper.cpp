@@ -51,8 +51,7 @@ bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
     case EventReaderWindowActivated:
     case EventReferenceWindowActivated:
         m_restoring = false;
-        if (!m_saved)
-            WriteOpenWindows(nullptr);
+        WriteOpenWindows(nullptr);
         return false;
     case EventReaderWindowClosing:
     case EventReferenceWindowClosing: {
@@ -61,7 +60,7 @@ bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
         WindowList* windows = m_owner.Windows();
         if (windows && windows->Count() == 1) {
             m_owner.HandleEvent(EventSaveSession, nullptr);
-        } else if (!m_saved) {
+        } else {
             const WindowEvent* closing = static_cast<const WindowEvent*>(payload);
             WriteOpenWindows(closing ? closing->window : nullptr);
         }
@@ -137,11 +136,17 @@ void WindowStateKeeper::SaveOpenWindows()
 {
     if (m_saved)
         return;
-    WriteOpenWindows(nullptr);
+    StoreOpenWindows(nullptr);
     m_saved = true;
 }
 
 void WindowStateKeeper::WriteOpenWindows(const Window* closing)
+{
+    if (!m_saved)
+        StoreOpenWindows(closing);
+}
+
+void WindowStateKeeper::StoreOpenWindows(const Window* closing)
 {
     int old = 0;
     String countKey(kKeyCount);

@@ -31,10 +31,13 @@ public:
     void SaveOpenWindows();
     // Writes the list of open books now, as SaveOpenWindows stores it, leaving out
     // the window that is closing (null for none). Does not count as the save of the
-    // run: the list can be written again, and saved at the end.
+    // run, and does nothing once that save is made: the windows then closing must
+    // not shrink the list saved for the next start.
     void WriteOpenWindows(const Window* closing);
 
 private:
+    void StoreOpenWindows(const Window* closing);
+
     Application& m_owner;
     bool m_saved = false;
     // Books of the last exit were sent and none has shown a window yet.

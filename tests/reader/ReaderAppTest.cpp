@@ -469,6 +469,26 @@ TEST_F(ReaderAppTest, SavingEverythingWritesWhatExitWritesAndClosesNothing)
     Exit();
 }
 
+// Once Exit has saved the list for the next start, the windows closing after it
+// (as the quit closes them one by one), and a save of everything meanwhile, leave
+// that list whole.
+TEST_F(ReaderAppTest, TheListSavedAtExitIsNotShrunkByTheWindowsClosingAfterIt)
+{
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    StartReading({kFirst, kSecond});
+    program.App()->HandleEvent(EventSaveSession, nullptr);
+    WindowOf(program.App(), kSecond)->FireAction(CmdClose);
+    Pump();
+    ASSERT_EQ(OpenBooks(), std::vector<std::u16string>{kFirst});
+    program.App()->SaveEverything();
+    Kill();
+
+    Restart();
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst}));
+    Exit();
+}
+
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
     Start();
