@@ -1,8 +1,9 @@
 // layoutdigest: lays out writer-made books (the whole-book test's four, a longer
-// marked-up one and marked-up and Doc books of one paragraph) in several page
-// formats with the headless peers, measuring and drawing each page, and prints a
-// line per page: its start, its style, its drawn words and a checksum of its
-// pixels. Two runs that print the same lines laid out the same pages.
+// marked-up one, marked-up and Doc books of one paragraph, a Doc book with tabs)
+// in several page formats with the headless peers, measuring and drawing each
+// page, and prints a line per page: its start, its style, its drawn words and a
+// checksum of its pixels. Two runs that print the same lines laid out the same
+// pages.
 //
 //   layoutdigest [--quick]    --quick leaves out the longer books
 
@@ -86,6 +87,26 @@ std::string BlankLines(std::size_t length, u32 seed)
     return out;
 }
 
+// Tabs at the start of every fourth line and in place of every thirteenth space,
+// as plain text files indent and tabulate.
+std::string Tabbed(std::size_t length, u32 seed)
+{
+    const std::string prose = ProseText(length, seed);
+    std::string out = "\t";
+    std::size_t lines = 0;
+    std::size_t spaces = 0;
+    for (char c : prose) {
+        if (c == ' ' && ++spaces % 13 == 0) {
+            out += '\t';
+            continue;
+        }
+        out += c;
+        if (c == '\n' && ++lines % 4 == 0)
+            out += '\t';
+    }
+    return out;
+}
+
 struct BookCase {
     const char* name;
     Bytes bytes;
@@ -110,6 +131,7 @@ std::vector<BookCase> Books(bool quick)
     doc("Doc book", ProseText(20000, 5));
     doc("Doc book of one paragraph", OneParagraph(ProseText(20000, 11)));
     ebook("blank lines", BlankLines(20000, 13), TextCompression::Lz77);
+    doc("Doc book with tabs", Tabbed(20000, 37));
     if (!quick) {
         ebook("long marked-up e-book", MarkedUpProse(300000, 17), TextCompression::Lz77);
         ebook("alternating styles", Alternating(300000, 19), TextCompression::Lz77);
