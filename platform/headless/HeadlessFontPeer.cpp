@@ -21,8 +21,6 @@ HeadlessFontPeer::HeadlessFontPeer(int pixelSize, int style, int faceLength, boo
 
 int HeadlessFontPeer::Advance(UniChar unit) const
 {
-    if (unit < 0x20)
-        return 0;
     if (m_fixedPitch)
         return std::max(1, m_pixelSize * 6 / 8);
     const int bold = (m_style & kFontBold) ? 1 : 0;

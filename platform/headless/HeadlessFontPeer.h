@@ -3,9 +3,10 @@
 // size and style, so tests can compute every width and every drawn glyph box.
 // With p the size in pixels (the point size, kept within 1 to 2048):
 //   ascent = p - p / 4, descent = p / 4 + 1, leading = p / 8;
-//   advance of unit u = 0 below U+0020, otherwise
-//       max(1, p * (4 + u % 5) / 8) + (1 when bold) + (face length % 2);
-//   fixed-pitch stock font: every unit from U+0020 on advances max(1, p * 6 / 8).
+//   advance of unit u = max(1, p * (4 + u % 5) / 8) + (1 when bold) + (face length % 2);
+//   fixed-pitch stock font: every unit advances max(1, p * 6 / 8).
+// Units below U+0020 (a tab, a line end) have no glyph of their own: like a
+// Windows font, the font measures and draws them as its missing-glyph box.
 // A character's width (CharWidth) is the advance of its low byte; runs and strings
 // measure and draw each UTF-16 unit by its own advance.
 

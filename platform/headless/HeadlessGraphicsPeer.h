@@ -5,12 +5,13 @@
 // peer's life (a window's back buffer), or null for a surface of the peer's own,
 // white at the start.
 //
-// Text is drawn as glyph boxes: each unit from U+0020 on, except the spaces, fills
-// the box from x to x + advance - 2 and from the baseline - ascent to the row above
-// the baseline; underline adds a line on the row below the baseline, strikeout one
-// at half the ascent. Measuring (RunWidth, FitRun, FitString, CharWidth) uses the
-// same advances as drawing. The platform colours are fixed: button face C0C0C0,
-// shadow 808080, dark shadow 404040, window and highlight FFFFFF.
+// Text is drawn as glyph boxes: each unit except the spaces (those below U+0020
+// too, as the missing glyph a Windows font draws for them) fills the box from x to
+// x + advance - 2 and from the baseline - ascent to the row above the baseline;
+// underline adds a line on the row below the baseline, strikeout one at half the
+// ascent. Measuring (RunWidth, FitRun, FitString, CharWidth) uses the same advances
+// as drawing. The platform colours are fixed: button face C0C0C0, shadow 808080,
+// dark shadow 404040, window and highlight FFFFFF.
 
 #include "framework/graphics/GraphicsPeer.h"
 #include "framework/graphics/Region.h"
