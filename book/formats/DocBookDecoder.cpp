@@ -17,6 +17,7 @@
 namespace {
 
 constexpr u8 kLineFeed = 10;
+constexpr u8 kTab = 9;
 constexpr u8 kCarriageReturn = 13;
 constexpr u8 kSpace = 0x20;
 // A paragraph that leaves its record is read on a chunk at a time: most of them
@@ -288,8 +289,10 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
     u32 out = 0;
     if (text) {
         // Most of a paragraph has no line end: nothing moves until the first one.
-        // The terminator and both line ends lie below every printing unit, so one
-        // comparison passes almost every unit, eight to a step where it can.
+        // The terminator, the tab and both line ends lie below every printing unit,
+        // so one comparison passes almost every unit, eight to a step where it can.
+        // A tab becomes a space, as the markup parser makes it: the fonts have no
+        // glyph for it, and it still breaks the line like the blank it stands for.
         u32 i = 0;
         for (;;) {
 #if ORRA_UNIT_SCAN
@@ -313,6 +316,8 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
                 ++i;
             if (i >= length || text[i] == 0 || text[i] == kLineFeed || text[i] == kCarriageReturn)
                 break;
+            if (text[i] == kTab)
+                text[i] = kSpace;
             ++i;
         }
         out = i;
@@ -320,7 +325,7 @@ int DocBookDecoder::ParseMarkup(ByteArray& runs, UniChar* text, u32 length)
             if (text[i] == kLineFeed || text[i] == kCarriageReturn)
                 ++removed;
             else
-                text[out++] = text[i];
+                text[out++] = text[i] == kTab ? UniChar(kSpace) : text[i];
         }
         text[out] = 0;
     }

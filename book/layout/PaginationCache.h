@@ -19,14 +19,16 @@ class LayoutText;
 
 class PaginationCache {
 public:
-    static constexpr u32 kVersion = 11;
+    // Raised whenever a book's text is measured otherwise, so that tables laid out
+    // the old way are built again: 12 since the tabs of Doc books measure as spaces.
+    static constexpr u32 kVersion = 12;
     // What a store without pagination keys, or a fresh book, starts from.
     static constexpr u16 kDefaultNormalSize = 12;
     static constexpr u16 kDefaultLargeSize = 18;  // the normal size and a half
     static constexpr u32 kDefaultLineSpacing = 2;
 
-    // Reads the table from the store (borrowed; may be null) when it holds version
-    // 11 and its page count agrees with its page data; otherwise starts from the
+    // Reads the table from the store (borrowed; may be null) when it holds kVersion
+    // and its page count agrees with its page data; otherwise starts from the
     // defaults.
     explicit PaginationCache(KeyedRecordFile* store);
     PaginationCache(const PaginationCache&) = delete;

@@ -335,15 +335,17 @@ TEST(BookTest, DocParseMarkupDropsLineEndsAndKeepsTheTemplate)
     EXPECT_EQ(run.length, 3u);
 }
 
-// Long paragraphs are looked through many units to a step: a line end, a control
-// unit that stays, or an early zero unit is found wherever it falls in a step.
+// Long paragraphs are looked through many units to a step: a line end, a tab
+// (which becomes a space, as in the markup books) or an early zero unit is found
+// wherever it falls in a step, and another control unit stays.
 TEST(BookTest, DocParseMarkupFindsLineEndsAnywhereInALongParagraph)
 {
     std::unique_ptr<Book> book = OpenDoc("x");
     struct Case {
         const char* name;
         UniChar unit;
-    } units[] = {{"line feed", u'\n'}, {"carriage return", u'\r'}, {"tab stays", u'\t'}, {"early zero", 0}};
+    } units[] = {{"line feed", u'\n'},      {"carriage return", u'\r'}, {"tab", u'\t'},
+                 {"vertical tab stays", 11}, {"early zero", 0}};
     for (const Case& c : units) {
         for (u32 at : {0u, 7u, 8u, 31u, 32u, 33u, 70u, 99u}) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(at));
@@ -352,6 +354,8 @@ TEST(BookTest, DocParseMarkupFindsLineEndsAnywhereInALongParagraph)
             text += u"\r\n";
             std::u16string expected = c.unit == 0 ? text.substr(0, at) : text.substr(0, 100);
             int removed = c.unit == 0 ? 0 : 2;
+            if (c.unit == u'\t')
+                expected[at] = u' ';
             if (c.unit == u'\n' || c.unit == u'\r') {
                 expected.erase(at, 1);
                 ++removed;

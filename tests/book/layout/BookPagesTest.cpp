@@ -223,3 +223,66 @@ TEST(FoundBooksTest, MeasuringAgreesWithDrawing)
         EXPECT_GT(pages, 1u);
     }
 }
+
+namespace {
+
+// Each page of the book, as its start and the boxes of its drawn words.
+std::vector<std::string> PageDump(const Bytes& bytes, const PageFormat& format, TestFolder& folder)
+{
+    std::vector<std::string> pages;
+    const File file = folder.FileNamed("dump.zdb");
+    if (SaveBookBytes(file, bytes) != 0)
+        return pages;
+    Book book(file);
+    BookLayoutText text(book);
+    PageLayout layout;
+    layout.SetBook(&text);
+    layout.SetFontFaces(String(u"Geneva"), format.size, String(u"Geneva"), format.size * 3 / 2, 0);
+    layout.SetJustify(format.justify);
+    layout.SetLineSpacing(format.spacing);
+    Graphics draw(nullptr, format.width, format.height);
+    u32 position = 0;
+    StyleFlags style = kStyleInitial;
+    while (position != kNoTextPosition && pages.size() < 100000) {
+        std::string page = std::to_string(position) + ":";
+        const u32 start = position;
+        if (layout.LayoutPage(draw, position, nullptr, style, false) != 0 || position == start)
+            break;
+        for (const LayoutLine& w : layout.Words()) {
+            page += " " + std::to_string(w.first) + "-" + std::to_string(w.last) + "@" + std::to_string(w.left) + "," +
+                std::to_string(w.top) + "," + std::to_string(w.right);
+        }
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+}  // namespace
+
+// A plain text file indents and tabulates with tabs; the page shows each as a
+// space, so a Doc book with tabs lays out exactly as the same text with spaces.
+TEST(BookPagesTabTest, DocTabsLayOutAsSpaces)
+{
+    TestFolder folder("tabs");
+    ASSERT_TRUE(folder.IsReady());
+    std::string tabbed = "\tName\tValue\n\tFirst\t12\n";
+    std::size_t spaces = 0;
+    for (char c : ProseText(6000, 41))
+        tabbed += c == ' ' && ++spaces % 6 == 0 ? '\t' : c;
+    std::string spaced = tabbed;
+    for (char& c : spaced)
+        c = c == '\t' ? ' ' : c;
+    DocBookSource withTabs;
+    withTabs.text = tabbed;
+    DocBookSource withSpaces;
+    withSpaces.text = spaced;
+    for (const PageFormat& format : kFormats) {
+        SCOPED_TRACE(std::to_string(format.width) + "x" + std::to_string(format.height));
+        const std::vector<std::string> expected = PageDump(WriteDocBook(withSpaces), format, folder);
+        ASSERT_FALSE(expected.empty());
+        const std::vector<std::string> pages = PageDump(WriteDocBook(withTabs), format, folder);
+        ASSERT_EQ(pages.size(), expected.size());
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            ASSERT_EQ(pages[i], expected[i]) << "page " << i;
+    }
+}

@@ -110,7 +110,7 @@ void PutU32(KeyedRecordFile& store, const char* key, u32 value)
 
 void PutTable(KeyedRecordFile& store, const std::vector<u32>& starts, u32 totalPages, bool complete)
 {
-    PutU32(store, "Pagination.Version", 11);
+    PutU32(store, "Pagination.Version", PaginationCache::kVersion);
     const u8 flag = complete ? 1 : 0;
     store.SetBytes(String("Pagination.Complete", kCodePageHandheld), &flag, 1);
     std::vector<u8> data;
@@ -314,7 +314,7 @@ TEST(PaginationCacheTest, SidecarKeysAreLittleEndian)
         second = cache.PageStart(1);
     }
     using B = std::vector<u8>;
-    EXPECT_EQ(StoredBytes(*store, "Pagination.Version"), (B{11, 0, 0, 0}));
+    EXPECT_EQ(StoredBytes(*store, "Pagination.Version"), (B{12, 0, 0, 0}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.Complete"), (B{1}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.CurrentStyle"), (B{1, 0, 0, 0}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.TotalPages"), (B{u8(pages), u8(pages >> 8), 0, 0}));
@@ -354,6 +354,13 @@ TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 2500}, 3, true);
              PutU32(s, "Pagination.Version", 10);
+         },
+         false},
+        // Its pages were measured with the tabs of Doc books as missing glyphs.
+        {"the version before tabs were spaces",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             PutU32(s, "Pagination.Version", 11);
          },
          false},
         {"cursor that would add a page twice",

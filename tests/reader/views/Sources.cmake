@@ -2,6 +2,7 @@
 list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
   views/BookViewCommandsTest.cpp
+  views/BookViewDisplayTest.cpp
   views/BookViewFixture.cpp
   views/BookViewPaintTest.cpp
   views/BookViewReadingTest.cpp
