@@ -170,6 +170,13 @@ void Window::HideCursor()
         m_windowPeer->HideCursor();
 }
 
+void Window::GetFrameExtra(Size& extra)
+{
+    extra = Size(0, 0);
+    if (m_windowPeer)
+        m_windowPeer->GetFrameExtra(extra);
+}
+
 void Window::SetFullScreen(bool on)
 {
     if (on == m_fullScreen)

@@ -60,6 +60,10 @@ public:
     void PlaceOnScreen(int mode);
     void KeepOnScreen();
     void HideCursor();
+    // What the frame adds to the client size outside full screen (nothing without a
+    // peer): a client size that fits the work area less this keeps the whole window
+    // on screen.
+    void GetFrameExtra(Size& extra);
     bool IsFullScreen() const { return m_fullScreen; }
     // Switching on saves the bounds once; switching off brings the window back inside
     // the work area.

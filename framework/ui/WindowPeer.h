@@ -28,6 +28,9 @@ public:
     virtual void Place(int mode) = 0;
     virtual void KeepOnScreen() = 0;
     virtual void HideCursor() = 0;
+    // What the window's frame, caption and menu bar add to its client size; in full
+    // screen, what they will add again when it ends.
+    virtual void GetFrameExtra(Size& extra) = 0;
 };
 
 // A new hidden top-level peer for the window (not yet constructed: the peer only

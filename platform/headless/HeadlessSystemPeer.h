@@ -18,6 +18,11 @@ struct HeadlessRgb {
 struct HeadlessSystemState {
     int platformKind = 3;
     Rect workArea{0, 0, 1024, 738};
+    // The screen a full-screen window covers, and what a window's frame, caption and
+    // menu bar add to its client size outside full screen (as a sizable window with
+    // a menu bar has them on Windows).
+    Size screen{1024, 768};
+    Size frameExtra{8, 46};
     u32 tickCount = 0;
     u32 doubleClickTime = 500;
     int uiLanguage = 1;

@@ -9,6 +9,7 @@
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
 #include "platform/headless/HeadlessSurface.h"
+#include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 
 namespace {
@@ -18,12 +19,14 @@ constexpr int kDefaultLeft = 20;
 constexpr int kDefaultTop = 20;
 constexpr int kDefaultSide = 300;
 
+Size Screen() { return HeadlessSystem().screen; }
+
 Rect WorkArea()
 {
     Rect area;
     SystemServices::WorkArea(area);
     if (area.IsEmpty())
-        area = Rect(0, 0, HeadlessWindowPeer::kScreenWidth, HeadlessWindowPeer::kScreenHeight);
+        area = Rect(0, 0, Screen().width, Screen().height);
     return area;
 }
 
@@ -129,7 +132,7 @@ void HeadlessWindowPeer::RebuildBackBuffer()
 Graphics* HeadlessWindowPeer::BackBuffer()
 {
     if (!m_surface)
-        m_surface.reset(new HeadlessSurface(kScreenWidth, kScreenHeight, 0xFFFFFF));
+        m_surface.reset(new HeadlessSurface(Screen().width, Screen().height, 0xFFFFFF));
     if (m_backBuffer && (m_backBuffer->Width() != m_frame.width || m_backBuffer->Height() != m_frame.height)) {
         m_backBuffer.reset();
     }
@@ -182,7 +185,7 @@ void HeadlessWindowPeer::SetFullScreen(bool on)
     m_fullScreen = on;
     ++m_fullScreenSwitches;
     if (on) {
-        m_frame = Rect(0, 0, kScreenWidth, kScreenHeight);
+        m_frame = Rect(0, 0, Screen().width, Screen().height);
     } else {
         Rect restore;
         m_window->GetRestoreBounds(restore);
@@ -190,10 +193,23 @@ void HeadlessWindowPeer::SetFullScreen(bool on)
     }
 }
 
+void HeadlessWindowPeer::GetFrameExtra(Size& extra) { extra = HeadlessSystem().frameExtra; }
+
+Rect HeadlessWindowPeer::WindowRect() const
+{
+    Rect rect = m_frame;
+    if (!m_fullScreen) {
+        rect.width += HeadlessSystem().frameExtra.width;
+        rect.height += HeadlessSystem().frameExtra.height;
+    }
+    return rect;
+}
+
 void HeadlessWindowPeer::Place(int mode)
 {
-    int width = m_frame.width < 5 ? 300 : m_frame.width;
-    int height = m_frame.height < 5 ? 300 : m_frame.height;
+    const Rect outer = WindowRect();
+    int width = outer.width < 5 ? 300 : outer.width;
+    int height = outer.height < 5 ? 300 : outer.height;
     Rect work = WorkArea();
     Rect area = work;
     FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
@@ -210,30 +226,32 @@ void HeadlessWindowPeer::Place(int mode)
     }
     if (left < 0 || top < 0 || top >= work.height - 20 || left >= work.width - 20)
         return;
-    m_frame = Rect(left, top, width, height);
+    m_frame = Rect(left, top, width - (outer.width - m_frame.width), height - (outer.height - m_frame.height));
 }
 
 void HeadlessWindowPeer::KeepOnScreen()
 {
     Rect work = WorkArea();
-    Rect frame = m_frame;
+    Rect frame = WindowRect();
     long long right = static_cast<long long>(work.x) + work.width;
     long long bottom = static_cast<long long>(work.y) + work.height;
-    if (frame.width < right) {
+    // A window exactly as wide as the work area fits too: at its left edge.
+    if (frame.width <= right) {
         long long edge = static_cast<long long>(frame.x) + frame.width;
         if (edge > right)
             frame.x -= int(edge - right);
         if (frame.x < 0)
             frame.x = 0;
     }
-    if (frame.height < bottom) {
+    if (frame.height <= bottom) {
         long long edge = static_cast<long long>(frame.y) + frame.height;
         if (edge > bottom)
             frame.y -= int(edge - bottom);
         if (frame.y < 0)
             frame.y = 0;
     }
-    m_frame = frame;
+    m_frame.x = frame.x;
+    m_frame.y = frame.y;
 }
 
 HeadlessWindowPeer* HeadlessPeerOf(Window& window)

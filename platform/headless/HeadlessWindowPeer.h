@@ -3,8 +3,9 @@
 // the client size, a title, the minimized and full-screen states, placement inside
 // the work area of the headless system state, and the back buffer (a screen-sized
 // HeadlessSurface with a Graphics of the client size over it) that the window and
-// its framework-drawn panels paint into. A dialog disables its owner, or every main
-// window when it has none, while it shows.
+// its framework-drawn panels paint into. As on Windows, placement moves the whole
+// window: its client size and the frame extra of the headless system state. A
+// dialog disables its owner, or every main window when it has none, while it shows.
 
 #include <memory>
 
@@ -18,9 +19,6 @@ class Window;
 
 class HeadlessWindowPeer final : public HeadlessElement<WindowPeer> {
 public:
-    static constexpr int kScreenWidth = 1024;
-    static constexpr int kScreenHeight = 768;
-
     HeadlessWindowPeer(const WindowDescription& description, Window* window, Window* owner);
     ~HeadlessWindowPeer() override;
 
@@ -45,6 +43,7 @@ public:
     void Place(int mode) override;
     void KeepOnScreen() override;
     void HideCursor() override { m_cursorHidden = true; }
+    void GetFrameExtra(Size& extra) override;
 
     // The back buffer's drawing context, made on first use; null when out of memory.
     Graphics* BackBuffer();
@@ -68,6 +67,9 @@ protected:
     void FrameChanged() override;
 
 private:
+    // The whole window on screen: the frame, grown by the frame extra outside full
+    // screen.
+    Rect WindowRect() const;
     void RebuildBackBuffer();
     void Block(bool blocked);
 

@@ -661,13 +661,14 @@ void Win32WindowPeer::KeepOnScreen()
     long long y = rect.top;
     const long long right = static_cast<long long>(work.x) + work.width;
     const long long bottom = static_cast<long long>(work.y) + work.height;
-    if (width < right) {
+    // A window exactly as wide as the work area fits too: at its left edge.
+    if (width <= right) {
         if (x + width > right)
             x -= x + width - right;
         if (x < 0)
             x = 0;
     }
-    if (height < bottom) {
+    if (height <= bottom) {
         if (y + height > bottom)
             y -= y + height - bottom;
         if (y < 0)
@@ -675,6 +676,17 @@ void Win32WindowPeer::KeepOnScreen()
     }
     if (x != rect.left || y != rect.top)
         ::MoveWindow(m_nativeWindow, static_cast<int>(x), static_cast<int>(y), width, height, TRUE);
+}
+
+void Win32WindowPeer::GetFrameExtra(Size& extra)
+{
+    // In full screen the frame is gone; what it adds again afterwards was saved
+    // when full screen began.
+    int width = m_extraWidth;
+    int height = m_extraHeight;
+    if (!m_window || !m_window->IsFullScreen())
+        Extra(width, height);
+    extra = Size(width, height + ToolbarHeight());
 }
 
 void Win32WindowPeer::HideCursor()

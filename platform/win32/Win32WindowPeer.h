@@ -69,6 +69,7 @@ public:
     void Place(int mode) override;
     void KeepOnScreen() override;
     void HideCursor() override;
+    void GetFrameExtra(Size& extra) override;
 
     // The peer of a window, or null when it has another kind of peer or none.
     static Win32WindowPeer* Of(Window& window);

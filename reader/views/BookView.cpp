@@ -189,19 +189,13 @@ void BookView::RestoreReadingState()
 
     // A stored size can come from another screen, or from a damaged file: the page
     // never grows past what the work area shows nor shrinks below the view's minimum.
+    // A stored single page too wide for a spread keeps its width for one page again.
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
-    Rect work;
-    SystemServices::WorkArea(work);
     const bool two = IsTwoPageMode();
-    Size minimum;
-    TextPageView::GetMinimumSize(minimum);
-    minimum.width = (two ? minimum.width / 2 : minimum.width) - left - right;
-    minimum.height -= top + bottom;
-    Size maximum((two ? work.width / 2 : work.width) - left - right, work.height - top - bottom);
-    if (work.width <= 0 || work.height <= 0)
-        maximum = state.pageSize;
-    const Size page = ClampPageSize(state.pageSize, minimum, maximum);
+    const Size page = FitPage(state.pageSize, two, false);
+    const Size single = FitPage(state.pageSize, false, false);
+    m_unnarrowedPage = two && page.width < single.width ? single : Size();
     m_readingStateRestored = true;
 
     Size content(left + right + page.width, top + bottom + page.height);
@@ -654,6 +648,31 @@ bool BookView::IsFullScreen()
     return window && window->IsFullScreen();
 }
 
+Size BookView::FitPage(Size page, bool twoPages, bool fullScreen)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    GetMargins(top, left, bottom, right);
+    Size minimum;
+    TextPageView::GetMinimumSize(minimum);
+    minimum.width = (IsTwoPageMode() ? minimum.width / 2 : minimum.width) - left - right;
+    minimum.height -= top + bottom;
+    Window* window = GetWindow();
+    Size area;
+    if (fullScreen && window) {
+        window->GetSize(area);
+    } else {
+        Rect work;
+        SystemServices::WorkArea(work);
+        if (work.width <= 0 || work.height <= 0)
+            return ClampPageSize(page, minimum, page);
+        Size frame;
+        if (window)
+            window->GetFrameExtra(frame);
+        area = Size(work.width - frame.width, work.height - frame.height);
+    }
+    return ClampPageSize(page, minimum, LargestPageFor(area, Insets(top, left, bottom, right), twoPages));
+}
+
 void BookView::UpdateBatteryGauge() { m_gauge->SetActive(IsFullScreen() && SystemServices::HasBattery()); }
 
 int BookView::BookmarkOnPage(int n) const
@@ -705,9 +724,19 @@ void BookView::ApplyViewPreferences()
         GetMargins(top, left, bottom, right);
         Rect text;
         GetTextRect(text);
-        Size content(left + text.width + right, top + text.height + bottom);
-        if (two)
-            content.width *= 2;
+        // Each page keeps its size while the window fits the screen; otherwise the
+        // pages narrow, and one page gets back the width it had.
+        Size page(text.width, text.height);
+        if (!two && page.height == m_unnarrowedPage.height && page.width < m_unnarrowedPage.width)
+            page = m_unnarrowedPage;
+        Window* window = GetWindow();
+        const bool fullScreen = window && window->IsFullScreen();
+        const Size shown = FitPage(page, two, fullScreen);
+        const Size windowed = fullScreen ? FitPage(page, two, false) : shown;
+        m_unnarrowedPage = two && windowed.width < page.width ? page : Size();
+        const int pages = two ? 2 : 1;
+        const Size content(pages * (left + shown.width + right), top + shown.height + bottom);
+        const Size restored(pages * (left + windowed.width + right), top + windowed.height + bottom);
         SetTwoPageMode(two);
         // Before pagination reaches the reading position the page index is only a
         // guess: the spread follows it, the offset stays.
@@ -715,13 +744,12 @@ void BookView::ApplyViewPreferences()
             GoToPage(m_currentPage, ShowNow::Yes);
         else
             GoToOffset(m_currentOffset, ShowNow::Yes);
-        Window* window = GetWindow();
         if (m_readingStateRestored && window) {
             if (window->IsFullScreen()) {
                 Rect bounds;
                 window->GetRestoreBounds(bounds);
-                bounds.width = content.width;
-                bounds.height = content.height;
+                bounds.width = restored.width;
+                bounds.height = restored.height;
                 window->SetRestoreBounds(bounds);
                 SetVisible(false);
                 SetSize(content);

@@ -175,6 +175,10 @@ private:
     int NotesOverlapping(int page) const;
     bool IsReachable(u32 offset) const;
     bool IsFullScreen();
+    // The page brought within what the view can show: between the view's minimum
+    // and the largest page that fits the window's client area in full screen, or
+    // otherwise that keeps the whole window, frame and all, inside the work area.
+    Size FitPage(Size page, bool twoPages, bool fullScreen);
 
     std::unique_ptr<KeyedRecordFile> m_sidecar;
     std::unique_ptr<PaginationCache> m_pagination;
@@ -209,6 +213,10 @@ private:
     bool m_gripLoaded = false;
     bool m_gripDragging = false;
     Point m_gripOffset;
+    // The page before two pages were narrowed to fit the screen: back to one page,
+    // the page gets this size again unless it was resized meanwhile. Empty when
+    // the pages were not narrowed.
+    Size m_unnarrowedPage;
     // The page the contents or bookmark list was opened on, for its Cancel.
     int m_listDialogPage = 0;
     // The serial of the note the remove-note alert asks about.

@@ -18,13 +18,20 @@ Size DefaultPageSizeFor(const Rect& workArea, const Insets& margins, bool twoPag
     page.height = workArea.height * 9 / 10 - margins.top - margins.bottom;
     page.width = page.height * 3 / 4;
     if (twoPages) {
-        const int limit = workArea.width * 95 / 100 - 2 * (margins.left + margins.right);
+        // Each page of the spread has half the room, margins and all.
+        const int limit = workArea.width * 95 / 100 / 2 - (margins.left + margins.right);
         if (page.width > limit) {
             page.width = limit;
             page.height = page.width * 4 / 3;
         }
     }
     return page;
+}
+
+Size LargestPageFor(Size area, const Insets& margins, bool twoPages)
+{
+    return Size((twoPages ? area.width / 2 : area.width) - margins.left - margins.right,
+                area.height - margins.top - margins.bottom);
 }
 
 PageControlRects LayoutPageControls(Size view, const Insets& margins, bool twoPages, const PageControlSizes& sizes)

@@ -19,6 +19,10 @@ inline bool HasRightPage(int p, int pageCount) { return p + 1 <= pageCount - 1; 
 // the 3:4 shape) until both pages and their margins fit 95 % of its width.
 Size DefaultPageSizeFor(const Rect& workArea, const Insets& margins, bool twoPages);
 
+// The largest page whose view fits the area: one page with its margins, or in
+// two-page mode two of them side by side.
+Size LargestPageFor(Size area, const Insets& margins, bool twoPages);
+
 // The sizes the page controls ask for.
 struct PageControlSizes {
     Size slider{200, 11};

@@ -38,7 +38,7 @@ bool UiIsBlocked(Window& window)
 
 Size UiScreenSize()
 {
-    return Size(HeadlessWindowPeer::kScreenWidth, HeadlessWindowPeer::kScreenHeight);
+    return HeadlessSystem().screen;
 }
 
 int UiQuitRequests()

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/Color.h"
+#include "framework/SystemServices.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
@@ -38,6 +39,28 @@ TEST_F(WindowTest, FullScreenSavesTheBoundsOnceAndRestoresThem)
     EXPECT_EQ(now.width, 400);
     EXPECT_EQ(now.height, 300);
     EXPECT_FALSE(window->IsFullScreen());
+    delete window;
+}
+
+// A window whose frame makes it exactly as wide and as high as the work area fits
+// it: standing beyond the right and bottom edges it is moved back to the top-left
+// corner, whole.
+TEST_F(WindowTest, KeepOnScreenTakesBackAWindowAsLargeAsTheWorkArea)
+{
+    Window* window = new Window(kReader);
+    Size frame;
+    window->GetFrameExtra(frame);
+    EXPECT_GT(frame.width, 0) << "a window with a caption has a frame";
+    EXPECT_GT(frame.height, 0);
+    Rect work;
+    SystemServices::WorkArea(work);
+    ASSERT_GT(work.width, 0);
+    window->SetBounds(Rect(work.x + 60, work.y + 30, work.width - frame.width, work.height - frame.height));
+    window->KeepOnScreen();
+    Point at;
+    window->GetLocation(at);
+    EXPECT_EQ(at.x, work.x);
+    EXPECT_EQ(at.y, work.y);
     delete window;
 }
 

@@ -94,3 +94,115 @@ TEST_F(BookViewTest, APageTableOfTheVersionBeforeIsBuiltAgain)
     EXPECT_EQ(again.GetAnnotations().BookmarkCount(), 1);
     EXPECT_GE(again.BookmarkOnPage(5), 0);
 }
+
+namespace {
+
+// The whole window, frame included, lies in the work area.
+void ExpectInsideWorkArea(Window& window)
+{
+    Point at;
+    window.GetLocation(at);
+    Size client;
+    window.GetSize(client);
+    Size frame;
+    window.GetFrameExtra(frame);
+    const Rect& work = HeadlessSystem().workArea;
+    EXPECT_GE(at.x, work.x);
+    EXPECT_GE(at.y, work.y);
+    EXPECT_LE(at.x + client.width + frame.width, work.x + work.width);
+    EXPECT_LE(at.y + client.height + frame.height, work.y + work.height);
+}
+
+// Both pages of the spread, with their margins, lie in the view, and the view in
+// the window.
+void ExpectBothPagesWhole(BookView& view, Window& window)
+{
+    Rect text;
+    view.GetTextRect(text);
+    Rect bounds;
+    view.GetBounds(bounds);
+    Size client;
+    window.GetSize(client);
+    EXPECT_LE(2 * (text.width + 160), bounds.width);
+    EXPECT_GE(bounds.x, 0);
+    EXPECT_GE(bounds.y, 0);
+    EXPECT_LE(bounds.x + bounds.width, client.width);
+    EXPECT_LE(bounds.y + bounds.height, client.height);
+}
+
+void SetTwoPages(BookView& view, bool on)
+{
+    Settings::SetBool(String(u"TwoPages"), on);
+    view.HandleEvent(EventViewSettingsChanged, nullptr);
+}
+
+}  // namespace
+
+// On a 1280 x 1024 screen a page is 570 pixels wide: two of them and their margins
+// would not fit, so the spread narrows its pages until the window, frame and all,
+// fits the work area, and one page is 570 wide again. A book reopened with two
+// pages fits the same way.
+TEST_F(BookViewTest, TwoPagesNarrowUntilTheWindowFitsTheWorkArea)
+{
+    HeadlessSystem().screen = Size(1280, 1024);
+    HeadlessSystem().workArea = Rect(0, 0, 1280, 994);
+    const Size frame = HeadlessSystem().frameExtra;
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    Rect text;
+    v.GetTextRect(text);
+    const Size onePage(text.width, text.height);
+    ASSERT_EQ(onePage.width, 550);
+    ExpectInsideWorkArea(*window);
+
+    SetTwoPages(v, true);
+    v.GetTextRect(text);
+    EXPECT_EQ(text.width, (1280 - frame.width) / 2 - 160);
+    EXPECT_EQ(text.height, onePage.height);
+    ExpectInsideWorkArea(*window);
+    ExpectBothPagesWhole(v, *window);
+
+    SetTwoPages(v, false);
+    v.GetTextRect(text);
+    EXPECT_EQ(text.width, onePage.width);
+    EXPECT_EQ(text.height, onePage.height);
+    ExpectInsideWorkArea(*window);
+
+    // The one-page size is stored; a window opened with two pages narrows them.
+    CloseWindow();
+    Settings::SetBool(String(u"TwoPages"), true);
+    BookView& reopened = Open(book);
+    ExpectInsideWorkArea(*window);
+    ExpectBothPagesWhole(reopened, *window);
+    SetTwoPages(reopened, false);
+    reopened.GetTextRect(text);
+    EXPECT_EQ(text.width, onePage.width);
+}
+
+// In full screen the spread fits the screen, whether it is switched on before or
+// during full screen, and the window it returns to fits the work area.
+TEST_F(BookViewTest, FullScreenShowsBothPagesWhole)
+{
+    HeadlessSystem().screen = Size(1280, 1024);
+    HeadlessSystem().workArea = Rect(0, 0, 1280, 994);
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+
+    SetTwoPages(v, true);
+    Command(v, CmdFullScreen);
+    ASSERT_TRUE(window->IsFullScreen());
+    ExpectBothPagesWhole(v, *window);
+    Command(v, CmdFullScreen);
+    ExpectInsideWorkArea(*window);
+
+    SetTwoPages(v, false);
+    Command(v, CmdFullScreen);
+    ASSERT_TRUE(window->IsFullScreen());
+    SetTwoPages(v, true);
+    ExpectBothPagesWhole(v, *window);
+    Command(v, CmdFullScreen);
+    ASSERT_FALSE(window->IsFullScreen());
+    ExpectInsideWorkArea(*window);
+    ExpectBothPagesWhole(v, *window);
+}

@@ -6,6 +6,7 @@
 #include "framework/Settings.h"
 #include "platform/headless/HeadlessDialogPeers.h"
 #include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "book/layout/PaginationCache.h"
 #include "reader/ReaderEvents.h"
@@ -71,6 +72,10 @@ bool ReaderStandIn::HandleEvent(EventType type, Event* payload)
 void BookViewTest::SetUp()
 {
     ReaderViewTest::SetUp();
+    // A screen wide enough for a spread of two pages of the default size, so that
+    // switching to two pages keeps the page table.
+    HeadlessSystem().screen = Size(1280, 768);
+    HeadlessSystem().workArea = Rect(0, 0, 1280, 738);
     HeadlessResetDialogs();
     SetBookViewServices(BookViewServices());
     CreateLocalStringManager();

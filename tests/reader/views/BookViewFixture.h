@@ -1,9 +1,9 @@
 #pragma once
 // What the book view tests share: a fresh reader world per test (scratch file
 // root with the "Book Data" folder, a stand-in application, settings, UI strings,
-// themes and pens on headless peers), books written by the book writer under
-// C:\Books, and a reader window of the real window's shape that owns one book
-// view. The pagination clock of each view advances 10 ms per reading, so a 50 ms
+// themes and pens on headless peers, a work area of 1280 x 738), books written by
+// the book writer under C:\Books, and a reader window of the real window's shape
+// that owns one book view. The pagination clock of each view advances 10 ms per reading, so a 50 ms
 // slice lays out 4 pages and a 150 ms slice 14.
 
 #include <gtest/gtest.h>

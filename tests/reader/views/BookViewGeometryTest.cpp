@@ -46,17 +46,24 @@ TEST(BookViewGeometryTest, DefaultPageSizeFitsTheWorkArea)
         Size page;
     } cases[] = {
         {"one page", Rect(0, 0, 1024, 738), false, Size(378, 504)},
-        // The two-page limit, 972 - 320 = 652, is not reached.
-        {"two pages under the limit", Rect(0, 0, 1024, 738), true, Size(378, 504)},
-        // 500 * 95 / 100 - 320 = 155: the width is cut and the height follows at 4:3.
-        {"two pages on a narrow screen", Rect(0, 0, 500, 738), true, Size(155, 206)},
+        // Each page of the spread may take 972 / 2 - 160 = 326 pixels: the width is
+        // cut and the height follows at 4:3.
+        {"two pages", Rect(0, 0, 1024, 738), true, Size(326, 434)},
+        {"two pages on a narrow screen", Rect(0, 0, 500, 738), true, Size(77, 102)},
         {"the narrow screen with one page", Rect(0, 0, 500, 738), false, Size(378, 504)},
         {"a tall screen", Rect(0, 40, 1600, 1160), false, Size(663, 884)},
+        {"a 1280 x 1024 screen with one page", Rect(0, 0, 1280, 1024), false, Size(570, 761)},
+        {"a 1280 x 1024 screen with two pages", Rect(0, 0, 1280, 1024), true, Size(448, 597)},
+        // The limit, 3000 / 2 - 160, is not reached.
+        {"two pages on a wide screen", Rect(0, 0, 3200, 1024), true, Size(570, 761)},
     };
     for (const Case& c : cases) {
         const Size page = DefaultPageSizeFor(c.workArea, margins, c.twoPages);
         EXPECT_EQ(page.width, c.page.width) << c.name;
         EXPECT_EQ(page.height, c.page.height) << c.name;
+        if (c.twoPages) {
+            EXPECT_LE(2 * (page.width + margins.left + margins.right), c.workArea.width * 95 / 100) << c.name;
+        }
     }
 }
 

@@ -297,7 +297,8 @@ TEST_F(BookViewTest, HeaderTexts)
     EXPECT_EQ(Header(v.RightHeader(), HeaderStrip::kRight), u"Page 5");
 }
 
-// Stored page sizes are kept inside the work area and above the view's minimum;
+// Stored page sizes are kept inside the work area (with the window's frame) and
+// above the view's minimum;
 // an older sidecar's window width of 760 gives a 600-pixel page.
 TEST_F(BookViewTest, StoredPageSizesAreBounded)
 {
@@ -312,7 +313,7 @@ TEST_F(BookViewTest, StoredPageSizesAreBounded)
     } cases[] = {
         {"as stored", "ReaderPageWidth", 400, 500, 400, 500},
         {"older window width", "ReaderWidth", 760, 500, 600, 500},
-        {"larger than the work area", "ReaderPageWidth", 50000, 90000, 1024 - 160, 738 - 160},
+        {"larger than the work area", "ReaderPageWidth", 50000, 90000, 1280 - 8 - 160, 738 - 46 - 160},
         {"negative", "ReaderPageWidth", -5, -70000, 158, 148},
     };
     for (const Case& c : cases) {
