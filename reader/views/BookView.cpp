@@ -984,7 +984,9 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         ApplyTheme();
         RefreshPageControls();
         Repaginate();
-        UpdateNow();
+        // The pages were drawn as the new text format was set, before the page
+        // controls took the theme's colours: all is drawn again.
+        Redraw(nullptr, Now::Yes);
         return true;
     case EventPenColorsChanged:
         Redraw(nullptr, Now::No);

@@ -22,6 +22,12 @@
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewServices.h"
+#include "reader/views/HeaderStrip.h"
+#include "reader/views/ImageButton.h"
+#include "reader/views/NoteCountButton.h"
+#include "reader/views/PageSlider.h"
+#include "themes/ThemeManager.h"
 #include "tests/reader/views/BookViewFixture.h"
 #include "tools/bookwriter/ProseText.h"
 
@@ -205,4 +211,55 @@ TEST_F(BookViewTest, FullScreenShowsBothPagesWhole)
     ASSERT_FALSE(window->IsFullScreen());
     ExpectInsideWorkArea(*window);
     ExpectBothPagesWhole(v, *window);
+}
+
+namespace {
+
+// Pixels of the rectangle of the view (at the window's origin) where the window's
+// back buffer differs from a fresh paint of the view.
+int StaleOnScreen(BookView& view, Window& window, const Rect& r)
+{
+    HeadlessWindowPeer* peer = HeadlessPeerOf(window);
+    HeadlessSurface* screen = peer ? peer->BackBufferSurface() : nullptr;
+    if (!screen)
+        return -1;
+    std::unique_ptr<Graphics> fresh = PaintView(view);
+    int stale = 0;
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        for (int x = r.x; x < r.x + r.width; ++x)
+            stale += screen->At(x, y) != PixelAt(*fresh, x, y);
+    }
+    return stale;
+}
+
+}  // namespace
+
+// Applying a theme repaints the page controls with it at once, not at the next
+// page turn: on a dark theme the old dark text would hardly show.
+TEST_F(BookViewTest, ANewThemeReachesThePageControlsAtOnce)
+{
+    ThemeManager::SetCurrentTheme(String(u"Plain"));
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    window->SetTitle(String(u"A Long Evening"));
+    PaginateAll();
+    v.GoToPage(4, BookView::ShowNow::Yes);
+    Command(v, CmdToggleBookmark);
+    v.AddHighlight(v.CurrentOffset() + 10, v.CurrentOffset() + 40, 0, false);
+    ASSERT_EQ(StaleOnScreen(v, *window, Rect(0, 0, 538, 664)), 0);
+
+    ThemeManager::SetCurrentTheme(String(u"Inverse"));
+    v.HandleEvent(EventThemeChanged, nullptr);
+    const struct {
+        const char* name;
+        Rect bounds;
+    } controls[] = {
+        {"slider", v.Slider().GetBounds()},
+        {"header", v.LeftHeader().GetBounds()},
+        {"bookmark", v.LeftBookmarkButton().GetBounds()},
+        {"note count", v.LeftNoteButton().GetBounds()},
+        {"back", v.BackButton().GetBounds()},
+    };
+    for (const auto& c : controls)
+        EXPECT_EQ(StaleOnScreen(v, *window, c.bounds), 0) << c.name;
 }
