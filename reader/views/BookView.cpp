@@ -918,6 +918,8 @@ void BookView::FindNext()
             m_findStart = m_findEnd = 0;
             m_findFresh = true;
             SetFindRange(kNoOffset, kNoOffset);
+            // The previous match must not stay on the page as if it had been found.
+            Redraw(nullptr, Now::Yes);
             SystemServices::Beep();
         }
     }

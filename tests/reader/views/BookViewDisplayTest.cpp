@@ -263,3 +263,38 @@ TEST_F(BookViewTest, ANewThemeReachesThePageControlsAtOnce)
     for (const auto& c : controls)
         EXPECT_EQ(StaleOnScreen(v, *window, c.bounds), 0) << c.name;
 }
+
+// A search that finds nothing takes the previous match off the page at once; the
+// beep alone would leave the reader looking at the old match.
+TEST_F(BookViewTest, AFailedSearchTakesTheOldMatchOffThePage)
+{
+    ThemeManager::SetCurrentTheme(String(u"Plain"));
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    String request;
+    BookViewServices services;
+    services.find = [](Component&, Window*) { return true; };
+    services.findRequest = [&](Event*, String& text, FindRequest&) {
+        text.Assign(request);
+        return true;
+    };
+    SetBookViewServices(services);
+    auto find = [&](const std::string& what) {
+        request.Assign(String(what.c_str(), kCodePageHandheld));
+        DialogResultEvent ok(CmdOk, nullptr);
+        v.HandleEvent(EventFindResult, &ok);
+    };
+    find(prose.substr(0, 12));
+    ASSERT_EQ(v.FindStart(), 0);
+    Rect text;
+    v.GetTextRect(text);
+    std::unique_ptr<Graphics> boxed = PaintView(v);
+
+    const int beeps = HeadlessSystem().beeps;
+    find("no such words anywhere");
+    EXPECT_EQ(HeadlessSystem().beeps, beeps + 1);
+    std::unique_ptr<Graphics> plain = PaintView(v);
+    ASSERT_GT(DifferingPixels(*boxed, text, *plain), 0) << "the match is drawn no more";
+    EXPECT_EQ(StaleOnScreen(v, *window, text), 0);
+}
