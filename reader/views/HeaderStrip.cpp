@@ -5,6 +5,7 @@
 #include "framework/SystemServices.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/graphics/Region.h"
 #include "reader/views/PageControl.h"
 
 namespace {
@@ -12,6 +13,16 @@ namespace {
 // Fewer characters than this are not worth showing shortened.
 constexpr int kShortestShortened = 8;
 const UniChar kEllipsis[] = u"...";
+
+// The part of the rectangle inside the bounds; no wider or higher than 0.
+Rect Within(const Rect& r, const Rect& bounds)
+{
+    const int left = std::max(r.x, bounds.x);
+    const int top = std::max(r.y, bounds.y);
+    const int right = std::min(r.x + r.width, bounds.x + bounds.width);
+    const int bottom = std::min(r.y + r.height, bounds.y + bounds.height);
+    return Rect(left, top, std::max(right - left, 0), std::max(bottom - top, 0));
+}
 
 }  // namespace
 
@@ -102,19 +113,24 @@ void HeaderStrip::Paint(Graphics& g)
     if (m_font)
         g.SetFont(m_font);
     const int a = g.Ascent() + g.Descent();
-    const int t = (bh - a) / 3;
+    // A font taller than the strip starts at its top and is cut at its bottom.
+    const int t = std::max((bh - a) / 3, 0);
     const int pad = g.CharWidth(u'x') / 2;
+    const int room = bw - 2 * pad;
 
     String left(m_texts[kLeft]);
     String right(m_texts[kRight]);
-    const String& centre = m_texts[kCentre];
-    const int centreWidth = g.TextWidth(centre);
+    String centre(m_texts[kCentre]);
+    int centreWidth = g.TextWidth(centre);
+    if (centreWidth > room) {
+        Shorten(g, centre, std::max(room, 1));
+        centreWidth = g.TextWidth(centre);
+    }
     m_rects[kCentre] = Rect(bx + (bw - centreWidth) / 2, by + t, centreWidth, a);
 
     int leftWidth = g.TextWidth(left);
     int rightWidth = g.TextWidth(right);
     if (bw < rightWidth + 2 * pad + leftWidth) {
-        const int room = bw - 2 * pad;
         if (m_shortenLeftFirst) {
             Shorten(g, left, std::max(room - rightWidth, 1));
             leftWidth = g.TextWidth(left);
@@ -123,12 +139,28 @@ void HeaderStrip::Paint(Graphics& g)
             rightWidth = g.TextWidth(right);
         }
     }
+    // At large font sizes the other text may not fit even alone: it is shortened
+    // too rather than run over the strip's edge.
+    if (bw < rightWidth + 2 * pad + leftWidth) {
+        if (m_shortenLeftFirst) {
+            Shorten(g, right, std::max(room - leftWidth, 1));
+            rightWidth = g.TextWidth(right);
+        } else {
+            Shorten(g, left, std::max(room - rightWidth, 1));
+            leftWidth = g.TextWidth(left);
+        }
+    }
     m_rects[kLeft] = Rect(bx + pad, by + t, leftWidth, a);
     m_rects[kRight] = Rect(bx + bw - rightWidth - pad, by + t, rightWidth, a);
+    for (Rect& rect : m_rects)
+        rect = Within(rect, m_bounds);
 
-    const int ruleY = by + t + a + 2;
+    const int ruleY = by + std::min(t + a + 2, bh - 1);
     g.DrawLine(bx, ruleY, bx + bw - 1, ruleY);
 
+    Region clip;
+    g.GetClip(clip);
+    g.ClipToRect(m_bounds);
     const int ascent = g.Ascent();
     const String* texts[3] = {&left, &right, &centre};
     for (int part = kLeft; part <= kCentre; ++part) {
@@ -139,8 +171,9 @@ void HeaderStrip::Paint(Graphics& g)
             g.SetColor(m_textColor);
         }
         if (!texts[part]->IsEmpty())
-            g.DrawText(*texts[part], Point(rect.x, rect.y + ascent));
+            g.DrawText(*texts[part], Point(rect.x, by + t + ascent));
     }
+    g.SetClip(clip);
 }
 
 HeaderStrip::Part HeaderStrip::HitPart(const Point& point) const

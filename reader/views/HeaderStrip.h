@@ -4,7 +4,9 @@
 // each of which may fire a command when clicked. A page control (PageControl.h):
 // the view adds it to its handler chain, lays it out and paints it. When left and
 // right do not fit side by side the left one is shortened with "...", or left out
-// when fewer than eight characters of it would fit.
+// when fewer than eight characters of it would fit; then, when they still do not
+// fit, the right one, and a centre text too wide likewise. Nothing is drawn
+// outside the strip, even in a font taller than it.
 
 #include "foundation/Color.h"
 #include "foundation/String.h"

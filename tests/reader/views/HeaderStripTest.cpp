@@ -1,5 +1,7 @@
 #include "reader/views/HeaderStrip.h"
 
+#include "framework/graphics/Font.h"
+#include "framework/graphics/FontCache.h"
 #include "reader/ReaderCommands.h"
 #include "tests/reader/views/PageControlFixture.h"
 
@@ -107,6 +109,77 @@ TEST_F(HeaderStripTest, ALeftTextThatDoesNotFitIsShortenedOrDropped)
         EXPECT_EQ(l.width, pg.TextWidth(expected));
         EXPECT_LE(l.x + l.width, strip->PartRect(HeaderStrip::kRight).x);
     }
+}
+
+// At large font sizes the texts stay inside the strip: whatever of left and right
+// does not fit is shortened with "..." (the left one first) or left out, so is a
+// centre text too wide, and a font taller than the strip is cut at its edges.
+TEST_F(HeaderStripTest, TextsOfLargeFontsStayInsideTheStrip)
+{
+    FontCache::Create();
+    const String pageNumber(u"Page 4");
+    const String title(u"The Remarkable History of a Long Evening at Sea");
+    const String waiting(u"Waiting for Page...");
+    struct Case {
+        const char* name;
+        int fontSize;
+        Rect bounds;
+        const String* left;
+        const String* centre;
+        const String* right;
+        bool rightShortened;  // shows the start of the right text and "..."
+    } cases[] = {
+        {"a title wider than the strip", 36, Rect(50, 20, 378, 80), &pageNumber, nullptr, &title, true},
+        {"a font taller than the strip", 96, Rect(50, 20, 378, 80), &pageNumber, nullptr, &pageNumber, false},
+        {"a waiting text wider than the strip", 36, Rect(50, 20, 150, 80), nullptr, &waiting, nullptr, false},
+        {"a page number too wide to shorten", 36, Rect(50, 20, 100, 80), nullptr, nullptr, &pageNumber, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Font* font = FontCache::Get(String(u"Geneva"), c.fontSize, kFontItalic, 1);
+        ASSERT_NE(font, nullptr);
+        strip->SetFont(font);
+        font->Release();
+        strip->SetLeft(c.left, 0);
+        strip->SetCentre(c.centre, 0);
+        strip->SetRight(c.right, CmdGoToPage);
+        strip->SetBounds(c.bounds.x, c.bounds.y, c.bounds.width, c.bounds.height);
+        auto painted = PaintOnto(500, 200, [&](Graphics& g) { strip->Paint(g); });
+        int outside = 0;
+        int inside = 0;
+        for (int y = 0; y < 200; ++y) {
+            for (int x = 0; x < 500; ++x) {
+                const bool ink = painted->At(x, y) != 0xFFFFFFu;
+                (c.bounds.Contains(Point(x, y)) ? inside : outside) += ink;
+            }
+        }
+        EXPECT_EQ(outside, 0) << "drawn outside the strip";
+        EXPECT_GT(inside, 0);
+        for (HeaderStrip::Part part : {HeaderStrip::kLeft, HeaderStrip::kRight, HeaderStrip::kCentre}) {
+            const Rect& r = strip->PartRect(part);
+            if (r.width <= 0)
+                continue;
+            EXPECT_GE(r.x, c.bounds.x) << part;
+            EXPECT_GE(r.y, c.bounds.y) << part;
+            EXPECT_LE(r.x + r.width, c.bounds.x + c.bounds.width) << part;
+            EXPECT_LE(r.y + r.height, c.bounds.y + c.bounds.height) << part;
+        }
+        if (c.rightShortened) {
+            Graphics& g = painted->graphics;
+            g.SetFont(font);
+            const int shown = strip->PartRect(HeaderStrip::kRight).width;
+            bool found = false;
+            for (u32 k = 8; k < c.right->Length() && !found; ++k) {
+                String head;
+                c.right->Substring(head, 0, k - 3);
+                head.AppendWide(u"...");
+                found = g.TextWidth(head) == shown;
+            }
+            EXPECT_TRUE(found) << "the start of the text and \"...\", " << shown << " pixels";
+        }
+    }
+    strip->SetFont(nullptr);
+    FontCache::Destroy();
 }
 
 TEST_F(HeaderStripTest, AClickPostsTheTextsCommandWhenReleasedOnIt)
