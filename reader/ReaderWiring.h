@@ -1,7 +1,7 @@
 #pragma once
 // Everything the program installs at start for its parts to find one another:
-// the windows and dialogs the views open, the reference look-up and the decoding
-// of book pictures. The program and its tests make the same object, so a test
+// the windows and dialogs the views open, the reference look-up, the decoding
+// of book pictures and the names the book layer gives footnotes and sidebars. The program and its tests make the same object, so a test
 // runs against the wiring the program runs with; a test that wants a stand-in
 // replaces a slot after this has filled it.
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "book/formats/BookLink.h"
 #include "framework/Event.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderViews.h"
@@ -58,6 +59,33 @@ TEST_F(ReaderAppTest, FirstStartWritesTheDefaultsAndOpensTheIntroductionBook)
     EXPECT_TRUE(Alerts().empty());
     Exit();
     EXPECT_EQ(program.App(), nullptr);
+}
+
+TEST_F(ReaderAppTest, TheBookLayerNamesFootnotesAndSidebarsInTheUsersLanguageWhileTheProgramRuns)
+{
+    const struct {
+        const char16_t* language;
+        const char16_t* footnote;
+        const char16_t* sidebar;
+    } cases[] = {
+        {u"en", u"Footnote", u"Sidebar"},
+        {u"fr", u"Note de bas de page", u"Encadr\u00e9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.language));
+        StoreString(u"LocalStringManager.PreferredLanguage", c.language);
+        Restart();
+        String footnote, sidebar;
+        BookUiString(kUiStringFootnote, "?", footnote);
+        BookUiString(kUiStringSidebar, "?", sidebar);
+        EXPECT_EQ(Text(footnote), c.footnote);
+        EXPECT_EQ(Text(sidebar), c.sidebar);
+        Exit();
+    }
+    // The lookup goes with the program that installed it.
+    String after;
+    BookUiString(kUiStringFootnote, "fallback", after);
+    EXPECT_EQ(Text(after), u"fallback");
 }
 
 TEST_F(ReaderAppTest, ExistingSettingsAreKeptAtStart)
