@@ -38,6 +38,7 @@
 #include "reader/views/ImageButton.h"
 #include "reader/views/NoteCountButton.h"
 #include "reader/views/NotesExport.h"
+#include "reader/views/PageRenderer.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "reader/views/ReadingState.h"
@@ -186,6 +187,10 @@ void BookView::RestoreReadingState()
     m_currentPage = state.currentPage;
     m_currentOffset = state.currentOffset;
     m_storedOffset = state.currentOffset;
+    // A place past the text (a damaged sidecar, or one saved while the place was
+    // lost) would open the book at its end: the stored page's start stands in.
+    if (!IsTextOffset(m_currentOffset))
+        m_currentOffset = m_currentPage < PageCount() ? PageStartOf(m_currentPage) : 0;
 
     // A stored size can come from another screen, or from a damaged file: the page
     // never grows past what the work area shows nor shrinks below the view's minimum.
@@ -345,6 +350,19 @@ bool BookView::IsReachable(u32 offset) const
 
 bool BookView::IsReadingPositionReachable() const { return IsReachable(m_currentOffset); }
 
+bool BookView::IsTextOffset(u32 offset) const { return offset == 0 || offset < GetBook().TextLength(); }
+
+void BookView::KeepScrolledPlace()
+{
+    if (!IsAutoScrolling())
+        return;
+    const u32 top = Renderer1().CurrentBuffer().startOffset;
+    if (!IsTextOffset(top) || top == PageStartOf(m_currentPage))
+        return;
+    m_currentOffset = top;
+    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(top)), PageCount(), IsTwoPageMode());
+}
+
 void BookView::Show(ShowNow show)
 {
     if (show == ShowNow::Yes)
@@ -384,6 +402,11 @@ void BookView::GoToPage(int n, ShowNow show)
 
 void BookView::GoToOffset(u32 offset, ShowNow show)
 {
+    // No place (the start of a blank page, which is what a scroll stopped while the
+    // pages wait answers) or one past the text (book or sidecar data) never
+    // replaces the reader's: the view goes back to where the reader is.
+    if (!IsTextOffset(offset))
+        offset = m_currentOffset;
     if (IsReachable(offset)) {
         GoToPage(int(m_pagination->PageForOffset(offset)), show);
         return;
@@ -446,6 +469,7 @@ void BookView::SetPaginationClock(std::function<u32()> clock) { m_pagination->Se
 void BookView::Repaginate()
 {
     StopTimer(EventPaginateStep);
+    KeepScrolledPlace();
     const String face = ThemeManager::GetDefaultFontName();
     const int size = ThemeManager::GetDefaultFontSize();
     m_pagination->SetFonts(face, u16(size), face, u16(size * 3 / 2), ThemeManager::GetDefaultFontSmoothing());
@@ -737,6 +761,7 @@ void BookView::ApplyViewPreferences()
         const int pages = two ? 2 : 1;
         const Size content(pages * (left + shown.width + right), top + shown.height + bottom);
         const Size restored(pages * (left + windowed.width + right), top + windowed.height + bottom);
+        KeepScrolledPlace();
         SetTwoPageMode(two);
         // Before pagination reaches the reading position the page index is only a
         // guess: the spread follows it, the offset stays.

@@ -174,6 +174,11 @@ private:
     u32 PageStartOf(int n) const;
     int NotesOverlapping(int page) const;
     bool IsReachable(u32 offset) const;
+    // Whether the offset is a place in the text (0 also in an empty book).
+    bool IsTextOffset(u32 offset) const;
+    // While the text scrolls, the page at the top of the view is where the reader
+    // is: it becomes the reading position before anything goes to a page again.
+    void KeepScrolledPlace();
     bool IsFullScreen();
     // The page brought within what the view can show: between the view's minimum
     // and the largest page that fits the window's client area in full screen, or

@@ -18,7 +18,9 @@
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "book/formats/BookLink.h"
 #include "reader/views/BookViewEvents.h"
+#include "reader/views/ReadingEvents.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/PageRenderer.h"
 #include "tests/reader/views/BookViewFixture.h"
@@ -159,6 +161,85 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     PaginateAll();
     EXPECT_EQ(v.CurrentPage(), -1) << "the first spread";
     EXPECT_EQ(v.CurrentOffset(), 0u);
+}
+
+// Offsets from book and sidecar data can lie past the text; the blank page while
+// pagination waits has none. Neither becomes the reading position, which would
+// open the book at its end next time.
+TEST_F(BookViewTest, PlacesOutsideTheTextNeverBecomeTheReadingPosition)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    const u32 length = v.GetBook().TextLength();
+    v.GoToPage(12, BookView::ShowNow::Yes);
+    const u32 twelve = v.CurrentOffset();
+    struct Case {
+        const char* name;
+        EventType type;
+        u32 offset;
+    };
+    const Case cases[] = {
+        {"a link to no place", EventLinkActivated, kNoOffset},
+        {"a link past the text", EventLinkActivated, length + 100},
+        {"a list entry past the text", EventListItemChosen, length},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.type == EventLinkActivated) {
+            BookLink* link = new BookLink();
+            link->target = c.offset;
+            LinkActivatedEvent event(link);
+            v.HandleEvent(c.type, &event);
+            delete link;
+        } else {
+            TextOffsetEvent event(c.offset);
+            v.HandleEvent(c.type, &event);
+        }
+        EXPECT_EQ(v.CurrentPage(), 12);
+        EXPECT_EQ(v.CurrentOffset(), twelve);
+    }
+
+    // While the pages wait the exact place is kept.
+    ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
+    v.HandleEvent(EventThemeChanged, nullptr);
+    v.GoToOffset(30001, BookView::ShowNow::Yes);
+    ASSERT_FALSE(v.IsReadingPositionReachable());
+    v.GoToOffset(kNoOffset, BookView::ShowNow::Yes);
+    EXPECT_EQ(v.CurrentOffset(), 30001u);
+    CloseWindow();
+
+    // A sidecar that holds a place past the text opens on its stored page.
+    struct Stored {
+        const char* name;
+        int page;
+        u32 offset;
+        bool completeTable;
+    };
+    const Stored stored[] = {
+        {"no place, no pages", 31, kNoOffset, false},
+        {"past the text, no pages", 31, length, false},
+        {"no place, complete pages", 5, kNoOffset, true},
+    };
+    for (const Stored& s : stored) {
+        SCOPED_TRACE(s.name);
+        {
+            std::unique_ptr<KeyedRecordFile> sidecar(OpenSidecarDatabase(book));
+            ASSERT_NE(sidecar, nullptr);
+            if (!s.completeTable)
+                sidecar->Remove(String(u"Pagination.Version"));
+            PutInt(*sidecar, "CurrentPage", s.page);
+            PutInt(*sidecar, "CurrentOffset", int(s.offset));
+        }
+        BookView& reopened = Open(book);
+        ASSERT_EQ(reopened.GetPagination().IsComplete(), s.completeTable);
+        const u32 expected = s.completeTable ? reopened.GetPagination().PageStart(u32(s.page)) : 0;
+        EXPECT_EQ(reopened.CurrentOffset(), expected);
+        PaginateAll();
+        EXPECT_EQ(reopened.CurrentOffset(), expected);
+        EXPECT_EQ(reopened.CurrentPage(), s.completeTable ? s.page : 0);
+        CloseWindow();
+    }
 }
 
 // A session that changes nothing writes back the very bytes it read: reading

@@ -16,6 +16,7 @@ list(APPEND READER_TEST_SOURCES
   views/ReadingInputHandlersTest.cpp
   views/AutoScrollTest.cpp
   views/BookViewLookAheadTest.cpp
+  views/BookViewAutoScrollTest.cpp
   views/BatteryGaugeTest.cpp
   views/HeaderStripTest.cpp
   views/ImageButtonTest.cpp

@@ -1,0 +1,141 @@
+// Auto scroll through the book view: where the reader is when it stops (also when
+// the page table is rebuilt under it), which page scrolls in after the spread
+// view, and which keys stop it.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "book/layout/PaginationCache.h"
+#include "foundation/KeyedRecordFile.h"
+#include "framework/Event.h"
+#include "framework/Settings.h"
+#include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessUiState.h"
+#include "reader/ReaderCommands.h"
+#include "reader/ReaderEvents.h"
+#include "reader/Sidecar.h"
+#include "reader/views/AutoScrollSettings.h"
+#include "reader/views/PageRenderer.h"
+#include "tests/reader/views/BookViewFixture.h"
+#include "themes/ThemeManager.h"
+
+namespace {
+
+constexpr int kTick = 1000;  // one page a tick with the settings below
+// The usual speed: two pixels a tick, so a tick comes before the next slice of
+// pagination does.
+constexpr int kSlowDuration = 30000;
+
+void Command(BookView& view, int id)
+{
+    CommandEvent command(id);
+    view.HandleEvent(EventCommand, &command);
+}
+
+void PutInt(KeyedRecordFile& sidecar, const char* key, int value)
+{
+    const u32 v = u32(value);
+    const u8 b[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
+    sidecar.SetBytes(String(key, kCodePageHandheld), b, 4);
+}
+
+class BookViewAutoScrollTest : public BookViewTest {
+protected:
+    void SetUp() override
+    {
+        BookViewTest::SetUp();
+        SetAutoScrollSettings(kTick, kScrollByPage);
+    }
+
+    // Ticks the clock (auto scroll and pagination alike) and delivers what the
+    // ticks posted, such as the stop a blank page asks for.
+    void Run(u32 milliseconds)
+    {
+        HeadlessAdvanceTime(milliseconds);
+        Pump();
+    }
+};
+
+// The page table can lose the reading position under a scrolling view: the pages
+// go blank until pagination reaches it again, and a blank page has no start. What
+// stops the scroll then must not take that for the reader's place, or the view
+// ends on the book's last page and the book reopens there.
+TEST_F(BookViewAutoScrollTest, TheReadingPlaceOutlivesAScrollOverBlankPages)
+{
+    const File book = WriteProseBook();
+    struct Case {
+        const char* name;
+        // The reading position before the change: restored from the sidecar (not
+        // reachable at once), or a page turned to with a complete table.
+        bool restored;
+        std::function<void(BookView&)> change;
+    };
+    const Case cases[] = {
+        {"auto scroll asked for while the page waits", true,
+         [](BookView& v) {
+             SetAutoScrollSettings(kSlowDuration, kScrollByTwoPixels);
+             Command(v, CmdToggleAutoScroll);
+         }},
+        {"the window shrinks while scrolling", false,
+         [this](BookView&) {
+             Size size;
+             window->GetSize(size);
+             window->SetSize(Size(size.width - 40, size.height - 30));
+         }},
+        {"the font grows while scrolling", false,
+         [](BookView& v) {
+             ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 3);
+             v.HandleEvent(EventThemeChanged, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThemeManager::SetDefaultFontSize(12);
+        SetAutoScrollSettings(kTick, kScrollByPage);
+        u32 place = 30001;
+        if (c.restored) {
+            std::unique_ptr<KeyedRecordFile> sidecar(OpenSidecarDatabase(book));
+            ASSERT_NE(sidecar, nullptr);
+            PutInt(*sidecar, "CurrentPage", 31);
+            PutInt(*sidecar, "CurrentOffset", int(place));
+        }
+        BookView* v = &Open(book);
+        if (!c.restored) {
+            PaginateAll();
+            v->GoToPage(20, BookView::ShowNow::Yes);
+            CloseWindow();
+            v = &Open(book);
+            ASSERT_TRUE(v->GetPagination().IsComplete());
+            Command(*v, CmdToggleAutoScroll);
+            ASSERT_TRUE(v->IsAutoScrolling());
+            Run(2 * kTick);
+            // Two pages on from where the scroll began: the reader is here now.
+            place = v->Renderer1().CurrentBuffer().startOffset;
+            ASSERT_GT(place, v->CurrentOffset());
+            SetAutoScrollSettings(kSlowDuration, kScrollByTwoPixels);
+            v->SetPageDuration(kSlowDuration);
+        }
+        c.change(*v);
+        ASSERT_FALSE(v->IsReadingPositionReachable()) << "the pages wait";
+        Run(150);
+        if (v->IsAutoScrolling())
+            Command(*v, CmdToggleAutoScroll);
+        EXPECT_EQ(v->CurrentOffset(), place) << "while waiting";
+        PaginateAll();
+        Pump();
+        EXPECT_EQ(v->CurrentOffset(), place);
+        const int page = int(v->GetPagination().PageForOffset(place));
+        EXPECT_EQ(v->CurrentPage(), page);
+        EXPECT_LT(page + 1, v->PageCount()) << "not the book's last page";
+
+        CloseWindow();
+        BookView& reopened = Open(book);
+        EXPECT_EQ(reopened.CurrentOffset(), place) << "as saved";
+        EXPECT_EQ(reopened.CurrentPage(), page);
+        CloseWindow();
+    }
+}
+
+}  // namespace
