@@ -133,6 +133,29 @@ void PageRenderer::LayOutBuffer(int index, bool draw)
     buffer.valid = true;
 }
 
+void PageRenderer::LayOutCurrent()
+{
+    PageBuffer& current = m_buffers[m_current];
+    if (current.valid)
+        return;
+    const PageBuffer& other = m_buffers[Other()];
+    if (m_lookAhead && other.valid && other.startOffset == current.startOffset &&
+        other.startStyle == current.startStyle) {
+        Advance();
+    } else {
+        LayOutBuffer(m_current, true);
+        SetOtherStart(current.nextOffset, current.nextStyle);
+    }
+}
+
+void PageRenderer::LayOutFollowing()
+{
+    LayOutCurrent();
+    const PageBuffer& current = m_buffers[m_current];
+    SetOtherStart(current.nextOffset, current.nextStyle);
+    LayOutOther();
+}
+
 void PageRenderer::Advance()
 {
     const int o = Other();
@@ -159,30 +182,23 @@ void PageRenderer::Paint(Graphics& graphics)
         // A step can be larger than a page (one line of a large font on a small page):
         // move on page by page, each following page laid out before it is needed.
         while (m_scrollOffset >= h) {
-            LayOutBuffer(m_current, true);
+            LayOutFollowing();
             if (m_buffers[m_current].nextOffset == kNoTextPosition) {
                 m_scrollOffset = h - 1;
                 break;
             }
-            LayOutBuffer(Other(), true);
             m_scrollOffset -= h;
             Advance();
         }
     }
 
-    PageBuffer& current = m_buffers[m_current];
-    if (!current.valid) {
-        const PageBuffer& other = m_buffers[Other()];
-        if (m_lookAhead && other.valid && other.startOffset == current.startOffset &&
-            other.startStyle == current.startStyle) {
-            Advance();
-        } else {
-            LayOutBuffer(m_current, true);
-            SetOtherStart(current.nextOffset, current.nextStyle);
-        }
-    }
+    LayOutCurrent();
     PageBuffer& shown = m_buffers[m_current];
     PageBuffer& following = m_buffers[Other()];
+    // Only a spread keeps another page there (the next spread's left page): on one
+    // page, and while scrolling, the buffer not on view is for the page after.
+    if (scrolling || !m_owner.IsTwoPageMode())
+        SetOtherStart(shown.nextOffset, shown.nextStyle);
     if (m_lookAhead && !following.valid) {
         if (scrolling)
             LayOutBuffer(Other(), true);

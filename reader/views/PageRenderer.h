@@ -100,6 +100,10 @@ public:
     void EnsureSurfaces();
     // The look-ahead: lays out the buffer not on view when it is not valid.
     void LayOutOther() { LayOutBuffer(Other(), true); }
+    // Lays out the page on view, then the page right after it in the buffer not
+    // on view. That buffer may hold another page (the next spread's left page, in
+    // two-page mode), which scrolling must not bring in.
+    void LayOutFollowing();
 
     const PageBuffer& CurrentBuffer() const { return m_buffers[m_current]; }
     const PageBuffer& OtherBuffer() const { return m_buffers[Other()]; }
@@ -127,6 +131,9 @@ public:
 
 private:
     int Other() const { return (m_current + 1) % 2; }
+    // Makes the current buffer hold its page: the buffer not on view when that one
+    // already holds it, else by a layout.
+    void LayOutCurrent();
     // The buffer not on view becomes the current one; the old current one is given
     // the start of the page after the new current one.
     void Advance();

@@ -417,7 +417,7 @@ void TextPageView::StartAutoScroll()
         return;
     PageRenderer& renderer = *m_renderer1;
     renderer.EnsureSurfaces();
-    renderer.LayOutOther();
+    renderer.LayOutFollowing();
     m_ticker = new (std::nothrow) AutoScrollTicker(*this);
     if (!m_ticker)
         return;

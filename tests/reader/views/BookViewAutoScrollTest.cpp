@@ -138,4 +138,42 @@ TEST_F(BookViewAutoScrollTest, TheReadingPlaceOutlivesAScrollOverBlankPages)
     }
 }
 
+// Two pages keep the spread after the right page ready in the left page's spare
+// buffer. Back on one page, scrolling must bring in the page after the one on
+// view, not that spare one.
+TEST_F(BookViewAutoScrollTest, ScrollingAfterTheSpreadBringsInTheNextPage)
+{
+    Settings::SetBool(String(u"TwoPages"), true);
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    v.GoToPage(4, BookView::ShowNow::Yes);
+    Pump();  // the look-ahead of the spread (3, 4)
+    ASSERT_EQ(v.CurrentPage(), 3);
+    const PaginationCache& pages = v.GetPagination();
+    ASSERT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(5)) << "the next spread's left page";
+
+    Settings::SetBool(String(u"TwoPages"), false);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    ASSERT_FALSE(v.IsTwoPageMode());
+    ASSERT_EQ(v.CurrentPage(), 3);
+    Pump();
+    EXPECT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(4)) << "the look-ahead of one page";
+    // The reader turns on scrolling before the look-ahead ran.
+    Settings::SetBool(String(u"TwoPages"), true);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    Pump();
+    Settings::SetBool(String(u"TwoPages"), false);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    ASSERT_EQ(v.CurrentPage(), 3);
+    Command(v, CmdToggleAutoScroll);
+    ASSERT_TRUE(v.IsAutoScrolling());
+    for (int page = 4; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(u32(page))) << "ready to scroll in";
+        Run(kTick);
+        EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, pages.PageStart(u32(page))) << "on view";
+    }
+}
+
 }  // namespace
