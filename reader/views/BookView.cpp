@@ -1497,7 +1497,9 @@ bool BookView::OnCommand(CommandEvent& command)
 
 bool BookView::OnKey(const KeyEvent& key)
 {
-    if (key.action != 0 && key.action != 1)
+    // While the text scrolls every key but the arrows stops it, and the commands of
+    // these keys are disabled: the key handler behind this one has them.
+    if ((key.action != 0 && key.action != 1) || IsAutoScrolling())
         return false;
     switch (key.keyCode) {
     case kKeyEscape:

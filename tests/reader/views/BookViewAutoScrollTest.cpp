@@ -16,6 +16,7 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
+#include "reader/annotations/AnnotationStore.h"
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/PageRenderer.h"
 #include "tests/reader/views/BookViewFixture.h"
@@ -173,6 +174,55 @@ TEST_F(BookViewAutoScrollTest, ScrollingAfterTheSpreadBringsInTheNextPage)
         EXPECT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(u32(page))) << "ready to scroll in";
         Run(kTick);
         EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, pages.PageStart(u32(page))) << "on view";
+    }
+}
+
+// Every key but the four arrows stops the scroll, the view's own keys too, and does
+// nothing else: those would run commands that scrolling disables.
+TEST_F(BookViewAutoScrollTest, EveryKeyButTheArrowsStopsTheScroll)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    v.GoToPage(6, BookView::ShowNow::Yes);
+    struct Case {
+        const char* name;
+        int keyCode;
+        UniChar character;
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"Escape", KeyEscape, 0, false},
+        {"Escape in full screen", KeyEscape, 0, true},
+        {"Enter", KeyEnter, 0, false},
+        {"F11", KeyF1 + 10, 0, false},
+        {"Home", KeyHome, 0, false},
+        {"a letter", 0, u'b', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (v.IsAutoScrolling())
+            Command(v, CmdStopAutoScroll);
+        if (window->IsFullScreen() != c.fullScreen)
+            Command(v, CmdFullScreen);
+        Command(v, CmdToggleAutoScroll);
+        ASSERT_TRUE(v.IsAutoScrolling());
+        KeyEvent key(0, c.character, c.keyCode, 0);
+        EXPECT_TRUE(v.HandleEvent(EventKey, &key));
+        Pump();
+        EXPECT_FALSE(v.IsAutoScrolling());
+        EXPECT_EQ(v.CurrentPage(), 6) << "the page that was on view";
+        EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 0);
+        EXPECT_EQ(window->IsFullScreen(), c.fullScreen);
+    }
+    if (window->IsFullScreen())
+        Command(v, CmdFullScreen);
+
+    Command(v, CmdToggleAutoScroll);
+    for (int arrow : {KeyUp, KeyDown, KeyLeft, KeyRight}) {
+        KeyEvent key(0, 0, arrow, 0);
+        EXPECT_TRUE(v.HandleEvent(EventKey, &key));
+        EXPECT_TRUE(v.IsAutoScrolling()) << arrow;
     }
 }
 
