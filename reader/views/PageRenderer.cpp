@@ -312,19 +312,27 @@ void PageRenderer::PaintNoteHighlights(Graphics& graphics, u32 pageStart, u32 pa
 bool PageRenderer::NoteRangeRects(u32 start, u32 end, Rect& firstBox, Rect& lastBox)
 {
     const PageLayout* layout = HitLayout();
-    if (start == end || !layout)
+    if (!layout)
         return false;
-    LineHit a;
-    LineHit b;
-    layout->LineAtOffset(start, a);
-    layout->LineAtOffset(end, b);
-    if (SameGap(a, b))
+    if (start > end)
+        std::swap(start, end);
+    // The range holds its last character, so one of a single character (a word of
+    // one letter that ends a line) has start = end. A word box holds its word and
+    // the blanks after it: the range shades the boxes that hold one of its
+    // characters, none when it lies wholly between two boxes (a line end).
+    const std::vector<LayoutLine>& words = layout->Words();
+    const LayoutLine* first = nullptr;
+    const LayoutLine* last = nullptr;
+    for (const LayoutLine& word : words) {
+        if (!first && word.last >= start)
+            first = &word;
+        if (word.first <= end)
+            last = &word;
+    }
+    if (!first || !last || first > last)
         return false;
-    const bool startFirst = start <= end;
-    const LineHit& from = startFirst ? a : b;
-    const LineHit& to = startFirst ? b : a;
-    firstBox = from.flag ? NextBoxOf(from) : BoxOf(from);
-    lastBox = BoxOf(to);
+    firstBox = Rect(first->left, first->top, first->right - first->left, first->bottom - first->top);
+    lastBox = Rect(last->left, last->top, last->right - last->left, last->bottom - last->top);
     return true;
 }
 

@@ -259,6 +259,63 @@ TEST_F(TextPageViewTest, SelectionAndNoteHighlightsShadeTheirWordsOnly)
     }
 }
 
+// A note keeps the offset of its last character, so a highlight of a word of one
+// letter with no blank after it (at the end of a paragraph) starts and ends on the
+// same offset, as does the part of a longer note on a page that begins with such a
+// word. A note over the line end between two words still shades nothing.
+TEST_F(TextPageViewTest, NotesOfOneCharacterShadeTheirWord)
+{
+    const std::u16string text = u"Then we saw a dog and so said I\nI\nWhere it ran we ran too; plenty more words.";
+    const u32 saidI = u32(text.find(u"I\n"));
+    const u32 lineEnd = saidI + 1;
+    const u32 aloneI = saidI + 2;
+    const u32 letterA = u32(text.find(u" a ")) + 1;
+    struct Case {
+        const char* name;
+        u32 pageStart;
+        u32 noteStart, noteEnd;  // inclusive
+        u32 shaded;              // first offset of the shaded word, or none
+    };
+    const Case cases[] = {
+        {"a paragraph that ends in I", 0, saidI, saidI, saidI},
+        {"the letter of a", 0, letterA, letterA, letterA},
+        {"a long note onto a page that begins with I", aloneI, 0, aloneI, aloneI},
+        {"the end of a paragraph", 0, lineEnd, lineEnd, kNoTextPosition},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(TextBook(text), 600, 700);
+        ApplyFormat(view, kFace, kSize, true, false, 100);
+        view.SetPageRange(c.pageStart, kStyleInitial, PageRedraw::No);
+        std::unique_ptr<Graphics> plain = PaintView(view);
+        const Rect page = view.Renderer1().GetPageRect();
+        const std::vector<LayoutLine> words = view.Renderer1().CurrentBuffer().layout.Words();
+        AnnotationStore store(nullptr);
+        store.AddNote(c.noteStart, c.noteEnd, 1, nullptr, nullptr);
+        view.SetAnnotations(&store);
+        std::unique_ptr<Graphics> shaded = PaintView(view);
+        view.SetAnnotations(nullptr);
+        if (c.shaded == kNoTextPosition) {
+            for (const LayoutLine& w : words)
+                ASSERT_FALSE(w.first <= c.noteStart && c.noteStart <= w.last) << "the offset lies between words";
+            EXPECT_EQ(DifferingPixels(*shaded, Rect(0, 0, 600, 700), *plain), 0);
+            continue;
+        }
+        const auto word = std::find_if(words.begin(), words.end(), [&](const LayoutLine& w) { return w.first == c.shaded; });
+        ASSERT_NE(word, words.end());
+        ExpectShaded(*plain, *shaded, page, *word, *word);
+        // Only that word: the words beside it on its line stay as they were.
+        int beside = 0;
+        for (int y = word->top; y < word->bottom; ++y) {
+            for (int x = 0; x < page.width; ++x) {
+                if (x < word->left || x >= word->right)
+                    beside += PixelAt(*plain, page.x + x, page.y + y) != PixelAt(*shaded, page.x + x, page.y + y);
+            }
+        }
+        EXPECT_EQ(beside, 0);
+    }
+}
+
 TEST_F(TextPageViewTest, BackgroundIsDrawnOnceUntilTheFormatOrSizeChanges)
 {
     TestPageView view(TextBook(Prose(2000, 3)), 600, 700);
