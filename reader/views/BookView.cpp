@@ -422,6 +422,10 @@ void BookView::GoToOffset(u32 offset, ShowNow show)
 void BookView::UpdateRendererRanges()
 {
     if (!IsReadingPositionReachable()) {
+        // A page table rebuilt from its start no longer holds the page index of
+        // before: a bookmark or note made meanwhile would get a page start past the
+        // known pages, which is no place in the text.
+        m_currentPage = SpreadPage(int(m_pagination->PageForOffset(m_currentOffset)), PageCount(), IsTwoPageMode());
         SetPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         SetSecondPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         return;

@@ -242,6 +242,34 @@ TEST_F(BookViewTest, PlacesOutsideTheTextNeverBecomeTheReadingPosition)
     }
 }
 
+// While the pages wait, the page index stays inside the part of the table that is
+// known: a bookmark or a note made meanwhile goes to a page that exists.
+TEST_F(BookViewTest, BookmarksAndNotesMadeWhileThePagesWaitLieInTheBook)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    v.GoToPage(40, BookView::ShowNow::Yes);
+    ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
+    v.HandleEvent(EventThemeChanged, nullptr);
+    ASSERT_FALSE(v.IsReadingPositionReachable());
+    EXPECT_LT(v.CurrentPage(), v.PageCount());
+    CommandEvent bookmark(CmdToggleBookmark);
+    v.HandleEvent(EventCommand, &bookmark);
+    CommandEvent note(CmdAddNote);
+    v.HandleEvent(EventCommand, &note);
+    const u32 length = v.GetBook().TextLength();
+    for (int i = 0; i < v.GetAnnotations().BookmarkCount(); ++i)
+        EXPECT_LT(v.GetAnnotations().BookmarkOffset(i), length);
+    for (int i = 0; i < v.GetAnnotations().NoteCount(); ++i) {
+        u32 start = 0, end = 0;
+        int pen = 0;
+        String quote, text;
+        ASSERT_TRUE(v.GetAnnotations().GetNote(i, start, end, pen, quote, text));
+        EXPECT_LT(end, length);
+    }
+}
+
 // A session that changes nothing writes back the very bytes it read: reading
 // state, page table and annotations all round-trip through the view.
 TEST_F(BookViewTest, AnUnchangedSessionWritesTheSameSidecar)
