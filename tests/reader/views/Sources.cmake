@@ -17,6 +17,8 @@ list(APPEND READER_TEST_SOURCES
   views/AutoScrollTest.cpp
   views/BookViewLookAheadTest.cpp
   views/BookViewAutoScrollTest.cpp
+  views/BookViewModel.cpp
+  views/BookViewModelTest.cpp
   views/BatteryGaugeTest.cpp
   views/HeaderStripTest.cpp
   views/ImageButtonTest.cpp

@@ -1,0 +1,40 @@
+#pragma once
+// Short runs of the book view model (BookViewModel) that once failed, as the
+// shrinker left them: the book and the action bytes. The unit tests run them, and
+// the fuzz target's seed corpus starts from them.
+
+#include <vector>
+
+#include "foundation/Types.h"
+#include "tests/reader/views/BookViewModel.h"
+
+struct ModelCase {
+    const char* name;
+    ModelBook book;
+    std::vector<u8> bytes;
+};
+
+inline const std::vector<ModelCase>& ModelRegressionCases()
+{
+    static const std::vector<ModelCase> cases = {
+        // A list entry past the end of the text became the reading position.
+        {"a list entry past the text", ModelBook::Doc, {96, 30, 136}},
+        // Ctrl+L while the page waits: the scroll over a blank page stopped at once
+        // and its start (none) became the reading position, saved on closing.
+        {"auto scroll while the page waits", ModelBook::OneParagraph, {4, 166, 152, 13, 174}},
+        // Two pages while scrolling put the blank left page on view; the scroll
+        // stopped on it and lost the place the same way.
+        {"two pages while scrolling", ModelBook::MarkedUp, {103, 193, 251}},
+        // Back on one page, the spare buffer still held the next spread's left page.
+        {"one page after two", ModelBook::OneParagraph, {11, 32, 162, 221}},
+        // F11 (and Escape, Enter) did nothing while the text scrolled.
+        {"F11 while scrolling", ModelBook::OnePage, {210, 231, 163, 199, 62, 154}},
+        // A new page table (here a smaller window) left the page index past the
+        // pages known so far.
+        {"a resize while on a later page", ModelBook::OneParagraph, {197, 4, 131, 215, 148, 99}},
+        // ... and a bookmark made then went to no place in the text.
+        {"a bookmark while the pages wait", ModelBook::MarkedUp,
+         {78, 235, 202, 244, 219, 160, 159, 69, 13, 184, 47, 144, 235, 233}},
+    };
+    return cases;
+}
