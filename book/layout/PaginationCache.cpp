@@ -187,6 +187,10 @@ void PaginationCache::Load()
     // Lookups by offset halve the table, which needs starts that never fall.
     for (u32 n = 1; sound && n < m_totalPages; ++n)
         sound = PageStart(n) >= PageStart(n - 1);
+    // A page is a place in the book: going to one past its end would make that the
+    // reading position. (The table is only kept for a book of this length.)
+    if (sound && m_totalPages > 1)
+        sound = PageStart(m_totalPages - 1) < m_bookLength;
     if (!sound)
         SetDefaults();
     if (m_complete) {

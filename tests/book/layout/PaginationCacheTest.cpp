@@ -122,6 +122,7 @@ void PutTable(KeyedRecordFile& store, const std::vector<u32>& starts, u32 totalP
     }
     store.SetBytes(String("Pagination.Data", kCodePageHandheld), data.data(), u32(data.size()));
     PutU32(store, "Pagination.TotalPages", totalPages);
+    PutU32(store, "Pagination.BookLength", 100000);
 }
 
 struct Sidecar {
@@ -343,6 +344,13 @@ TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
         {"page count above the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200}, 3, true); }, false},
         {"page starts that fall", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 900, 2500}, 4, true); }, false},
         {"page count below the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 2, true); }, false},
+        // Going to that page would put the reading position outside the book.
+        {"a page past the end of the book",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 3000}, 3, true);
+             PutU32(s, "Pagination.BookLength", 3000);
+         },
+         false},
         {"data cut inside a page",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200}, 2, true);

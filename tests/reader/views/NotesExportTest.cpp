@@ -40,6 +40,7 @@ void PutPages(KeyedRecordFile& store, u32 count)
     }
     store.SetBytes(String("Pagination.Data", kCodePageHandheld), data.data(), u32(data.size()));
     PutU32(store, "Pagination.TotalPages", count);
+    PutU32(store, "Pagination.BookLength", 1600);
 }
 
 std::string BytesOf(const ByteArray& bytes) { return std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteLength()); }
