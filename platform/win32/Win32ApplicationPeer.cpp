@@ -97,8 +97,16 @@ void Win32DrainPostedEvents(HWND window)
 {
     MSG message;
     while (::PeekMessageA(&message, window, kPostedEventMessage, kPostedEventMessage, PM_REMOVE)) {
-        if (message.message == kPostedEventMessage)
+        if (message.message == kPostedEventMessage) {
             Win32DeliverPostedEvent(nullptr, message.lParam);
+            continue;
+        }
+        // Windows hands out a waiting quit whatever the filter, once no posted
+        // message matches. Taken here it would never end the loop: it goes back.
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
     }
 }
 
@@ -537,6 +545,12 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case kPostedEventMessage:
         Win32DeliverPostedEvent(target, lParam);
         return 1;
+    case WM_CLOSE:
+        // The system ends a task by closing every top-level window, hidden ones
+        // too; without the hidden window no posted event would arrive again.
+        if (record && record->kind == kRecordApplication)
+            return 0;
+        break;
     case WM_DESTROY:
         Win32DrainPostedEvents(window);
         break;

@@ -46,6 +46,7 @@
 #include "framework/ui/TextView.h"
 #include "framework/ui/TransparentPanel.h"
 #include "framework/ui/Window.h"
+#include "framework/ui/WindowList.h"
 #include "platform/win32/Win32AlertPeer.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32ComponentPeer.h"
@@ -306,6 +307,99 @@ TEST_F(Win32UiTest, ADialogResultQueuedForAWindowThatGoesDoesNotLeaveTheDialogCo
     dialog->End(CmdOk);
     delete owner;
     EXPECT_EQ(OpenDialogCount(), 0) << "the undelivered result deleted its dialog";
+}
+
+bool s_watchdogFired = false;
+
+void CALLBACK Watchdog(HWND, UINT, UINT_PTR, DWORD)
+{
+    s_watchdogFired = true;
+    ::PostQuitMessage(99);
+}
+
+// Runs the application's loop; false when it had not ended by itself within the
+// bound (a watchdog ended it then).
+bool LoopEndsWithin(Application& application, UINT bound = 5000)
+{
+    s_watchdogFired = false;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, bound, Watchdog);
+    application.Run();
+    ::KillTimer(nullptr, timer);
+    return !s_watchdogFired;
+}
+
+// What the system's task ending does: WM_CLOSE posted to every top-level window
+// of the program, hidden ones included.
+void PostCloseToEveryTopLevelWindow()
+{
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            return TRUE;
+        },
+        0);
+}
+
+TEST_F(Win32UiTest, AQuitWaitingInTheQueueOutlivesEveryDrain)
+{
+    Window* window = ShownMain();
+    Panel* panel = new Panel(25, window);
+    window->Add(panel, nullptr);
+    int deleted = 0;
+    panel->PostEvent(507, new CountedEvent(deleted), 2);
+    ::PostQuitMessage(7);
+    Win32DrainPostedEvents(Win32HandleOf(*panel));
+    Win32DrainPostedEvents(Win32HandleOf(*window));
+    Win32DrainPostedEvents(nullptr);
+    EXPECT_EQ(deleted, 1);
+    int code = 0;
+    EXPECT_TRUE(Win32QuitQueued(&code)) << "draining posted events leaves the quit where it was";
+    EXPECT_EQ(code, 7);
+    // A window destroyed after the quit drains its own events on the way.
+    delete window;
+    code = 0;
+    EXPECT_TRUE(Win32QuitQueued(&code));
+    EXPECT_EQ(code, 7);
+}
+
+TEST_F(Win32UiTest, TheHiddenWindowOutlivesACloseFromOutside)
+{
+    Win32ApplicationPeer* peer = Win32ApplicationPeer::Current();
+    ASSERT_NE(peer, nullptr);
+    HWND hidden = peer->HiddenWindow();
+    ::SendMessageW(hidden, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(::IsWindow(hidden));
+    int delivered = 0;
+    app->AddHandler(new FunctionHandler([&](EventType type, Event*) { return type == 508 && ++delivered; }), true);
+    app->PostEvent(508, nullptr, 2);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(delivered, 1) << "events posted to the application still arrive";
+}
+
+TEST_F(Win32UiTest, TheLoopEndsWhenTheLastWindowIsClosedFromOutside)
+{
+    struct Case {
+        const char* name;
+        bool dialog;  // a dialog shows over the first window
+    };
+    for (const Case& c : {Case{"two windows", false}, Case{"a dialog over one of them", true}}) {
+        SCOPED_TRACE(c.name);
+        Window* first = ShownMain();
+        ShownMain();
+        if (c.dialog) {
+            FrameworkDialog* dialog = new FrameworkDialog(904, first);
+            dialog->SetBounds(Rect(0, 0, 200, 100));
+            dialog->SetVisible(true);
+            Win32PumpUntilIdle();
+        }
+        PostCloseToEveryTopLevelWindow();
+        EXPECT_TRUE(LoopEndsWithin(*app));
+        EXPECT_EQ(app->Windows()->Count(), 0);
+        EXPECT_EQ(OpenDialogCount(), 0);
+        Win32PumpUntilIdle();
+        Win32ResetQueue();
+    }
 }
 
 HWND s_boxOwner = nullptr;
