@@ -194,7 +194,9 @@ void Win32ApplicationPeer::RegisterPanelClass()
 Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application* application)
     : m_application(application)
 {
-    m_oleReady = ::OleInitialize(nullptr) == S_OK;
+    // S_FALSE: OLE already ran on this thread. It is ready all the same, and this
+    // initialisation is counted, so it is balanced like the first one.
+    m_oleReady = SUCCEEDED(::OleInitialize(nullptr));
     // The platform arguments begin with the module instance.
     if (platformArguments)
         m_instance = *static_cast<HINSTANCE*>(platformArguments);

@@ -20,6 +20,7 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/Component.h"
 #include "framework/ui/Window.h"
+#include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32DragDataPeer.h"
 #include "platform/win32/Win32DropTarget.h"
 #include "platform/win32/Win32DropTargets.h"
@@ -411,6 +412,32 @@ TEST(Win32WindowDrop, BooksDraggedOntoAWindowReachTheApplication)
     data->Release();
     app.reset();
     Win32ResetQueue();
+}
+
+// OLE may already run on the thread (a shell extension, a host): the answer is then
+// S_FALSE, which still counts as an initialisation to balance.
+TEST(Win32WindowDrop, AnApplicationStartedWhereOleRunsAlreadyTakesDropsAndBalancesOle)
+{
+    ASSERT_EQ(::OleInitialize(nullptr), S_OK);
+    Win32ResetQueue();
+    std::unique_ptr<Application> app(new Application(nullptr, String(u"Orra Reader"), String(u"1.0"),
+                                                     FourCC('L', 'M', 'R', 'T'), CloseOrder::LastWindow));
+    ASSERT_NE(Win32ApplicationPeer::Current(), nullptr);
+    EXPECT_TRUE(Win32ApplicationPeer::Current()->IsOleReady());
+    WindowDescription description{};
+    std::snprintf(description.name, sizeof description.name, "%s", "Orra Drop Test");
+    description.kind = kWindowMain;
+    Window* window = new Window(description);
+    window->SetBounds(Rect(80, 80, 300, 200));
+    window->SetVisible(true);
+    window->SetDropTarget(true);
+    EXPECT_NE(Win32RegisteredDropTarget(Win32HandleOf(*window)), nullptr);
+    delete window;
+    app.reset();
+    Win32ResetQueue();
+    ::OleUninitialize();
+    EXPECT_EQ(::OleInitialize(nullptr), S_OK) << "with both ends balanced, OLE had ended for the thread";
+    ::OleUninitialize();
 }
 
 }  // namespace
