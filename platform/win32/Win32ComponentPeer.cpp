@@ -1112,13 +1112,22 @@ void Win32ComponentPeer::SetTimer(int firstDelay, int period, int timerId)
         if (!::IsWindow(window))
             return;
     }
-    ::SetTimer(window, static_cast<u16>(timerId), static_cast<UINT>(std::max(period, 1)), nullptr);
+    const u16 id = static_cast<u16>(timerId);
+    if (::SetTimer(window, id, static_cast<UINT>(std::max(period, 1)), nullptr) && !IsComponentTimer(id))
+        m_timers.push_back(id);
 }
 
 void Win32ComponentPeer::KillTimer(int timerId)
 {
+    const u16 id = static_cast<u16>(timerId);
+    m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), id), m_timers.end());
     if (m_window && ::IsWindow(m_window))
-        ::KillTimer(m_window, static_cast<u16>(timerId));
+        ::KillTimer(m_window, id);
+}
+
+bool Win32ComponentPeer::IsComponentTimer(WPARAM timerId) const
+{
+    return std::find(m_timers.begin(), m_timers.end(), timerId) != m_timers.end();
 }
 
 void Win32ComponentPeer::SetCapture()
@@ -1392,6 +1401,8 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             }
             return 1;
         }
+        if (!peer->IsComponentTimer(wParam))
+            return passOn();
         if (::IsWindowVisible(window))
             owner->HandleEvent(static_cast<EventType>(wParam), nullptr);
         return 0;

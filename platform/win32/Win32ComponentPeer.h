@@ -3,8 +3,9 @@
 // child window chosen by the component's PeerKind, a standard or common control or
 // an empty window of the panel class for what the framework draws itself. Every
 // native window it makes is subclassed by ControlSubclassProc, which does the
-// dialog keys (Tab traversal, Enter, Escape) and hands keys, characters, timers and
-// posted events to the component. Framework-drawn elements paint into their
+// dialog keys (Tab traversal, Enter, Escape) and hands keys, characters, the
+// component's own timers and posted events to the component; a native control's
+// own timers go on to the control. Framework-drawn elements paint into their
 // top-level window's back buffer (Win32WindowPeer), and the panel procedure copies
 // them to the screen from there.
 //
@@ -14,6 +15,8 @@
 #include "framework/EventHandler.h"
 #include "framework/ui/PlatformPeer.h"
 #include "platform/win32/Win32ApplicationPeer.h"
+
+#include <vector>
 
 #include <windows.h>
 
@@ -72,6 +75,10 @@ public:
     int Kind() const { return m_kind; }
     int Id() const { return m_id; }
     WNDPROC PreviousProcedure() const { return m_previousProcedure; }
+    // Whether the timer is one the component started through this peer. A native
+    // control runs timers of its own (a track bar repeats its paging on one), and
+    // those belong to the control.
+    bool IsComponentTimer(WPARAM timerId) const;
     // The top-level window peer of the owner, or null.
     Win32WindowPeer* WindowPeer() const;
     // Paints this element (a framework-drawn kind) into the back buffer.
@@ -117,6 +124,7 @@ private:
     bool m_editHandlerAdded = false;
     HFONT m_font = nullptr;
     HICON m_icon = nullptr;
+    std::vector<u16> m_timers;
     EditCommandHandler m_editHandler;
 };
 

@@ -144,24 +144,41 @@ void Win32ClickWindow(HWND window)
     Win32ClickAt(window, rect.right / 2, rect.bottom / 2);
 }
 
-void Win32ClickAt(HWND window, int clientX, int clientY)
+namespace {
+
+// Mouse input at a point of the window's client area, one entry per flag.
+std::vector<INPUT> MouseInputs(HWND window, int clientX, int clientY, const std::vector<DWORD>& flags)
 {
     POINT at{clientX, clientY};
     ::ClientToScreen(window, &at);
-    const int x = at.x;
-    const int y = at.y;
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
-    std::vector<INPUT> inputs(3);
-    for (INPUT& input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = static_cast<LONG>((x * 65535LL) / (width - 1));
-        input.mi.dy = static_cast<LONG>((y * 65535LL) / (height - 1));
+    std::vector<INPUT> inputs(flags.size());
+    for (size_t i = 0; i < flags.size(); ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = static_cast<LONG>((at.x * 65535LL) / (width - 1));
+        inputs[i].mi.dy = static_cast<LONG>((at.y * 65535LL) / (height - 1));
+        inputs[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE;
     }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    return inputs;
+}
+
+}  // namespace
+
+void Win32ClickAt(HWND window, int clientX, int clientY)
+{
+    std::vector<INPUT> inputs =
+        MouseInputs(window, clientX, clientY, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
     Send(inputs);
+}
+
+void Win32HoldMouseAt(HWND window, int clientX, int clientY, DWORD milliseconds)
+{
+    std::vector<INPUT> press = MouseInputs(window, clientX, clientY, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN});
+    ::SendInput(static_cast<UINT>(press.size()), press.data(), sizeof(INPUT));
+    Win32PumpUntil([] { return false; }, milliseconds);
+    std::vector<INPUT> release = MouseInputs(window, clientX, clientY, {MOUSEEVENTF_LEFTUP});
+    Send(release);
 }
 
 bool Win32BringForward(HWND window)

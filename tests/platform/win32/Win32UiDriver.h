@@ -31,6 +31,9 @@ void Win32TypeText(const wchar_t* text);
 // A left click at the centre of the native window, or at a point of its client area.
 void Win32ClickWindow(HWND window);
 void Win32ClickAt(HWND window, int x, int y);
+// The left button pressed at a point of the client area and held there while the
+// loop runs for the time given, then released.
+void Win32HoldMouseAt(HWND window, int x, int y, DWORD milliseconds);
 // Makes the top-level window the foreground window, so that input reaches it.
 bool Win32BringForward(HWND window);
 // The native window of a component.

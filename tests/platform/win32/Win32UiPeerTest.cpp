@@ -1091,6 +1091,32 @@ TEST_F(Win32UiTest, SlidersAndScrollBarsSendTheirCommands)
     delete window;
 }
 
+// The track bar repeats its paging on a timer of its own while the button is held
+// on its channel; that timer is the control's, not one of the program's.
+TEST_F(Win32UiTest, HoldingTheMouseOnASliderChannelPagesOnUntilReleased)
+{
+    Window* window = ShownMain(400, 200);
+    Slider* slider = new Slider(83, window);
+    window->Add(slider, nullptr);
+    slider->SetBounds(Rect(20, 40, 340, 40));
+    slider->SetMinimum(0);
+    slider->SetMaximum(100);
+    slider->SetValue(0);
+    // Mouse, key and command events carry a payload; a tick of a timer does not.
+    std::vector<EventType> bare;
+    slider->AddHandler(new FunctionHandler([&](EventType type, Event* payload) {
+                           if (!payload)
+                               bare.push_back(type);
+                           return false;
+                       }),
+                       true);
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
+    Win32HoldMouseAt(Win32HandleOf(*slider), 330, 20, 2000);
+    EXPECT_GT(slider->GetValue(), 20) << "more than one page of ten came while the button was held";
+    EXPECT_EQ(bare, std::vector<EventType>()) << "the control's own ticks reached the program";
+    delete window;
+}
+
 TEST_F(Win32UiTest, ReleasingTheMouseLetsGoOnlyOfItsOwnCapture)
 {
     Window* window = ShownMain();
