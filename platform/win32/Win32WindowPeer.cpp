@@ -49,6 +49,32 @@ u8 MouseModifiers(WPARAM wParam)
     return modifiers;
 }
 
+// Windows paints what a hidden window uncovered only when the loop next has nothing
+// else to do, so a busy loop left the picture of a closed dialog on the page for a
+// while. The program's own windows below it are painted again at once; they copy
+// from their back buffers, which is quick.
+void RepaintWhatWasCovered(const RECT& covered)
+{
+    if (::IsRectEmpty(&covered))
+        return;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM parameter) -> BOOL {
+            const RECT& area = *reinterpret_cast<const RECT*>(parameter);
+            RECT frame;
+            RECT overlap;
+            if (!::IsWindowVisible(window) || !::GetWindowRect(window, &frame) ||
+                !::IntersectRect(&overlap, &frame, &area))
+                return TRUE;
+            POINT origin{0, 0};
+            ::ClientToScreen(window, &origin);
+            ::OffsetRect(&overlap, -origin.x, -origin.y);
+            ::RedrawWindow(window, &overlap, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&covered));
+}
+
 }  // namespace
 
 WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)
@@ -135,7 +161,11 @@ Win32WindowPeer::~Win32WindowPeer()
         return;
     Win32DrainPostedEvents(window);
     Win32SetRecord(window, nullptr);
+    RECT covered{0, 0, 0, 0};
+    if (::IsWindowVisible(window))
+        ::GetWindowRect(window, &covered);
     ::DestroyWindow(window);
+    RepaintWhatWasCovered(covered);
 }
 
 void Win32WindowPeer::DeleteBackBuffer()
@@ -250,7 +280,11 @@ void Win32WindowPeer::SetShown(bool shown)
     if (!shown) {
         // The owner comes back first, so the activation goes to it.
         SetModal(false);
+        RECT covered{0, 0, 0, 0};
+        if (::IsWindowVisible(window))
+            ::GetWindowRect(window, &covered);
         ::ShowWindow(window, SW_HIDE);
+        RepaintWhatWasCovered(covered);
         return;
     }
     m_shownOnce = true;

@@ -1218,6 +1218,47 @@ TEST_F(Win32UiTest, DialogsPlaceThemselvesOverTheirOwnersAndBlockThemWhileShown)
     delete owner;
 }
 
+COLORREF ScreenPixel(int x, int y)
+{
+    HDC screen = ::GetDC(nullptr);
+    const COLORREF pixel = ::GetPixel(screen, x, y);
+    ::ReleaseDC(nullptr, screen);
+    return pixel;
+}
+
+// Nothing is pumped after the hide: what the dialog covered is on the screen at once,
+// not when the loop next finds time to paint.
+TEST_F(Win32UiTest, AHiddenDialogLeavesNothingOfItselfOnTheScreen)
+{
+    Window* owner = ShownMain(600, 400);
+    owner->SetBounds(Rect(100, 50, 600, 400));
+    ColourPanel* page = new ColourPanel(26, owner, 40, 90, 160);
+    owner->Add(page, nullptr);
+    page->SetBounds(Rect(0, 0, 600, 400));
+    FrameworkDialog* dialog = new FrameworkDialog(905, owner);
+    ColourPanel* face = new ColourPanel(27, dialog, 200, 40, 40);
+    dialog->Add(face, nullptr);
+    dialog->SetBounds(Rect(0, 0, 240, 120));
+    face->SetBounds(Rect(0, 0, 240, 120));
+    owner->DrawTree();
+    owner->Invalidate();
+    owner->UpdateNow();
+    dialog->SetVisible(true);
+    dialog->DrawTree();
+    dialog->Invalidate();
+    dialog->UpdateNow();
+    Win32PumpUntil([] { return false; }, 300);
+    RECT covered;
+    ::GetWindowRect(Win32HandleOf(*face), &covered);
+    const int x = (covered.left + covered.right) / 2;
+    const int y = (covered.top + covered.bottom) / 2;
+    ASSERT_EQ(ScreenPixel(x, y), RGB(200, 40, 40)) << "the dialog shows";
+    dialog->SetVisible(false);
+    EXPECT_EQ(ScreenPixel(x, y), RGB(40, 90, 160)) << "the page is back where the dialog was";
+    delete dialog;
+    delete owner;
+}
+
 TEST_F(Win32UiTest, AWindowClosedFromItsSystemMenuIsNotTouchedAfterwards)
 {
     Window* window = ShownMain();
