@@ -10,6 +10,8 @@
 
 namespace {
 
+Win32File::FlushFunction s_flush = ::FlushFileBuffers;
+
 bool FitsPathLimit(const String& path)
 {
     return path.Length() < Win32File::kPathLimit;
@@ -231,7 +233,21 @@ int Win32File::RenameOver(const File& target)
     if (targetPath.IsEmpty() || !FitsPathLimit(targetPath)) {
         return 1;
     }
+    // A rename is written to the disk before the data it names may be: without the
+    // flush a power loss can leave the name on an empty file.
+    FileHandle written(UniCreateFile(m_path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL));
+    const bool flushed = written && s_flush(written.Get());
+    written.Reset(INVALID_HANDLE_VALUE);
+    if (!flushed) {
+        return 1;
+    }
     return UniMoveFileReplacing(m_path, targetPath) ? 0 : 1;
+}
+
+void Win32File::SetFlushForTesting(FlushFunction function)
+{
+    s_flush = function ? function : ::FlushFileBuffers;
 }
 
 bool Win32File::List(FileVisitor& visitor, ObjectList& patterns, bool recurse)

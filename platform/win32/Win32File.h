@@ -28,6 +28,11 @@ public:
     // Leaves an open handle open, as every FilePeer does: close first.
     ~Win32File() override = default;
 
+    // The call that puts a file's written data on the disk (FlushFileBuffers);
+    // a test may put its own in its place, null puts the system's back.
+    using FlushFunction = BOOL(WINAPI*)(HANDLE file);
+    static void SetFlushForTesting(FlushFunction function);
+
     // False when the path was too long to be named.
     bool NamesPath() const { return m_named; }
     String& GetFolder(String& folder) const;
@@ -42,6 +47,9 @@ public:
     int CreateFolder() override;
     int Create(u32 creator, u32 type, bool hidden) override;
     int MoveTo(const File& folder) override;
+    // The new file is flushed to the disk before it takes the target's name, so a
+    // power loss leaves the old file or the new one there, never an empty one; a
+    // file that cannot be flushed is not renamed.
     int RenameOver(const File& target) override;
     bool List(FileVisitor& visitor, ObjectList& patterns, bool recurse) override;
     int Open(FileOpenMode mode) override;

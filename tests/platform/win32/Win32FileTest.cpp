@@ -158,6 +158,59 @@ TEST_P(Win32FileForms, FileOperationsGoThroughTheChosenForm)
     EXPECT_FALSE(shelf.Exists());
 }
 
+// What the flush saw, for the case below: the rename must not have happened yet,
+// and the handle must be the new file's.
+struct FlushSeen {
+    int calls = 0;
+    std::string targetThen;
+    LONGLONG sizeOfFlushed = -1;
+    BOOL answer = TRUE;
+    File* target = nullptr;
+};
+FlushSeen s_flush;
+
+BOOL WINAPI RecordFlush(HANDLE handle)
+{
+    ++s_flush.calls;
+    s_flush.targetThen = Contents(*s_flush.target);
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(handle, &size))
+        s_flush.sizeOfFlushed = size.QuadPart;
+    return s_flush.answer;
+}
+
+// A power loss right after a rename must not leave an empty file under the real
+// name: the new file reaches the disk before it takes the name.
+TEST_P(Win32FileForms, ARenameOverFlushesTheNewFileFirst)
+{
+    File book = m_folder.FileNamed("Novel.kz");
+    File fresh = m_folder.FileNamed("Novel.kz.tmp");
+    for (BOOL flushed : {TRUE, FALSE}) {
+        SCOPED_TRACE(flushed ? "the flush succeeds" : "the flush fails");
+        MakeFile(book, "old");
+        MakeFile(fresh, "the new text");
+        s_flush = FlushSeen{};
+        s_flush.target = &book;
+        s_flush.answer = flushed;
+        Win32File::SetFlushForTesting(RecordFlush);
+        const int answer = fresh.RenameOver(book);
+        Win32File::SetFlushForTesting(nullptr);
+        EXPECT_EQ(s_flush.calls, 1);
+        EXPECT_EQ(s_flush.targetThen, "old") << "flushed before the rename";
+        EXPECT_EQ(s_flush.sizeOfFlushed, 12) << "the new file was flushed";
+        if (flushed) {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(Contents(book), "the new text");
+            EXPECT_FALSE(fresh.Exists());
+        } else {
+            EXPECT_EQ(answer, 1) << "what may not be on the disk takes no name";
+            EXPECT_EQ(Contents(book), "old");
+            EXPECT_TRUE(fresh.Delete());
+        }
+        EXPECT_TRUE(book.Delete());
+    }
+}
+
 TEST_P(Win32FileForms, HiddenFlagBecomesTheHiddenAttribute)
 {
     File plain = m_folder.FileNamed("plain.kz");
