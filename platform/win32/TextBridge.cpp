@@ -1,5 +1,7 @@
 #include "platform/win32/TextBridge.h"
 
+#include <string>
+
 #include "foundation/Memory.h"
 
 namespace {
@@ -14,6 +16,29 @@ LPCWSTR Wide(const String& text)
 LPCSTR Narrow(const String& text)
 {
     return text.NarrowText(kCodePageDefault);
+}
+
+// CreateDirectory's own limit is the shortest: room for an 8.3 name below the folder.
+constexpr u32 kShortPathLimit = MAX_PATH - 12;
+// The longest full path the long form holds: 32767 units less the terminator and
+// what "\\?\UNC\" adds over the "\\" it replaces.
+constexpr u32 kLongFormLimit = 32767 - 1 - 6;
+
+bool StartsWith(const String& text, const char16_t* prefix)
+{
+    u32 i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= text.Length() || text.At(i) != UniChar(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+// The wide calls' form of a path (see UniLongPathForm); the String lives as long as
+// the call it is made for.
+String WidePath(const String& path)
+{
+    return path.Length() < kShortPathLimit ? path : UniLongPathForm(path);
 }
 
 // Windows terminates the names it writes, but a record is read only within its size.
@@ -63,41 +88,71 @@ DWORD UniFindDataAttributes(const UniFindData& data)
     return data.isWide ? data.wide.dwFileAttributes : data.narrow.dwFileAttributes;
 }
 
+String UniLongPathForm(const String& path)
+{
+    if (!IsUnicodePlatform() || path.Length() < kShortPathLimit || StartsWith(path, u"\\\\?\\") ||
+        StartsWith(path, u"\\\\.\\"))
+        return path;
+    const LPCWSTR given = Wide(path);
+    const DWORD needed = ::GetFullPathNameW(given, 0, nullptr, nullptr);
+    if (needed == 0 || needed > kLongFormLimit + 1)
+        return path;
+    String full;
+    std::u16string buffer(needed, u'\0');
+    const DWORD length = ::GetFullPathNameW(given, needed, reinterpret_cast<LPWSTR>(&buffer[0]), nullptr);
+    if (length == 0 || length >= needed)
+        return path;
+    full.AssignUnits(reinterpret_cast<const UniChar*>(buffer.data()), length);
+    String form;
+    if (StartsWith(full, u"\\\\")) {
+        form.AssignWide(u"\\\\?\\UNC\\");
+        form.AppendUnits(full.Data() + 2, full.Length() - 2);
+    } else if (full.Length() >= 3 && full.At(1) == u':' && full.At(2) == u'\\') {
+        form.AssignWide(u"\\\\?\\");
+        form.Append(full);
+    } else {
+        return path;
+    }
+    return form;
+}
+
 DWORD UniGetFileAttributes(const String& path)
 {
-    return IsUnicodePlatform() ? ::GetFileAttributesW(Wide(path)) : ::GetFileAttributesA(Narrow(path));
+    return IsUnicodePlatform() ? ::GetFileAttributesW(Wide(WidePath(path))) : ::GetFileAttributesA(Narrow(path));
 }
 
 BOOL UniCreateDirectory(const String& path)
 {
-    return IsUnicodePlatform() ? ::CreateDirectoryW(Wide(path), nullptr) : ::CreateDirectoryA(Narrow(path), nullptr);
+    return IsUnicodePlatform() ? ::CreateDirectoryW(Wide(WidePath(path)), nullptr)
+                               : ::CreateDirectoryA(Narrow(path), nullptr);
 }
 
 BOOL UniRemoveDirectory(const String& path)
 {
-    return IsUnicodePlatform() ? ::RemoveDirectoryW(Wide(path)) : ::RemoveDirectoryA(Narrow(path));
+    return IsUnicodePlatform() ? ::RemoveDirectoryW(Wide(WidePath(path))) : ::RemoveDirectoryA(Narrow(path));
 }
 
 BOOL UniDeleteFile(const String& path)
 {
-    return IsUnicodePlatform() ? ::DeleteFileW(Wide(path)) : ::DeleteFileA(Narrow(path));
+    return IsUnicodePlatform() ? ::DeleteFileW(Wide(WidePath(path))) : ::DeleteFileA(Narrow(path));
 }
 
 BOOL UniCopyFile(const String& from, const String& to, BOOL failIfExists)
 {
-    return IsUnicodePlatform() ? ::CopyFileW(Wide(from), Wide(to), failIfExists)
+    return IsUnicodePlatform() ? ::CopyFileW(Wide(WidePath(from)), Wide(WidePath(to)), failIfExists)
                                : ::CopyFileA(Narrow(from), Narrow(to), failIfExists);
 }
 
 BOOL UniMoveFile(const String& from, const String& to)
 {
-    return IsUnicodePlatform() ? ::MoveFileW(Wide(from), Wide(to)) : ::MoveFileA(Narrow(from), Narrow(to));
+    return IsUnicodePlatform() ? ::MoveFileW(Wide(WidePath(from)), Wide(WidePath(to)))
+                               : ::MoveFileA(Narrow(from), Narrow(to));
 }
 
 BOOL UniMoveFileReplacing(const String& from, const String& to)
 {
     if (IsUnicodePlatform()) {
-        return ::MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING);
+        return ::MoveFileExW(Wide(WidePath(from)), Wide(WidePath(to)), MOVEFILE_REPLACE_EXISTING);
     }
     // Windows 9x has MoveFileExA only as a stub that fails. The target goes first,
     // but only when there is a file to take its place, and never when both name the
@@ -115,7 +170,8 @@ BOOL UniMoveFileReplacing(const String& from, const String& to)
 HANDLE UniFindFirstFile(const String& pattern, UniFindData& data)
 {
     data.isWide = IsUnicodePlatform();
-    return data.isWide ? ::FindFirstFileW(Wide(pattern), &data.wide) : ::FindFirstFileA(Narrow(pattern), &data.narrow);
+    return data.isWide ? ::FindFirstFileW(Wide(WidePath(pattern)), &data.wide)
+                       : ::FindFirstFileA(Narrow(pattern), &data.narrow);
 }
 
 BOOL UniFindNextFile(HANDLE search, UniFindData& data)
@@ -126,7 +182,7 @@ BOOL UniFindNextFile(HANDLE search, UniFindData& data)
 HANDLE UniCreateFile(const String& path, DWORD access, DWORD share, DWORD disposition, DWORD attributes)
 {
     return IsUnicodePlatform()
-        ? ::CreateFileW(Wide(path), access, share, nullptr, disposition, attributes, nullptr)
+        ? ::CreateFileW(Wide(WidePath(path)), access, share, nullptr, disposition, attributes, nullptr)
         : ::CreateFileA(Narrow(path), access, share, nullptr, disposition, attributes, nullptr);
 }
 

@@ -27,6 +27,14 @@ struct UniFindData {
 void UniFindDataName(const UniFindData& data, String& name);
 DWORD UniFindDataAttributes(const UniFindData& data);
 
+// Paths of the file calls below. On the NT family a path too long for Windows' own
+// limit is handed over in its long form: made full ("." and ".." resolved, "/" as
+// "\"), then "\\?\" before a drive path, or "\\?\UNC\" in place of the "\\" of a
+// network path. A shorter path, one already in that form and one that cannot be
+// made full come back as they are. Windows 9x has no long form: its calls get the
+// path as given and refuse one that is too long.
+String UniLongPathForm(const String& path);
+
 DWORD UniGetFileAttributes(const String& path);
 BOOL UniCreateDirectory(const String& path);
 BOOL UniRemoveDirectory(const String& path);

@@ -25,7 +25,8 @@ public:
     bool HasType(u32 type) override;
     int Put(u32 type, const ByteArray& bytes) override;
     // kTransferNoData without a file list or a name at that index. A path that
-    // Win32File cannot name (MAX_PATH or longer) gives a File that names nothing.
+    // Win32File cannot name (beyond the limit of its form) gives a File that names
+    // nothing.
     int FileAt(File*& file, int index) override;
     // The dropped path in full, however long; false without a file list or a name
     // at that index.

@@ -14,7 +14,7 @@ Win32File::FlushFunction s_flush = ::FlushFileBuffers;
 
 bool FitsPathLimit(const String& path)
 {
-    return path.Length() < Win32File::kPathLimit;
+    return path.Length() < Win32File::PathLimit();
 }
 
 bool EndsWithBackslash(const String& path)
@@ -96,6 +96,11 @@ bool ListFolder(const String& folderPath, FileVisitor& visitor, const String& pa
 }
 
 }  // namespace
+
+u32 Win32File::PathLimit()
+{
+    return IsUnicodePlatform() ? kLongPathLimit : kPathLimit;
+}
 
 Win32File::Win32File(const String& path)
 {

@@ -3,10 +3,12 @@
 // an open file through one Windows file handle. Every path call goes through the
 // wide/narrow bridge (TextBridge.h).
 //
-// A path of kPathLimit units or more cannot be named by Windows' own path calls:
-// such a peer names nothing (empty name and path) and every operation fails. The
-// same limit holds for the paths the peer builds (a search pattern, a move target,
-// a listed entry): one that would reach it fails the operation, and a listed entry
+// On the NT family a path of any length up to the long form's limit is named: the
+// calls get it in that form (UniLongPathForm) while the peer keeps the path as it
+// was given. Windows 9x has only its own limit, MAX_PATH. A path of the limit or
+// more names nothing (empty name and path) and every operation fails. The same
+// limit holds for the paths the peer builds (a search pattern, a move target, a
+// listed entry): one that would reach it fails the operation, and a listed entry
 // that long is skipped.
 
 #include "foundation/FilePeer.h"
@@ -17,6 +19,11 @@
 class Win32File final : public FilePeer {
 public:
     static constexpr u32 kPathLimit = MAX_PATH;
+    // 32767 units of the long form, less its prefix "\\?\UNC\" over the "\\" it
+    // replaces and the terminator.
+    static constexpr u32 kLongPathLimit = 32767 - 6;
+    // The limit of the form in use.
+    static u32 PathLimit();
 
     // Split at the last "\": the folder part before it, the name part after it; a
     // path without one is all three parts itself.

@@ -198,13 +198,11 @@ TEST_F(Win32DropTargetTest, DroppedFilesArriveWholeAndTheDragEndsWithDropThenLea
 
     EXPECT_EQ(count, 3);
     EXPECT_EQ(listed, files) << "names beyond MAX_PATH and the handheld set come back exact";
-    // Win32File names no path of MAX_PATH or more: that item is skipped, never cut
-    // into the path of another file.
-    EXPECT_EQ(asFiles, (std::vector<std::wstring>{files[0], L"", files[2]}));
+    EXPECT_EQ(asFiles, files) << "a path beyond MAX_PATH is a File all the same";
     EXPECT_EQ(seen, (std::vector<EventType>{EventDragEnter, EventDragOver, EventDrop, EventDragLeave}));
-    EXPECT_EQ(opens.paths, (std::vector<std::wstring>{files[0]}));
-    EXPECT_EQ(opens.indexes, (std::vector<int>{0}));
-    EXPECT_EQ(opens.counts, (std::vector<int>{1}));
+    EXPECT_EQ(opens.paths, (std::vector<std::wstring>{files[0], files[1]}));
+    EXPECT_EQ(opens.indexes, (std::vector<int>{0, 1}));
+    EXPECT_EQ(opens.counts, (std::vector<int>{2, 2}));
     EXPECT_EQ(data->References(), 1u) << "the target let go of the data";
 }
 
@@ -359,7 +357,7 @@ TEST_F(Win32DropTargetTest, RealDragAndDropInTheProcess)
         EXPECT_EQ(seen.front(), EventDragEnter);
         EXPECT_EQ(seen.back(), EventDragLeave);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), EventDrop), 1);
-        EXPECT_EQ(opens.paths, (std::vector<std::wstring>{files[0]}));
+        EXPECT_EQ(opens.paths, (std::vector<std::wstring>{files[0], files[1]}));
     }
 }
 

@@ -111,6 +111,15 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Forms, Win32FileForms, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Wide" : "Narrow"; });
 
+// Only the narrow forms of Windows 9x.
+class Win32NarrowFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.IsReady()) << Printable(m_folder.Path()); }
+
+    TestFolder m_folder{"narrow"};
+    TextForms m_forms{false};
+};
+
 TEST_P(Win32FileForms, FileOperationsGoThroughTheChosenForm)
 {
     File book = m_folder.FileNamed("Novel.zdb");
@@ -243,7 +252,8 @@ TEST_P(Win32FileForms, ModuleFileNameNamesTheProgram)
     EXPECT_TRUE(File(path).Exists());
 }
 
-TEST_P(Win32FileForms, PathsOfTheLimitOrLongerNameNothing)
+// Windows 9x has no path form beyond its own limit.
+TEST_F(Win32NarrowFiles, PathsOfTheLimitOrLongerNameNothing)
 {
     const u32 base = m_folder.Path().Length() + 1;  // the folder and its "\"
     ASSERT_LT(base + 10, Win32File::kPathLimit);
@@ -295,7 +305,8 @@ TEST_P(Win32FileForms, PathsOfTheLimitOrLongerNameNothing)
     EXPECT_TRUE(longNamed.Exists());
 }
 
-TEST_P(Win32FileForms, ListSkipsEntriesItCouldNotName)
+// The NT family names such an entry (below).
+TEST_F(Win32NarrowFiles, ListSkipsEntriesItCouldNotName)
 {
     // An entry whose path reaches the limit is made through the "\\?\" form, which
     // Windows does not hold to it.
@@ -321,6 +332,112 @@ TEST_P(Win32FileForms, ListSkipsEntriesItCouldNotName)
     EXPECT_TRUE(folder.IsFolder());
 
     EXPECT_TRUE(::DeleteFileW(Wide(longPath)));
+    EXPECT_TRUE(folder.Delete());
+}
+
+// A folder path of at least the units asked for, below the test's folder, made of
+// levels of 50 units each, as a deep library of books is.
+String DeepFolder(const String& base, u32 units)
+{
+    String path(base);
+    for (int level = 0; path.Length() < units; ++level) {
+        path.AppendWide(u"\\");
+        path.Append(Repeat(UniChar(u'k' + level % 10), 50));
+        File(path).CreateFolder();
+    }
+    return path;
+}
+
+// The NT family names paths of any length through the "\\?\" form; the program's
+// own paths keep the form they were given.
+TEST(Win32LongPaths, FilesBeyondWindowsOwnLimitAreMadeReadListedMovedAndDeleted)
+{
+    TextForms wide(true);
+    TestFolder scratch("long");
+    ASSERT_TRUE(scratch.IsReady());
+    const String deep = DeepFolder(scratch.Path(), 300);
+    File folder(deep);
+    ASSERT_TRUE(folder.IsFolder()) << Printable(deep);
+    File book(folder, String(u"Novel.zdb"));
+    String path;
+    EXPECT_GE(book.GetPath(path).Length(), 300u);
+    EXPECT_EQ(Printable(path), Printable(deep) + "\\Novel.zdb") << "named as given";
+    MakeFile(book, "a book");
+    EXPECT_TRUE(book.Exists());
+    EXPECT_FALSE(book.IsFolder());
+    EXPECT_EQ(Contents(book), "a book");
+    EXPECT_EQ(book.Create(0, 0), 1) << "it exists";
+
+    NameCollector collector(deep);
+    EXPECT_TRUE(folder.List(collector, String(u".zdb"), false));
+    EXPECT_EQ(collector.names, std::vector<std::string>{"Novel.zdb"});
+
+    File sidecar(folder, String(u"Novel.kz"));
+    File fresh(folder, String(u"Novel.kz.tmp"));
+    MakeFile(sidecar, "old");
+    MakeFile(fresh, "new");
+    EXPECT_EQ(fresh.RenameOver(sidecar), 0);
+    EXPECT_EQ(Contents(sidecar), "new");
+
+    File shelf(Join(deep, u"Shelf"));
+    ASSERT_EQ(shelf.CreateFolder(), 0);
+    EXPECT_EQ(book.MoveTo(shelf), 0);
+    File moved(shelf, String(u"Novel.zdb"));
+    EXPECT_EQ(Contents(moved), "a book");
+    EXPECT_TRUE(moved.Delete());
+    EXPECT_TRUE(shelf.Delete()) << "an empty folder goes";
+    EXPECT_TRUE(sidecar.Delete());
+    EXPECT_FALSE(sidecar.Exists());
+}
+
+TEST(Win32LongPaths, TheLongFormOfAPath)
+{
+    TextForms wide(true);
+    const std::u16string folder(120, u'x');
+    struct Case {
+        const char* name;
+        std::u16string path;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"a short path is left alone", u"C:\\Books\\Novel.zdb", u"C:\\Books\\Novel.zdb"},
+        {"a long drive path", u"C:\\" + folder + u"\\" + folder + u"\\a.zdb",
+         u"\\\\?\\C:\\" + folder + u"\\" + folder + u"\\a.zdb"},
+        {"a long network path", u"\\\\server\\share\\" + folder + u"\\" + folder + u"\\a.zdb",
+         u"\\\\?\\UNC\\server\\share\\" + folder + u"\\" + folder + u"\\a.zdb"},
+        {"dots and slashes are resolved first", u"C:/" + folder + u"/../" + folder + u"/" + folder + u"/a.zdb",
+         u"\\\\?\\C:\\" + folder + u"\\" + folder + u"\\a.zdb"},
+        {"the long form already", u"\\\\?\\C:\\" + folder + u"\\" + folder + u"\\" + folder,
+         u"\\\\?\\C:\\" + folder + u"\\" + folder + u"\\" + folder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        String path;
+        path.AssignUnits(reinterpret_cast<const UniChar*>(c.path.data()), u32(c.path.size()));
+        String expected;
+        expected.AssignUnits(reinterpret_cast<const UniChar*>(c.expected.data()), u32(c.expected.size()));
+        EXPECT_EQ(Printable(UniLongPathForm(path)), Printable(expected));
+    }
+}
+
+TEST(Win32LongPaths, ListNamesEntriesBeyondTheOldLimit)
+{
+    TextForms wide(true);
+    TestFolder scratch("list");
+    ASSERT_TRUE(scratch.IsReady());
+    const String deep = DeepFolder(scratch.Path(), 240);
+    File folder(deep);
+    File shortEntry(folder, String(u"a.bin"));
+    MakeFile(shortEntry, "a");
+    String longName(Repeat(u'g', 30));
+    longName.AppendWide(u".bin");
+    File longEntry(folder, longName);
+    MakeFile(longEntry, "g");
+    NameCollector collector(deep);
+    EXPECT_TRUE(folder.List(collector, String(u".bin"), false));
+    EXPECT_EQ(collector.names, (std::vector<std::string>{"a.bin", Printable(longName)}));
+    EXPECT_TRUE(longEntry.Delete());
+    EXPECT_TRUE(shortEntry.Delete());
     EXPECT_TRUE(folder.Delete());
 }
 
