@@ -106,6 +106,10 @@ struct FileHandleTraits {
     static HANDLE None() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE handle) { ::CloseHandle(handle); }
 };
+struct KernelHandleTraits {
+    static HANDLE None() { return nullptr; }
+    static void Close(HANDLE handle) { ::CloseHandle(handle); }
+};
 struct FindHandleTraits {
     static HANDLE None() { return INVALID_HANDLE_VALUE; }
     static void Close(HANDLE handle) { ::FindClose(handle); }
@@ -130,6 +134,8 @@ struct GlobalMemoryTraits {
 
 // A file opened with CreateFile; INVALID_HANDLE_VALUE when none.
 using FileHandle = OwnedHandle<HANDLE, FileHandleTraits>;
+// A process or token handle; null when none.
+using KernelHandle = OwnedHandle<HANDLE, KernelHandleTraits>;
 // A search begun with FindFirstFile; INVALID_HANDLE_VALUE when none.
 using FindHandle = OwnedHandle<HANDLE, FindHandleTraits>;
 // An opened or created registry key.

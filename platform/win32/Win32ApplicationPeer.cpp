@@ -24,6 +24,8 @@ Win32ApplicationPeer* s_current = nullptr;
 int s_pendingRecords = 0;
 int s_allowedQuits = 0;
 int s_lastExitCode = 0;
+Win32ApplicationPeer::SessionEndHandler s_sessionEndHandler = nullptr;
+void* s_sessionEndContext = nullptr;
 
 // The top-level window of a component or window, for the owners of system dialogs.
 HWND TopLevelWindowOf(CommandTarget* target)
@@ -269,6 +271,55 @@ void Win32ApplicationPeer::RequestQuit(int exitCode)
     ++s_allowedQuits;
     s_lastExitCode = exitCode;
     ::PostQuitMessage(exitCode);
+}
+
+void Win32ApplicationPeer::SetSessionEndHandler(SessionEndHandler handler, void* context)
+{
+    s_sessionEndHandler = handler;
+    s_sessionEndContext = context;
+}
+
+void Win32ApplicationPeer::EndSession()
+{
+    if (m_sessionEnding)
+        return;
+    m_sessionEnding = true;
+    // The quit an Exit asks for; the windows close one by one through posted
+    // events, so the loop runs here until the quit comes or the time is up.
+    if (m_application)
+        m_application->RequestQuit(0);
+    const bool wide = IsUnicodePlatform();
+    const DWORD start = ::GetTickCount();
+    bool quit = false;
+    int exitCode = 0;
+    MSG message;
+    for (;;) {
+        const DWORD waited = ::GetTickCount() - start;
+        if (waited >= kSessionEndBound)
+            break;
+        const BOOL got = wide ? ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)
+                              : ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+        if (!got) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kSessionEndBound - waited, QS_ALLINPUT);
+            continue;
+        }
+        if (message.message == WM_QUIT) {
+            quit = true;
+            exitCode = static_cast<int>(message.wParam);
+            break;
+        }
+        if (TranslateAccelerator(message))
+            continue;
+        ::TranslateMessage(&message);
+        if (wide)
+            ::DispatchMessageW(&message);
+        else
+            ::DispatchMessageA(&message);
+    }
+    // The loop this runs inside ends too, should the handler come back.
+    ::PostQuitMessage(quit ? exitCode : 0);
+    if (s_sessionEndHandler)
+        s_sessionEndHandler(s_sessionEndContext);
 }
 
 int Win32ApplicationPeer::AllowedQuits()
@@ -552,6 +603,18 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         // too; without the hidden window no posted event would arrive again.
         if (record && record->kind == kRecordApplication)
             return 0;
+        break;
+    case WM_QUERYENDSESSION:
+        if (record && record->kind == kRecordApplication)
+            return TRUE;
+        break;
+    case WM_ENDSESSION:
+        if (record && record->kind == kRecordApplication) {
+            Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+            if (wParam && application)
+                application->EndSession();
+            return 0;
+        }
         break;
     case WM_DESTROY:
         Win32DrainPostedEvents(window);

@@ -111,6 +111,20 @@ public:
     // combination, 0 for none.
     static int AcceleratorCommand(HWND window, int keyCombination);
 
+    // What the program does once the loop has ended for the end of the session:
+    // finish the application (its destructor saves what the last steps of an Exit
+    // save) and end the process, since Windows may end it as soon as the session's
+    // end has been answered. Without one the loop ends, and the program goes on to
+    // its own end as after an Exit, which Windows may cut short.
+    using SessionEndHandler = void (*)(void* context);
+    static void SetSessionEndHandler(SessionEndHandler handler, void* context);
+    // Windows ends the session (WM_ENDSESSION with TRUE, to any window of ours): the
+    // application quits as on Exit (the list of open books saved, each window closed
+    // as its close box does), within kSessionEndBound; then the handler runs. Once
+    // per run; later calls do nothing.
+    static constexpr DWORD kSessionEndBound = 4000;
+    void EndSession();
+
     // The quits a handler allowed, and the exit code of the last, since the count
     // was last cleared (for tests, which run many applications in one process).
     static int AllowedQuits();
@@ -146,4 +160,5 @@ private:
     bool m_oleReady = false;
     std::vector<std::unique_ptr<AcceleratorTable>> m_tables;
     bool m_altShortcutRan = false;
+    bool m_sessionEnding = false;
 };

@@ -19,6 +19,7 @@
 #include "platform/win32/Win32ComponentPeer.h"
 #include "platform/win32/Win32DropTargets.h"
 #include "platform/win32/Win32GraphicsPeer.h"
+#include "platform/win32/Win32OpenRequest.h"
 #include "platform/win32/Win32System.h"
 
 namespace {
@@ -814,6 +815,20 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         target->HandleEvent(EventCloseWindow, nullptr);
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION: {
+        // This window may close while the session's end runs: nothing of this peer
+        // is touched after.
+        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+        if (wParam && application)
+            application->EndSession();
+        return 0;
+    }
+    case WM_COPYDATA:
+        if (m_description.kind != kWindowMain)
+            return FALSE;
+        return Win32TakeOpenRequest(window, wParam, lParam);
     case WM_QUIT:
         if (Application* application = Application::Current()) {
             QuitRequestEvent quit;

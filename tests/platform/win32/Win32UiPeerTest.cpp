@@ -19,6 +19,7 @@
 
 #include "Win32UiDriver.h"
 #include "foundation/Color.h"
+#include "foundation/File.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
 #include "framework/EventHandler.h"
@@ -50,6 +51,7 @@
 #include "platform/win32/Win32AlertPeer.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32ComponentPeer.h"
+#include "platform/win32/Win32OpenRequest.h"
 #include "platform/win32/Win32WindowPeer.h"
 
 namespace {
@@ -400,6 +402,186 @@ TEST_F(Win32UiTest, TheLoopEndsWhenTheLastWindowIsClosedFromOutside)
         Win32PumpUntilIdle();
         Win32ResetQueue();
     }
+}
+
+struct SessionEndSeen {
+    int calls = 0;
+    int windowsLeft = -1;
+    int quits = -1;
+    DWORD at = 0;
+};
+SessionEndSeen s_sessionEnd;
+
+void RecordSessionEnd(void* application)
+{
+    ++s_sessionEnd.calls;
+    s_sessionEnd.windowsLeft = static_cast<Application*>(application)->Windows()->Count();
+    s_sessionEnd.quits = Win32ApplicationPeer::AllowedQuits();
+    s_sessionEnd.at = ::GetTickCount();
+}
+
+// Windows may end the process as soon as the end of the session is answered: by
+// then the program has quit as on Exit, each window closed through its own close
+// handling (where a reader window saves its book's state), and been finished.
+TEST_F(Win32UiTest, TheEndOfTheSessionQuitsAsExitDoesBeforeItIsAnswered)
+{
+    Window* first = ShownMain();
+    // Never shown: under Wine without a window manager each hide of a shown
+    // window waits two seconds for it, which would eat the time allowed.
+    Window* second = new Window(Description("Orra UI Test", kWindowMain));
+    int closings = 0;
+    for (Window* window : {first, second})
+        window->AddHandler(new FunctionHandler([&](EventType type, Event*) {
+                               closings += type == EventCloseWindow;
+                               return false;
+                           }),
+                           true);
+    int quitRequests = 0;
+    app->AddHandler(new FunctionHandler([&](EventType type, Event*) {
+                        quitRequests += type == EventQuitRequest;
+                        return false;
+                    }),
+                    true);
+    Win32ApplicationPeer::ClearQuits();
+    s_sessionEnd = SessionEndSeen{};
+    Win32ApplicationPeer::SetSessionEndHandler(RecordSessionEnd, app.get());
+    HWND hidden = Win32ApplicationPeer::Current()->HiddenWindow();
+    HWND top = Win32HandleOf(*first);
+    EXPECT_EQ(::SendMessageW(hidden, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_EQ(::SendMessageW(top, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    ::SendMessageW(top, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(app->Windows()->Count(), 2) << "an end called off changes nothing";
+    EXPECT_EQ(s_sessionEnd.calls, 0);
+
+    const DWORD start = ::GetTickCount();
+    ::SendMessageW(top, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(s_sessionEnd.calls, 1);
+    EXPECT_LT(s_sessionEnd.at - start, Win32ApplicationPeer::kSessionEndBound) << "the quit ended the wait";
+    EXPECT_EQ(s_sessionEnd.windowsLeft, 0) << "every window had closed when the program was finished";
+    EXPECT_EQ(s_sessionEnd.quits, 1);
+    EXPECT_EQ(closings, 2);
+    EXPECT_GE(quitRequests, 1) << "the quit of an Exit";
+    ::SendMessageW(hidden, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(s_sessionEnd.calls, 1) << "the other windows hear of it too, and it runs once";
+    EXPECT_TRUE(Win32QuitQueued()) << "the loop ends as well";
+    Win32ApplicationPeer::SetSessionEndHandler(nullptr, nullptr);
+}
+
+TEST_F(Win32UiTest, AWindowThatWillNotCloseDoesNotHoldTheEndOfTheSessionBeyondItsTime)
+{
+    Window* stubborn = ShownMain();
+    stubborn->AddHandler(new FunctionHandler([](EventType type, Event*) { return type == EventCloseWindow; }), true);
+    s_sessionEnd = SessionEndSeen{};
+    Win32ApplicationPeer::SetSessionEndHandler(RecordSessionEnd, app.get());
+    const DWORD start = ::GetTickCount();
+    ::SendMessageW(Win32HandleOf(*stubborn), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    Win32ApplicationPeer::SetSessionEndHandler(nullptr, nullptr);
+    EXPECT_EQ(s_sessionEnd.calls, 1) << "the program is finished all the same";
+    EXPECT_EQ(s_sessionEnd.windowsLeft, 1);
+    EXPECT_GE(s_sessionEnd.at - start, Win32ApplicationPeer::kSessionEndBound - 100);
+    EXPECT_LT(s_sessionEnd.at - start, 5000u) << "within the time Windows waits";
+    delete stubborn;
+}
+
+// A request as a second start of the program sends it: the data, its tag, and the
+// window it comes from.
+LRESULT SendOpenRequest(HWND receiver, WPARAM sender, ULONG_PTR tag, const std::u16string& units, DWORD bytes)
+{
+    COPYDATASTRUCT request{};
+    request.dwData = tag;
+    request.cbData = bytes;
+    request.lpData = units.empty() ? nullptr : const_cast<char16_t*>(units.data());
+    return ::SendMessageW(receiver, WM_COPYDATA, sender, reinterpret_cast<LPARAM>(&request));
+}
+
+LRESULT SendOpenRequest(HWND receiver, WPARAM sender, const std::u16string& units)
+{
+    return SendOpenRequest(receiver, sender, kOpenRequestTag, units, DWORD(units.size() * 2));
+}
+
+TEST_F(Win32UiTest, BooksHandedOverByASecondStartOpenAsOneBatch)
+{
+    Window* window = ShownMain();
+    HWND receiver = Win32HandleOf(*window);
+    struct Opened {
+        std::u16string path;
+        int index;
+        int count;
+        bool operator==(const Opened& other) const
+        {
+            return path == other.path && index == other.index && count == other.count;
+        }
+    };
+    std::vector<Opened> opened;
+    app->AddHandler(new FunctionHandler([&](EventType type, Event* payload) {
+                        if (type != EventOpenFile)
+                            return false;
+                        auto* open = static_cast<OpenBookEvent*>(payload);
+                        String path;
+                        if (open->GetFile())
+                            open->GetFile()->GetPath(path);
+                        opened.push_back({std::u16string(reinterpret_cast<const char16_t*>(path.Data()), path.Length()),
+                                          open->index, open->count});
+                        return true;
+                    }),
+                    true);
+    HWND senderWindow = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(senderWindow, nullptr);
+    const WPARAM sender = reinterpret_cast<WPARAM>(senderWindow);
+
+    const std::u16string two(u"C:\\Books\\One.zdb\0\\\\server\\share\\Two.zdb\0", 40);
+    EXPECT_EQ(SendOpenRequest(receiver, sender, two), TRUE);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(opened, (std::vector<Opened>{{u"C:\\Books\\One.zdb", 0, 2}, {u"\\\\server\\share\\Two.zdb", 1, 2}}));
+
+    std::u16string tooMany;
+    for (u32 i = 0; i <= kOpenRequestMaxPaths; ++i)
+        tooMany += std::u16string(u"C:\\a.zdb\0", 9);
+    const std::u16string huge(kOpenRequestMaxBytes / 2 + 1, u'a');
+    struct Bad {
+        const char* name;
+        WPARAM sender;
+        ULONG_PTR tag;
+        std::u16string units;
+        DWORD bytes;
+    };
+    const Bad bad[] = {
+        {"another tag", sender, kOpenRequestTag + 1, two, DWORD(two.size() * 2)},
+        {"an odd count of bytes", sender, kOpenRequestTag, two, DWORD(two.size() * 2 - 1)},
+        {"no zero at the end", sender, kOpenRequestTag, two, DWORD(two.size() * 2 - 2)},
+        {"an empty path", sender, kOpenRequestTag, std::u16string(u"C:\\a.zdb\0\0", 10), 20},
+        {"a relative path", sender, kOpenRequestTag, std::u16string(u"Books\\a.zdb\0", 12), 24},
+        {"a path on no drive's root", sender, kOpenRequestTag, std::u16string(u"C:a.zdb\0", 8), 16},
+        {"too many paths", sender, kOpenRequestTag, tooMany, DWORD(tooMany.size() * 2)},
+        {"too many bytes", sender, kOpenRequestTag, huge, DWORD(huge.size() * 2)},
+        {"data that says it is there but is not", sender, kOpenRequestTag, std::u16string(), 8},
+        {"no sender", 0, kOpenRequestTag, two, DWORD(two.size() * 2)},
+        {"a sender that is no window", 12345, kOpenRequestTag, two, DWORD(two.size() * 2)},
+    };
+    for (const Bad& c : bad) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        EXPECT_EQ(SendOpenRequest(receiver, c.sender, c.tag, c.units, c.bytes), FALSE);
+        Win32PumpUntilIdle();
+        EXPECT_TRUE(opened.empty());
+    }
+
+    // Without books the running program only comes forward.
+    opened.clear();
+    ::ShowWindow(receiver, SW_MINIMIZE);
+    Win32PumpUntilIdle();
+    EXPECT_EQ(SendOpenRequest(receiver, sender, std::u16string()), TRUE);
+    Win32PumpUntilIdle();
+    EXPECT_FALSE(::IsIconic(receiver));
+    EXPECT_EQ(::GetForegroundWindow(), receiver);
+    EXPECT_TRUE(opened.empty());
+
+    FrameworkDialog* dialog = new FrameworkDialog(906, nullptr);
+    EXPECT_EQ(SendOpenRequest(Win32HandleOf(*dialog), sender, two), FALSE) << "only main windows take books";
+    EXPECT_EQ(SendOpenRequest(Win32ApplicationPeer::Current()->HiddenWindow(), sender, two), FALSE);
+    delete dialog;
+    ::DestroyWindow(senderWindow);
+    delete window;
 }
 
 HWND s_boxOwner = nullptr;
