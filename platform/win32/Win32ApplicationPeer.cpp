@@ -395,6 +395,27 @@ int Win32ApplicationPeer::AcceleratorCommand(HWND window, int keyCombination)
     return table ? table->commands[keyCombination] : 0;
 }
 
+namespace {
+
+// A shortcut whose command is disabled would do nothing, so it leaves its key to
+// the window as a key press: a book that scrolls by itself disables most commands
+// and stops at any key, shortcut keys included. Asked of the control that has the
+// focus, as the command itself would be.
+bool ShortcutEnabled(HWND window, int command)
+{
+    Win32WindowRecord* record = Win32RecordOf(window);
+    Window* owner = record ? dynamic_cast<Window*>(record->target) : nullptr;
+    if (!owner)
+        return true;
+    Win32WindowPeer* peer = Win32WindowPeer::Of(*owner);
+    CommandTarget* target = peer ? static_cast<CommandTarget*>(peer->FocusedTarget()) : owner;
+    CommandEvent probe(command);
+    target->HandleEvent(EventUpdateCommand, &probe);
+    return probe.enabled != 0;
+}
+
+}  // namespace
+
 bool Win32ApplicationPeer::TranslateAccelerator(const MSG& message)
 {
     if (message.wParam == VK_MENU) {
@@ -423,7 +444,7 @@ bool Win32ApplicationPeer::TranslateAccelerator(const MSG& message)
     if (IsKeyHeld(VK_MENU))
         combination |= kAltKey;
     const int command = table->commands[combination];
-    if (!command)
+    if (!command || !ShortcutEnabled(table->window, command))
         return false;
     ::PostMessageA(table->window, WM_COMMAND, static_cast<WPARAM>(command), 0);
     if (combination & kAltKey)

@@ -376,6 +376,28 @@ TEST_F(Win32MenuPeerTest, ShortcutReachesItsCommandWithoutAKeyEventUntilTheBarGo
     EXPECT_EQ(commands->runs.size(), 1u) << "no shortcut without the bar";
 }
 
+// A shortcut whose command is disabled does nothing as a shortcut, so its key goes
+// on as a key press: a book scrolling by itself, for one, stops at any key.
+TEST_F(Win32MenuPeerTest, AShortcutWhoseCommandIsDisabledLeavesItsKeyToTheWindow)
+{
+    InstallBar();
+    Commands* commands = new Commands({{kCmdOpenItem, false, false, nullptr}, {kCmdOpenItem + 2, true, false, nullptr}});
+    window->AddHandler(commands, true);
+    ASSERT_TRUE(Win32BringForward(handle));
+    ::SetFocus(handle);
+
+    Win32PressKey('O', kMenuCtrl);
+    EXPECT_TRUE(Win32PumpUntil([&] { return commands->keys > 0; }, 2000)) << "Ctrl+O reached the window as a key";
+    EXPECT_TRUE(commands->runs.empty());
+
+    const int keysBefore = commands->keys;
+    Win32PressKey(VK_F3, 0);
+    EXPECT_TRUE(Win32PumpUntil([&] { return !commands->runs.empty(); }, 2000));
+    Win32PumpUntilIdle();
+    EXPECT_EQ(commands->runs, std::vector<int>{kCmdOpenItem + 2});
+    EXPECT_EQ(commands->keys, keysBefore) << "an enabled shortcut takes its key";
+}
+
 MSG KeyMessage(HWND window, UINT message, WPARAM key, bool repeat)
 {
     MSG shown{};
