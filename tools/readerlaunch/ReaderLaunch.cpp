@@ -20,16 +20,15 @@
 
 #include <windows.h>
 #include <psapi.h>
-#include <shlobj.h>
-#include <shlwapi.h>
 
-#include "foundation/File.h"
-#include "foundation/String.h"
+#include "tests/platform/win32/ReaderHarness.h"
 #include "tools/bookwriter/BookWriter.h"
 
 namespace {
 
-constexpr DWORD kPoll = 5;
+// Fine polls: the time to the first page is what is measured.
+constexpr DWORD kTimingPoll = 5;
+const wchar_t kTimedTitle[] = L"A Long Book";
 
 double Seconds()
 {
@@ -91,153 +90,60 @@ int RunTrivial()
 
 // ---- Watching a program ----
 
-// Bands of rows holding dark pixels in the middle half of the client area.
-int TextLines(HWND window)
-{
-    RECT client;
-    if (!::GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
-        return 0;
-    POINT origin{0, 0};
-    ::ClientToScreen(window, &origin);
-    const int width = client.right;
-    const int height = client.bottom;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    ::SelectObject(memory, old);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    std::vector<u8> bgra(size_t(width) * size_t(height) * 4);
-    int rows = ::GetDIBits(memory, bitmap, 0, UINT(height), bgra.data(), &info, DIB_RGB_COLORS);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    if (rows != height)
-        return 0;
-    int lines = 0;
-    bool inLine = false;
-    long long light = 0;
-    for (int y = 0; y < height; ++y) {
-        int dark = 0;
-        for (int x = width / 4; x < width * 3 / 4; ++x) {
-            const u8* p = &bgra[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            int level = (p[0] + p[1] + p[2]) / 3;
-            dark += level < 110;
-            light += level > 170;
-        }
-        bool text = dark >= 3;
-        lines += text && !inLine;
-        inLine = text;
-    }
-    return light * 2 > (long long)(width / 2) * height ? lines : 0;
-}
-
-struct Search {
-    DWORD process;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM parameter)
-{
-    Search& search = *reinterpret_cast<Search*>(parameter);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t name[128];
-    if (process == search.process && ::IsWindowVisible(window) && ::GetClassNameW(window, name, 128) &&
-        std::wcscmp(name, search.className) == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-struct Closing {
-    DWORD process;
-    bool others;  // only the windows of other books than the timed one
-};
-
-// The timed book's window is closed last, so it is the one the next start
-// reopens.
-BOOL CALLBACK CloseWindowOf(HWND window, LPARAM parameter)
-{
-    const Closing& closing = *reinterpret_cast<const Closing*>(parameter);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t title[128] = {};
-    ::GetWindowTextW(window, title, 128);
-    const bool timed = std::wcscmp(title, L"A Long Book") == 0;
-    if (process == closing.process && ::IsWindowVisible(window) && !(closing.others && timed))
-        ::PostMessageW(window, WM_CLOSE, 0, 0);
-    return TRUE;
-}
-
 struct Run {
     double seconds = -1;
     SIZE_T peakWorkingSet = 0;
     SIZE_T privateBytes = 0;
 };
 
-// Starts the command, waits for its window of the class to show text, and
-// answers the time that took; then, when asked, full screen and memory; then
-// closes it.
+// Starts the command, waits for its window of the class to show a page of text,
+// and answers the time that took; then, when asked, full screen and memory; then
+// closes it. The timed book's window is closed last, so it is the one the next
+// start reopens.
 Run TimeLaunch(const std::wstring& exe, const std::wstring& arguments, const wchar_t* className, bool fullScreen)
 {
     Run run;
-    std::wstring line = L"\"" + exe + L"\" " + arguments;
-    std::vector<wchar_t> text(line.begin(), line.end());
-    text.push_back(0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
+    ReaderProcess program;
     const double start = Seconds();
-    if (!::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    if (!program.StartProgram(exe, arguments))
         return run;
     HWND window = nullptr;
-    while (Seconds() - start < 60) {
-        if (!window) {
-            Search search{info.dwProcessId, className, nullptr};
-            ::EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-            window = search.found;
-        }
-        if (window && TextLines(window) >= 8) {
-            run.seconds = Seconds() - start;
-            break;
-        }
-        ::Sleep(kPoll);
-    }
+    Capture page;
+    if (WaitUntil(
+            [&] {
+                if (!window)
+                    window = program.FindWindowOf(className);
+                return window && CaptureClient(window, page) && LooksLikeAPageOfText(page);
+            },
+            60000, kTimingPoll))
+        run.seconds = Seconds() - start;
     if (window && fullScreen) {
-        ::SetForegroundWindow(window);
-        INPUT keys[2] = {};
-        keys[0].type = keys[1].type = INPUT_KEYBOARD;
-        keys[0].ki.wVk = keys[1].ki.wVk = VK_F11;
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, keys, sizeof keys[0]);
-        // Full screen, repainted, and the book paginated at that size.
-        ::Sleep(8000);
+        BringForward(window);
+        Press(VK_F11);
+        // Full screen, repainted, and the book paginated at that size: the
+        // pagination redraws the page slider after every slice, so the window
+        // stays the same once it is done.
+        WaitUntil([&] { return CaptureClient(window, page) && page.width >= ::GetSystemMetrics(SM_CXSCREEN); }, 10000);
+        CaptureUntilSteady(window, page, 1500, 60000);
         PROCESS_MEMORY_COUNTERS_EX memory{};
         memory.cb = sizeof memory;
-        if (::GetProcessMemoryInfo(info.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+        if (::GetProcessMemoryInfo(program.Handle(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),
+                                   sizeof memory)) {
             run.peakWorkingSet = memory.PeakWorkingSetSize;
             // Wine leaves PrivateUsage at 0; the committed bytes are the page-file usage.
             run.privateBytes = memory.PrivateUsage ? memory.PrivateUsage : memory.PagefileUsage;
         }
     }
-    Closing others{info.dwProcessId, true};
-    ::EnumWindows(CloseWindowOf, reinterpret_cast<LPARAM>(&others));
-    ::Sleep(300);
-    Closing all{info.dwProcessId, false};
-    ::EnumWindows(CloseWindowOf, reinterpret_cast<LPARAM>(&all));
-    if (::WaitForSingleObject(info.hProcess, 20000) != WAIT_OBJECT_0)
-        ::TerminateProcess(info.hProcess, 1);
-    ::CloseHandle(info.hProcess);
-    ::CloseHandle(info.hThread);
+    for (HWND other : program.Windows()) {
+        if (TitleOf(other) != kTimedTitle) {
+            ::PostMessageW(other, WM_CLOSE, 0, 0);
+            WaitGone(other);
+        }
+    }
+    for (HWND last : program.Windows())
+        ::PostMessageW(last, WM_CLOSE, 0, 0);
+    if (program.WaitForExit() == -1)
+        program.Kill();
     return run;
 }
 
@@ -248,13 +154,6 @@ double Median(std::vector<double> values)
         return -1;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-std::wstring UserData()
-{
-    wchar_t path[MAX_PATH];
-    ::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path);
-    return std::wstring(path) + L"\\LMR\\Orra Reader User Data";
 }
 
 std::wstring WriteSizedBook(const wchar_t* name, const char* title, int megabytes)
@@ -268,9 +167,8 @@ std::wstring WriteSizedBook(const wchar_t* name, const char* title, int megabyte
         source.text += paragraph;
     wchar_t temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, temp);
-    std::wstring path = std::wstring(temp) + name;
-    String windowsPath(reinterpret_cast<const UniChar*>(path.c_str()));
-    SaveBookBytes(File(windowsPath), WriteEBook(source));
+    const std::wstring path = std::wstring(temp) + name;
+    WriteBookFile(path, WriteEBook(source));
     return path;
 }
 
@@ -288,17 +186,17 @@ int main(int argc, char** argv)
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     // Further readers (Windows paths) are timed in turn with this build's, so two
     // builds compare on the same display under the same load.
-    std::vector<std::wstring> readers{ORRA_READER_EXE};
+    std::vector<std::wstring> readers{ReaderExePath()};
     for (int i = 4; i < argc; ++i) {
         const std::string path(argv[i]);
         readers.push_back(std::wstring(path.begin(), path.end()));
     }
     const std::wstring book = WriteSizedBook(L"orra-launch-book.zdb", "A Long Book", megabytes);
     const std::wstring quoted = L"\"" + book + L"\"";
-    const std::wstring sidecar = UserData() + L"\\Book Data\\orra-launch-book.kz";
+    const std::wstring sidecar = SidecarPathFor(book);
 
     // A first run makes the settings, so later runs open the book alone.
-    TimeLaunch(readers[0], quoted, L"Orra Reader Window", false);
+    TimeLaunch(readers[0], quoted, kReaderWindowClass, false);
     std::vector<double> floor;
     std::vector<std::vector<double>> fresh(readers.size());
     std::vector<std::vector<double>> reopened(readers.size());
@@ -306,9 +204,9 @@ int main(int argc, char** argv)
         for (size_t r = 0; r < readers.size(); ++r) {
             floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
             ::DeleteFileW(sidecar.c_str());
-            fresh[r].push_back(TimeLaunch(readers[r], quoted, L"Orra Reader Window", false).seconds);
+            fresh[r].push_back(TimeLaunch(readers[r], quoted, kReaderWindowClass, false).seconds);
             floor.push_back(TimeLaunch(self, L"--trivial", L"Orra Trivial Window", false).seconds);
-            reopened[r].push_back(TimeLaunch(readers[r], quoted, L"Orra Reader Window", false).seconds);
+            reopened[r].push_back(TimeLaunch(readers[r], quoted, kReaderWindowClass, false).seconds);
         }
     }
     std::printf("book: %d MB, %d runs each\n", megabytes, runs);
@@ -331,7 +229,7 @@ int main(int argc, char** argv)
     }
 
     const std::wstring large = WriteSizedBook(L"orra-memory-book.zdb", "A Longer Book", memoryMegabytes);
-    Run full = TimeLaunch(readers[0], L"\"" + large + L"\"", L"Orra Reader Window", true);
+    Run full = TimeLaunch(readers[0], L"\"" + large + L"\"", kReaderWindowClass, true);
     std::printf("reader, %d MB book, full screen: peak working set %.1f MB, committed %.1f MB\n", memoryMegabytes,
                 double(full.peakWorkingSet) / 1048576.0, double(full.privateBytes) / 1048576.0);
     return 0;

@@ -12,34 +12,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include <windows.h>
-#include <shlobj.h>
 #include <shlwapi.h>
 
-#include "foundation/ByteArray.h"
-#include "foundation/File.h"
-#include "foundation/Memory.h"
-#include "foundation/String.h"
-#include "framework/graphics/PixelBuffer.h"
-#include "framework/graphics/PngCodec.h"
-#include "tests/platform/win32/ScreenCapture.h"
+#include "tests/platform/win32/ReaderHarness.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
 
 namespace {
-
-constexpr DWORD kPoll = 50;
-constexpr DWORD kBound = 30000;
-constexpr wchar_t kReaderClass[] = L"Orra Reader Window";
-constexpr wchar_t kViewSettingsClass[] = L"Orra Reader Theme Manager Window";
-constexpr wchar_t kPenColorsClass[] = L"Orra Reader Highlighter Colors Window";
-constexpr wchar_t kDialogClass[] = L"LMR Framework Dialog";
 
 // Control ids of the View Settings window.
 constexpr int kSizeField = 364;
@@ -50,178 +32,9 @@ constexpr int kThemeList = 372;
 constexpr int kThemeNameField = 388;
 constexpr int kSaveButton = 1;
 
-std::string Narrow(const std::wstring& text)
-{
-    std::string narrow;
-    for (wchar_t unit : text)
-        narrow += unit < 0x80 ? char(unit) : '?';
-    return narrow;
-}
-
-std::wstring UserData()
-{
-    wchar_t path[MAX_PATH];
-    if (::SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK)
-        return std::wstring();
-    return std::wstring(path) + L"\\LMR\\Orra Reader User Data";
-}
-
-void DeleteTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                DeleteTree(path);
-            else
-                ::DeleteFileW(path.c_str());
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-
-std::wstring Documents()
-{
-    wchar_t path[MAX_PATH];
-    if (::SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, 0, path) != S_OK)
-        return std::wstring();
-    return std::wstring(path) + L"\\LMR\\Orra Reader User Data";
-}
-
-void WipeReaderState()
-{
-    ::SHDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Orra\\Orra Reader");
-    DeleteTree(UserData());
-    DeleteTree(Documents());
-}
-
 std::wstring Scratch()
 {
-    wchar_t temp[MAX_PATH];
-    ::GetTempPathW(MAX_PATH, temp);
-    std::wstring folder = std::wstring(temp) + L"orra-settings-e2e";
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-std::string ShotPath(const char* name)
-{
-    std::wstring folder = ORRA_E2E_SHOTS;
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    return Narrow(folder) + "\\" + name;
-}
-
-struct WindowSearch {
-    DWORD process;
-    const wchar_t* className;
-    HWND found;
-};
-
-BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter)
-{
-    WindowSearch& search = *reinterpret_cast<WindowSearch*>(parameter);
-    DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
-    wchar_t name[256];
-    if (process == search.process && ::IsWindowVisible(window) && ::GetClassNameW(window, name, 256) &&
-        std::wcscmp(name, search.className) == 0) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-class ReaderProcess {
-public:
-    ReaderProcess() = default;
-    ReaderProcess(const ReaderProcess&) = delete;
-    ReaderProcess& operator=(const ReaderProcess&) = delete;
-    ~ReaderProcess()
-    {
-        if (m_info.hProcess) {
-            if (::WaitForSingleObject(m_info.hProcess, 0) == WAIT_TIMEOUT)
-                ::TerminateProcess(m_info.hProcess, 99);
-            ::CloseHandle(m_info.hProcess);
-            ::CloseHandle(m_info.hThread);
-        }
-    }
-
-    bool Start(const std::wstring& book)
-    {
-        std::wstring exe = ORRA_READER_EXE;
-        std::wstring line = L"\"" + exe + L"\" \"" + book + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        std::vector<wchar_t> text(line.begin(), line.end());
-        text.push_back(0);
-        return ::CreateProcessW(exe.c_str(), text.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                &m_info) != 0;
-    }
-
-    HWND WaitForWindow(const wchar_t* className, DWORD bound = kBound)
-    {
-        for (DWORD waited = 0; waited < bound; waited += kPoll) {
-            WindowSearch search{m_info.dwProcessId, className, nullptr};
-            ::EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
-            if (search.found)
-                return search.found;
-            if (HasEnded())
-                return nullptr;
-            ::Sleep(kPoll);
-        }
-        return nullptr;
-    }
-
-    bool HasEnded() { return ::WaitForSingleObject(m_info.hProcess, 0) == WAIT_OBJECT_0; }
-
-    // Closes every visible window of the process (a user closing them one by
-    // one) and answers its exit code once it ended within the bound, else -1.
-    long CloseAll(DWORD bound = 20000)
-    {
-        for (const wchar_t* name : {L"Orra Reader Window"}) {
-            while (HWND window = WaitForWindow(name, kPoll)) {
-                ::PostMessageW(window, WM_CLOSE, 0, 0);
-                for (DWORD waited = 0; waited < 10000 && ::IsWindow(window) && ::IsWindowVisible(window);
-                     waited += kPoll)
-                    ::Sleep(kPoll);
-            }
-        }
-        if (::WaitForSingleObject(m_info.hProcess, bound) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        ::GetExitCodeProcess(m_info.hProcess, &code);
-        return long(code);
-    }
-
-private:
-    PROCESS_INFORMATION m_info{};
-};
-
-bool BringForward(HWND window)
-{
-    for (DWORD waited = 0; waited < 3000; waited += kPoll) {
-        ::SetForegroundWindow(window);
-        if (::GetForegroundWindow() == window)
-            return true;
-        ::Sleep(kPoll);
-    }
-    return false;
-}
-
-bool WaitFor(const std::function<bool()>& done, DWORD bound = 10000)
-{
-    for (DWORD waited = 0; waited < bound; waited += kPoll) {
-        if (done())
-            return true;
-        ::Sleep(kPoll);
-    }
-    return done();
+    return ScratchFolder(L"orra-settings-e2e");
 }
 
 void WriteNovel(const std::wstring& path)
@@ -229,90 +42,7 @@ void WriteNovel(const std::wstring& path)
     EBookSource source;
     source.title = "A Long Evening";
     source.text = ProseText(20000, 5);
-    String windowsPath(reinterpret_cast<const UniChar*>(path.c_str()));
-    ASSERT_EQ(SaveBookBytes(File(windowsPath), WriteEBook(source)), 0);
-}
-
-void Chord(WORD key, bool control, bool shift)
-{
-    std::vector<INPUT> input;
-    auto push = [&](WORD vk, bool up) {
-        INPUT one{};
-        one.type = INPUT_KEYBOARD;
-        one.ki.wVk = vk;
-        one.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        input.push_back(one);
-    };
-    if (control)
-        push(VK_CONTROL, false);
-    if (shift)
-        push(VK_SHIFT, false);
-    push(key, false);
-    push(key, true);
-    if (shift)
-        push(VK_SHIFT, true);
-    if (control)
-        push(VK_CONTROL, true);
-    ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
-}
-
-struct ControlSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindControl(HWND window, LPARAM parameter)
-{
-    ControlSearch& search = *reinterpret_cast<ControlSearch*>(parameter);
-    if (::GetDlgCtrlID(window) == search.id && ::IsWindowVisible(window)) {
-        search.found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible native control of that id anywhere inside the window.
-HWND ControlOf(HWND window, int id)
-{
-    ControlSearch search{id, nullptr};
-    ::EnumChildWindows(window, FindControl, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// A user's pick in a drop-down list: the selection, then the notification the
-// list sends its parent.
-void ChooseInList(HWND list, int index)
-{
-    ::SendMessageW(list, CB_SETCURSEL, WPARAM(index), 0);
-    ::SendMessageW(::GetParent(list), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(list), CBN_SELCHANGE),
-                   reinterpret_cast<LPARAM>(list));
-}
-
-void StoreFrench()
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Orra\\Orra Reader", 0, nullptr, 0, KEY_WRITE,
-                                nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    const BYTE value[] = {5, 0, 'f', 0, 'r', 0, 0, 0};
-    ::RegSetValueExW(key, L"LocalStringManager.PreferredLanguage", 0, REG_BINARY, value, sizeof value);
-    ::RegCloseKey(key);
-}
-
-// A settings window once painted: much of it in the face colour of dialogs, and
-// no block of the black that stands for a control not drawn yet.
-bool Painted(const Capture& capture)
-{
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    size_t count = 0;
-    size_t black = 0;
-    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3) {
-        count += capture.rgb[i] == GetRValue(face) && capture.rgb[i + 1] == GetGValue(face) &&
-                 capture.rgb[i + 2] == GetBValue(face);
-        black += capture.rgb[i] == 0 && capture.rgb[i + 1] == 0 && capture.rgb[i + 2] == 0;
-    }
-    const size_t pixels = capture.rgb.size() / 3;
-    return count * 5 > pixels && black * 20 < pixels;
+    ASSERT_TRUE(WriteBookFile(path, WriteEBook(source)));
 }
 
 // A reader window once its page is drawn: mostly light, the page's background.
@@ -328,17 +58,8 @@ bool PageDrawn(const Capture& capture)
 int FacePerMille(const Capture& capture)
 {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    size_t count = 0;
-    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
-        count += capture.rgb[i] == GetRValue(face) && capture.rgb[i + 1] == GetGValue(face) &&
-                 capture.rgb[i + 2] == GetBValue(face);
-    const size_t pixels = capture.rgb.size() / 3;
-    return pixels ? int(count * 1000 / pixels) : 0;
-}
-
-bool Differs(const Capture& a, const Capture& b)
-{
-    return a.width != b.width || a.height != b.height || a.rgb != b.rgb;
+    const long long pixels = (long long)capture.width * capture.height;
+    return pixels ? int(CountColour(capture, GetRValue(face), GetGValue(face), GetBValue(face)) * 1000LL / pixels) : 0;
 }
 
 class SettingsEndToEndTest : public ::testing::Test {
@@ -352,21 +73,21 @@ TEST_F(SettingsEndToEndTest, ViewSettingsOverAReaderWindowAppliesASizeAndThePage
     const std::wstring book = Scratch() + L"\\Novel.zdb";
     WriteNovel(book);
     ReaderProcess reader;
-    ASSERT_TRUE(reader.Start(book));
-    HWND window = reader.WaitForWindow(kReaderClass);
+    ASSERT_TRUE(reader.Start({book}));
+    HWND window = reader.WaitForWindow(kReaderWindowClass);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(BringForward(window));
     Capture before;
-    ASSERT_TRUE(WaitFor([&] { return CaptureClient(window, before) && PageDrawn(before); }));
+    ASSERT_TRUE(WaitUntil([&] { return CaptureClient(window, before) && PageDrawn(before); }));
     SavePng(before, ShotPath("page-before.png"));
 
-    Chord('S', true, false);
-    HWND settings = reader.WaitForWindow(kViewSettingsClass, 10000);
+    Press('S', kCtrl);
+    HWND settings = reader.WaitForWindow(kViewSettingsClass, kBound);
     ASSERT_NE(settings, nullptr) << "Ctrl+S opens View Settings";
     HWND size = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (size = ControlOf(settings, kSizeField)) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (size = ControlOf(settings, kSizeField)) != nullptr; }));
     Capture shown;
-    ASSERT_TRUE(WaitFor([&] { return CaptureClient(settings, shown) && Painted(shown); }));
+    ASSERT_TRUE(WaitUntil([&] { return CaptureClient(settings, shown) && DialogPainted(shown); }));
     SavePng(shown, ShotPath("view-settings.png"));
 
     ::SendMessageW(size, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"28"));
@@ -374,7 +95,7 @@ TEST_F(SettingsEndToEndTest, ViewSettingsOverAReaderWindowAppliesASizeAndThePage
     ASSERT_NE(apply, nullptr);
     ::SendMessageW(apply, BM_CLICK, 0, 0);
     Capture after;
-    EXPECT_TRUE(WaitFor([&] { return CaptureClient(window, after) && Differs(after, before); }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return CaptureClient(window, after) && !(after == before); }, 15000))
         << "the page is drawn again in the new size";
     EXPECT_TRUE(::IsWindowVisible(settings)) << "Apply keeps the window open";
     SavePng(after, ShotPath("page-after-apply.png"));
@@ -382,10 +103,10 @@ TEST_F(SettingsEndToEndTest, ViewSettingsOverAReaderWindowAppliesASizeAndThePage
     HWND ok = ControlOf(settings, 1);
     ASSERT_NE(ok, nullptr);
     ::SendMessageW(ok, BM_CLICK, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(settings); }));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(settings); }));
     Capture page;
     // The page is whole again once nothing of the hidden window shows on it.
-    EXPECT_TRUE(WaitFor([&] { return CaptureClient(window, page) && PageDrawn(page) && FacePerMille(page) < 5; }));
+    EXPECT_TRUE(WaitUntil([&] { return CaptureClient(window, page) && PageDrawn(page) && FacePerMille(page) < 5; }));
     SavePng(page, ShotPath("page-in-new-size.png"));
     EXPECT_EQ(reader.CloseAll(), 0);
 }
@@ -396,32 +117,32 @@ TEST_F(SettingsEndToEndTest, AThemeSavedInTheEditorIsFoundAgainAfterARestart)
     WriteNovel(book);
     {
         ReaderProcess reader;
-        ASSERT_TRUE(reader.Start(book));
-        HWND window = reader.WaitForWindow(kReaderClass);
+        ASSERT_TRUE(reader.Start({book}));
+        HWND window = reader.WaitForWindow(kReaderWindowClass);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(BringForward(window));
-        Chord('S', true, false);
-        HWND settings = reader.WaitForWindow(kViewSettingsClass, 10000);
+        Press('S', kCtrl);
+        HWND settings = reader.WaitForWindow(kViewSettingsClass, kBound);
         ASSERT_NE(settings, nullptr);
         HWND textures = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (textures = ControlOf(settings, kTextureList)) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return (textures = ControlOf(settings, kTextureList)) != nullptr; }));
         // Texture 3 (a built-in one): the edited theme becomes "Custom".
         ChooseInList(textures, 3);
-        EXPECT_TRUE(WaitFor([&] { return ::PathFileExistsW((Documents() + L"\\Themes\\Custom.zth").c_str()) != 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return ::PathFileExistsW((DocumentsDataFolder() + L"\\Themes\\Custom.zth").c_str()) != 0; }));
         ::SendMessageW(ControlOf(settings, kSaveThemeButton), BM_CLICK, 0, 0);
-        HWND save = reader.WaitForWindow(kDialogClass, 10000);
+        HWND save = reader.WaitForWindow(kDialogClass, kBound);
         ASSERT_NE(save, nullptr) << "Save Theme";
         HWND name = nullptr;
-        ASSERT_TRUE(WaitFor([&] { return (name = ControlOf(save, kThemeNameField)) != nullptr; }));
+        ASSERT_TRUE(WaitUntil([&] { return (name = ControlOf(save, kThemeNameField)) != nullptr; }));
         ::SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Evening"));
         Capture dialog;
-        WaitFor([&] { return CaptureClient(save, dialog) && Painted(dialog); });
+        WaitUntil([&] { return CaptureClient(save, dialog) && DialogPainted(dialog); });
         SavePng(dialog, ShotPath("save-theme.png"));
         HWND button = ControlOf(save, kSaveButton);
         ASSERT_NE(button, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return ::IsWindowEnabled(button) != 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(button) != 0; }));
         ::SendMessageW(button, BM_CLICK, 0, 0);
-        EXPECT_TRUE(WaitFor([&] { return ::PathFileExistsW((Documents() + L"\\Themes\\Evening.zth").c_str()) != 0; }));
+        EXPECT_TRUE(WaitUntil([&] { return ::PathFileExistsW((DocumentsDataFolder() + L"\\Themes\\Evening.zth").c_str()) != 0; }));
         // Saved without an address: the link of the theme shown before is gone.
         auto linkPixels = [](const Capture& capture) {
             int count = 0;
@@ -430,22 +151,22 @@ TEST_F(SettingsEndToEndTest, AThemeSavedInTheEditorIsFoundAgainAfterARestart)
             return count;
         };
         Capture editor;
-        EXPECT_TRUE(WaitFor([&] { return CaptureClient(settings, editor) && Painted(editor) && linkPixels(editor) == 0; }))
+        EXPECT_TRUE(WaitUntil([&] { return CaptureClient(settings, editor) && DialogPainted(editor) && linkPixels(editor) == 0; }))
             << linkPixels(editor) << " link pixels";
         SavePng(editor, ShotPath("theme-saved.png"));
         EXPECT_EQ(reader.CloseAll(), 0);
     }
     ReaderProcess again;
-    ASSERT_TRUE(again.Start(book));
-    HWND window = again.WaitForWindow(kReaderClass);
+    ASSERT_TRUE(again.Start({book}));
+    HWND window = again.WaitForWindow(kReaderWindowClass);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(BringForward(window));
-    Chord('S', true, false);
-    HWND settings = again.WaitForWindow(kViewSettingsClass, 10000);
+    Press('S', kCtrl);
+    HWND settings = again.WaitForWindow(kViewSettingsClass, kBound);
     ASSERT_NE(settings, nullptr);
     HWND themes = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (themes = ControlOf(settings, kThemeList)) != nullptr; }));
-    EXPECT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] { return (themes = ControlOf(settings, kThemeList)) != nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] {
         return ::SendMessageW(themes, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(L"Evening")) != CB_ERR;
     })) << "the saved theme is listed again";
     EXPECT_EQ(again.CloseAll(), 0);
@@ -453,43 +174,43 @@ TEST_F(SettingsEndToEndTest, AThemeSavedInTheEditorIsFoundAgainAfterARestart)
 
 TEST_F(SettingsEndToEndTest, TheSettingsWindowsInFrench)
 {
-    StoreFrench();
+    ASSERT_TRUE(StoreLanguage(L"fr"));
     const std::wstring book = Scratch() + L"\\Novel.zdb";
     WriteNovel(book);
     ReaderProcess reader;
-    ASSERT_TRUE(reader.Start(book));
-    HWND window = reader.WaitForWindow(kReaderClass);
+    ASSERT_TRUE(reader.Start({book}));
+    HWND window = reader.WaitForWindow(kReaderWindowClass);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(BringForward(window));
 
-    Chord('P', true, true);
-    HWND pens = reader.WaitForWindow(kPenColorsClass, 10000);
+    Press('P', kCtrl | kShift);
+    HWND pens = reader.WaitForWindow(kPenColorsClass, kBound);
     ASSERT_NE(pens, nullptr) << "Ctrl+Shift+P opens Pen Colors";
     Capture shot;
-    WaitFor([&] { return CaptureClient(pens, shot) && Painted(shot); });
+    WaitUntil([&] { return CaptureClient(pens, shot) && DialogPainted(shot); });
     SavePng(shot, ShotPath("pen-colors-fr.png"));
     ::PostMessageW(pens, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(pens); })) << "closing only hides";
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(pens); })) << "closing only hides";
     EXPECT_TRUE(::IsWindow(pens));
 
     ASSERT_TRUE(BringForward(window));
-    Chord('S', true, false);
-    HWND settings = reader.WaitForWindow(kViewSettingsClass, 10000);
+    Press('S', kCtrl);
+    HWND settings = reader.WaitForWindow(kViewSettingsClass, kBound);
     ASSERT_NE(settings, nullptr);
-    WaitFor([&] { return ControlOf(settings, kSizeField) != nullptr && CaptureClient(settings, shot) && Painted(shot); });
+    WaitUntil([&] { return ControlOf(settings, kSizeField) != nullptr && CaptureClient(settings, shot) && DialogPainted(shot); });
     SavePng(shot, ShotPath("view-settings-fr.png"));
     ::PostMessageW(settings, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(settings); }));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(settings); }));
 
     ASSERT_TRUE(BringForward(window));
     // Add Note makes a note at the page and opens the Notes dialog on it.
-    Chord('N', true, false);
-    HWND notes = reader.WaitForWindow(kDialogClass, 10000);
+    Press('N', kCtrl);
+    HWND notes = reader.WaitForWindow(kDialogClass, kBound);
     ASSERT_NE(notes, nullptr) << "Ctrl+N opens the Notes dialog";
-    WaitFor([&] { return CaptureClient(notes, shot) && Painted(shot); });
+    WaitUntil([&] { return CaptureClient(notes, shot) && DialogPainted(shot); });
     SavePng(shot, ShotPath("notes-fr.png"));
     ::PostMessageW(notes, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(WaitFor([&] { return !::IsWindowVisible(notes); }));
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowVisible(notes); }));
     EXPECT_EQ(reader.CloseAll(), 0);
 }
 
