@@ -637,12 +637,24 @@ void Wheel(HWND window, int x, int y, int notches)
 
 bool BringForward(HWND window)
 {
+    // The foreground window takes the keys, but under Wine it is not always raised
+    // above the program's other windows: the screen shows the window only once
+    // its centre is its own.
+    auto onTop = [window] {
+        RECT client;
+        ::GetClientRect(window, &client);
+        POINT centre{client.right / 2, client.bottom / 2};
+        ::ClientToScreen(window, &centre);
+        const HWND under = ::WindowFromPoint(centre);
+        return under && ::GetAncestor(under, GA_ROOT) == window;
+    };
     return WaitUntil(
-        [window] {
-            if (::GetForegroundWindow() == window)
+        [&] {
+            if (::GetForegroundWindow() == window && onTop())
                 return true;
+            ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
             ::SetForegroundWindow(window);
-            return ::GetForegroundWindow() == window;
+            return ::GetForegroundWindow() == window && onTop();
         },
         3000);
 }
@@ -853,11 +865,11 @@ bool DialogPainted(const Capture& capture)
     return pixels > 0 && FacePixels(capture) * 5 > pixels && CountColour(capture, 0, 0, 0) * 20 < pixels;
 }
 
-PageLook Look(const Capture& capture)
+namespace {
+
+PageLook LookBetween(const Capture& capture, int x0, int x1)
 {
     PageLook look;
-    const int x0 = capture.width / 4;
-    const int x1 = capture.width * 3 / 4;
     long long light = 0;
     long long all = 0;
     bool inLine = false;
@@ -877,6 +889,36 @@ PageLook Look(const Capture& capture)
     }
     look.lightShare = all ? double(light) / double(all) : 0;
     return look;
+}
+
+}  // namespace
+
+PageLook Look(const Capture& capture)
+{
+    return LookBetween(capture, capture.width / 4, capture.width * 3 / 4);
+}
+
+int LinesOfText(const Capture& capture)
+{
+    return LookBetween(capture, 0, capture.width).lines;
+}
+
+bool SameText(const Capture& a, const Capture& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size())
+        return false;
+    // The smoothed edges of glyphs take their shade from what lies under them;
+    // only a pixel plainly dark in one and plainly light in the other differs.
+    auto level = [](const u8* p) { return (p[0] + p[1] + p[2]) / 3; };
+    long long text = 0;
+    long long differing = 0;
+    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+        const int inA = level(&a.rgb[i]);
+        const int inB = level(&b.rgb[i]);
+        text += inA < 90 || inB < 90;
+        differing += (inA < 90 && inB > 150) || (inB < 90 && inA > 150);
+    }
+    return differing * 1000 <= text;
 }
 
 bool LooksLikeAPageOfText(const Capture& capture)

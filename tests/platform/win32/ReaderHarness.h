@@ -369,6 +369,14 @@ struct PageLook {
     int lines = 0;          // bands of rows holding text pixels, in the middle half
 };
 PageLook Look(const Capture& capture);
+// Bands of rows holding text pixels across the whole width of the capture: the
+// lines of a text area, short ones included.
+int LinesOfText(const Capture& capture);
+// Whether two captures of the same size show the same text: no pixel is plainly
+// dark (text) in one and plainly light in the other, up to a thousandth of the
+// dark ones. Text drawn over another part of the page's texture compares equal
+// so, where the pixels themselves differ.
+bool SameText(const Capture& a, const Capture& b);
 // Light, with at least 8 lines of text.
 bool LooksLikeAPageOfText(const Capture& capture);
 std::string Describe(const PageLook& look);

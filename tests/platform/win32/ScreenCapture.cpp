@@ -14,11 +14,19 @@ bool CaptureScreen(const RECT& area, Capture& capture)
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0)
         return false;
+    // Under Wine a copy that reaches past the screen copies nothing at all, so
+    // only the part on the screen is copied and the rest stays black.
+    const RECT screenArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    RECT shown;
+    if (!::IntersectRect(&shown, &area, &screenArea))
+        return false;
     HDC screen = ::GetDC(nullptr);
     HDC memory = ::CreateCompatibleDC(screen);
     HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = ::SelectObject(memory, bitmap);
-    ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    ::PatBlt(memory, 0, 0, width, height, BLACKNESS);
+    ::BitBlt(memory, shown.left - area.left, shown.top - area.top, shown.right - shown.left, shown.bottom - shown.top,
+             screen, shown.left, shown.top, SRCCOPY);
     ::SelectObject(memory, old);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

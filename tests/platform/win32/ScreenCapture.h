@@ -20,7 +20,8 @@ struct Capture {
     }
 };
 
-// A rectangle of the screen; false when it is empty or cannot be read.
+// A rectangle of the screen; false when it is empty, lies wholly off the screen
+// or cannot be read. What lies off the screen is black.
 bool CaptureScreen(const RECT& area, Capture& capture);
 // The window's client area as the screen shows it.
 bool CaptureClient(HWND window, Capture& capture);
