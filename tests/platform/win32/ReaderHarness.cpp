@@ -667,19 +667,27 @@ bool MenuListShown()
     return list && ::IsWindowVisible(list);
 }
 
+bool InMenuMode(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info) &&
+           (info.flags & GUI_INMENUMODE) != 0;
+}
+
 void ExitThroughTheMenu(HWND window)
 {
     BringForward(window);
     Press(VK_MENU);
-    // The menu bar's selection after Alt shows nowhere another process can read
-    // it; the next key must not reach the window before Alt has been taken.
-    ::Sleep(kPoll);
+    // A key sent before the window has taken Alt would reach the window itself.
+    WaitUntil([window] { return InMenuMode(window); }, 5000);
     Press(VK_DOWN);
     // On a loaded machine the list may open well after the key; a key sent
     // before it has opened would go to the menu bar instead.
     WaitUntil(MenuListShown, 5000);
     Press(VK_UP);
-    // Likewise the item Up selects shows nowhere readable from here.
+    // Which item of the list is selected cannot be read from another process
+    // (its menu is the program's own), so Up is given a moment before Enter.
     ::Sleep(kPoll);
     Press(VK_RETURN);
 }

@@ -24,6 +24,7 @@
 //     Capture page;
 //     ASSERT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText));
 //     Press(VK_NEXT);
+//     Capture next;
 //     EXPECT_TRUE(CaptureUntil(window, next, [&](const Capture& c) { return !(c == page); }));
 //     SavePng(next, ShotPath("page-2.png"));
 //     ExitThroughTheMenu(window);
@@ -31,7 +32,20 @@
 //     EXPECT_TRUE(SidecarContents(SidecarPathFor(book)).Exists());
 //
 // SharedReader keeps one program run for a group of scenarios, so that each does
-// not pay for a start of its own (AcceptanceOpeningTest.cpp shows a group).
+// not pay for a start of its own.
+//
+// Adding an acceptance scenario (reader_acceptance_tests, Acceptance*.cpp): a
+// scenario is a TEST_F of a group, a test suite whose fixture holds a static
+// SharedReader; AcceptanceOpeningTest.cpp shows one. A new scenario in a group
+// needs nothing more. A new group gets its own Acceptance*.cpp (added to the
+// executable's sources) and its name in acceptance_groups in this folder's
+// CMakeLists.txt, so it runs as a test of its own and in one process, which is
+// what lets its scenarios share their program run; a group not listed still
+// runs, in reader_acceptance_other_groups. Scenarios compare what the screen
+// shows (CaptureUntil with a condition, PageTextArea, SameText, ColourBounds) and
+// what the program stored (ReadIntSetting and the others, SidecarContents), and
+// keep screenshots with SavePng(capture, ShotPath("name.png")) in the build's
+// acceptance/ folder.
 
 #include <windows.h>
 
@@ -299,6 +313,8 @@ bool BringForward(HWND window);
 
 // Whether a menu's drop-down list is on the screen.
 bool MenuListShown();
+// Whether the window's thread is in a menu's loop (after Alt, or with a list open).
+bool InMenuMode(HWND window);
 // File > Exit with the keyboard: Alt, Down opens File, Up wraps to its last item,
 // Exit, and Enter chooses it. The window is brought forward first.
 void ExitThroughTheMenu(HWND window);
