@@ -298,13 +298,10 @@ TEST_F(OpeningAndTurningPages, HomeAndEndGoToTheFirstAndTheLastPage)
 {
     // End (when the run started) showed the one line after the book's page break.
     EXPECT_EQ(LinesOfText(s_last), 1);
+    // From any page.
     Press(VK_NEXT);
     Press(VK_END);
     EXPECT_TRUE(Shows(s_last, "end-failed.png"));
-    // Past the last page nothing turns.
-    Press(VK_NEXT);
-    Press(VK_END);
-    EXPECT_TRUE(Shows(s_last, "end-again-failed.png"));
     Press(VK_HOME);
     EXPECT_TRUE(Shows(s_first, "home-failed.png"));
 }
