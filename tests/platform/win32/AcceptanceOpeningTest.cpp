@@ -13,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include <windows.h>
@@ -155,28 +154,6 @@ protected:
         Capture now;
         const bool shown = CaptureUntil(m_window, now, [&](const Capture& c) {
             return TextOf(c, twoPages, page) == text;
-        }, kBound);
-        if (!shown)
-            SavePng(now, ShotPath(shot));
-        return shown;
-    }
-
-    // The same text (the page's texture lies differently under the right page of
-    // two), in the part of the page's text area that lies on the screen: a window
-    // wider than the screen shows only part of its right page.
-    bool ShowsPart(const Capture& text, bool twoPages, int page, const char* shot)
-    {
-        RECT client = Client();
-        const RECT area = PageTextArea(client.right, client.bottom, twoPages, page);
-        POINT origin{0, 0};
-        ::ClientToScreen(m_window, &origin);
-        const LONG onScreen = std::min<LONG>(area.right, ::GetSystemMetrics(SM_CXSCREEN) - origin.x);
-        if (onScreen <= area.left)
-            return false;
-        const Capture expected = Crop(text, {0, 0, onScreen - area.left, text.height});
-        Capture now;
-        const bool shown = CaptureUntil(m_window, now, [&](const Capture& c) {
-            return SameText(Crop(c, {area.left, area.top, onScreen, area.bottom}), expected);
         }, kBound);
         if (!shown)
             SavePng(now, ShotPath(shot));
@@ -395,33 +372,47 @@ TEST_F(OpeningAndTurningPages, ThePageSliderStepsAndGoesToPages)
     }, kBound)) << "the slider does not show the first page";
 }
 
-TEST_F(OpeningAndTurningPages, TwoPagesShowsTwoPagesSideBySide)
+TEST_F(OpeningAndTurningPages, TwoPagesShowsTwoPagesSideBySideWithinTheScreen)
 {
     const RECT before = Client();
     Press(VK_F2);
-    // Each page keeps its size, so the window doubles its width.
-    EXPECT_TRUE(WaitUntil([&] { return Client().right == 2 * before.right; })) << Client().right;
+    // Two pages side by side, narrowed where two of the page's width would not
+    // fit the screen; the text is laid out again at that width.
+    EXPECT_TRUE(WaitUntil([&] { return Client().right > before.right * 3 / 2; })) << Client().right;
+    RECT frame;
+    ::GetWindowRect(m_window, &frame);
+    EXPECT_GE(frame.left, 0);
+    EXPECT_LE(frame.right, ::GetSystemMetrics(SM_CXSCREEN));
     bool twoPages = false;
     EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"TwoPages", twoPages) && twoPages; }));
     // The first spread is a blank left page and the first page on the right.
-    EXPECT_TRUE(ShowsPart(s_first, true, 1, "two-pages-right-failed.png"));
-    Capture spread;
-    CaptureUntilSteady(m_window, spread, 300, kBound);
-    SavePng(spread, ShotPath("two-pages-first-spread.png"));
-    EXPECT_EQ(LinesOfText(TextOf(spread, true, 0)), 0) << "the left page of the first spread is blank";
-    // Page Down shows the next spread: the second page on the left.
+    Capture first;
+    EXPECT_TRUE(CaptureUntil(m_window, first, [](const Capture& c) {
+        return LooksLikeAPageOfText(TextOf(c, true, 1)) && LinesOfText(TextOf(c, true, 0)) == 0;
+    })) << "left " << LinesOfText(TextOf(first, true, 0)) << " lines, right " << Describe(Look(TextOf(first, true, 1)));
+    CaptureUntilSteady(m_window, first, 300, kBound);
+    SavePng(first, ShotPath("two-pages-first-spread.png"));
+    // Page Down shows the next two pages, Page Up the first two again.
     Press(VK_NEXT);
-    EXPECT_TRUE(Shows(s_second, "two-pages-next-failed.png", true, 0));
-    CaptureUntilSteady(m_window, spread, 300, kBound);
-    SavePng(spread, ShotPath("two-pages-second-spread.png"));
+    Capture second;
+    EXPECT_TRUE(CaptureUntil(m_window, second, [&](const Capture& c) {
+        return LooksLikeAPageOfText(TextOf(c, true, 0)) && LooksLikeAPageOfText(TextOf(c, true, 1)) &&
+               !(TextOf(c, true, 1) == TextOf(first, true, 1));
+    })) << "no second spread";
+    CaptureUntilSteady(m_window, second, 300, kBound);
+    SavePng(second, ShotPath("two-pages-second-spread.png"));
+    Press(VK_PRIOR);
+    EXPECT_TRUE(Shows(TextOf(first, true, 1), "two-pages-back-failed.png", true, 1));
+    Press(VK_NEXT);
+    EXPECT_TRUE(Shows(TextOf(second, true, 0), "two-pages-next-again-failed.png", true, 0));
 
-    // Back to one page: the window's own width again, on the page of the spread.
+    // Back to one page: the window's own width again, on the page that holds the
+    // place read. The second spread's left page began inside the first page of
+    // one, as the narrower pages hold less text each.
     Press(VK_F2);
     EXPECT_TRUE(WaitUntil([&] { return Client().right == before.right; })) << Client().right;
     EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"TwoPages", twoPages) && !twoPages; }));
-    EXPECT_TRUE(Shows(s_second, "one-page-again-failed.png"));
-    Press(VK_HOME);
-    EXPECT_TRUE(Shows(s_first, "one-page-home-failed.png"));
+    EXPECT_TRUE(Shows(s_first, "one-page-again-failed.png"));
 }
 
 TEST_F(OpeningAndTurningPages, FullScreenFillsTheScreenAndGivesTheWindowBack)

@@ -911,24 +911,6 @@ int LinesOfText(const Capture& capture)
     return LookBetween(capture, 0, capture.width).lines;
 }
 
-bool SameText(const Capture& a, const Capture& b)
-{
-    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size())
-        return false;
-    // The smoothed edges of glyphs take their shade from what lies under them;
-    // only a pixel plainly dark in one and plainly light in the other differs.
-    auto level = [](const u8* p) { return (p[0] + p[1] + p[2]) / 3; };
-    long long text = 0;
-    long long differing = 0;
-    for (size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
-        const int inA = level(&a.rgb[i]);
-        const int inB = level(&b.rgb[i]);
-        text += inA < 90 || inB < 90;
-        differing += (inA < 90 && inB > 150) || (inB < 90 && inA > 150);
-    }
-    return differing * 1000 <= text;
-}
-
 bool LooksLikeAPageOfText(const Capture& capture)
 {
     const PageLook look = Look(capture);

@@ -42,7 +42,7 @@
 // CMakeLists.txt, so it runs as a test of its own and in one process, which is
 // what lets its scenarios share their program run; a group not listed still
 // runs, in reader_acceptance_other_groups. Scenarios compare what the screen
-// shows (CaptureUntil with a condition, PageTextArea, SameText, ColourBounds) and
+// shows (CaptureUntil with a condition, PageTextArea, Crop, ColourBounds) and
 // what the program stored (ReadIntSetting and the others, SidecarContents), and
 // keep screenshots with SavePng(capture, ShotPath("name.png")) in the build's
 // acceptance/ folder.
@@ -388,11 +388,6 @@ PageLook Look(const Capture& capture);
 // Bands of rows holding text pixels across the whole width of the capture: the
 // lines of a text area, short ones included.
 int LinesOfText(const Capture& capture);
-// Whether two captures of the same size show the same text: no pixel is plainly
-// dark (text) in one and plainly light in the other, up to a thousandth of the
-// dark ones. Text drawn over another part of the page's texture compares equal
-// so, where the pixels themselves differ.
-bool SameText(const Capture& a, const Capture& b);
 // Light, with at least 8 lines of text.
 bool LooksLikeAPageOfText(const Capture& capture);
 std::string Describe(const PageLook& look);
