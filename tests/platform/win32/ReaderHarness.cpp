@@ -170,14 +170,16 @@ std::wstring SidecarPathFor(const std::wstring& bookPath)
 
 void DeleteTree(const std::wstring& folder)
 {
+    // Through the long form, so that folders beyond MAX_PATH go as well.
+    const std::wstring longForm = folder.compare(0, 4, L"\\\\?\\") == 0 ? folder : L"\\\\?\\" + folder;
     WIN32_FIND_DATAW found;
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    HANDLE search = ::FindFirstFileW((longForm + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
             const std::wstring name = found.cFileName;
             if (name == L"." || name == L"..")
                 continue;
-            const std::wstring path = folder + L"\\" + name;
+            const std::wstring path = longForm + L"\\" + name;
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 DeleteTree(path);
             else
@@ -185,7 +187,7 @@ void DeleteTree(const std::wstring& folder)
         } while (::FindNextFileW(search, &found));
         ::FindClose(search);
     }
-    ::RemoveDirectoryW(folder.c_str());
+    ::RemoveDirectoryW(longForm.c_str());
 }
 
 void WipeReaderState()
@@ -445,6 +447,27 @@ std::vector<HWND> ReaderProcess::Windows(const wchar_t* className) const
         [](HWND window, LPARAM parameter) -> BOOL {
             auto& s = *reinterpret_cast<Search*>(parameter);
             if (IsTopLevelOf(window, s.process, s.className, nullptr))
+                s.found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> ReaderProcess::AllWindows() const
+{
+    struct Search {
+        DWORD process;
+        std::vector<HWND> found;
+    } search{m_info.dwProcessId, {}};
+    if (!m_info.hProcess)
+        return search.found;
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(parameter);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(window, &owner);
+            if (owner == s.process)
                 s.found.push_back(window);
             return TRUE;
         },

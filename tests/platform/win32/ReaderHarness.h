@@ -114,7 +114,7 @@ void WipeReaderState();
 // %TEMP%\<name>, made when missing.
 std::wstring ScratchFolder(const wchar_t* name);
 bool FileExists(const std::wstring& path);
-// Removes a folder with everything in it.
+// Removes a folder with everything in it, also beyond the old path limit.
 void DeleteTree(const std::wstring& folder);
 // Writes the book through the program's own File, as the tests' books are read
 // back by it. False when the file cannot be written.
@@ -222,6 +222,9 @@ public:
     // The visible top-level windows of the process, of the class when one is
     // given, in the system's z order.
     std::vector<HWND> Windows(const wchar_t* className = nullptr) const;
+    // Every top-level window of the process, hidden ones too (what the system
+    // tells at the end of a session).
+    std::vector<HWND> AllWindows() const;
     // The first such window of the class and, when given, title; null when none.
     HWND FindWindowOf(const wchar_t* className, const wchar_t* title = nullptr) const;
     // The same within the bound; null when none appeared or the process ended.
