@@ -13,12 +13,12 @@
 #include "framework/MruList.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/WindowList.h"
-#include "reader/ReaderApp.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderServices.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
+#include "reader/StoreAddress.h"
 
 namespace {
 

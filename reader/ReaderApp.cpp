@@ -27,12 +27,12 @@
 #include "reader/ReaderViews.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
+#include "reader/StoreAddress.h"
 #include "reader/WindowStateKeeper.h"
 #include "reader/views/BookView.h"
 #include "resources/ResourceIds.h"
 #include "themes/ThemeManager.h"
 
-const char kStoreAddress[] = "https://www.orrareader.example";
 const char16_t kIntroductionBookName[] = u"Orra Reader Introduction.zdb";
 
 namespace {

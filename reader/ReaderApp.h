@@ -14,10 +14,6 @@
 class CommandEvent;
 class WindowStateKeeper;
 
-// The address of the store's web site: the base of the help page and the page of
-// "Get Books...". Fixed in the program, never read from settings, so nothing
-// written to the registry can send the shell elsewhere.
-extern const char kStoreAddress[];
 // The introduction book's file name in the user-data folder.
 extern const char16_t kIntroductionBookName[];
 

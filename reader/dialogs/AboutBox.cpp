@@ -13,8 +13,8 @@
 #include "framework/graphics/Image.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/PushButton.h"
-#include "reader/ReaderApp.h"
 #include "reader/ReaderStrings.h"
+#include "reader/StoreAddress.h"
 #include "resources/ResourceIds.h"
 
 namespace {
