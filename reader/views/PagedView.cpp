@@ -12,8 +12,8 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderViews.h"
-#include "reader/reference/ReferenceManager.h"
 #include "reader/views/BookViewEvents.h"
+#include "reader/views/BookViewServices.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/Theme.h"
@@ -234,11 +234,11 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventSelectionAction: {
         auto* selection = static_cast<SelectionEvent*>(payload);
-        if (selection) {
+        const BookViewServices& services = GetBookViewServices();
+        if (selection && services.lookUp) {
             String text;
             GetBook().PlainTextRange(selection->start, selection->end, text);
-            if (ReferenceManager* manager = GetReferenceManager())
-                manager->LookUp(text);
+            services.lookUp(text);
         }
         return true;
     }

@@ -19,6 +19,7 @@
 #include "platform/headless/HeadlessEventQueue.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderWiring.h"
 #include "reader/reference/ReferenceManager.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewServices.h"
@@ -104,6 +105,8 @@ TEST_F(LinkedTextWindowTest, AFootnoteOfSeveralPagesIsReadInsideTheWindow)
 
 TEST_F(LinkedTextWindowTest, AWordSelectedInAPagedViewIsLookedUp)
 {
+    // The view reaches the look-up through the slot the program fills.
+    ReaderWiring wiring;
     CreateReferenceManager();
     ASSERT_NE(GetReferenceManager(), nullptr);
     {
