@@ -1,15 +1,20 @@
-# The application object, its queues and keepers, menus and the reader window.
-list(APPEND READER_SOURCES
-  CommandLineOpener.cpp
+# The root of reader/ holds two libraries. The core is what every folder above it
+# shares: the command, event and string ids, the sidecar, the views registry, the
+# menu table and the context menus, the dialog routing and the service tables.
+list(APPEND READER_CORE_SOURCES
   ContextMenuSet.cpp
-  OpenBookQueue.cpp
-  ReaderApp.cpp
   ReaderMenus.cpp
-  ReaderProgram.cpp
   ReaderServices.cpp
   ReaderViews.cpp
+  RouteDialogEvent.cpp
+  Sidecar.cpp)
+# The application sits on all of reader/: the application object, its queues and
+# keepers, the reader window and the program's start-up wiring.
+list(APPEND READER_APP_SOURCES
+  CommandLineOpener.cpp
+  OpenBookQueue.cpp
+  ReaderApp.cpp
+  ReaderProgram.cpp
   ReaderWindow.cpp
   ReaderWiring.cpp
-  RouteDialogEvent.cpp
-  Sidecar.cpp
   WindowStateKeeper.cpp)
