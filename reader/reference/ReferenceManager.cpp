@@ -13,7 +13,6 @@
 #include "framework/ui/Window.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderStrings.h"
-#include "reader/reference/ReferencePanel.h"
 
 namespace {
 
@@ -177,10 +176,10 @@ void ReferenceManager::LookUp(const String& text)
     NormaliseLookupWord(text, word, DropSpaceAndHyphen::No);
     if (m_panels) {
         // Over a snapshot: the list may change while a panel handles the word.
-        std::vector<ReferencePanel*> panels;
+        std::vector<CommandTarget*> panels;
         for (PanelNode* node = m_panels; node; node = node->next)
             panels.push_back(node->panel);
-        for (ReferencePanel* panel : panels) {
+        for (CommandTarget* panel : panels) {
             LookUpWordEvent event(word);
             panel->HandleEvent(EventLookUpWord, &event);
         }
@@ -217,7 +216,7 @@ void ReferenceManager::CloseAllWindows()
     // unlinks it; a panel that stays linked all the same is unlinked here, so the
     // loop always ends.
     while (m_panels) {
-        ReferencePanel* panel = m_panels->panel;
+        CommandTarget* panel = m_panels->panel;
         panel->HandleEvent(EventCloseReferenceWindows, nullptr);
         if (m_panels && m_panels->panel == panel)
             UnlinkPanel(panel);
@@ -238,10 +237,10 @@ void ReferenceManager::AddToHistory(const String& word)
     if (m_history.Count() >= kHistoryLength)
         m_history.RemoveAt(kHistoryLength - 1);
     m_history.InsertStringCopy(0, &word);
-    std::vector<ReferencePanel*> panels;
+    std::vector<CommandTarget*> panels;
     for (PanelNode* node = m_panels; node; node = node->next)
         panels.push_back(node->panel);
-    for (ReferencePanel* panel : panels)
+    for (CommandTarget* panel : panels)
         panel->HandleEvent(EventReferenceHistoryChanged, nullptr);
 }
 
@@ -268,7 +267,7 @@ int ReferenceManager::OpenPanelCount() const
     return count;
 }
 
-ReferencePanel* ReferenceManager::OpenPanel(int i) const
+CommandTarget* ReferenceManager::OpenPanel(int i) const
 {
     for (PanelNode* node = m_panels; node; node = node->next, --i)
         if (i == 0)
@@ -276,7 +275,7 @@ ReferencePanel* ReferenceManager::OpenPanel(int i) const
     return nullptr;
 }
 
-void ReferenceManager::ForgetPanel(ReferencePanel* panel)
+void ReferenceManager::ForgetPanel(CommandTarget* panel)
 {
     for (PanelNode** link = &m_panels; *link;) {
         if ((*link)->panel == panel) {
@@ -305,7 +304,7 @@ void ReferenceManager::ClearPending()
     m_pending = nullptr;
 }
 
-void ReferenceManager::PushPanel(ReferencePanel* panel)
+void ReferenceManager::PushPanel(CommandTarget* panel)
 {
     // A window shown again (hidden and shown, or shown twice) is moved to the
     // front rather than listed twice: closing unlinks one node only.
@@ -318,7 +317,7 @@ void ReferenceManager::PushPanel(ReferencePanel* panel)
     m_panels = node;
 }
 
-void ReferenceManager::UnlinkPanel(ReferencePanel* panel)
+void ReferenceManager::UnlinkPanel(CommandTarget* panel)
 {
     for (PanelNode** link = &m_panels; *link; link = &(*link)->next) {
         if ((*link)->panel == panel) {

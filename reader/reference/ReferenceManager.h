@@ -14,8 +14,8 @@
 #include "framework/Event.h"
 #include "framework/EventHandler.h"
 
+class CommandTarget;
 class File;
-class ReferencePanel;
 class Window;
 
 // EventLookUpWord's payload: the normalised word, a copy of its own.
@@ -27,12 +27,13 @@ public:
 };
 
 // EventReferenceWindowActivated's and EventReferenceWindowClosing's payload: a
-// window event that also names the window's panel (borrowed).
+// window event that also names the window's panel (borrowed). The manager only
+// sends its panels events, so it knows each as the target it sends them to.
 class ReferenceWindowEvent : public WindowEvent {
 public:
-    ReferenceWindowEvent(Window* target, ReferencePanel* windowPanel) : WindowEvent(target), panel(windowPanel) {}
+    ReferenceWindowEvent(Window* target, CommandTarget* windowPanel) : WindowEvent(target), panel(windowPanel) {}
 
-    ReferencePanel* panel = nullptr;
+    CommandTarget* panel = nullptr;
 };
 
 enum class DropSpaceAndHyphen { No, Yes };
@@ -79,24 +80,24 @@ public:
     const String* PendingWord() const { return m_pending; }
     // The panels shown now, the most recently shown first.
     int OpenPanelCount() const;
-    ReferencePanel* OpenPanel(int i) const;
+    CommandTarget* OpenPanel(int i) const;
     // Unlinks a panel that goes without its window's closing event (a window
     // deleted while still open), so no look-up reaches it afterwards.
-    void ForgetPanel(ReferencePanel* panel);
+    void ForgetPanel(CommandTarget* panel);
 
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
 
 private:
     struct PanelNode {
-        ReferencePanel* panel = nullptr;
+        CommandTarget* panel = nullptr;
         PanelNode* next = nullptr;
     };
 
     void OpenDefaultOrAsk();
     void SetDefaultReference(const File& file);
     void ClearPending();
-    void PushPanel(ReferencePanel* panel);
-    void UnlinkPanel(ReferencePanel* panel);
+    void PushPanel(CommandTarget* panel);
+    void UnlinkPanel(CommandTarget* panel);
 
     PanelNode* m_panels = nullptr;
     File* m_default = nullptr;    // owned
