@@ -1,5 +1,7 @@
 #include "foundation/Checksum.h"
 
+#include "foundation/ByteOrder.h"
+
 namespace {
 
 struct Crc32Table {
@@ -45,10 +47,7 @@ void Crc32Checksum::Final(u8* output, u32* length)
         return;
     }
     u32 value = Value();
-    output[0] = u8(value);
-    output[1] = u8(value >> 8);
-    output[2] = u8(value >> 16);
-    output[3] = u8(value >> 24);
+    PutU32LE(output, value);
     *length = 4;
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/File.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/FilePeer.h"
 #include "foundation/ObjectList.h"
 
@@ -149,7 +150,7 @@ int File::ReadU32BE(u32& value)
     u8 bytes[4];
     int result = Read(bytes, sizeof bytes);
     if (result == 0) {
-        value = (u32(bytes[0]) << 24) | (u32(bytes[1]) << 16) | (u32(bytes[2]) << 8) | u32(bytes[3]);
+        value = GetU32BE(bytes);
     }
     return result;
 }
@@ -159,7 +160,7 @@ int File::ReadU16BE(u16& value)
     u8 bytes[2];
     int result = Read(bytes, sizeof bytes);
     if (result == 0) {
-        value = u16((bytes[0] << 8) | bytes[1]);
+        value = GetU16BE(bytes);
     }
     return result;
 }
@@ -171,13 +172,15 @@ int File::Write(const void* buffer, u32 count)
 
 int File::WriteU32BE(u32 value)
 {
-    const u8 bytes[4] = {u8(value >> 24), u8(value >> 16), u8(value >> 8), u8(value)};
+    u8 bytes[4];
+    PutU32BE(bytes, value);
     return Write(bytes, sizeof bytes);
 }
 
 int File::WriteU16BE(u16 value)
 {
-    const u8 bytes[2] = {u8(value >> 8), u8(value)};
+    u8 bytes[2];
+    PutU16BE(bytes, value);
     return Write(bytes, sizeof bytes);
 }
 

@@ -1,5 +1,6 @@
 #include "foundation/KeyedRecordFile.h"
 
+#include "foundation/ByteOrder.h"
 #include "foundation/Checksum.h"
 #include "foundation/String.h"
 
@@ -25,30 +26,6 @@ constexpr u32 kWrappedCreator = FourCC('Y', 'r', 'm', 'x');
 constexpr u32 kRecordIdBase = 0x006F8000;
 constexpr u32 kMaxRecords = 0xFFFF;
 constexpr unsigned long long kMaxFileBytes = 0xFFFFFFFFull;
-
-u32 GetU32BE(const u8* p)
-{
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-}
-
-u32 GetU32LE(const u8* p)
-{
-    return (u32(p[3]) << 24) | (u32(p[2]) << 16) | (u32(p[1]) << 8) | u32(p[0]);
-}
-
-void PutU32BE(u8* p, u32 v)
-{
-    p[0] = u8(v >> 24);
-    p[1] = u8(v >> 16);
-    p[2] = u8(v >> 8);
-    p[3] = u8(v);
-}
-
-void PutU16BE(u8* p, u16 v)
-{
-    p[0] = u8(v >> 8);
-    p[1] = u8(v);
-}
 
 bool LiesInside(const KeyedRecordFileEntry& entry, u32 areaLength)
 {
@@ -356,7 +333,7 @@ bool KeyedRecordFile::GetString(const String& key, String*& value) const
         return false;
     UniChar* out = reinterpret_cast<UniChar*>(decoded.Data());
     for (u32 i = 0; i < units; ++i)
-        out[i] = UniChar((u16(in[i * 2]) << 8) | in[i * 2 + 1]);
+        out[i] = UniChar(GetU16BE(in + i * 2));
     String* text = new String();
     text->AssignUnits(out, units);
     value = text;

@@ -1,6 +1,7 @@
 #include "foundation/ZdbFile.h"
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,16 +13,6 @@ constexpr u32 kRecordCountOffset = 76;
 constexpr u32 kTypeOffset = 60;
 constexpr u32 kCreatorOffset = 64;
 constexpr int kErrorRead = 1;
-
-u16 GetU16BE(const u8* p)
-{
-    return u16((u16(p[0]) << 8) | u16(p[1]));
-}
-
-u32 GetU32BE(const u8* p)
-{
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-}
 
 // The entries a file of this size can hold after its header.
 u32 EntriesHeld(u32 fileSize)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/String.h"
 #include "framework/SettingsStore.h"
 
@@ -24,7 +25,8 @@ void PutUnitsLittleEndian(ByteArray& value, const UniChar* units, u32 count)
 bool EncodeSettingValue(u16 tag, const void* data, u32 size, ByteArray& value)
 {
     value.SetByteLength(0, false);
-    u8 tagBytes[kTagBytes] = {u8(tag & 0xFF), u8(tag >> 8)};
+    u8 tagBytes[kTagBytes];
+    PutU16LE(tagBytes, tag);
     if (tag == kSettingTagString) {
         if (!data)
             return false;
@@ -44,7 +46,8 @@ bool EncodeSettingValue(u16 tag, const void* data, u32 size, ByteArray& value)
     if (tag == kSettingTagInt && size == 4) {
         u32 number;
         std::memcpy(&number, data, 4);
-        u8 bytes[4] = {u8(number), u8(number >> 8), u8(number >> 16), u8(number >> 24)};
+        u8 bytes[4];
+        PutU32LE(bytes, number);
         value.AppendBytes(bytes, 4);
     } else if (size > 0) {
         value.AppendBytes(data, size);
@@ -56,7 +59,7 @@ bool DecodeSettingValue(const u8* value, u32 length, u16 tag, void* buffer, u32 
 {
     if (!value || length < kTagBytes || !buffer)
         return false;
-    u16 stored = u16(value[0] | (value[1] << 8));
+    u16 stored = GetU16LE(value);
     if (stored != tag)
         return false;
     const u8* data = value + kTagBytes;
@@ -77,7 +80,7 @@ bool DecodeSettingValue(const u8* value, u32 length, u16 tag, void* buffer, u32 
     case kSettingTagInt: {
         if (dataLength != 4 || size != 4)
             return false;
-        u32 number = u32(data[0]) | (u32(data[1]) << 8) | (u32(data[2]) << 16) | (u32(data[3]) << 24);
+        u32 number = GetU32LE(data);
         std::memcpy(buffer, &number, 4);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "framework/TransferFormat.h"
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "framework/TransferPeer.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool TextAfterGet(const u8* data, u32 length, u32 unitSize, bool dropLineFeeds, 
         return false;
     for (u32 i = 0; i < units; ++i) {
         const u8* unit = data + i * unitSize;
-        u32 value = unitSize == 1 ? unit[0] : u32(unit[0] | (unit[1] << 8));
+        u32 value = unitSize == 1 ? unit[0] : GetU16LE(unit);
         if (value == 0)
             break;
         if (dropLineFeeds && value == kLF)
@@ -98,7 +99,8 @@ bool TransferBytesForPut(u32 type, const ByteArray& bytes, ByteArray& platform)
         u32 length = bytes.ByteLength();
         if (length > kMaxLength - 4)
             return false;
-        const u8 prefix[4] = {u8(length), u8(length >> 8), u8(length >> 16), u8(length >> 24)};
+        u8 prefix[4];
+        PutU32LE(prefix, length);
         return platform.Reserve(length + 4) && Append(platform, prefix, 4) && Append(platform, bytes.Data(), length);
     }
     }
@@ -123,7 +125,7 @@ bool TransferBytesAfterGet(u32 type, const u8* data, u32 length, ByteArray& byte
     default: {
         if (length < 4)
             return false;
-        u32 claimed = u32(data[0]) | (u32(data[1]) << 8) | (u32(data[2]) << 16) | (u32(data[3]) << 24);
+        u32 claimed = GetU32LE(data);
         if (claimed > length - 4)
             return false;
         return Append(bytes, data + 4, claimed);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/Memory.h"
@@ -41,7 +42,7 @@ bool IsKnownPlacement(int placement)
 
 int Int32BE(const u8* p)
 {
-    return int(u32(p[0]) << 24 | u32(p[1]) << 16 | u32(p[2]) << 8 | u32(p[3]));
+    return int(GetU32BE(p));
 }
 
 // A value shorter than its type holds no number; GetBytes alone would hand back
@@ -85,8 +86,8 @@ struct KeyValue {
 
 void PutInt(ByteArray& out, int value)
 {
-    const u32 v = u32(value);
-    const u8 bytes[4] = {u8(v >> 24), u8(v >> 16), u8(v >> 8), u8(v)};
+    u8 bytes[4];
+    PutU32BE(bytes, u32(value));
     out.AppendBytes(bytes, sizeof bytes);
 }
 

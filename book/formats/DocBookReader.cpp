@@ -1,6 +1,7 @@
 #include "book/formats/DocBookReader.h"
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/ZdbFile.h"
 
 #include <cstring>
@@ -14,8 +15,7 @@ u16 U16At(const ByteArray& bytes, u32 offset)
 {
     if (bytes.ByteLength() < 2 || offset > bytes.ByteLength() - 2)
         return 0;
-    const u8* p = bytes.Data() + offset;
-    return u16((p[0] << 8) | p[1]);
+    return GetU16BE(bytes.Data() + offset);
 }
 
 }  // namespace

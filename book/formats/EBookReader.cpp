@@ -3,6 +3,7 @@
 #include "book/formats/DocLzDecoder.h"
 #include "book/formats/ZlibRecordDecoder.h"
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/String.h"
 #include "foundation/ZdbFile.h"
 
@@ -16,16 +17,14 @@ u16 U16At(const ByteArray& bytes, u32 offset)
 {
     if (bytes.ByteLength() < 2 || offset > bytes.ByteLength() - 2)
         return 0;
-    const u8* p = bytes.Data() + offset;
-    return u16((p[0] << 8) | p[1]);
+    return GetU16BE(bytes.Data() + offset);
 }
 
 u32 U32At(const ByteArray& bytes, u32 offset)
 {
     if (bytes.ByteLength() < 4 || offset > bytes.ByteLength() - 4)
         return 0;
-    const u8* p = bytes.Data() + offset;
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
+    return GetU32BE(bytes.Data() + offset);
 }
 
 // A derived section base that does not fit a record index names no record.
@@ -414,7 +413,7 @@ bool EBookReader::ReadStoredSizes(u32* sizes, u16 count)
     // big-endian reading above that means the table was written little-endian.
     bool littleEndian = false;
     for (u32 i = 0; i < present; ++i) {
-        if (((u32(p[2 * i]) << 8) | p[2 * i + 1]) > 8192) {
+        if (GetU16BE(p + 2 * i) > 8192) {
             littleEndian = true;
             break;
         }
@@ -424,9 +423,7 @@ bool EBookReader::ReadStoredSizes(u32* sizes, u16 count)
             sizes[i] = 0;
             continue;
         }
-        u32 hi = p[2 * i];
-        u32 lo = p[2 * i + 1];
-        sizes[i] = littleEndian ? ((lo << 8) | hi) : ((hi << 8) | lo);
+        sizes[i] = littleEndian ? GetU16LE(p + 2 * i) : GetU16BE(p + 2 * i);
     }
     table->Release();
     return true;
@@ -490,7 +487,7 @@ bool EBookReader::LookupNamedEntry(NamedSection section, const char* name, Strin
     u32 record = u32(indexRecord) + 1;
     u32 at = 0;
     while (length - at >= 3) {
-        u32 run = (u32(p[at]) << 8) | p[at + 1];
+        u32 run = GetU16BE(p + at);
         u32 entryLength = p[at + 2];
         at += 3;
         if (length - at < entryLength)

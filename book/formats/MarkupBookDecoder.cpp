@@ -7,6 +7,7 @@
 #include "book/formats/RecordStream.h"
 #include "book/layout/BookImages.h"
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/CodePage.h"
 #include "foundation/File.h"
 #include "foundation/String.h"
@@ -27,16 +28,6 @@ constexpr u8 kSpace = 0x20;
 constexpr u32 kSearchChunk = 512;
 constexpr u32 kReadChunk = 4096;
 constexpr u32 kLinkScanChunk = 256;
-
-u32 BigEndian32(const u8* p)
-{
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-}
-
-u16 BigEndian16(const u8* p)
-{
-    return u16((p[0] << 8) | p[1]);
-}
 
 bool Grow(ByteArray& bytes, u32 length)
 {
@@ -295,7 +286,7 @@ bool MarkupBookDecoder::ReadPositionEntry(u16 tableBase, u16 index, u32* positio
     const bool read = file.Seek(u32(offset)) == 0 && file.Read(entry, entrySize) == 0;
     if (!read)
         return false;
-    *position = m_stream->PositionOf(BigEndian16(entry + 2), BigEndian16(entry + 4));
+    *position = m_stream->PositionOf(GetU16BE(entry + 2), GetU16BE(entry + 4));
     return true;
 }
 
@@ -323,15 +314,15 @@ void MarkupBookDecoder::LoadChapters()
         if (oldLayout) {
             u32 second = 0;
             u32 first = 0;
-            if (!ReadPositionEntry(m_reader->SecondPositionTableBase(), BigEndian16(header + 2), &second) ||
-                !ReadPositionEntry(m_reader->FirstPositionTableBase(), BigEndian16(header), &first)) {
+            if (!ReadPositionEntry(m_reader->SecondPositionTableBase(), GetU16BE(header + 2), &second) ||
+                !ReadPositionEntry(m_reader->FirstPositionTableBase(), GetU16BE(header), &first)) {
                 record->Release();
                 MarkReadError();
                 return;
             }
             entry.position = std::max(first, second);
         } else {
-            entry.position = BigEndian32(header);
+            entry.position = GetU32BE(header);
         }
         u32 length = 0;
         while (length < titleRoom && title[length] != 0)
@@ -400,7 +391,7 @@ bool MarkupBookDecoder::LoadAnchors()
         u8 header[4] = {};
         std::memcpy(header, record->Data(), std::min<u32>(size, 4));
         AnchorEntry entry;
-        entry.position = BigEndian32(header);
+        entry.position = GetU32BE(header);
         for (u32 k = 4; k < size && record->Data()[k] != 0; ++k)
             entry.name += char(scrambled ? record->Data()[k] ^ EBookReader::kScrambleKey : record->Data()[k]);
         record->Release();

@@ -1,6 +1,7 @@
 #include "book/formats/ReferenceIndex.h"
 
 #include "foundation/ByteArray.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/String.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ public:
             return false;
         const u8* header = m_data + m_offset;
         if (recordNumber)
-            *recordNumber = u16((header[0] << 8) | header[1]);
+            *recordNumber = GetU16BE(header);
         if (offset)
-            *offset = u16((header[2] << 8) | header[3]);
+            *offset = GetU16BE(header + 2);
         m_offset += kEntryHeaderSize;
         const u8* start = m_data + m_offset;
         const void* nul = std::memchr(start, 0, m_size - m_offset);

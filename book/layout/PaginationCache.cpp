@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "book/layout/LayoutText.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/KeyedRecordFile.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
@@ -33,14 +34,6 @@ const char kDefaultFace[] = "Helvetica";
 String Key(const char* name) { return String(name, kCodePageHandheld); }
 
 // Values are little-endian whatever the machine, so a sidecar moves between builds.
-u32 ReadLE32(const u8* b) { return u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24; }
-void WriteLE32(u8* b, u32 v)
-{
-    b[0] = u8(v);
-    b[1] = u8(v >> 8);
-    b[2] = u8(v >> 16);
-    b[3] = u8(v >> 24);
-}
 
 bool ReadValue(const KeyedRecordFile& store, const char* name, u8* bytes, u32 width)
 {
@@ -51,13 +44,13 @@ bool ReadValue(const KeyedRecordFile& store, const char* name, u8* bytes, u32 wi
 u32 ReadU32(const KeyedRecordFile& store, const char* name, u32 fallback)
 {
     u8 b[4];
-    return ReadValue(store, name, b, 4) ? ReadLE32(b) : fallback;
+    return ReadValue(store, name, b, 4) ? GetU32LE(b) : fallback;
 }
 
 u16 ReadU16(const KeyedRecordFile& store, const char* name, u16 fallback)
 {
     u8 b[2];
-    return ReadValue(store, name, b, 2) ? u16(b[0] | b[1] << 8) : fallback;
+    return ReadValue(store, name, b, 2) ? GetU16LE(b) : fallback;
 }
 
 u8 ReadU8(const KeyedRecordFile& store, const char* name, u8 fallback)
@@ -88,13 +81,14 @@ void ReadFace(const KeyedRecordFile& store, const char* name, String& face)
 void WriteU32(KeyedRecordFile& store, const char* name, u32 value)
 {
     u8 b[4];
-    WriteLE32(b, value);
+    PutU32LE(b, value);
     store.SetBytes(Key(name), b, 4);
 }
 
 void WriteU16(KeyedRecordFile& store, const char* name, u16 value)
 {
-    const u8 b[2] = {u8(value), u8(value >> 8)};
+    u8 b[2];
+    PutU16LE(b, value);
     store.SetBytes(Key(name), b, 2);
 }
 
@@ -303,9 +297,9 @@ bool PaginationCache::PageRange(u32 n, u32* start, u32* style) const
     }
     const u8* pair = m_table.Data() + std::size_t(n) * 8;
     if (start)
-        *start = ReadLE32(pair);
+        *start = GetU32LE(pair);
     if (style)
-        *style = ReadLE32(pair + 4);
+        *style = GetU32LE(pair + 4);
     return true;
 }
 
@@ -360,8 +354,8 @@ void PaginationCache::RunFor(u32 budget, u32 stopPast)
     while (m_currentOffset != kNoTextPosition && !(m_totalPages > 0 && PageStart(m_totalPages - 1) > stopPast) &&
            Now() - began < budget) {
         u8 pair[8];
-        WriteLE32(pair, m_currentOffset);
-        WriteLE32(pair + 4, m_currentStyle);
+        PutU32LE(pair, m_currentOffset);
+        PutU32LE(pair + 4, m_currentStyle);
         const u32 before = m_table.ByteLength();
         m_table.AppendBytes(pair, 8);
         if (m_table.ByteLength() != before + 8)

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/String.h"
 
@@ -17,32 +18,6 @@ const UniChar kLegacyNotesKey[] = u"Notes.Data";
 
 constexpr u32 kBookmarksVersion = 1;
 constexpr u32 kBookmarkBytes = 4;
-
-u32 GetU32BE(const u8* p)
-{
-    return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-}
-
-u32 GetU32LE(const u8* p)
-{
-    return (u32(p[3]) << 24) | (u32(p[2]) << 16) | (u32(p[1]) << 8) | u32(p[0]);
-}
-
-void PutU32BE(u8* p, u32 v)
-{
-    p[0] = u8(v >> 24);
-    p[1] = u8(v >> 16);
-    p[2] = u8(v >> 8);
-    p[3] = u8(v);
-}
-
-void PutU32LE(u8* p, u32 v)
-{
-    p[0] = u8(v);
-    p[1] = u8(v >> 8);
-    p[2] = u8(v >> 16);
-    p[3] = u8(v >> 24);
-}
 
 int ClampPen(u32 pen)
 {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "book/formats/Book.h"
+#include "foundation/ByteOrder.h"
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
 #include "framework/Event.h"
@@ -55,14 +56,14 @@ bool ReadInt(KeyedRecordFile& store, const char* key, int& value)
     u8 bytes[4];
     if (store.GetLength(Key(key)) != 4 || !store.GetBytes(Key(key), bytes, 4))
         return false;
-    value = int(u32(bytes[0]) | (u32(bytes[1]) << 8) | (u32(bytes[2]) << 16) | (u32(bytes[3]) << 24));
+    value = int(GetU32LE(bytes));
     return true;
 }
 
 void WriteInt(KeyedRecordFile& store, const char* key, int value)
 {
-    const u32 v = u32(value);
-    const u8 bytes[4] = {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)};
+    u8 bytes[4];
+    PutU32LE(bytes, u32(value));
     store.SetBytes(Key(key), bytes, 4);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/ByteOrder.h"
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/String.h"
 
@@ -22,7 +23,7 @@ bool ReadU32(const KeyedRecordFile& sidecar, const char* name, u32& value)
     u8 b[4];
     if (sidecar.GetLength(key) != 4 || !sidecar.GetBytes(key, b, 4))
         return false;
-    value = u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24;
+    value = GetU32LE(b);
     return true;
 }
 
@@ -37,7 +38,8 @@ bool ReadInt(const KeyedRecordFile& sidecar, const char* name, int& value)
 
 void WriteU32(KeyedRecordFile& sidecar, const char* name, u32 value)
 {
-    const u8 b[4] = {u8(value), u8(value >> 8), u8(value >> 16), u8(value >> 24)};
+    u8 b[4];
+    PutU32LE(b, value);
     sidecar.SetBytes(String(name, kCodePageHandheld), b, 4);
 }
 
