@@ -43,13 +43,11 @@ Function Bound(const char* name, bool& lookedUp, Function& function)
 
 using OpenThemeDataType = HANDLE(WINAPI*)(HWND, LPCWSTR);
 using DrawThemeBackgroundType = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
-using GetThemePartSizeType = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, int, SIZE*);
 using CloseThemeDataType = HRESULT(WINAPI*)(HANDLE);
 using IsAppThemedType = BOOL(WINAPI*)();
 
 ORRA_THEME_FUNCTION(OpenThemeData, OpenThemeDataType)
 ORRA_THEME_FUNCTION(DrawThemeBackground, DrawThemeBackgroundType)
-ORRA_THEME_FUNCTION(GetThemePartSize, GetThemePartSizeType)
 ORRA_THEME_FUNCTION(CloseThemeData, CloseThemeDataType)
 ORRA_THEME_FUNCTION(IsAppThemed, IsAppThemedType)
 
@@ -69,12 +67,6 @@ HRESULT DrawThemeBackground(Theme theme, HDC dc, int part, int state, const RECT
 {
     auto function = DrawThemeBackgroundFunction();
     return function ? function(theme, dc, part, state, rect, clip) : 0;
-}
-
-HRESULT GetThemePartSize(Theme theme, HDC dc, int part, int state, const RECT* bounds, int sizeKind, SIZE* size)
-{
-    auto function = GetThemePartSizeFunction();
-    return function ? function(theme, dc, part, state, bounds, sizeKind, size) : 0;
 }
 
 HRESULT CloseThemeData(Theme theme)

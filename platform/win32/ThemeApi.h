@@ -1,5 +1,5 @@
 #pragma once
-// The visual-styles library bound at run time: "Uxtheme.dll" and five of its
+// The visual-styles library bound at run time: "Uxtheme.dll" and four of its
 // functions, each looked up by name on first use and kept for the process. Every
 // call answers 0 (and does nothing) unless the platform has visual styles
 // (IsThemingPlatform) and the library and the function were found.
@@ -14,8 +14,6 @@ using Theme = HANDLE;
 
 Theme OpenThemeData(HWND window, LPCWSTR classList);
 HRESULT DrawThemeBackground(Theme theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
-// The size kind is TS_TRUE (1) for the part's true size.
-HRESULT GetThemePartSize(Theme theme, HDC dc, int part, int state, const RECT* bounds, int sizeKind, SIZE* size);
 HRESULT CloseThemeData(Theme theme);
 BOOL IsAppThemed();
 

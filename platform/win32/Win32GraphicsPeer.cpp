@@ -18,7 +18,6 @@ constexpr int kListViewFramePart = 2;
 constexpr int kThemeStateNormal = 1;
 constexpr int kThemeStateHot = 2;
 constexpr int kThemeStateDisabled = 4;
-constexpr int kThemeTrueSize = 1;
 
 u32 Red(u32 p) { return (p >> 16) & 0xFF; }
 u32 Green(u32 p) { return (p >> 8) & 0xFF; }
@@ -652,22 +651,8 @@ void Win32GraphicsPeer::DrawString(const String& text, int x, int y)
 
 void Win32GraphicsPeer::ThemedPartSize(int kind, Size& size)
 {
-    if (kind != kThemedPartListFrame) {
-        size = Size(0, 0);
-        return;
-    }
-    if (ThemeApi::IsAppThemed()) {
-        // FIXME: the application's hidden window, once the application has a Win32 peer.
-        ThemeHandle theme(ThemeApi::OpenThemeData(nullptr, L"Listview"));
-        if (theme) {
-            RECT bounds{0, 0, 1000, 1000};
-            SIZE part{};
-            ThemeApi::GetThemePartSize(theme.Get(), m_dc.Get(), kListViewFramePart, kThemeStateNormal, &bounds,
-                                       kThemeTrueSize, &part);
-        }
-    }
     // The frame is two pixels wide with and without visual styles.
-    size = Size(2, 2);
+    size = kind == kThemedPartListFrame ? Size(2, 2) : Size(0, 0);
 }
 
 void Win32GraphicsPeer::DrawPlainListFrame(const Rect& rect)
