@@ -18,6 +18,10 @@ struct List {
 
 List* s_list = nullptr;
 
+// Each entry's key is one of these followed by its number.
+const char16_t kTextKey[] = u"MRU.string";
+const char16_t kPathKey[] = u"MRU.fullpath";
+
 void DeleteEntry(Entry& entry)
 {
     ReleaseAndNull(entry.text);
@@ -54,8 +58,8 @@ void Load()
     s_list = new List();
     for (int n = kCapacity; n >= 1; --n) {
         String textKey, pathKey, text, path;
-        Key(textKey, u"MRU.string", n);
-        Key(pathKey, u"MRU.fullpath", n);
+        Key(textKey, kTextKey, n);
+        Key(pathKey, kPathKey, n);
         if (!Settings::GetString(textKey, text) || !Settings::GetString(pathKey, path) || path.IsEmpty())
             continue;
         File file(path);
@@ -70,8 +74,8 @@ void Save()
         return;
     for (int n = kCapacity; n >= 1; --n) {
         String textKey, pathKey;
-        Key(textKey, u"MRU.string", n);
-        Key(pathKey, u"MRU.fullpath", n);
+        Key(textKey, kTextKey, n);
+        Key(pathKey, kPathKey, n);
         if (n > s_list->count) {
             Settings::Remove(textKey);
             Settings::Remove(pathKey);

@@ -24,6 +24,7 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderServices.h"
+#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderViews.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
@@ -36,11 +37,6 @@
 const char16_t kIntroductionBookName[] = u"Orra Reader Introduction.zdb";
 
 namespace {
-
-const char16_t kKeyPageClickingMode[] = u"PageClickingMode";
-const char16_t kKeyLastPageClickingMode[] = u"LastPageClickingMode";
-const char16_t kKeySelectionAction[] = u"SelectionAction";
-const char16_t kKeyTwoPages[] = u"TwoPages";
 
 constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
 constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
@@ -94,10 +90,10 @@ ReaderApp::ReaderApp(void* platformArguments)
     m_displayName.AssignWide(u"Orra Reader");
     CreateThemeManager();
 
-    Settings::SetIntIfAbsent(String(kKeyPageClickingMode), 0);
-    Settings::SetBoolIfAbsent(String(kKeyLastPageClickingMode), true);
-    Settings::SetIntIfAbsent(String(kKeySelectionAction), 0);
-    Settings::SetBoolIfAbsent(String(kKeyTwoPages), false);
+    Settings::SetIntIfAbsent(String(kPageClickingModeKey), 0);
+    Settings::SetBoolIfAbsent(String(kLastPageClickingModeKey), true);
+    Settings::SetIntIfAbsent(String(kSelectionActionKey), 0);
+    Settings::SetBoolIfAbsent(String(kTwoPagesKey), false);
 
     if (Clipboard* clipboard = Clipboard::Instance()) {
         clipboard->RegisterFormat(kTransferFileList, String(u"File"));
@@ -234,7 +230,7 @@ bool ReaderApp::OnUpdateCommand(CommandEvent& command)
         return true;
     case CmdTwoPages: {
         bool twoPages = false;
-        Settings::GetBool(String(kKeyTwoPages), twoPages);
+        Settings::GetBool(String(kTwoPagesKey), twoPages);
         command.enabled = 1;
         command.checked = twoPages ? 1 : 0;
         return true;
@@ -264,9 +260,9 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         return true;
     case CmdPreferences: {
         ReaderPreferences start;
-        Settings::GetInt(String(kKeyPageClickingMode), start.pageClickingMode);
-        Settings::GetBool(String(kKeyLastPageClickingMode), start.lastPageClickingMode);
-        Settings::GetInt(String(kKeySelectionAction), start.selectionAction);
+        Settings::GetInt(String(kPageClickingModeKey), start.pageClickingMode);
+        Settings::GetBool(String(kLastPageClickingModeKey), start.lastPageClickingMode);
+        Settings::GetInt(String(kSelectionActionKey), start.selectionAction);
         start.languageIndex = GetLanguageIndex();
         if (services.showPreferences)
             services.showPreferences(start);
@@ -281,8 +277,8 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         return true;
     case CmdTwoPages: {
         bool twoPages = false;
-        Settings::GetBool(String(kKeyTwoPages), twoPages);
-        Settings::SetBool(String(kKeyTwoPages), !twoPages);
+        Settings::GetBool(String(kTwoPagesKey), twoPages);
+        Settings::SetBool(String(kTwoPagesKey), !twoPages);
         PostViewSettingsChanged();
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
@@ -367,9 +363,9 @@ void ReaderApp::PreferencesResult(Event* payload)
     ReaderPreferences chosen;
     if (!services.preferencesResult || !services.preferencesResult(result->Dialog(), chosen))
         return;
-    Settings::SetInt(String(kKeyPageClickingMode), chosen.pageClickingMode);
-    Settings::SetBool(String(kKeyLastPageClickingMode), chosen.lastPageClickingMode);
-    Settings::SetInt(String(kKeySelectionAction), chosen.selectionAction);
+    Settings::SetInt(String(kPageClickingModeKey), chosen.pageClickingMode);
+    Settings::SetBool(String(kLastPageClickingModeKey), chosen.lastPageClickingMode);
+    Settings::SetInt(String(kSelectionActionKey), chosen.selectionAction);
     SetPreferredLanguage(chosen.languageIndex);
     PostViewSettingsChanged();
 }

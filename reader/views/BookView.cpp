@@ -24,6 +24,7 @@
 #include "reader/ContextMenuSet.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
@@ -81,8 +82,6 @@ constexpr int kKeyF11 = 27;
 // A quote shows at most this many characters of its text.
 constexpr u32 kQuoteLength = 35;
 constexpr u32 kNoOffset = 0xFFFFFFFFu;
-
-String Key(const char* name) { return String(name, kCodePageHandheld); }
 
 const String* Text(int id) { return LocalString(id); }
 
@@ -312,7 +311,7 @@ void BookView::DefaultPageSize(Size& size)
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
     bool two = false;
-    Settings::GetBool(Key("TwoPages"), two);
+    Settings::GetBool(String(kTwoPagesKey), two);
     size = DefaultPageSizeFor(work, Insets(top, left, bottom, right), two);
 }
 
@@ -746,7 +745,7 @@ void BookView::ApplyTheme()
 void BookView::ApplyViewPreferences()
 {
     bool two = false;
-    Settings::GetBool(Key("TwoPages"), two);
+    Settings::GetBool(String(kTwoPagesKey), two);
     if (two != IsTwoPageMode()) {
         int top = 0, left = 0, bottom = 0, right = 0;
         GetMargins(top, left, bottom, right);
@@ -798,8 +797,8 @@ void BookView::ApplyViewPreferences()
     }
     int clicking = 0;
     int selection = 0;
-    Settings::GetInt(Key("PageClickingMode"), clicking);
-    Settings::GetInt(Key("SelectionAction"), selection);
+    Settings::GetInt(String(kPageClickingModeKey), clicking);
+    Settings::GetInt(String(kSelectionActionKey), selection);
     SetClickModes(clicking, selection, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderViews.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewServices.h"
@@ -248,7 +249,7 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
         return true;
     case EventViewSettingsChanged: {
         int clicking = 0;
-        Settings::GetInt(String("PageClickingMode", kCodePageHandheld), clicking);
+        Settings::GetInt(String(kPageClickingModeKey), clicking);
         SetClickModes(clicking, kSelectionLookUp, kSelectionLookUp);
         return true;
     }
