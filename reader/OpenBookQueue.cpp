@@ -22,9 +22,6 @@
 
 namespace {
 
-// "Open..." is the title of every alert of the queue.
-constexpr int kStrOpenTitle = StrOpen;
-
 Window* WindowShowing(Application& application, const File& file)
 {
     WindowList* windows = application.Windows();
@@ -220,7 +217,8 @@ bool OpenBookQueue::ShowOpenAlert(int textId, int detailId, bool withStoreAddres
     String title;
     String text;
     String detail;
-    if (const String* local = LocalString(kStrOpenTitle))
+    // "Open..." is the title of every alert of the queue.
+    if (const String* local = LocalString(StrOpen))
         title.Assign(*local);
     if (const String* local = LocalString(textId))
         text.Assign(*local);

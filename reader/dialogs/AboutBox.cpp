@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kStrProgramHelp = 11;
-constexpr int kStrGetBooksCaption = 66;
-constexpr int kStrAboutTitle = 167;
 // The window's placement: centred across, a third of the way down.
 constexpr int kPlaceCentredHigh = 2;
 constexpr int kLinkGap = 10;
@@ -96,15 +93,15 @@ AboutBox::AboutBox() : Window(AboutDescription())
     Add(m_ok, nullptr);
 
     const String& name = ApplicationName();
-    m_rows[0].caption.Assign(Caption(LocalStringFormat(kStrProgramHelp, &name), u"Help"));
+    m_rows[0].caption.Assign(Caption(LocalStringFormat(StrProgramHelp, &name), u"Help"));
     m_rows[0].text.Assign(AddressWithoutScheme(kHelpPath));
     m_rows[0].page.AssignNarrow(kStoreAddress, kCodePageDefault);
     m_rows[0].page.AppendNarrow(kHelpPage, kCodePageDefault);
-    m_rows[1].caption.Assign(Caption(LocalString(kStrGetBooksCaption), u"Get Books"));
+    m_rows[1].caption.Assign(Caption(LocalString(StrGetBooksCaption), u"Get Books"));
     m_rows[1].text.Assign(AddressWithoutScheme(""));
     m_rows[1].page.AssignNarrow(kStoreAddress, kCodePageDefault);
 
-    const String* title = LocalStringFormat(kStrAboutTitle, &name);
+    const String* title = LocalStringFormat(StrAbout, &name);
     SetTitle(title ? *title : String(u"About"));
     Size size;
     GetPreferredSize(size);

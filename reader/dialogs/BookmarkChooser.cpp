@@ -7,13 +7,14 @@
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/annotations/AnnotationStore.h"
 
 namespace {
 
 String Title()
 {
-    const String* text = LocalString(BookmarkChooser::kStrTitle);
+    const String* text = LocalString(StrChooseBookmarkTitle);
     return text ? String(*text) : String(u"Choose Bookmark");
 }
 

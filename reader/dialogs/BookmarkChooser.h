@@ -14,7 +14,6 @@ class PaginationCache;
 class BookmarkChooser : public ListDialog, private EventHandler {
 public:
     static constexpr int kCommandId = 101;
-    static constexpr int kStrTitle = 236;
 
     // The store, book and pagination are borrowed and must outlive the dialog (the
     // book view that opens it owns them and outlives its modal dialogs).

@@ -4,12 +4,13 @@
 #include "foundation/String.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
+#include "reader/ReaderStrings.h"
 
 namespace {
 
 String Title()
 {
-    const String* text = LocalString(ContentsDialog::kStrTitle);
+    const String* text = LocalString(StrContentsTitle);
     return text ? String(*text) : String(u"Contents");
 }
 

@@ -9,7 +9,6 @@ class Book;
 class ContentsDialog : public ListDialog {
 public:
     static constexpr int kCommandId = 100;
-    static constexpr int kStrTitle = 232;
 
     // The book is borrowed for the construction only. A chapter of -1 (or one
     // the book lacks) selects no row.

@@ -16,11 +16,6 @@
 
 namespace {
 
-constexpr int kStrFind = 16;
-constexpr int kStrStartAtCurrentPage = 17;
-constexpr int kStrCaseSensitive = 18;
-constexpr int kStrWholeWord = 19;
-
 constexpr char16_t kKeyLastSearch[] = u"Find.lastSearchString";
 constexpr char16_t kKeyStartCurrentPage[] = u"Find.startCurrentPage";
 constexpr char16_t kKeyCaseSensitive[] = u"Find.caseSensitive";
@@ -68,7 +63,7 @@ FindDialog::FindDialog(Window* owner) : FrameworkDialog(kCommandId, owner)
     const int gap = 2;
     const Insets none(0, 0, 0, 0);
     m_panel->SetLayout(new FlowLayout(&gap, &gap, &none));
-    m_panel->Add(new Label(kLabelId, Text(LocalStringColon(kStrFind), u"Find:"), m_panel), nullptr);
+    m_panel->Add(new Label(kLabelId, Text(LocalStringColon(StrFindTitle), u"Find:"), m_panel), nullptr);
     m_field = new TextField(kFieldId, m_panel);
     m_field->SetColumns(kFieldColumns);
     m_field->SetMaxLength(kMaxLength);
@@ -76,20 +71,20 @@ FindDialog::FindDialog(Window* owner) : FrameworkDialog(kCommandId, owner)
     Add(m_panel, nullptr);
 
     const int checkIds[3] = {kStartAtCurrentPageId, kCaseSensitiveId, kWholeWordId};
-    const int checkTexts[3] = {kStrStartAtCurrentPage, kStrCaseSensitive, kStrWholeWord};
+    const int checkTexts[3] = {StrStartAtCurrentPage, StrCaseSensitive, StrWholeWord};
     const char16_t* fallbacks[3] = {u"Start at current page", u"Case sensitive", u"Match whole word"};
     for (int i = 0; i < 3; ++i) {
         m_checks[i] = new CheckBox(checkIds[i], Text(LocalString(checkTexts[i]), fallbacks[i]), this);
         Add(m_checks[i], nullptr);
     }
-    m_find = new PushButton(CmdOk, Text(LocalString(kStrFind), u"Find"), this);
+    m_find = new PushButton(CmdOk, Text(LocalString(StrFindTitle), u"Find"), this);
     m_find->SetDefault();
     Add(m_find, nullptr);
     m_cancel = new PushButton(CmdCancel, Text(LocalString(StrCancel), u"Cancel"), this);
     m_cancel->SetCancel();
     Add(m_cancel, nullptr);
 
-    SetTitle(Text(LocalString(kStrFind), u"Find"));
+    SetTitle(Text(LocalString(StrFindTitle), u"Find"));
     AddHandler(new RouteDialogEvent(*this), true);
     m_field->RequestFocus();
     m_field->SetText(m_search);

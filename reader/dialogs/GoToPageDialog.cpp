@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kStrGoToPageTitle = 29;
-constexpr int kStrOfCount = 244;
-
 String Text(const String* text, const char16_t* fallback) { return text ? String(*text) : String(fallback); }
 
 }  // namespace
@@ -61,7 +58,7 @@ GoToPageDialog::GoToPageDialog(int id, int currentPage, int pageCount, Window* o
     centre->SetLayout(grid);
     auto* row = new TransparentPanel(kPanelId, centre);
     row->SetLayout(new FlowLayout());
-    row->Add(new Label(kLabelId, Text(LocalStringColon(kStrGoToPageTitle), u"Go To Page:"), row), nullptr);
+    row->Add(new Label(kLabelId, Text(LocalStringColon(StrGoToPageTitle), u"Go To Page:"), row), nullptr);
     m_field = new TextField(kFieldId, row);
     m_field->SetColumns(kFieldColumns);
     m_field->SetMaxLength(kFieldColumns);
@@ -89,7 +86,7 @@ GoToPageDialog::GoToPageDialog(int id, int currentPage, int pageCount, Window* o
     buttons->Add(cancel, ButtonRowConstraint(kButtonRowSlot1));
     Add(buttons, BorderConstraint(kBorderSouth));
 
-    SetTitle(Text(LocalString(kStrGoToPageTitle), u"Go To Page"));
+    SetTitle(Text(LocalString(StrGoToPageTitle), u"Go To Page"));
     m_field->RequestFocus();
     SetPages(currentPage, pageCount);
     AddHandler(new RouteDialogEvent(*this), true);
@@ -111,7 +108,7 @@ void GoToPageDialog::SetPages(int page, int count)
     m_field->SetSelection(0, -1);
     String digits;
     digits.FormatWide(u"%d", count);
-    m_count->SetText(Text(LocalStringFormat(kStrOfCount, &digits), u""));
+    m_count->SetText(Text(LocalStringFormat(StrOfCount, &digits), u""));
     m_updating = false;
 }
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kStrInfo = 51;
 constexpr int kLastPartId = 322;
 
 String Text(const String* text, const char16_t* fallback) { return text ? String(*text) : String(fallback); }
@@ -62,7 +61,7 @@ InfoDialog::InfoDialog(Book& book, Window* owner) : FrameworkDialog(kCommandId, 
     buttons->Add(ok, ButtonRowConstraint(kButtonRowSlot0));
     Add(buttons, BorderConstraint(kBorderSouth));
 
-    SetTitle(Text(LocalString(kStrInfo), u"Info"));
+    SetTitle(Text(LocalString(StrInfo), u"Info"));
     ok->RequestFocus();
     AddHandler(static_cast<EventHandler*>(this), false);
     HandleEvent(EventRefreshCommands, nullptr);

@@ -8,16 +8,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/ui/GridLayout.h"
-
-namespace {
-
-constexpr int kStrTitle = 21;
-constexpr int kStrAuthor = 22;
-constexpr int kStrPublisher = 23;
-constexpr int kStrCopyright = 24;
-constexpr int kStrIsbn = 25;
-
-}  // namespace
+#include "reader/ReaderStrings.h"
 
 InfoRow::InfoRow(int id, const String& caption, const String& value, Component* parent)
     : Panel(id, parent), m_caption(caption), m_value(value)
@@ -74,11 +65,11 @@ InfoPanel::InfoPanel(int id, BookInfo& info, Component* parent) : TransparentPan
         String& (BookInfo::*read)(String&) const;
     };
     const Field fields[] = {
-        {kStrTitle, u"Title:", &BookInfo::GetTitle},
-        {kStrAuthor, u"Author:", &BookInfo::GetAuthor},
-        {kStrPublisher, u"Publisher:", &BookInfo::GetPublisher},
-        {kStrCopyright, u"Copyright:", &BookInfo::GetCopyright},
-        {kStrIsbn, u"ISBN:", &BookInfo::GetISBN},
+        {StrBookTitle, u"Title:", &BookInfo::GetTitle},
+        {StrAuthor, u"Author:", &BookInfo::GetAuthor},
+        {StrPublisher, u"Publisher:", &BookInfo::GetPublisher},
+        {StrCopyright, u"Copyright:", &BookInfo::GetCopyright},
+        {StrIsbn, u"ISBN:", &BookInfo::GetISBN},
     };
     for (const Field& field : fields) {
         String value;

@@ -21,7 +21,6 @@ namespace {
 
 // The platform whose list dialogs carry the title inside as well.
 constexpr int kPlatformWithTitleLabel = 2;
-constexpr int kStrRemove = 14;
 
 String LocalText(int id, const char16_t* fallback)
 {
@@ -52,7 +51,7 @@ ListDialog::ListDialog(int id, const String& title, int userData, Window* owner)
     cancel->SetCancel();
     buttons->Add(cancel, ButtonRowConstraint(kButtonRowSlot1));
     if (id == kBookmarkChooserId)
-        buttons->Add(new PushButton(kRemoveId, LocalText(kStrRemove, u"Remove"), buttons),
+        buttons->Add(new PushButton(kRemoveId, LocalText(StrRemove, u"Remove"), buttons),
                      ButtonRowConstraint(kButtonRowSlot2));
     Add(buttons, BorderConstraint(kBorderSouth));
 

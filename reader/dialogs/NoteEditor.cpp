@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr int kStrName = 26;
-constexpr int kStrNote = 28;
-constexpr int kStrColor = 54;
-
 String Colon(int id, const char16_t* fallback)
 {
     const String* text = LocalStringColon(id);
@@ -69,7 +65,7 @@ NoteEditor::NoteEditor(Component* parent) : TransparentPanel(kId, parent)
 {
     SetLayout(new BorderLayout());
     Component* name = nullptr;
-    Add(LabelledRow(this, Colon(kStrName, u"Name:"), name,
+    Add(LabelledRow(this, Colon(StrName, u"Name:"), name,
                     [](Component* row) -> Component* {
                         auto* field = new TextField(kNameId, row);
                         field->SetColumns(40);
@@ -79,7 +75,7 @@ NoteEditor::NoteEditor(Component* parent) : TransparentPanel(kId, parent)
         BorderConstraint(kBorderNorth));
     m_nameField = static_cast<TextField*>(name);
     Component* text = nullptr;
-    Add(LabelledRow(this, Colon(kStrNote, u"Note:"), text,
+    Add(LabelledRow(this, Colon(StrNote, u"Note:"), text,
                     [](Component* row) -> Component* {
                         auto* area = new TextView(kTextId, row);
                         area->SetColumns(40);
@@ -93,7 +89,7 @@ NoteEditor::NoteEditor(Component* parent) : TransparentPanel(kId, parent)
     auto* flow = new FlowLayout();
     flow->SetAlignment(kFlowCentre);
     south->SetLayout(flow);
-    south->Add(new Label(kLabelId, Colon(kStrColor, u"Color:"), south), nullptr);
+    south->Add(new Label(kLabelId, Colon(StrColor, u"Color:"), south), nullptr);
     m_penList = new DropDownList(kPenListId, south);
     for (int pen = 0; pen < kPenCount; ++pen) {
         const String* label = LocalString(StrPen1 + pen);

@@ -10,6 +10,7 @@
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
 #include "reader/dialogs/NoteEditor.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-constexpr int kStrDone = 7;
-constexpr int kStrAdd = 13;
-constexpr int kStrRemove = 14;
-constexpr int kStrShow = 15;
-constexpr int kStrNotes = 53;
-constexpr int kStrRemoveNoteQuestion = 91;
-constexpr int kStrRemoveNoteDetail = 92;
 constexpr int kKeyEscape = 1;
 
 Size PreferredOf(Component& component)
@@ -40,21 +34,21 @@ Size PreferredOf(Component& component)
 NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
     : FrameworkDialog(kCommandId, owner), m_view(view)
 {
-    SetTitle(LocalStringOr(kStrNotes, u"Notes"));
-    const String* colon = LocalStringColon(kStrNotes);
+    SetTitle(LocalStringOr(StrNotesTitle, u"Notes"));
+    const String* colon = LocalStringColon(StrNotesTitle);
     m_label = new Label(kLabelId, colon ? *colon : String(u"Notes:"), this);
     Add(m_label, nullptr);
     m_list = new NotesList(view, this);
     Add(m_list, nullptr);
     m_editor = new NoteEditor(this);
     Add(m_editor, nullptr);
-    m_show = new PushButton(kShowId, LocalStringOr(kStrShow, u"Show"), this);
+    m_show = new PushButton(kShowId, LocalStringOr(StrShow, u"Show"), this);
     Add(m_show, nullptr);
-    m_add = new PushButton(kAddId, LocalStringOr(kStrAdd, u"Add"), this);
+    m_add = new PushButton(kAddId, LocalStringOr(StrAdd, u"Add"), this);
     Add(m_add, nullptr);
-    m_remove = new PushButton(kRemoveId, LocalStringOr(kStrRemove, u"Remove"), this);
+    m_remove = new PushButton(kRemoveId, LocalStringOr(StrRemove, u"Remove"), this);
     Add(m_remove, nullptr);
-    m_done = new PushButton(kDoneId, LocalStringOr(kStrDone, u"Done"), this);
+    m_done = new PushButton(kDoneId, LocalStringOr(StrDone, u"Done"), this);
     Add(m_done, nullptr);
     AddHandler(static_cast<EventHandler*>(this), false);
 
@@ -288,8 +282,8 @@ void NotesDialog::AskRemove()
         return;
     m_removeSerial = m_selectedSerial;
     const String title(u"Remove Note");
-    const String text = LocalStringOr(kStrRemoveNoteQuestion, u"Remove Note?");
-    const String detail = LocalStringOr(kStrRemoveNoteDetail, u"");
+    const String text = LocalStringOr(StrRemoveNoteQuestion, u"Remove Note?");
+    const String detail = LocalStringOr(StrRemoveNoteDetail, u"");
     Alert* alert = new (std::nothrow) Alert(EventRemoveNoteAnswer, &title, &text, &detail, Alert::kIconWarning,
                                             Alert::kButtonsOkCancel, this);
     if (alert)

@@ -16,17 +16,10 @@
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/TransparentPanel.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/dialogs/ToolWindowPlacement.h"
 
 namespace {
-
-constexpr int kStrDone = 7;
-constexpr int kStrPenColors = 224;
-constexpr int kStrResetColors = 225;
-constexpr int kStrPenNumber = 226;
-constexpr int kStrResetColorsQuestion = 227;
-constexpr int kStrResetColorsDetail = 228;
-constexpr int kStrChooseColor = 229;
 
 const char16_t kXPosKey[] = u"HighlightWindow.XPos";
 const char16_t kYPosKey[] = u"HighlightWindow.YPos";
@@ -41,7 +34,7 @@ const WindowDescription PenColorsWindow::kDescription =
 PenColorsWindow::PenColorsWindow() : Window(kDescription)
 {
     LoadPenSettings();
-    SetTitle(LocalStringOr(kStrPenColors, u"Pen Colors"));
+    SetTitle(LocalStringOr(StrPenColorsTitle, u"Pen Colors"));
     const int five = 5;
     const Insets edges(5, 5, 5, 5);
     SetLayout(new BorderLayout(&five, &five, &edges));
@@ -65,7 +58,7 @@ PenColorsWindow::PenColorsWindow() : Window(kDescription)
         row->SetLayout(new FlowLayout());
         String number;
         number.FormatWide(u"%d:", pen + 1);
-        const String* label = LocalStringFormat(kStrPenNumber, &number);
+        const String* label = LocalStringFormat(StrPenNumber, &number);
         m_radios[pen] = new RadioButton(kFirstPenRadioId + pen, label ? *label : number, row);
         row->Add(m_radios[pen], nullptr);
         m_colors[pen] = new ColorButton(kFirstColorButtonId + pen, GetPenColor(pen), row);
@@ -82,9 +75,9 @@ PenColorsWindow::PenColorsWindow() : Window(kDescription)
     auto* flow = new FlowLayout();
     flow->SetAlignment(kFlowCentre);
     south->SetLayout(flow);
-    m_reset = new PushButton(kResetId, LocalStringOr(kStrResetColors, u"Reset Colors"), south);
+    m_reset = new PushButton(kResetId, LocalStringOr(StrResetColors, u"Reset Colors"), south);
     south->Add(m_reset, nullptr);
-    m_done = new PushButton(CmdOk, LocalStringOr(kStrDone, u"Done"), south);
+    m_done = new PushButton(CmdOk, LocalStringOr(StrDone, u"Done"), south);
     m_done->SetDefault();
     south->Add(m_done, nullptr);
     Add(south, BorderConstraint(kBorderSouth));
@@ -160,9 +153,9 @@ bool PenColorsWindow::OnCommand(CommandEvent& command)
         return true;
     }
     if (id == kResetId) {
-        const String title = LocalStringOr(kStrResetColors, u"Reset Colors");
-        const String text = LocalStringOr(kStrResetColorsQuestion, u"Reset Colors?");
-        const String detail = LocalStringOr(kStrResetColorsDetail, u"");
+        const String title = LocalStringOr(StrResetColors, u"Reset Colors");
+        const String text = LocalStringOr(StrResetColorsQuestion, u"Reset Colors?");
+        const String detail = LocalStringOr(StrResetColorsDetail, u"");
         Alert* alert = new (std::nothrow) Alert(EventPenColorsAnswer, &title, &text, &detail, Alert::kIconWarning,
                                                 Alert::kButtonsOkCancel, this);
         if (alert)
@@ -184,7 +177,7 @@ bool PenColorsWindow::OnCommand(CommandEvent& command)
 void PenColorsWindow::ChooseColor(int pen)
 {
     Color chosen(GetPenColor(pen));
-    if (!SystemServices::ChooseColor(LocalStringOr(kStrChooseColor, u"Choose Color"), GetPenColor(pen), chosen, this))
+    if (!SystemServices::ChooseColor(LocalStringOr(StrChooseColor, u"Choose Color"), GetPenColor(pen), chosen, this))
         return;
     // The pen whose colour the user just picked is the one they mean to use.
     FireAction(kFirstPenRadioId + pen);

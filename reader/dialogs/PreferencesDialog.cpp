@@ -22,13 +22,6 @@
 
 namespace {
 
-constexpr int kStrPreferencesTitle = 231;
-constexpr int kStrWhenSelecting = 61;
-constexpr int kStrFirstAction = 62;
-constexpr int kStrClickingTurnsPages = 69;
-constexpr int kStrLanguage = 261;
-constexpr int kStrUseSystem = 262;
-constexpr int kStrLanguageNote = 270;
 constexpr int kLanguageItems = 3;
 constexpr int kNoteColumns = 30;
 constexpr int kIndentUnits = 5;
@@ -70,8 +63,8 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     sections->SetLayout(new GridLayout(0, 1, &gap, &gap, nullptr));
 
     auto* clicking = BorderPanel(sections);
-    auto* turns = new CheckBox(kClickingId, Text(LocalString(kStrClickingTurnsPages), u"Clicking on page turns pages"),
-                               clicking);
+    auto* turns =
+        new CheckBox(kClickingId, Text(LocalString(StrClickingTurnsPages), u"Clicking on page turns pages"), clicking);
     clicking->Add(turns, BorderConstraint(kBorderNorth));
     auto* pictures = new TransparentPanel(kPanelId, clicking);
     auto* flow = new FlowLayout();
@@ -83,7 +76,7 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     sections->Add(clicking, nullptr);
 
     auto* selection = BorderPanel(sections);
-    selection->Add(new Label(kLabelId, Text(LocalStringColon(kStrWhenSelecting), u"When selecting text:"), selection),
+    selection->Add(new Label(kLabelId, Text(LocalStringColon(StrWhenSelecting), u"When selecting text:"), selection),
                    BorderConstraint(kBorderNorth));
     selection->Add(new IndentPanel(selection), BorderConstraint(kBorderWest));
     auto* radios = new TransparentPanel(kPanelId, selection);
@@ -91,8 +84,9 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     const char16_t* fallbacks[] = {u"Ask what to do", u"Look up selection", u"Highlight selection",
                                    u"Add note to selection"};
     for (int id = kFirstActionId; id <= kLastActionId; ++id)
-        radios->Add(new RadioButton(id, Text(LocalString(kStrFirstAction + id - kFirstActionId),
-                                             fallbacks[id - kFirstActionId]),
+        radios->Add(new RadioButton(id,
+                                    Text(LocalString(StrFirstSelectionAction + id - kFirstActionId),
+                                         fallbacks[id - kFirstActionId]),
                                     radios),
                     nullptr);
     selection->Add(radios, BorderConstraint(kBorderCenter));
@@ -101,17 +95,17 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     auto* language = BorderPanel(sections);
     auto* chooser = new TransparentPanel(kPanelId, language);
     chooser->SetLayout(new FlowLayout());
-    chooser->Add(new Label(kLabelId, Text(LocalStringColon(kStrLanguage), u"Language:"), chooser), nullptr);
+    chooser->Add(new Label(kLabelId, Text(LocalStringColon(StrLanguage), u"Language:"), chooser), nullptr);
     m_language = new DropDownList(kLanguageId, chooser);
     const char16_t* languages[kLanguageItems] = {u"Use System Settings", u"English", u"Fran\u00e7ais"};
     for (int i = 0; i < kLanguageItems; ++i)
-        m_language->AddItem(Text(LocalString(kStrUseSystem + i), languages[i]));
+        m_language->AddItem(Text(LocalString(StrUseSystemSettings + i), languages[i]));
     chooser->Add(m_language, nullptr);
     language->Add(chooser, BorderConstraint(kBorderNorth));
-    auto* note = new Label(kLabelId,
-                           Text(LocalString(kStrLanguageNote),
-                                u"Language settings will take effect the next time the application is run."),
-                           language);
+    auto* note = new Label(
+        kLabelId,
+        Text(LocalString(StrLanguageNote), u"Language settings will take effect the next time the application is run."),
+        language);
     note->SetColumns(kNoteColumns);
     note->SetSingleLine(false);
     language->Add(note, BorderConstraint(kBorderCenter));
@@ -132,7 +126,7 @@ PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClicking
     Add(buttons, nullptr);
 
     const String* name = CurrentApplicationName();
-    SetTitle(Text(LocalStringFormat(kStrPreferencesTitle, name), u"Preferences"));
+    SetTitle(Text(LocalStringFormat(StrPreferencesTitle, name), u"Preferences"));
     turns->RequestFocus();
     AddHandler(new RouteDialogEvent(*this), true);
     const int current = GetLanguageIndex();

@@ -16,6 +16,7 @@
 #include "framework/ui/Slider.h"
 #include "framework/ui/TextField.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ThemeInfoPanel.h"
 #include "reader/views/ThemePreviewView.h"
@@ -23,16 +24,7 @@
 
 namespace {
 
-constexpr int kStrFont = 36;
-constexpr int kStrSize = 37;
-constexpr int kStrLineSpacing = 38;
-constexpr int kStrTheme = 39;
-constexpr int kStrMargins = 50;
-constexpr int kStrFullJustification = 60;
-constexpr int kStrFirstSpacing = 93;  // Tight, Normal, Wide, Wider
 constexpr int kSpacingCount = 4;
-constexpr int kStrWriteError = 310;
-constexpr int kStrWriteErrorDetail = 311;
 // The answer of an alert that only informs, which nothing handles.
 constexpr EventType kWriteErrorAnswer = EventBookViewInfoAnswer;
 
@@ -99,13 +91,13 @@ TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, 
     m_fontName.Assign(ThemeManager::GetDefaultFontName());
 
     auto* font = Row(this, 2);
-    font->Add(new Label(kLabelId, Colon(kStrFont, u"Font:"), font), nullptr);
+    font->Add(new Label(kLabelId, Colon(StrFont, u"Font:"), font), nullptr);
     m_fonts = new FontList(kFontListId, m_fontName, font);
     font->Add(m_fonts, nullptr);
     auto* spacer = new TransparentPanel(0, font);
     spacer->SetSize(Size(2, 2));
     font->Add(spacer, nullptr);
-    font->Add(new Label(kLabelId, Colon(kStrSize, u"Size:"), font), nullptr);
+    font->Add(new Label(kLabelId, Colon(StrSize, u"Size:"), font), nullptr);
     m_size = new TextField(kSizeId, font);
     m_size->SetNumeric(true);
     m_size->SetColumns(3);
@@ -113,22 +105,22 @@ TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, 
     font->Add(m_size, nullptr);
 
     auto* justify = Row(this, 5);
-    const String* justifyText = LocalString(kStrFullJustification);
+    const String* justifyText = LocalString(StrFullJustification);
     m_justify = new CheckBox(kJustifyId, justifyText ? *justifyText : String(u"Full Justification"), justify);
     justify->Add(m_justify, nullptr);
 
     auto* spacing = Row(this, 2);
-    spacing->Add(new Label(kLabelId, Colon(kStrLineSpacing, u"Line Spacing:"), spacing), nullptr);
+    spacing->Add(new Label(kLabelId, Colon(StrLineSpacing, u"Line Spacing:"), spacing), nullptr);
     m_spacing = new DropDownList(kSpacingId, spacing);
     const char16_t* const spacingFallbacks[kSpacingCount] = {u"Tight", u"Normal", u"Wide", u"Wider"};
     for (int i = 0; i < kSpacingCount; ++i) {
-        const String* text = LocalString(kStrFirstSpacing + i);
+        const String* text = LocalString(StrFirstLineSpacing + i);
         m_spacing->AddItem(text ? *text : String(spacingFallbacks[i]));
     }
     spacing->Add(m_spacing, nullptr);
 
     auto* margins = Row(this, 2);
-    margins->Add(new Label(kLabelId, Colon(kStrMargins, u"Margins:"), margins), nullptr);
+    margins->Add(new Label(kLabelId, Colon(StrMargins, u"Margins:"), margins), nullptr);
     m_margin = new Slider(kMarginId, margins);
     m_margin->SetMinimum(kMinimumMargin);
     m_margin->SetMaximum(kMaximumMargin);
@@ -137,7 +129,7 @@ TextSettingsPanel::TextSettingsPanel(Component* parent) : TransparentPanel(kId, 
     m_separators[0] = new Separator(kSeparatorId, this);
 
     auto* theme = Row(this, 2);
-    theme->Add(new Label(kLabelId, Colon(kStrTheme, u"Theme:"), theme), nullptr);
+    theme->Add(new Label(kLabelId, Colon(StrTheme, u"Theme:"), theme), nullptr);
     m_themes = new DropDownList(kThemeListId, theme);
     theme->Add(m_themes, nullptr);
 
@@ -341,8 +333,8 @@ bool TextSettingsPanel::StoreTheme(Theme& theme, const Image* preview)
 {
     if (ThemeManager::AddTheme(&theme, ReplaceTheme::Yes, WriteThemeFile::Yes, preview) != kThemeWriteFailed)
         return true;
-    const String title = LocalStringOr(kStrWriteError, u"Write Error");
-    const String detail = LocalStringOr(kStrWriteErrorDetail, u"The file could not be written.");
+    const String title = LocalStringOr(StrWriteError, u"Write Error");
+    const String detail = LocalStringOr(StrWriteErrorDetail, u"The file could not be written.");
     Alert* alert = new (std::nothrow)
         Alert(kWriteErrorAnswer, &title, &title, &detail, Alert::kIconError, Alert::kButtonsOk, this);
     if (alert)

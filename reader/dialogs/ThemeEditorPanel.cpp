@@ -19,29 +19,17 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/Window.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderStrings.h"
 #include "reader/dialogs/ThemeSaveDialog.h"
 #include "themes/ThemeManager.h"
 
 namespace {
 
-constexpr int kStrSave = 3;
-constexpr int kStrCopyOf = 5;
-constexpr int kStrDelete = 8;
-constexpr int kStrNone = 20;
-constexpr int kStrOther = 56;
-constexpr int kStrTile = 58;
-constexpr int kStrStretch = 59;
-constexpr int kStrCannotOverwrite = 97;
-constexpr int kStrCannotOverwriteDetail = 98;
-constexpr int kStrThemeExists = 99;
-constexpr int kStrOverwriteDetail = 100;
-constexpr int kStrDeleteQuestion = 101;
-constexpr int kStrDeleteDetail = 102;
-constexpr int kStrSaveTheme = 103;
 constexpr int kNoString = -1;
 
 // The labels of the colour rows, then the texture and placement rows.
-constexpr int kRowStrings[] = {40, 41, 42, 44, 45, 46};
+constexpr int kRowStrings[] = {StrTextColor,       StrLinkColor, StrSelectionColor,
+                               StrBackgroundColor, StrTexture,   StrPlacement};
 const char16_t* const kRowFallbacks[] = {u"Text:", u"Link:", u"Selection:", u"Background:", u"Texture:",
                                          u"Placement:"};
 
@@ -96,26 +84,26 @@ ThemeEditorPanel::ThemeEditorPanel(const Theme* theme, Component* parent) : Tran
     }
     rows->Add(new Label(kLabelId, Colon(kRowStrings[4], kRowFallbacks[4]), rows), &label);
     m_textures = new DropDownList(kTextureListId, rows);
-    m_textures->AddItem(LocalStringOr(kStrNone, u"None"));
+    m_textures->AddItem(LocalStringOr(StrNone, u"None"));
     for (int i = 0; i < ThemeManager::GetTextureCount(); ++i) {
         const TextureEntry* texture = ThemeManager::GetTexture(i);
         m_textures->AddItem(texture ? texture->Name : String());
     }
-    m_textures->AddItem(Ellipsis(kStrOther, u"Other..."));
+    m_textures->AddItem(Ellipsis(StrOther, u"Other..."));
     rows->Add(m_textures, &control);
     rows->Add(new Label(kLabelId, Colon(kRowStrings[5], kRowFallbacks[5]), rows), &label);
     m_placement = new DropDownList(kPlacementListId, rows);
-    m_placement->AddItem(LocalStringOr(kStrTile, u"Tile"));
-    m_placement->AddItem(LocalStringOr(kStrStretch, u"Stretch"));
+    m_placement->AddItem(LocalStringOr(StrTile, u"Tile"));
+    m_placement->AddItem(LocalStringOr(StrStretch, u"Stretch"));
     rows->Add(m_placement, &control);
 
     auto* buttons = new TransparentPanel(kLabelId, this);
     auto* flow = new FlowLayout(&gap, nullptr, nullptr);
     flow->SetAlignment(kFlowCentre);
     buttons->SetLayout(flow);
-    m_save = new PushButton(kSaveId, Ellipsis(kStrSave, u"Save..."), buttons);
+    m_save = new PushButton(kSaveId, Ellipsis(StrSave, u"Save..."), buttons);
     buttons->Add(m_save, nullptr);
-    m_delete = new PushButton(kDeleteId, Ellipsis(kStrDelete, u"Delete..."), buttons);
+    m_delete = new PushButton(kDeleteId, Ellipsis(StrDeleteLabel, u"Delete..."), buttons);
     buttons->Add(m_delete, nullptr);
 
     auto* layout = new GridLayout(0, 1, &gap, &gap, nullptr);
@@ -244,13 +232,13 @@ bool ThemeEditorPanel::OnCommand(CommandEvent& command)
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
     case kSaveId: {
-        const String* copy = LocalStringFormat(kStrCopyOf, &m_name);
+        const String* copy = LocalStringFormat(StrCopyOf, &m_name);
         String name(copy ? *copy : m_name);
         ShowSaveDialog(name);
         return true;
     }
     case kDeleteId:
-        ShowAlert(EventThemeEditorAnswer3, kNoString, u"Delete Theme", kStrDeleteQuestion, kStrDeleteDetail,
+        ShowAlert(EventThemeEditorAnswer3, kNoString, u"Delete Theme", StrDeleteThemeQuestion, StrDeleteThemeDetail,
                   Alert::kButtonsOkCancel);
         return true;
     default:
@@ -377,10 +365,10 @@ void ThemeEditorPanel::SaveResult(Event* payload)
         return;
     }
     if (protectedName)
-        ShowAlert(EventThemeEditorAnswer2, kStrSaveTheme, u"Save Theme", kStrCannotOverwrite,
-                  kStrCannotOverwriteDetail, Alert::kButtonsOk);
+        ShowAlert(EventThemeEditorAnswer2, StrSaveTheme, u"Save Theme", StrCannotOverwrite, StrCannotOverwriteDetail,
+                  Alert::kButtonsOk);
     else
-        ShowAlert(EventThemeEditorAnswer1, kStrSaveTheme, u"Save Theme", kStrThemeExists, kStrOverwriteDetail,
+        ShowAlert(EventThemeEditorAnswer1, StrSaveTheme, u"Save Theme", StrThemeExists, StrOverwriteDetail,
                   Alert::kButtonsOkCancel);
 }
 

@@ -7,11 +7,10 @@
 #include "framework/LocalString.h"
 #include "framework/ui/HyperlinkLabel.h"
 #include "framework/ui/Label.h"
+#include "reader/ReaderStrings.h"
 #include "themes/Theme.h"
 
 namespace {
-
-constexpr int kStrCreatedBy = 104;
 
 Size PreferredOf(Component& component)
 {
@@ -55,7 +54,7 @@ void ThemeInfoPanel::ShowTheme(const Theme& theme)
     String title(u"\"");
     title.Append(theme.GetName());
     title.AppendWide(u"\" ");
-    const String* createdBy = LocalStringColon(kStrCreatedBy);
+    const String* createdBy = LocalStringColon(StrCreatedByInfo);
     title.Append(createdBy ? *createdBy : String(u"created by:"));
     m_title->SetText(title);
     m_creator->SetText(theme.GetAuthor());

@@ -9,15 +9,13 @@
 #include "framework/ui/FontList.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/PushButton.h"
+#include "reader/ReaderStrings.h"
 #include "reader/dialogs/TextSettingsPanel.h"
 #include "reader/dialogs/ToolWindowPlacement.h"
 #include "reader/views/ThemePreviewView.h"
 #include "themes/ThemeManager.h"
 
 namespace {
-
-constexpr int kStrApply = 6;
-constexpr int kStrViewSettings = 235;
 
 const char16_t kXPosKey[] = u"ViewSettings.WindowPos.x";
 const char16_t kYPosKey[] = u"ViewSettings.WindowPos.y";
@@ -38,16 +36,16 @@ const WindowDescription ThemeManagerWindow::kDescription =
 
 ThemeManagerWindow::ThemeManagerWindow() : Window(kDescription)
 {
-    SetTitle(LocalStringOr(kStrViewSettings, u"View Settings"));
+    SetTitle(LocalStringOr(StrViewSettingsTitle, u"View Settings"));
     m_panel = new TextSettingsPanel(this);
     Add(m_panel, nullptr);
-    m_ok = new PushButton(CmdOk, LocalStringOr(0, u"OK"), this);
+    m_ok = new PushButton(CmdOk, LocalStringOr(StrOk, u"OK"), this);
     m_ok->SetDefault();
     Add(m_ok, nullptr);
-    m_cancel = new PushButton(CmdCancel, LocalStringOr(1, u"Cancel"), this);
+    m_cancel = new PushButton(CmdCancel, LocalStringOr(StrCancel, u"Cancel"), this);
     m_cancel->SetCancel();
     Add(m_cancel, nullptr);
-    m_apply = new PushButton(kApplyId, LocalStringOr(kStrApply, u"Apply"), this);
+    m_apply = new PushButton(kApplyId, LocalStringOr(StrApply, u"Apply"), this);
     Add(m_apply, nullptr);
     AddHandler(static_cast<EventHandler*>(this), false);
 }

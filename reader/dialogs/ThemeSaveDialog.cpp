@@ -11,15 +11,10 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
 #include "framework/ui/TransparentPanel.h"
+#include "reader/ReaderStrings.h"
 #include "themes/Theme.h"
 
 namespace {
-
-constexpr int kStrSave = 3;
-constexpr int kStrSaveTheme = 103;
-constexpr int kStrThemeName = 47;
-constexpr int kStrCreatedBy = 48;
-constexpr int kStrUrl = 49;
 
 const char16_t kLastCreatorKey[] = u"ThemeEditor.LastCreator";
 const char16_t kLastUrlKey[] = u"ThemeEditor.LastURL";
@@ -34,7 +29,7 @@ String Colon(int id, const char16_t* fallback)
 
 ThemeSaveDialog::ThemeSaveDialog(const String& defaultName, Window* owner) : FrameworkDialog(kCommandId, owner)
 {
-    SetTitle(LocalStringOr(kStrSaveTheme, u"Save Theme"));
+    SetTitle(LocalStringOr(StrSaveTheme, u"Save Theme"));
     const int a = 5;
     const Insets edges(5, 5, 5, 5);
     SetLayout(new BorderLayout(&a, &a, &edges));
@@ -55,19 +50,19 @@ ThemeSaveDialog::ThemeSaveDialog(const String& defaultName, Window* owner) : Fra
         rows->Add(edit, &field);
         return edit;
     };
-    m_nameField = addRow(kStrThemeName, u"Theme Name:", kNameId);
-    m_creatorField = addRow(kStrCreatedBy, u"Created By:", kCreatorId);
-    m_urlField = addRow(kStrUrl, u"URL:", kUrlId);
+    m_nameField = addRow(StrThemeName, u"Theme Name:", kNameId);
+    m_creatorField = addRow(StrCreatedByField, u"Created By:", kCreatorId);
+    m_urlField = addRow(StrUrl, u"URL:", kUrlId);
     Add(rows, BorderConstraint(kBorderCenter));
 
     auto* buttons = new TransparentPanel(kRowId, this);
     auto* flow = new FlowLayout(&a, nullptr, nullptr);
     flow->SetAlignment(kFlowRight);
     buttons->SetLayout(flow);
-    m_save = new PushButton(CmdOk, LocalStringOr(kStrSave, u"Save"), buttons);
+    m_save = new PushButton(CmdOk, LocalStringOr(StrSave, u"Save"), buttons);
     m_save->SetDefault();
     buttons->Add(m_save, nullptr);
-    const String* cancel = LocalString(1);
+    const String* cancel = LocalString(StrCancel);
     m_cancel = new PushButton(CmdCancel, cancel ? *cancel : String(u"Cancel"), buttons);
     m_cancel->SetCancel();
     buttons->Add(m_cancel, nullptr);

@@ -49,29 +49,6 @@
 
 namespace {
 
-// UI string ids.
-enum : int {
-    kStrDelete = 8,
-    kStrWaitingForPage = 57,
-    kStrRemoveNoteQuestion = 91,
-    kStrRemoveNoteDetail = 92,
-    kStrAddBookmark = 149,
-    kStrRemoveBookmark = 150,
-    kStrRemoveNote = 153,
-    kStrPageNumber = 243,
-    kStrStartAutoScroll = 287,
-    kStrStopAutoScroll = 288,
-    kStrWriteError = 310,
-    kStrWriteErrorDetail = 311,
-    kStrErrorReadingBook = 332,
-    kStrErrorReadingBookDetail = 333,
-    kStrAutoScroll = 334,
-    kStrAutoScrollTwoPages = 335,
-    kStrAutoScrollTwoPagesDetail = 336,
-    kStrRemoveBookQuestion = 337,
-    kStrRemoveBookDetail = 338,
-};
-
 // Ids of the buttons of the page controls, as commands.
 constexpr int kCmdSlider = BookView::kSliderId;
 // Enter on some keyboards arrives as this key code.
@@ -448,7 +425,7 @@ void BookView::CheckReadError()
     // One alert per view: every later page change would otherwise raise another
     // before the first is answered.
     m_readErrorReported = true;
-    ShowAlert(EventReadErrorAnswer, -1, kStrErrorReadingBook, kStrErrorReadingBookDetail, Alert::kIconError,
+    ShowAlert(EventReadErrorAnswer, -1, StrErrorReadingBook, StrErrorReadingBookDetail, Alert::kIconError,
               Alert::kButtonsOk);
 }
 
@@ -576,7 +553,7 @@ void BookView::UpdateHeader()
     }
     if (!IsReadingPositionReachable()) {
         String waiting;
-        if (const String* text = LocalStringEllipsis(kStrWaitingForPage))
+        if (const String* text = LocalStringEllipsis(StrWaitingForPage))
             waiting.Assign(*text);
         for (HeaderStrip* strip : {m_headerLeft.get(), m_headerRight.get()}) {
             strip->SetVisible(true);
@@ -599,7 +576,7 @@ void BookView::UpdateHeader()
     auto pageLabel = [](int number, String& label) {
         String digits;
         digits.FormatWide(u"%d", number);
-        const String* text = LocalStringFormat(kStrPageNumber, &digits);
+        const String* text = LocalStringFormat(StrPageNumber, &digits);
         label.Assign(text ? *text : digits);
     };
     String chapter;
@@ -965,7 +942,7 @@ void BookView::ExportNotes(const File& file)
     ByteArray bytes;
     BuildNotesExport(GetBook(), *m_annotations, *m_pagination, title, bytes);
     if (WriteFileReplacing(file, bytes) != 0)
-        ShowAlert(EventBookViewInfoAnswer, kStrWriteError, kStrWriteError, kStrWriteErrorDetail, Alert::kIconError,
+        ShowAlert(EventBookViewInfoAnswer, StrWriteError, StrWriteError, StrWriteErrorDetail, Alert::kIconError,
                   Alert::kButtonsOk);
 }
 
@@ -1223,7 +1200,7 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         switch (id) {
         case CmdToggleAutoScroll:
             command.enabled = 1;
-            SetCommandLabel(command, kStrStopAutoScroll);
+            SetCommandLabel(command, StrStopAutoScroll);
             return true;
         case CmdStartAutoScroll:
             command.enabled = 0;
@@ -1286,11 +1263,11 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         break;
     case CmdToggleBookmark:
         enabled = p != -1;
-        SetCommandLabel(command, p != -1 && BookmarkOnPage(p) >= 0 ? kStrRemoveBookmark : kStrAddBookmark);
+        SetCommandLabel(command, p != -1 && BookmarkOnPage(p) >= 0 ? StrRemoveBookmark : StrAddBookmark);
         break;
     case CmdToggleBookmarkRight:
         enabled = IsTwoPageMode() && right;
-        SetCommandLabel(command, right && BookmarkOnPage(p + 1) >= 0 ? kStrRemoveBookmark : kStrAddBookmark);
+        SetCommandLabel(command, right && BookmarkOnPage(p + 1) >= 0 ? StrRemoveBookmark : StrAddBookmark);
         break;
     case CmdNotesOfPage:
         enabled = p != -1 && NotesOverlapping(p) > 0 && bool(services.notes);
@@ -1318,7 +1295,7 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         break;
     case CmdToggleAutoScroll:
         enabled = true;
-        SetCommandLabel(command, kStrStartAutoScroll);
+        SetCommandLabel(command, StrStartAutoScroll);
         break;
     case CmdStartAutoScroll:
         enabled = !IsAutoScrolling();
@@ -1344,8 +1321,8 @@ bool BookView::OnCommand(CommandEvent& command)
             services.goToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
         return true;
     case CmdRemoveBook:
-        ShowAlert(EventRemoveBookAnswer, kStrDelete, kStrRemoveBookQuestion, kStrRemoveBookDetail, Alert::kIconWarning,
-                  Alert::kButtonsOkCancel);
+        ShowAlert(EventRemoveBookAnswer, StrDeleteLabel, StrRemoveBookQuestion, StrRemoveBookDetail,
+                  Alert::kIconWarning, Alert::kButtonsOkCancel);
         return true;
     case CmdExportNotes: {
         String bookName;
@@ -1448,7 +1425,7 @@ bool BookView::OnCommand(CommandEvent& command)
     }
     case CmdToggleAutoScroll:
         if (two) {
-            ShowAlert(EventBookViewInfoAnswer, kStrAutoScroll, kStrAutoScrollTwoPages, kStrAutoScrollTwoPagesDetail,
+            ShowAlert(EventBookViewInfoAnswer, StrAutoScroll, StrAutoScrollTwoPages, StrAutoScrollTwoPagesDetail,
                       Alert::kIconWarning, Alert::kButtonsOk);
         } else if (IsAutoScrolling()) {
             GoToOffset(StopAutoScroll(), ShowNow::Yes);
@@ -1490,7 +1467,7 @@ bool BookView::OnCommand(CommandEvent& command)
         // The serial, not the index: notes may come and go before the answer.
         m_noteToRemove = m_annotations->NoteSerial(m_menus->NoteIndex());
         if (m_noteToRemove != AnnotationStore::kNone)
-            ShowAlert(EventRemoveNoteAnswer, kStrRemoveNote, kStrRemoveNoteQuestion, kStrRemoveNoteDetail,
+            ShowAlert(EventRemoveNoteAnswer, StrRemoveNote, StrRemoveNoteQuestion, StrRemoveNoteDetail,
                       Alert::kIconWarning, Alert::kButtonsOkCancel);
         return true;
     default:

@@ -4,12 +4,13 @@
 #include "foundation/String.h"
 #include "framework/LocalString.h"
 #include "framework/graphics/Graphics.h"
+#include "reader/ReaderStrings.h"
 
 namespace {
 
 Book* SampleBook()
 {
-    const String* sample = LocalString(ThemePreviewView::kSampleString);
+    const String* sample = LocalString(StrThemePreviewSample);
     return Book::FromText(sample ? *sample : String());
 }
 

@@ -8,7 +8,6 @@
 
 class ThemePreviewView : public TextPageView {
 public:
-    static constexpr int kSampleString = 230;
     static constexpr int kMargin = 30;
 
     ThemePreviewView(int id, Component* parent);
