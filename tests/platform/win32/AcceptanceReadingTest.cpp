@@ -515,11 +515,13 @@ protected:
         ASSERT_TRUE(BringForward(m_window));
     }
 
-    // Every scenario ends on the first page, as it began.
+    // Every scenario ends on the first page, as it began, also one that failed
+    // half-way (a run left with a dialog open is started again instead).
     void TearDown() override
     {
-        if (HasFailure() || !s_reader.Ensure())
+        if (!s_reader.Ensure())
             return;
+        m_window = s_reader.Window();
         BringForward(m_window);
         Press(VK_HOME);
         Capture page;
