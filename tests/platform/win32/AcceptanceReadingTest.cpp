@@ -6,23 +6,23 @@
 // shows by its pixels and what the files and the settings hold afterwards, and
 // keeps a screenshot of every window it met (acceptance/<language>-*.png).
 //
-// Both groups run once per language on a program run of their own (SharedReader):
-// the French runs start with the language stored as an earlier run would have
-// stored it. Every scenario of the links group starts and ends on the first page;
-// the scenarios of the highlights group build on each other's notes, in order.
+// Each group runs once per language, on a program run of its own started with
+// that language stored, as an earlier run would have stored it. Every scenario
+// of the links group starts and ends on the first page; the scenarios of the
+// highlights group build on each other's notes, in order.
 //
 // Pages are told apart by the pixels of their text area alone: the first pages
 // are captured once by the page keys when the run starts, and every other way of
 // reaching a page must show exactly those pixels. A highlight or a find match is
 // recognised by the page's own pixels blended with its colour, as the program
-// shades them: (colour x 90 + pixel x 165) / 256 per channel.
+// shades them: (colour x 90 + pixel x 165) / 256 per channel, so the check holds
+// on any part of the page's texture.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -292,8 +292,10 @@ Shading ShadingBetween(const Capture& before, const Capture& after, const Rgb& c
             if (was[0] == now[0] && was[1] == now[1] && was[2] == now[2])
                 continue;
             ++shading.changed;
-            if (std::abs(now[0] - Blend(colour.red, was[0])) > 1 || std::abs(now[1] - Blend(colour.green, was[1])) > 1 ||
-                std::abs(now[2] - Blend(colour.blue, was[2])) > 1)
+            const bool blended = std::abs(now[0] - Blend(colour.red, was[0])) <= 1 &&
+                                 std::abs(now[1] - Blend(colour.green, was[1])) <= 1 &&
+                                 std::abs(now[2] - Blend(colour.blue, was[2])) <= 1;
+            if (!blended)
                 continue;
             ++shading.blended;
             b.left = std::min<LONG>(b.left, x);
@@ -414,19 +416,15 @@ std::string Escaped(const std::string& bytes)
     return text;
 }
 
-// A menu of the menu bar chosen with the keyboard: Alt, Down opens the menu, and
-// Up wraps to its last item and goes on from there. The menu bar's selection and
-// the item selected show nowhere another process can read, so each key is let
-// settle before the next (as ExitThroughTheMenu does).
-void ChooseFromTheEnd(HWND window, int menuIndex, int upsFromTheTop)
+// An item of the File menu chosen with the keyboard, counted from its end: Alt,
+// Down opens the menu, and Up wraps to its last item and goes on from there. The
+// menu bar's selection and the item selected show nowhere another process can
+// read, so each key is let settle before the next (as ExitThroughTheMenu does).
+void ChooseInTheFileMenu(HWND window, int upsFromTheTop)
 {
     BringForward(window);
     Press(VK_MENU);
     ::Sleep(kPoll);
-    for (int i = 0; i < menuIndex; ++i) {
-        Press(VK_RIGHT);
-        ::Sleep(kPoll);
-    }
     Press(VK_DOWN);
     WaitUntil(MenuListShown, 5000);
     for (int i = 0; i < upsFromTheTop; ++i) {
@@ -493,25 +491,40 @@ EBookSource LinksBook()
 
 // ---- Links, pages and find ----
 
+// The program run a group shares, in the language of the suite: a group runs
+// once per language, so a suite of the other language ends the run and starts
+// its own.
+struct LanguageRun {
+    using Starter = HWND (*)(ReaderProcess&, const Language&);
+
+    bool Ensure(const Language& wanted, Starter start)
+    {
+        if (language != wanted.name) {
+            reader.End();
+            language = wanted.name;
+            const Language copy = wanted;
+            reader.Begin([copy, start](ReaderProcess& process) { return start(process, copy); });
+        }
+        return reader.Ensure();
+    }
+    void End()
+    {
+        reader.End();
+        language.clear();
+    }
+
+    SharedReader reader;
+    std::string language;
+};
+
 class LinksAndNavigation : public ::testing::TestWithParam<Language> {
 protected:
-    static void TearDownTestSuite()
-    {
-        s_reader.End();
-        s_language.clear();
-    }
+    static void TearDownTestSuite() { s_run.End(); }
 
     void SetUp() override
     {
-        // The suite runs once per language, each with a run of its own.
-        const Language language = GetParam();
-        if (s_language != language.name) {
-            s_reader.End();
-            s_language = language.name;
-            s_reader.Begin([language](ReaderProcess& reader) { return Start(reader, language); });
-        }
-        ASSERT_TRUE(s_reader.Ensure()) << "the program did not start on its first page";
-        m_window = s_reader.Window();
+        ASSERT_TRUE(s_run.Ensure(GetParam(), Start)) << "the program did not start on its first page";
+        m_window = s_run.reader.Window();
         ASSERT_TRUE(BringForward(m_window));
     }
 
@@ -519,9 +532,9 @@ protected:
     // half-way (a run left with a dialog open is started again instead).
     void TearDown() override
     {
-        if (!s_reader.Ensure())
+        if (!s_run.reader.Ensure())
             return;
-        m_window = s_reader.Window();
+        m_window = s_run.reader.Window();
         BringForward(m_window);
         Press(VK_HOME);
         Capture page;
@@ -559,7 +572,7 @@ protected:
         return window;
     }
 
-    ReaderProcess& Reader() { return s_reader.Process(); }
+    ReaderProcess& Reader() { return s_run.reader.Process(); }
 
     // Waits for the text area to show the page; false with a screenshot of what
     // was shown instead.
@@ -627,15 +640,13 @@ protected:
         return boxed;
     }
 
-    static SharedReader s_reader;
-    static std::string s_language;
+    static LanguageRun s_run;
     static Capture s_pages[3];
     static Capture s_backOff;
     HWND m_window = nullptr;
 };
 
-SharedReader LinksAndNavigation::s_reader;
-std::string LinksAndNavigation::s_language;
+LanguageRun LinksAndNavigation::s_run;
 Capture LinksAndNavigation::s_pages[3];
 Capture LinksAndNavigation::s_backOff;
 
@@ -709,10 +720,12 @@ TEST_P(LinksAndNavigation, GoToPageShowsThePageTyped)
     HWND field = WaitForControl(dialog, GoToPageDialog::kFieldId);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(Narrow(TextOf(field)), "1") << "the dialog opens on the current page";
+    // Its label of the page count ("of 7"); the book has at least five pages.
+    const std::wstring prefix = language.pageCountPrefix;
     bool counted = false;
     for (const NativeControl& c : ControlsOf(dialog)) {
-        if (c.id == GoToPageDialog::kLabelId && c.text.compare(0, wcslen(language.pageCountPrefix), language.pageCountPrefix) == 0)
-            counted = _wtoi(c.text.c_str() + wcslen(language.pageCountPrefix)) >= 5;
+        if (c.id == GoToPageDialog::kLabelId && c.text.compare(0, prefix.size(), prefix) == 0)
+            counted = _wtoi(c.text.c_str() + prefix.size()) >= 5;
     }
     EXPECT_TRUE(counted) << "no page count of the book; " << Dump(ControlsOf(dialog));
     KeepShot(dialog, ShotOf(language, "go-to-page"));
@@ -841,23 +854,12 @@ std::string ExpectedExport(const Language& language)
 
 class HighlightsAndNotes : public ::testing::TestWithParam<Language> {
 protected:
-    static void TearDownTestSuite()
-    {
-        s_reader.End();
-        s_language.clear();
-    }
+    static void TearDownTestSuite() { s_run.End(); }
 
     void SetUp() override
     {
-        // The suite runs once per language, each with a run of its own.
-        const Language language = GetParam();
-        if (s_language != language.name) {
-            s_reader.End();
-            s_language = language.name;
-            s_reader.Begin([language](ReaderProcess& reader) { return Start(reader, language); });
-        }
-        ASSERT_TRUE(s_reader.Ensure()) << "the program did not start on its first page";
-        m_window = s_reader.Window();
+        ASSERT_TRUE(s_run.Ensure(GetParam(), Start)) << "the program did not start on its first page";
+        m_window = s_run.reader.Window();
         ASSERT_TRUE(BringForward(m_window));
     }
 
@@ -881,7 +883,7 @@ protected:
         return window;
     }
 
-    ReaderProcess& Reader() { return s_reader.Process(); }
+    ReaderProcess& Reader() { return s_run.reader.Process(); }
 
     // The window once nothing covers it any more (no menu, nothing of a dialog
     // left on it) and the note-count button differs from the one given.
@@ -893,15 +895,13 @@ protected:
         });
     }
 
-    static SharedReader s_reader;
-    static std::string s_language;
+    static LanguageRun s_run;
     // The page as the last scenario left it.
     static Capture s_page;
     HWND m_window = nullptr;
 };
 
-SharedReader HighlightsAndNotes::s_reader;
-std::string HighlightsAndNotes::s_language;
+LanguageRun HighlightsAndNotes::s_run;
 Capture HighlightsAndNotes::s_page;
 
 TEST_P(HighlightsAndNotes, EachPenShadesTheWordSelectedInItsColour)
@@ -996,8 +996,8 @@ TEST_P(HighlightsAndNotes, ExportedNotesHoldEveryNoteInTheirOrder)
     const Language& language = GetParam();
     const std::wstring target = Scratch() + L"\\Exported notes " + std::wstring(language.code) + L".txt";
     ::DeleteFileW(target.c_str());
-    // File > Export Notes: above Exit, with a separator between.
-    ChooseFromTheEnd(m_window, 0, 2);
+    // Export Notes is the item above Exit (past a separator).
+    ChooseInTheFileMenu(m_window, 2);
     HWND save = Reader().WaitForWindow(kMessageBoxClass, kBound);
     ASSERT_NE(save, nullptr) << "Export Notes showed no Save dialog; windows: " << Reader().WindowList();
     HWND name = ::GetDlgItem(save, cmb13);
@@ -1019,7 +1019,7 @@ TEST_P(HighlightsAndNotes, ExportedNotesHoldEveryNoteInTheirOrder)
 
 TEST_P(HighlightsAndNotes, TheNotesAndThePensAreKeptAfterExit)
 {
-    EXPECT_EQ(s_reader.End(), 0) << "File > Exit did not end the program cleanly";
+    EXPECT_EQ(s_run.reader.End(), 0) << "File > Exit did not end the program cleanly";
     SidecarContents sidecar(SidecarPathFor(PensBookPath()));
     ASSERT_TRUE(sidecar.Exists());
     EXPECT_EQ(sidecar.NoteCount(), 5);
