@@ -418,13 +418,13 @@ std::string Escaped(const std::string& bytes)
 
 // An item of the File menu chosen with the keyboard, counted from its end: Alt,
 // Down opens the menu, and Up wraps to its last item and goes on from there. The
-// menu bar's selection and the item selected show nowhere another process can
-// read, so each key is let settle before the next (as ExitThroughTheMenu does).
+// item selected shows nowhere another process can read, so each Up is let settle
+// before the next key (as ExitThroughTheMenu does).
 void ChooseInTheFileMenu(HWND window, int upsFromTheTop)
 {
     BringForward(window);
     Press(VK_MENU);
-    ::Sleep(kPoll);
+    WaitUntil([window] { return InMenuMode(window); }, 5000);
     Press(VK_DOWN);
     WaitUntil(MenuListShown, 5000);
     for (int i = 0; i < upsFromTheTop; ++i) {
