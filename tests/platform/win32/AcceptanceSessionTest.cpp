@@ -359,7 +359,7 @@ protected:
     int PageAtRest(const char* shotWhenNot)
     {
         Capture now;
-        if (!CaptureUntilSteady(m_window, now, 600, kBound)) {
+        if (!CaptureUntilSteady(m_window, now, 400, kBound)) {
             Keep(now, shotWhenNot);
             return -1;
         }
@@ -436,21 +436,29 @@ TEST_P(AutoScrolling, CtrlLStartsItAndTheArrowKeysChangeItsSpeedAsItGoes)
 TEST_P(AutoScrolling, TheMenuStartsItAndAClickStopsItOnThePageScrolledToTheTop)
 {
     ReaderProcess& reader = s_run.Process();
-    // The fastest speed, set in Auto Scroll Settings: the slider's right end.
+    // The fastest speed and a line a step, set in Auto Scroll Settings: the
+    // slider's right end and the third way of scrolling.
     ChooseFromMenu(m_window, kNavigateMenu, kAutoScrollSettingsItem);
     HWND settings = reader.WaitForWindow(kDialogClass, kBound);
     ASSERT_NE(settings, nullptr) << "Navigate > Auto Scroll Settings... opened nothing";
     HWND slider = WaitForControl(settings, 400);
-    ASSERT_NE(slider, nullptr) << Dump(ControlsOf(settings));
+    HWND scrollBy = ControlOf(settings, 401);
+    ASSERT_TRUE(slider && scrollBy) << Dump(ControlsOf(settings));
     KeepDialog(settings, "auto-scroll-settings");
-    // The slider stands for the speed the arrow keys left.
+    // The slider stands for the speed the arrow keys left, the list for two
+    // pixels a step.
     EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), (90000 - StoredDuration()) / 10);
+    EXPECT_EQ(::SendMessageW(scrollBy, CB_GETCURSEL, 0, 0), 1);
     ClickCentre(slider);
     Press(VK_END);
     EXPECT_TRUE(WaitUntil([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) == 8900; }));
+    ChooseInList(scrollBy, 2);
     ::SendMessageW(ControlOf(settings, 1), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitGone(settings));
     EXPECT_EQ(StoredDuration(), 1000);
+    int scrollByStored = -1;
+    EXPECT_TRUE(ReadIntSetting(L"AutoScroll.ScrollBy", scrollByStored));
+    EXPECT_EQ(scrollByStored, 2);
     ASSERT_TRUE(BringForward(m_window));
 
     ChooseFromMenu(m_window, kNavigateMenu, kStartAutoScrollItem);
@@ -459,7 +467,7 @@ TEST_P(AutoScrolling, TheMenuStartsItAndAClickStopsItOnThePageScrolledToTheTop)
     const int height = s_pages[0].height;
     ASSERT_TRUE(ScrollsTo(
         place, [&](const ScrollPlace& p) { return p.page >= 1 && p.shift > height / 5 && p.shift < height * 3 / 5; },
-        20000))
+        kBound))
         << "the menu's Start Auto Scroll did not scroll past the first page";
     RECT frame;
     ::GetClientRect(m_window, &frame);
