@@ -512,4 +512,229 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
 INSTANTIATE_TEST_SUITE_P(InEnglish, AutoScrolling, ::testing::Values(kEnglish), LanguageName);
 INSTANTIATE_TEST_SUITE_P(InFrench, AutoScrolling, ::testing::Values(kFrench), LanguageName);
 
+// ---- View Settings ----
+
+// Control ids of the View Settings window and its Save Theme dialog.
+constexpr int kOkButton = 1;
+constexpr int kCancelButton = 2;
+constexpr int kApplyButton = 360;
+constexpr int kSizeField = 364;
+constexpr int kThemeList = 372;
+constexpr int kTextureList = 380;
+constexpr int kSaveThemeButton = 383;
+constexpr int kThemeNameField = 388;
+
+const wchar_t kEveningsTitle[] = L"Harbour Evenings";
+
+std::wstring EveningsPath()
+{
+    return Scratch() + L"\\Evenings.zdb";
+}
+
+std::wstring ThemeFile(const wchar_t* name)
+{
+    return DocumentsDataFolder() + L"\\Themes\\" + name + L".zth";
+}
+
+// The text of the list's selected item (CB_GETLBTEXT reaches another process's
+// combo box).
+std::wstring SelectedText(HWND list)
+{
+    const LRESULT index = ::SendMessageW(list, CB_GETCURSEL, 0, 0);
+    if (index == CB_ERR)
+        return std::wstring();
+    wchar_t text[256] = {};
+    if (::SendMessageW(list, CB_GETLBTEXTLEN, WPARAM(index), 0) >= 255)
+        return std::wstring();
+    ::SendMessageW(list, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// A number typed into a field as a user does it: a click into it, the old text
+// deleted from its end, the new one typed.
+void TypeInto(HWND field, const std::wstring& text)
+{
+    ClickCentre(field);
+    Press(VK_END);
+    for (size_t i = TextOf(field).size(); i > 0; --i)
+        Press(VK_BACK);
+    TypeText(text);
+}
+
+class ViewSettings : public Scenario {
+protected:
+    static void TearDownTestSuite() { s_run.Finish(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_run.Ensure(Lang(), Start)) << "the program did not start on the book";
+        m_window = s_run.Window();
+        ASSERT_TRUE(BringForward(m_window));
+    }
+
+    static HWND Start(ReaderProcess& reader, const Language& language)
+    {
+        FreshState(language);
+        EBookSource source;
+        source.title = "Harbour Evenings";
+        source.text = ProseText(30000, 11);
+        if (!WriteBookFile(EveningsPath(), WriteEBook(source)))
+            return nullptr;
+        return StartOn(reader, {EveningsPath()}, kEveningsTitle);
+    }
+
+    // Opens View Settings with its shortcut and waits for its controls.
+    HWND OpenViewSettings()
+    {
+        BringForward(m_window);
+        Press('S', kCtrl);
+        HWND settings = s_run.Process().WaitForWindow(kViewSettingsClass, kBound);
+        if (settings && !WaitForControl(settings, kSizeField))
+            return nullptr;
+        return settings;
+    }
+
+    Capture PageAtRest()
+    {
+        Capture page;
+        CaptureUntilSteady(m_window, page, 400, kBound);
+        return page;
+    }
+
+    // The page drawn anew, by a page on and back: the area of a window hidden over
+    // it keeps that window's picture until the page is drawn again.
+    Capture PageDrawnAgain()
+    {
+        const Capture now = PageAtRest();
+        Press(VK_NEXT);
+        Capture next;
+        if (!CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextArea(c) == TextArea(now)); }))
+            return now;
+        next = PageAtRest();
+        Press(VK_PRIOR);
+        Capture back;
+        CaptureUntil(m_window, back, [&](const Capture& c) { return !(TextArea(c) == TextArea(next)); });
+        return PageAtRest();
+    }
+
+    static GroupRun s_run;
+    HWND m_window = nullptr;
+};
+
+GroupRun ViewSettings::s_run;
+
+// Leaves the book in the smaller size.
+TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
+{
+    const Capture before = PageAtRest();
+    ASSERT_TRUE(LooksLikeAPageOfText(before));
+    const int linesBefore = Look(TextArea(before)).lines;
+    int storedSize = 0;
+    ASSERT_TRUE(ReadIntSetting(L"ThemeManager.defaultFontSize", storedSize)) << "no default size written";
+
+    HWND settings = OpenViewSettings();
+    ASSERT_NE(settings, nullptr) << "Ctrl+S opened no View Settings";
+    HWND size = ControlOf(settings, kSizeField);
+    EXPECT_EQ(TextOf(size), std::to_wstring(storedSize));
+    const std::wstring smaller = std::to_wstring(storedSize * 2 / 3);
+
+    // Cancel: the window goes, the page stays as it was, nothing is stored, and
+    // the next show has the stored size again.
+    TypeInto(size, smaller);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(size) == smaller; })) << Narrow(TextOf(size));
+    KeepDialog(settings, "view-settings");
+    ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitGone(settings));
+    EXPECT_TRUE(TextArea(PageDrawnAgain()) == TextArea(before)) << "Cancel changed the page";
+    int sizeNow = 0;
+    EXPECT_TRUE(ReadIntSetting(L"ThemeManager.defaultFontSize", sizeNow));
+    EXPECT_EQ(sizeNow, storedSize);
+    settings = OpenViewSettings();
+    ASSERT_NE(settings, nullptr);
+    size = ControlOf(settings, kSizeField);
+    EXPECT_EQ(TextOf(size), std::to_wstring(storedSize)) << "the cancelled size came back";
+
+    // Apply: the page is laid out again in the smaller size while the window
+    // stays; OK keeps it and closes the window.
+    TypeInto(size, smaller);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(size) == smaller; }));
+    ::SendMessageW(ControlOf(settings, kApplyButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        int stored = 0;
+        return ReadIntSetting(L"ThemeManager.defaultFontSize", stored) && std::to_wstring(stored) == smaller;
+    })) << "Apply stored no size";
+    EXPECT_TRUE(::IsWindowVisible(settings)) << "Apply closed the window";
+    ::SendMessageW(ControlOf(settings, kOkButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitGone(settings));
+    const Capture after = PageDrawnAgain();
+    KeepWindow(m_window, "page-in-smaller-size");
+    EXPECT_TRUE(LooksLikeAPageOfText(after));
+    EXPECT_GT(Look(TextArea(after)).lines, linesBefore) << "the smaller size holds more lines";
+}
+
+// Leaves the program ended and started again by the scenario itself.
+TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
+{
+    const Capture before = PageAtRest();
+    HWND settings = OpenViewSettings();
+    ASSERT_NE(settings, nullptr);
+    HWND textures = ControlOf(settings, kTextureList);
+    ASSERT_NE(textures, nullptr) << Dump(ControlsOf(settings));
+    // Another texture turns the edited theme into the user theme Custom.
+    ChooseInList(textures, 3);
+    EXPECT_TRUE(WaitUntil([] { return FileExists(ThemeFile(L"Custom")); })) << "no Custom.zth";
+    ::SendMessageW(ControlOf(settings, kSaveThemeButton), BM_CLICK, 0, 0);
+    HWND save = s_run.Process().WaitForWindow(kDialogClass, kBound);
+    ASSERT_NE(save, nullptr) << "Save... opened no Save Theme dialog";
+    HWND name = WaitForControl(save, kThemeNameField);
+    ASSERT_NE(name, nullptr) << Dump(ControlsOf(save));
+    TypeInto(name, L"Evening Tide");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(name) == L"Evening Tide"; })) << Narrow(TextOf(name));
+    KeepDialog(save, "save-theme");
+    HWND saveButton = ControlOf(save, kOkButton);
+    ASSERT_NE(saveButton, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return ::IsWindowEnabled(saveButton) != 0; }));
+    ::SendMessageW(saveButton, BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitGone(save));
+    EXPECT_TRUE(WaitUntil([] { return FileExists(ThemeFile(L"Evening Tide")); })) << "no Evening Tide.zth";
+    HWND themes = ControlOf(settings, kThemeList);
+    ASSERT_NE(themes, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return SelectedText(themes) == L"Evening Tide"; })) << Narrow(SelectedText(themes));
+    KeepDialog(settings, "view-settings-theme-saved");
+    ::SendMessageW(ControlOf(settings, kOkButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitGone(settings));
+    const Capture themed = PageDrawnAgain();
+    EXPECT_FALSE(TextArea(themed) == TextArea(before)) << "OK left the page in the old theme";
+    KeepWindow(m_window, "page-in-saved-theme");
+    std::wstring current;
+    EXPECT_TRUE(ReadStringSetting(L"ThemeManager.defaultThemeName", current));
+    EXPECT_EQ(Narrow(current), "Evening Tide");
+    ASSERT_EQ(s_run.End(), 0);
+    EXPECT_TRUE(FileExists(ThemeFile(L"Evening Tide"))) << "the theme file went with the exit";
+
+    // The next start: the book in the saved theme, and the theme listed and chosen.
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start());
+    HWND window = again.WaitForTitled(kReaderWindowClass, kEveningsTitle);
+    ASSERT_NE(window, nullptr) << again.WindowList();
+    ASSERT_TRUE(BringForward(window));
+    Capture page;
+    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == TextArea(themed); }))
+        << "the book came back in another look";
+    Press('S', kCtrl);
+    settings = again.WaitForWindow(kViewSettingsClass, kBound);
+    ASSERT_NE(settings, nullptr);
+    themes = WaitForControl(settings, kThemeList);
+    ASSERT_NE(themes, nullptr);
+    EXPECT_EQ(Narrow(SelectedText(themes)), "Evening Tide");
+    KeepDialog(settings, "view-settings-after-restart");
+    ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitGone(settings));
+    EXPECT_EQ(again.CloseAll(), 0);
+    EXPECT_TRUE(FileExists(ThemeFile(L"Evening Tide")));
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, ViewSettings, ::testing::Values(kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, ViewSettings, ::testing::Values(kFrench), LanguageName);
+
 }  // namespace
