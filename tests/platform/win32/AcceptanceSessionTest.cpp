@@ -22,6 +22,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <ole2.h>
 
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
@@ -29,6 +30,8 @@
 #include "tests/platform/win32/ReaderHarness.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
+#include "tools/bookwriter/ReferenceBookWriter.h"
+#include "tests/platform/win32/TestDataObject.h"
 
 namespace {
 
@@ -192,6 +195,16 @@ void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
         ::Sleep(kPoll);
     }
     Press(VK_RETURN);
+}
+
+// One of several windows of the program brought to the top and made the one that
+// takes the keys, as a click on a part of it that shows would do. Made the
+// foreground window alone, it stays under the others on this desktop, where no
+// window manager raises it, and the screen shows the window on top.
+bool Activate(HWND window)
+{
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return BringForward(window);
 }
 
 constexpr int kFileMenu = 0;
@@ -736,5 +749,494 @@ TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
 
 INSTANTIATE_TEST_SUITE_P(InEnglish, ViewSettings, ::testing::Values(kEnglish), LanguageName);
 INSTANTIATE_TEST_SUITE_P(InFrench, ViewSettings, ::testing::Values(kFrench), LanguageName);
+
+// ---- Reference books ----
+
+const wchar_t kDictionaryTitle[] = L"Pocket Dictionary";
+const wchar_t kLampsTitle[] = L"Lamps of the Coast";
+
+std::wstring DictionaryPath()
+{
+    return Scratch() + L"\\Pocket Dictionary.zdb";
+}
+
+std::wstring LampsPath()
+{
+    return Scratch() + L"\\Lamps.zdb";
+}
+
+Bytes Dictionary()
+{
+    ReferenceBookSource source;
+    source.book.type = FourCC('Y', 'r', 'm', 'x');
+    source.book.title = "Pocket Dictionary";
+    const struct {
+        const char* word;
+        const char* definition;
+    } entries[] = {
+        {"abacus", "\\i(noun)\\i a frame of beads on wires, used for counting."},
+        {"beacon", "\\i(noun)\\i a fire or light set up high as a signal."},
+        {"candle", "\\i(noun)\\i a stick of wax with a wick that gives light as it burns."},
+        {"harbour", "\\i(noun)\\i a sheltered place where ships may lie, safe from the open sea and its storms."},
+        {"lantern", "\\i(noun)\\i a lamp in a case of glass or horn that shields its flame from the wind."},
+        {"lighthouse", "\\i(noun)\\i a tower with a strong light that guides ships at night."},
+        {"quay", "\\i(noun)\\i a stone platform beside the water for loading ships."},
+        {"tide", "\\i(noun)\\i the rising and falling of the sea, twice a day."},
+    };
+    for (const auto& entry : entries)
+        source.entries.push_back({entry.word, entry.definition});
+    return WriteReferenceBook(source);
+}
+
+// The word the scenario looks up stands alone on the book's first line.
+EBookSource LampsBook()
+{
+    EBookSource source;
+    source.title = "Lamps of the Coast";
+    source.text = "Lantern\n" + ProseText(20000, 13);
+    return source;
+}
+
+HWND WordFieldOf(HWND reference)
+{
+    for (const NativeControl& c : ControlsOf(reference)) {
+        if (_wcsicmp(c.className.c_str(), L"Edit") == 0)
+            return c.window;
+    }
+    return nullptr;
+}
+
+// Pixels of the system's highlight colour: the selected row of the word list.
+int HighlightPixels(const Capture& capture)
+{
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    return CountColour(capture, GetRValue(highlight), GetGValue(highlight), GetBValue(highlight));
+}
+
+// Dark pixels (text) in the upper part of the reference window, where the
+// definition is shown above the word list.
+int DefinitionInk(const Capture& capture)
+{
+    int ink = 0;
+    for (int y = 0; y < capture.height / 2; ++y) {
+        for (int x = 0; x < capture.width; ++x) {
+            const u8* p = &capture.rgb[(size_t(y) * size_t(capture.width) + size_t(x)) * 3];
+            ink += (p[0] + p[1] + p[2]) / 3 < 110;
+        }
+    }
+    return ink;
+}
+
+// The bounding box, in client coordinates, of the first line of text in the page.
+RECT FirstLineOf(const Capture& client)
+{
+    const RECT area = PageTextArea(client.width, client.height);
+    const Capture text = Crop(client, area);
+    auto dark = [&](int x, int y) {
+        const u8* p = &text.rgb[(size_t(y) * size_t(text.width) + size_t(x)) * 3];
+        return (p[0] + p[1] + p[2]) / 3 < 110;
+    };
+    RECT line{text.width, -1, 0, -1};
+    for (int y = 0; y < text.height; ++y) {
+        bool any = false;
+        for (int x = 0; x < text.width; ++x) {
+            if (!dark(x, y))
+                continue;
+            any = true;
+            line.left = std::min<LONG>(line.left, x);
+            line.right = std::max<LONG>(line.right, x + 1);
+        }
+        if (any && line.top < 0)
+            line.top = y;
+        if (!any && line.top >= 0) {
+            line.bottom = y;
+            break;
+        }
+    }
+    return RECT{line.left + area.left, line.top + area.top, line.right + area.left, line.bottom + area.top};
+}
+
+class ReferenceBooks : public Scenario {
+protected:
+    static void TearDownTestSuite() { s_run.Finish(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_run.Ensure(Lang(), Start)) << "the program did not start on the book and the dictionary";
+        m_book = s_run.Window();
+    }
+
+    // The e-book and the dictionary on the command line: the dictionary opens in
+    // its reference window, which makes it the default reference book.
+    static HWND Start(ReaderProcess& reader, const Language& language)
+    {
+        FreshState(language);
+        if (!WriteBookFile(DictionaryPath(), Dictionary()) || !WriteBookFile(LampsPath(), WriteEBook(LampsBook())))
+            return nullptr;
+        HWND book = StartOn(reader, {LampsPath(), DictionaryPath()}, kLampsTitle);
+        if (!book || !reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound))
+            return nullptr;
+        return book;
+    }
+
+    static GroupRun s_run;
+    HWND m_book = nullptr;
+};
+
+GroupRun ReferenceBooks::s_run;
+
+TEST_P(ReferenceBooks, TypingAWordShowsItsDefinition)
+{
+    ReaderProcess& reader = s_run.Process();
+    HWND dictionary = reader.FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
+    ASSERT_NE(dictionary, nullptr) << reader.WindowList();
+    HWND field = WordFieldOf(dictionary);
+    ASSERT_NE(field, nullptr) << Dump(ControlsOf(dictionary));
+    ASSERT_TRUE(Activate(dictionary));
+    Capture empty;
+    ASSERT_TRUE(CaptureUntilSteady(dictionary, empty, 400, kBound));
+
+    ClickCentre(field);
+    TypeText(L"harb");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == L"harbour"; })) << Narrow(TextOf(field));
+    Capture shown;
+    EXPECT_TRUE(CaptureUntil(dictionary, shown, [&](const Capture& c) {
+        return HighlightPixels(c) > 50 && DefinitionInk(c) > DefinitionInk(empty) + 200;
+    })) << "no entry selected or no definition drawn";
+    KeepWindow(dictionary, "reference-harbour");
+
+    // Another word, another definition.
+    ClickCentre(field);
+    Press(VK_END);
+    for (int i = 0; i < 7; ++i)
+        Press(VK_BACK);
+    TypeText(L"ti");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == L"tide"; })) << Narrow(TextOf(field));
+    Capture tide;
+    EXPECT_TRUE(CaptureUntil(dictionary, tide, [&](const Capture& c) {
+        return HighlightPixels(c) > 50 && DefinitionInk(c) > DefinitionInk(empty) + 100 && !(c == shown);
+    }));
+}
+
+// Leaves the dictionary's window open on "lantern".
+TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
+{
+    ReaderProcess& reader = s_run.Process();
+    // The dictionary shown last is the default reference book, also with its
+    // window closed.
+    HWND dictionary = reader.FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
+    if (dictionary) {
+        ::PostMessageW(dictionary, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitGone(dictionary));
+    }
+    std::wstring reference;
+    EXPECT_TRUE(ReadStringSetting(L"Reference.defaultReference", reference));
+    EXPECT_EQ(_wcsicmp(reference.c_str(), DictionaryPath().c_str()), 0) << Narrow(reference);
+
+    ASSERT_TRUE(Activate(m_book));
+    Capture page;
+    ASSERT_TRUE(CaptureUntilSteady(m_book, page, 400, kBound));
+    const RECT word = FirstLineOf(page);
+    ASSERT_GT(word.right - word.left, 20) << "no first line found";
+    const int middle = (word.top + word.bottom) / 2;
+    // A drag over the word selects it; the selection's menu comes up at the
+    // pointer, and its first item is Look Up.
+    DragFromTo(m_book, POINT{word.left + 2, middle}, POINT{word.right - 2, middle});
+    ASSERT_TRUE(WaitUntil(MenuListShown)) << "no menu for the selection";
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    Capture menuShot;
+    RECT menuRect;
+    ::GetWindowRect(menu, &menuRect);
+    CaptureScreen(menuRect, menuShot);
+    Keep(menuShot, "selection-menu");
+    Press(VK_DOWN);
+    ::Sleep(kPoll);
+    Press(VK_RETURN);
+
+    dictionary = reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound);
+    ASSERT_NE(dictionary, nullptr) << reader.WindowList();
+    HWND field = WordFieldOf(dictionary);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return _wcsicmp(TextOf(field).c_str(), L"lantern") == 0; })) << Narrow(TextOf(field));
+    Capture shown;
+    EXPECT_TRUE(CaptureUntil(dictionary, shown, [](const Capture& c) { return HighlightPixels(c) > 50; }))
+        << "the looked-up word is not selected in the list";
+    KeepWindow(dictionary, "reference-lantern");
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, ReferenceBooks, ::testing::Values(kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, ReferenceBooks, ::testing::Values(kFrench), LanguageName);
+
+// ---- Other ways in ----
+
+const wchar_t kNorthTitle[] = L"North Light";
+const wchar_t kSouthTitle[] = L"South Wind";
+const wchar_t kEastTitle[] = L"East Harbour";
+
+std::wstring BookPath(const wchar_t* name)
+{
+    return Scratch() + L"\\" + name + L".zdb";
+}
+
+Bytes ProseBook(const char* title, u32 seed)
+{
+    EBookSource source;
+    source.title = title;
+    source.text = ProseText(25000, seed);
+    return WriteEBook(source);
+}
+
+// The union of the menu lists on the screen, for a screenshot.
+bool CaptureMenus(Capture& capture)
+{
+    RECT all{0, 0, 0, 0};
+    ::EnumWindows(
+        [](HWND window, LPARAM parameter) -> BOOL {
+            RECT& all = *reinterpret_cast<RECT*>(parameter);
+            if (ClassOf(window) != L"#32768" || !::IsWindowVisible(window))
+                return TRUE;
+            RECT r;
+            ::GetWindowRect(window, &r);
+            if (all.right <= all.left)
+                all = r;
+            else
+                ::UnionRect(&all, &all, &r);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all.right > all.left && CaptureScreen(all, capture);
+}
+
+// A drag of the files from the test's own process onto the window, as another
+// program's drag would bring them: OLE carries the data object over to the
+// reader's drop target.
+bool DropOn(HWND window, const std::vector<std::wstring>& files)
+{
+    TestDataObject* data = new TestDataObject();
+    data->SetFiles(files);
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    ::SetCursorPos((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    TestDropSource source(2);
+    DWORD effect = 0;
+    const HRESULT result = ::DoDragDrop(data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect);
+    data->Release();
+    return result == DRAGDROP_S_DROP && effect != DROPEFFECT_NONE;
+}
+
+class OtherWaysIn : public Scenario {
+protected:
+    static void SetUpTestSuite() { s_ole = ::OleInitialize(nullptr) == S_OK; }
+    static void TearDownTestSuite()
+    {
+        s_run.Finish();
+        if (s_ole)
+            ::OleUninitialize();
+        s_ole = false;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_ole);
+        ASSERT_TRUE(s_run.Ensure(Lang(), Start)) << "the program did not start on the two books";
+        m_south = s_run.Window();
+        ASSERT_TRUE(Activate(m_south));
+    }
+
+    static HWND Start(ReaderProcess& reader, const Language& language)
+    {
+        FreshState(language);
+        if (!WriteBookFile(BookPath(kNorthTitle), ProseBook("North Light", 21)) ||
+            !WriteBookFile(BookPath(kSouthTitle), ProseBook("South Wind", 22)))
+            return nullptr;
+        HWND south = StartOn(reader, {BookPath(kNorthTitle), BookPath(kSouthTitle)}, kSouthTitle);
+        if (!south || !reader.WaitForTitled(kReaderWindowClass, kNorthTitle, kBound))
+            return nullptr;
+        return south;
+    }
+
+    static GroupRun s_run;
+    static bool s_ole;
+    HWND m_south = nullptr;
+};
+
+GroupRun OtherWaysIn::s_run;
+bool OtherWaysIn::s_ole = false;
+
+// Leaves North Light open again, on its third page.
+TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
+{
+    ReaderProcess& reader = s_run.Process();
+    HWND north = reader.FindWindowOf(kReaderWindowClass, kNorthTitle);
+    ASSERT_NE(north, nullptr) << reader.WindowList();
+    ASSERT_TRUE(Activate(north));
+    Capture page;
+    ASSERT_TRUE(CaptureUntilSteady(north, page, 400, kBound));
+    const Capture first = TextArea(page);
+    Press(VK_NEXT);
+    Press(VK_NEXT);
+    ASSERT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return !(TextArea(c) == first); }));
+    ASSERT_TRUE(CaptureUntilSteady(north, page, 400, kBound));
+    const Capture third = TextArea(page);
+    ::PostMessageW(north, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(WaitGone(north));
+    // The sidecar is written as the window goes, a moment after it is hidden.
+    EXPECT_TRUE(WaitUntil([] { return StoredPlaceOf(BookPath(kNorthTitle)).page == 2; }))
+        << StoredPlaceOf(BookPath(kNorthTitle)).page;
+
+    // File > Open Recent: South Wind, opened last, heads the list; North Light
+    // comes second.
+    ASSERT_TRUE(Activate(m_south));
+    Press(VK_MENU);
+    ::Sleep(kPoll);
+    Press(VK_DOWN);
+    ASSERT_TRUE(WaitUntil(MenuListShown, 5000));
+    for (int i = 0; i < 4; ++i) {
+        Press(VK_UP);
+        ::Sleep(kPoll);
+    }
+    Press(VK_RIGHT);
+    ::Sleep(kPoll);
+    Press(VK_DOWN);
+    ::Sleep(kPoll);
+    Capture menus;
+    if (CaptureMenus(menus))
+        Keep(menus, "open-recent");
+    Press(VK_RETURN);
+    north = reader.WaitForTitled(kReaderWindowClass, kNorthTitle, kBound);
+    ASSERT_NE(north, nullptr) << "Open Recent opened no North Light: " << reader.WindowList();
+    ASSERT_TRUE(Activate(north));
+    EXPECT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return TextArea(c) == third; }))
+        << "North Light came back elsewhere than its third page";
+    KeepWindow(north, "reopened-from-recent");
+}
+
+TEST_P(OtherWaysIn, ABookDroppedOnAWindowOpensInAWindowOfItsOwn)
+{
+    ReaderProcess& reader = s_run.Process();
+    ASSERT_TRUE(WriteBookFile(BookPath(kEastTitle), ProseBook("East Harbour", 23)));
+    // A file the reader does not open rides along and is left out.
+    const std::wstring notes = Scratch() + L"\\notes.txt";
+    ASSERT_TRUE(WriteBookFile(notes, Bytes{'n', 'o', 't', 'e', 's'}));
+    ASSERT_TRUE(DropOn(m_south, {notes, BookPath(kEastTitle)})) << "the window took no drop";
+    HWND east = reader.WaitForTitled(kReaderWindowClass, kEastTitle, kBound);
+    ASSERT_NE(east, nullptr) << reader.WindowList();
+    ASSERT_TRUE(Activate(east));
+    Capture page;
+    EXPECT_TRUE(CaptureUntil(east, page, LooksLikeAPageOfText)) << Describe(Look(page));
+    KeepWindow(east, "dropped-book");
+    ::PostMessageW(east, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(WaitGone(east));
+    EXPECT_TRUE(WaitUntil([] { return FileExists(SidecarPathFor(BookPath(kEastTitle))); }))
+        << "closing the dropped book kept no sidecar";
+}
+
+TEST_P(OtherWaysIn, ADamagedBookGetsItsAlertAndNoWindow)
+{
+    ReaderProcess& reader = s_run.Process();
+    const Bytes whole = ProseBook("Broken Spine", 24);
+    const struct {
+        const char* name;
+        const wchar_t* file;
+        Bytes bytes;
+        const wchar_t* english;
+        const wchar_t* french;
+    } books[] = {
+        {"cut short", L"Cut Short", Bytes(whole.begin(), whole.begin() + long(whole.size() / 2)),
+         L"File Incomplete Error", L"Erreur de fichier incomplet"},
+        {"not a book", L"Not A Book", Bytes(4000, 0x5A), L"Cannot open file", L"Impossible d'ouvrir le fichier"},
+    };
+    for (const auto& b : books) {
+        SCOPED_TRACE(b.name);
+        const std::wstring path = BookPath(b.file);
+        ASSERT_TRUE(WriteBookFile(path, b.bytes));
+        ASSERT_TRUE(Activate(m_south));
+        ASSERT_TRUE(DropOn(m_south, {path}));
+        HWND alert = reader.WaitForWindow(kMessageBoxClass, kBound);
+        ASSERT_NE(alert, nullptr) << "no alert: " << reader.WindowList();
+        const std::wstring texts = StaticTexts(alert);
+        const std::wstring expected = Lang().code == std::wstring(L"fr") ? b.french : b.english;
+        EXPECT_NE(texts.find(expected), std::wstring::npos) << Narrow(texts);
+        KeepDialog(alert, (std::string("alert-") + (b.bytes.size() == 4000 ? "not-a-book" : "cut-short")).c_str());
+        ASSERT_TRUE(BringForward(alert));
+        Press(VK_RETURN);
+        EXPECT_TRUE(WaitGone(alert));
+        EXPECT_EQ(reader.Windows(kReaderWindowClass).size(), size_t(2)) << reader.WindowList();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, OtherWaysIn, ::testing::Values(kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, OtherWaysIn, ::testing::Values(kFrench), LanguageName);
+
+// ---- Reopening ----
+
+class Reopening : public Scenario {};
+
+TEST_P(Reopening, ThreeBooksOpenAtACleanExitComeBackAtTheirPages)
+{
+    FreshState(Lang());
+    const wchar_t* titles[] = {L"First Tide", L"Second Tide", L"Third Tide"};
+    const char* narrowTitles[] = {"First Tide", "Second Tide", "Third Tide"};
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 3; ++i) {
+        paths.push_back(BookPath(titles[i]));
+        ASSERT_TRUE(WriteBookFile(paths.back(), ProseBook(narrowTitles[i], u32(31 + i))));
+    }
+    std::vector<Capture> pages;
+    {
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start(paths));
+        for (const wchar_t* title : titles)
+            ASSERT_NE(reader.WaitForTitled(kReaderWindowClass, title), nullptr) << reader.WindowList();
+        CloseIntroduction(reader);
+        // Book i is left on page i + 1.
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(narrowTitles[i]);
+            HWND window = reader.FindWindowOf(kReaderWindowClass, titles[i]);
+            ASSERT_TRUE(Activate(window));
+            Capture page;
+            ASSERT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText));
+            ASSERT_TRUE(CaptureUntilSteady(window, page, 400, kBound));
+            for (int turn = 0; turn <= i; ++turn) {
+                const Capture before = TextArea(page);
+                Press(VK_NEXT);
+                ASSERT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return !(TextArea(c) == before); }))
+                    << "turn " << turn;
+            }
+            ASSERT_TRUE(CaptureUntilSteady(window, page, 400, kBound));
+            pages.push_back(TextArea(page));
+        }
+        ExitThroughTheMenu(reader.FindWindowOf(kReaderWindowClass));
+        ASSERT_EQ(reader.WaitForExit(), 0);
+    }
+    int count = 0;
+    EXPECT_TRUE(ReadIntSetting(L"ReaderState.OpenWindowCount", count));
+    EXPECT_EQ(count, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(StoredPlaceOf(paths[size_t(i)]).page, i + 1) << narrowTitles[i];
+
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start());
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(narrowTitles[i]);
+        HWND window = again.WaitForTitled(kReaderWindowClass, titles[i]);
+        ASSERT_NE(window, nullptr) << again.WindowList();
+        ASSERT_TRUE(Activate(window));
+        Capture page;
+        EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == pages[size_t(i)]; }))
+            << "not at its page";
+        if (i == 2)
+            KeepWindow(window, "reopened");
+    }
+    EXPECT_EQ(again.Windows(kReaderWindowClass).size(), size_t(3)) << "the introduction or a book twice: "
+                                                                   << again.WindowList();
+    ExitThroughTheMenu(again.FindWindowOf(kReaderWindowClass));
+    EXPECT_EQ(again.WaitForExit(), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(StoredPlaceOf(paths[size_t(i)]).page, i + 1) << narrowTitles[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, Reopening, ::testing::Values(kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, Reopening, ::testing::Values(kFrench), LanguageName);
 
 }  // namespace
