@@ -175,15 +175,15 @@ StoredPlace StoredPlaceOf(const std::wstring& bookPath)
 
 // ---- Driving the program ----
 
-// A command of the menu bar with the keyboard, as ExitThroughTheMenu does it:
-// Alt, Right to the menu, Down to open it, then Up from the bottom (which wraps
-// to the last item) to the item. The menus' selection shows nowhere another
-// process can read it, so the keys are spaced by a poll.
-void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
+// Opens a menu of the menu bar with the keyboard, as ExitThroughTheMenu does it
+// (Alt, Right to the menu, Down), then goes Up from the bottom (which wraps to
+// the last item) to the item. Which item is selected cannot be read from another
+// process, so the keys inside the list are given a moment each.
+void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom)
 {
     BringForward(window);
     Press(VK_MENU);
-    ::Sleep(kPoll);
+    WaitUntil([window] { return InMenuMode(window); }, 5000);
     for (int i = 0; i < menu; ++i) {
         Press(VK_RIGHT);
         ::Sleep(kPoll);
@@ -194,6 +194,11 @@ void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
         Press(VK_UP);
         ::Sleep(kPoll);
     }
+}
+
+void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
+{
+    OpenMenuAt(window, menu, itemsFromTheBottom);
     Press(VK_RETURN);
 }
 
@@ -209,6 +214,9 @@ bool Activate(HWND window)
 
 constexpr int kFileMenu = 0;
 constexpr int kNavigateMenu = 3;
+
+// Items of the File menu counted from its bottom ("Exit" is 1).
+constexpr int kOpenRecentItem = 4;
 
 // Items of the Navigate menu counted from its bottom ("Back" is 1).
 constexpr int kAutoScrollSettingsItem = 2;
@@ -1087,14 +1095,8 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     // File > Open Recent: South Wind, opened last, heads the list; North Light
     // comes second.
     ASSERT_TRUE(Activate(m_south));
-    Press(VK_MENU);
-    ::Sleep(kPoll);
-    Press(VK_DOWN);
-    ASSERT_TRUE(WaitUntil(MenuListShown, 5000));
-    for (int i = 0; i < 4; ++i) {
-        Press(VK_UP);
-        ::Sleep(kPoll);
-    }
+    OpenMenuAt(m_south, kFileMenu, kOpenRecentItem);
+    ASSERT_TRUE(MenuListShown());
     Press(VK_RIGHT);
     ::Sleep(kPoll);
     Press(VK_DOWN);
