@@ -54,6 +54,8 @@ struct Language {
     const wchar_t* find;
     const wchar_t* notes;
     const wchar_t* removeNoteQuestion;
+    const wchar_t* footnote;  // the titles of the linked text windows
+    const wchar_t* sidebar;
     // What the reader types into the Notes dialog, and how the export writes it.
     const wchar_t* noteName;
     const wchar_t* noteText;
@@ -70,6 +72,8 @@ const Language kEnglish{
     L"Find",
     L"Notes",
     L"Remove Note?",
+    L"Footnote",
+    L"Sidebar",
     L"Harbour rules",
     L"Mind the tide at dusk.",
     "Harbour rules",
@@ -85,6 +89,8 @@ const Language kFrench{
     L"Rechercher",
     L"Notes",
     L"Supprimer la note ?",
+    L"Note de bas de page",
+    L"Encadr\u00e9",
     L"R\u00e8gles du port",
     L"Mar\u00e9e haute \u00e0 l'aube.",
     "R\xe8gles du port",
@@ -663,9 +669,10 @@ TEST_P(LinksAndNavigation, FootnoteAndSidebarLinksOpenTheirTextWithItsPicture)
         const char* name;
         size_t line;
         Rgb picture;
+        const wchar_t* title;
     } cases[] = {
-        {"footnote", 0, kFootnotePicture},
-        {"sidebar", 1, kSidebarPicture},
+        {"footnote", 0, kFootnotePicture, language.footnote},
+        {"sidebar", 1, kSidebarPicture, language.sidebar},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -673,6 +680,7 @@ TEST_P(LinksAndNavigation, FootnoteAndSidebarLinksOpenTheirTextWithItsPicture)
         ClickAt(m_window, link.x, link.y);
         HWND linked = Reader().WaitForWindow(kDialogClass, kBound);
         ASSERT_NE(linked, nullptr) << "the link opened no window; windows: " << Reader().WindowList();
+        EXPECT_EQ(TitleOf(linked), c.title);
         BringForward(linked);
         Capture shown;
         EXPECT_TRUE(CaptureWindowUntil(linked, shown, [&](const Capture& s) {
@@ -986,7 +994,9 @@ TEST_P(HighlightsAndNotes, AnAddedNoteIsEditedInTheNotesDialog)
     EXPECT_TRUE(WaitGone(notes)) << "Done did not close the Notes dialog";
     Capture page;
     EXPECT_TRUE(NoteButtonChanges(s_page, page)) << "the note-count button did not count the note";
-    EXPECT_TRUE(TextAreaOf(page) == TextAreaOf(s_page)) << "a note without a range shades nothing";
+    // A note on the page is kept at the page's first character, so it marks the
+    // first word, where a click opens it again.
+    EXPECT_FALSE(TextAreaOf(page) == TextAreaOf(s_page)) << "the page's note marks nothing";
     s_page = page;
     SavePng(page, ShotOf(language, "after-notes"));
 }

@@ -511,7 +511,7 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
         WORD key;
     } keys[] = {
         {"Space", VK_SPACE}, {"Page Down", VK_NEXT}, {"Home", VK_HOME}, {"a letter", 'K'},
-        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN},
+        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"F11, a shortcut", VK_F11},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
