@@ -522,8 +522,12 @@ void BookView::RefreshPageControls()
     const bool right = HasRightPage(p, PageCount());
     m_bookmarkLeft->SetEnabled(p != -1);
     m_bookmarkLeft->SetOn(p != -1 && BookmarkOnPage(p) >= 0);
-    m_bookmarkRight->SetEnabled(right);
-    m_bookmarkRight->SetOn(right && BookmarkOnPage(p + 1) >= 0);
+    // On one page the right button is not drawn, yet with a narrow right margin its
+    // bounds reach into the view: enabled, it would turn the next page's bookmark on
+    // or off under an unseen click.
+    const bool rightShown = right && IsTwoPageMode();
+    m_bookmarkRight->SetEnabled(rightShown);
+    m_bookmarkRight->SetOn(rightShown && BookmarkOnPage(p + 1) >= 0);
     UpdateNoteButtons();
     UpdateBackButton();
     UpdateBatteryGauge();

@@ -197,6 +197,9 @@ bool HeaderStrip::Handle(EventType type, Event* payload, CommandTarget&)
     case MouseEvent::kPress: {
         if (m_pressed != kNone)
             return true;
+        // As with the page buttons, only the left button clicks a text.
+        if (mouse.button != MouseEvent::kLeftButton)
+            return false;
         const Part hit = HitPart(point);
         if (hit == kNone || m_commands[hit] == 0)
             return false;
@@ -220,6 +223,8 @@ bool HeaderStrip::Handle(EventType type, Event* payload, CommandTarget&)
     case MouseEvent::kRelease: {
         if (m_pressed == kNone)
             return false;
+        if (mouse.button != MouseEvent::kLeftButton)
+            return true;
         const Part pressed = m_pressed;
         const bool inside = m_rects[pressed].Contains(point);
         m_pressed = kNone;

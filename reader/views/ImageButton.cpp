@@ -85,7 +85,9 @@ bool ImageButton::Handle(EventType type, Event* payload, CommandTarget&)
     case MouseEvent::kPress:
         if (m_tracking)
             return true;
-        if (!m_enabled || !m_bounds.Contains(point))
+        // The right button is the context menu's, never a click: a right click on a
+        // bookmark button must not add or remove the bookmark.
+        if (mouse.button != MouseEvent::kLeftButton || !m_enabled || !m_bounds.Contains(point))
             return false;
         m_tracking = true;
         m_inside = true;
@@ -106,6 +108,8 @@ bool ImageButton::Handle(EventType type, Event* payload, CommandTarget&)
     case MouseEvent::kRelease: {
         if (!m_tracking)
             return false;
+        if (mouse.button != MouseEvent::kLeftButton)
+            return true;
         const bool inside = m_bounds.Contains(point);
         m_tracking = false;
         m_inside = false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "reader/views/BookViewServices.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/ReadingEvents.h"
+#include "themes/ThemeManager.h"
 #include "tests/reader/views/BookViewFixture.h"
 
 namespace {
@@ -342,4 +344,59 @@ TEST_F(BookViewTest, KeysAndFullScreen)
     Rect spread;
     v.GetTextRect(spread);
     EXPECT_EQ(spread.width, text.width);
+}
+
+// The bookmark buttons answer the left button only, and only where they are drawn:
+// with margins narrower than a button, the right one (not drawn on one page)
+// reaches into the view from its right edge.
+TEST_F(BookViewTest, BookmarkButtonsToggleOnlyOnALeftClickWhereTheyAreDrawn)
+{
+    ThemeManager::SetDefaultMargin(0);
+    ThemeManager::ApplyThemeChanges(PostThemeChange::No);
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginateAll();
+    v.GoToPage(4, BookView::ShowNow::Yes);
+    Size size;
+    v.GetSize(size);
+    // Clicks on the part of the button inside the view.
+    auto click = [&v, &size, this](const ImageButton& button, int mouseButton) {
+        const Rect& b = button.GetBounds();
+        const int x = std::min(std::max(b.x + b.width / 2, 0), size.width - 1);
+        // The events carry screen points; the window need not sit at the origin.
+        Point origin(0, 0);
+        v.ScreenToLocal(origin);
+        for (int phase : {int(MouseEvent::kPress), int(MouseEvent::kRelease)}) {
+            MouseEvent mouse(phase, mouseButton, Point(x - origin.x, b.y + 1 - origin.y), 0);
+            v.HandleEvent(EventMouse, &mouse);
+        }
+        Pump();
+    };
+    const Rect& hidden = v.RightBookmarkButton().GetBounds();
+    ASSERT_LT(hidden.x, size.width) << "the unseen right button lies in the view";
+
+    click(v.RightBookmarkButton(), MouseEvent::kLeftButton);
+    EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 0) << "a click on the unseen right button";
+    EXPECT_FALSE(v.RightBookmarkButton().IsEnabled());
+
+    click(v.LeftBookmarkButton(), MouseEvent::kLeftButton);
+    ASSERT_EQ(v.GetAnnotations().BookmarkCount(), 1);
+    EXPECT_EQ(v.BookmarkOnPage(4), 0);
+    click(v.LeftBookmarkButton(), MouseEvent::kRightButton);
+    EXPECT_EQ(v.BookmarkOnPage(4), 0) << "a right click keeps the bookmark";
+    EXPECT_TRUE(v.LeftBookmarkButton().IsOn());
+
+    // Drawn on a spread, the right button is the right page's.
+    Settings::SetBool(String(u"TwoPages"), true);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    Pump();
+    ASSERT_TRUE(v.IsTwoPageMode());
+    EXPECT_TRUE(v.RightBookmarkButton().IsEnabled());
+    // Pages 3 and 4 are on view: the bookmark of page 4 is the right one's.
+    ASSERT_EQ(v.CurrentPage(), 3);
+    EXPECT_TRUE(v.RightBookmarkButton().IsOn());
+    EXPECT_FALSE(v.LeftBookmarkButton().IsOn());
+    click(v.RightBookmarkButton(), MouseEvent::kLeftButton);
+    EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 0);
+    EXPECT_FALSE(v.RightBookmarkButton().IsOn());
 }

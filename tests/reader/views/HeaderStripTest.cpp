@@ -216,6 +216,17 @@ TEST_F(HeaderStripTest, AClickPostsTheTextsCommandWhenReleasedOnIt)
     HeadlessPumpEvents();
     EXPECT_EQ(Log(), std::vector<std::string>({"command 117"}));
 
+    // The right button clicks no text, and ends no left press.
+    EXPECT_FALSE(Mouse(MouseEvent::kPress, r.x + 1, r.y + 1, MouseEvent::kRightButton));
+    EXPECT_FALSE(HasCapture());
+    EXPECT_FALSE(Mouse(MouseEvent::kRelease, r.x + 1, r.y + 1, MouseEvent::kRightButton));
+    EXPECT_TRUE(Press(r.x + 1, r.y + 1));
+    EXPECT_TRUE(Mouse(MouseEvent::kRelease, r.x + 1, r.y + 1, MouseEvent::kRightButton));
+    EXPECT_TRUE(HasCapture());
+    EXPECT_TRUE(Release(r.x + 1, r.y + 1));
+    HeadlessPumpEvents();
+    EXPECT_EQ(Log(), std::vector<std::string>({"command 117"}));
+
     strip->SetVisible(false);
     EXPECT_FALSE(Press(r.x + 1, r.y + 1)) << "a hidden strip";
 }

@@ -132,4 +132,27 @@ TEST_F(ImageButtonTest, ClicksFlipAndFireOnlyWhenReleasedInside)
     }
 }
 
+TEST_F(ImageButtonTest, TheRightButtonNeitherClicksNorFlips)
+{
+    MakeButton(ButtonToggles::Yes);
+    // A right click on the button goes on to the page beneath, as a context click.
+    EXPECT_FALSE(Mouse(MouseEvent::kPress, 55, 65, MouseEvent::kRightButton));
+    EXPECT_FALSE(HasCapture());
+    EXPECT_FALSE(Mouse(MouseEvent::kRelease, 55, 65, MouseEvent::kRightButton));
+    EXPECT_FALSE(button->IsOn());
+
+    // While the left button is held, a right release ends nothing: the left
+    // release still clicks.
+    EXPECT_TRUE(Press(55, 65));
+    EXPECT_TRUE(Mouse(MouseEvent::kPress, 55, 65, MouseEvent::kRightButton));
+    EXPECT_TRUE(Mouse(MouseEvent::kRelease, 55, 65, MouseEvent::kRightButton));
+    EXPECT_TRUE(HasCapture());
+    EXPECT_FALSE(button->IsOn());
+    EXPECT_EQ(Log(), std::vector<std::string>());
+    EXPECT_TRUE(Release(55, 65));
+    EXPECT_FALSE(HasCapture());
+    EXPECT_TRUE(button->IsOn());
+    EXPECT_EQ(Log(), std::vector<std::string>({"command 153"}));
+}
+
 }  // namespace

@@ -49,9 +49,9 @@ void PageControlTest::TearDown()
     UiTest::TearDown();
 }
 
-bool PageControlTest::Mouse(int phase, int x, int y)
+bool PageControlTest::Mouse(int phase, int x, int y, int button)
 {
-    MouseEvent event(phase, MouseEvent::kLeftButton, Point(kViewX + x, kViewY + y), 0);
+    MouseEvent event(phase, button, Point(kViewX + x, kViewY + y), 0);
     return view->HandleEvent(EventMouse, &event);
 }
 

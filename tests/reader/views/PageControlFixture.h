@@ -43,9 +43,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A mouse event at the view point (x, y), sent through the view's chain;
-    // answers whether a handler took it.
-    bool Mouse(int phase, int x, int y);
+    // A mouse event of the button (the left one unless given) at the view point
+    // (x, y), sent through the view's chain; answers whether a handler took it.
+    bool Mouse(int phase, int x, int y, int button = MouseEvent::kLeftButton);
     bool Press(int x, int y) { return Mouse(MouseEvent::kPress, x, y); }
     bool Drag(int x, int y) { return Mouse(MouseEvent::kDrag, x, y); }
     bool Release(int x, int y) { return Mouse(MouseEvent::kRelease, x, y); }
