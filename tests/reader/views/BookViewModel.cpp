@@ -457,6 +457,25 @@ void BookViewModel::ToggleModelBookmark(int page)
         m_bookmarks.insert(std::upper_bound(m_bookmarks.begin(), m_bookmarks.end(), from), from);
 }
 
+int BookViewModel::BookmarkButtonToggled(int pressX, int pressY, int releaseX, int releaseY)
+{
+    if (m_view->IsAutoScrolling() || m_view->PageCount() <= 0)
+        return -2;
+    const ImageButton* buttons[] = {&m_view->LeftBookmarkButton(), &m_view->RightBookmarkButton()};
+    for (int i = 0; i < 2; ++i) {
+        const Rect& b = buttons[i]->GetBounds();
+        auto inside = [&b](int px, int py) { return px >= b.x && py >= b.y && px < b.x + b.width && py < b.y + b.height; };
+        if (!buttons[i]->IsEnabled() || !inside(pressX, pressY))
+            continue;
+        // The first button that takes the press keeps it to the release.
+        const bool painted = i == 0 || m_view->IsTwoPageMode();
+        if (painted && inside(releaseX, releaseY) && Enabled(i == 0 ? CmdToggleBookmark : CmdToggleBookmarkRight))
+            return m_view->CurrentPage() + i;
+        return -2;
+    }
+    return -2;
+}
+
 bool BookViewModel::PageKey()
 {
     struct K {
@@ -511,20 +530,7 @@ bool BookViewModel::PageClick()
     const int releaseX = kind == 3 ? size.width - 1 - x : x;
     Log(Format("click in page-turn mode %lld at (%lld, %lld), released at x %lld", mode, x, y, releaseX));
     // A click on a bookmark button toggles the bookmark of its page.
-    int toggled = -2;
-    if (!m_view->IsAutoScrolling()) {
-        const ImageButton* buttons[] = {&m_view->LeftBookmarkButton(), &m_view->RightBookmarkButton()};
-        for (int i = 0; i < 2; ++i) {
-            const Rect& b = buttons[i]->GetBounds();
-            auto inside = [&b](int px, int py) {
-                return px >= b.x && py >= b.y && px < b.x + b.width && py < b.y + b.height;
-            };
-            const bool painted = i == 0 || m_view->IsTwoPageMode();
-            if (painted && buttons[i]->IsEnabled() && inside(x, y) && inside(releaseX, y) &&
-                Enabled(i == 0 ? CmdToggleBookmark : CmdToggleBookmarkRight) && m_view->PageCount() > 0)
-                toggled = m_view->CurrentPage() + i;
-        }
-    }
+    const int toggled = BookmarkButtonToggled(x, y, releaseX, y);
     const bool scrolled = m_view->IsAutoScrolling();
     Mouse(MouseEvent::kPress, MouseEvent::kLeftButton, x, y);
     Mouse(MouseEvent::kRelease, MouseEvent::kLeftButton, releaseX, y);
@@ -624,9 +630,12 @@ bool BookViewModel::Link()
     const int x = page.x + region.x + region.width / 2;
     const int y = page.y + region.y + region.height / 2;
     Log(Format("link to %lld at (%lld, %lld) after %lld page turns", region.target, x, y, turns));
+    const int toggled = BookmarkButtonToggled(x, y, x, y);
     Mouse(MouseEvent::kPress, MouseEvent::kLeftButton, x, y);
     Mouse(MouseEvent::kRelease, MouseEvent::kLeftButton, x, y);
     Pump();
+    if (toggled != -2)
+        ToggleModelBookmark(toggled);
     return true;
 }
 
@@ -764,6 +773,8 @@ bool BookViewModel::Select()
     SetCurrentPen(pen);
     Log(Format("select with action %lld, pen %lld, menu choice %lld", action, pen, choice) +
         Format(hold ? " held at (%lld, %lld)" : " from (%lld, %lld)", x1, y1) + Format(" to (%lld, %lld)", x2, y2));
+    // A press on a bookmark button drawn over the page clicks the button instead.
+    const int toggled = BookmarkButtonToggled(x1, y1, x2, y2);
     if (choice != 0)
         HeadlessScriptPopupChoice(choice);
     Mouse(MouseEvent::kPress, MouseEvent::kLeftButton, x1, y1);
@@ -774,6 +785,10 @@ bool BookViewModel::Select()
     Mouse(MouseEvent::kDrag, MouseEvent::kLeftButton, x2, y2);
     Mouse(MouseEvent::kRelease, MouseEvent::kLeftButton, x2, y2);
     Pump();
+    if (toggled != -2) {
+        ToggleModelBookmark(toggled);
+        return Reconcile(0, 0, kAnyPen);
+    }
     const bool highlights = action == kSelectionHighlight || action == kSelectionHighlightAndNote ||
                             choice == CmdHighlightSelection || choice == CmdAddNoteToSelection;
     return Reconcile(highlights ? 1 : 0, 0, pen);

@@ -89,6 +89,10 @@ private:
     u32 PageStart(int page) const;
     // The bookmark of the page comes or goes, as toggling it does.
     void ToggleModelBookmark(int page);
+    // The page whose bookmark a left press at the first point and a release at the
+    // second toggle, on a bookmark button drawn over the view; -2 for none. The
+    // buttons are asked before the page, so they take a press that lands on text.
+    int BookmarkButtonToggled(int pressX, int pressY, int releaseX, int releaseY);
 
     // Actions; each answers false when a check failed.
     bool PageKey();

@@ -35,6 +35,13 @@ inline const std::vector<ModelCase>& ModelRegressionCases()
         // ... and a bookmark made then went to no place in the text.
         {"a bookmark while the pages wait", ModelBook::MarkedUp,
          {78, 235, 202, 244, 219, 160, 159, 69, 13, 184, 47, 144, 235, 233}},
+        // With margins narrower than the bookmark buttons a button lies over the page's
+        // text; a press there clicks the button, which the model took for a selection.
+        {"a held press on a bookmark button over the text", ModelBook::OnePage,
+         {208, 215, 71, 130, 200, 6, 55, 93, 1, 0, 49, 231, 3, 0, 163}},
+        // A right click on the bookmark button toggled the bookmark.
+        {"a right click on the bookmark button", ModelBook::OnePage,
+         {250, 104, 240, 132, 241, 0, 72, 174, 64, 39, 242, 69, 200, 5}},
     };
     return cases;
 }
