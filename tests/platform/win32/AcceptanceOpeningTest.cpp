@@ -437,6 +437,10 @@ TEST_F(OpeningAndTurningPages, FullScreenFillsTheScreenAndGivesTheWindowBack)
     EXPECT_TRUE(CaptureUntil(m_window, full, [&](const Capture& c) { return text(c) == s_first; }, kBound))
         << "the page is not centred";
     SavePng(full, ShotPath("full-screen.png"));
+    // The window is hidden and shown again around the change; Windows activates a
+    // window it shows, Wine's own unmanaged windows do not always take the
+    // keyboard back.
+    ASSERT_TRUE(BringForward(m_window));
     Press(VK_NEXT);
     EXPECT_TRUE(CaptureUntil(m_window, full, [&](const Capture& c) { return text(c) == s_second; }, kBound))
         << "pages do not turn in full screen";
@@ -449,6 +453,7 @@ TEST_F(OpeningAndTurningPages, FullScreenFillsTheScreenAndGivesTheWindowBack)
         return ::EqualRect(&now, &frame) != 0;
     })) << "the window did not come back";
     EXPECT_TRUE(Shows(s_second, "full-screen-back-failed.png"));
+    ASSERT_TRUE(BringForward(m_window));
     Press(VK_HOME);
     EXPECT_TRUE(Shows(s_first, "full-screen-home-failed.png"));
 }
