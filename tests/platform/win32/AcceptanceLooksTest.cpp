@@ -389,7 +389,20 @@ TEST_P(Looks, ADarkThemeReachesTheHeaderSliderAndButtonsAtOnce)
     }
     EXPECT_TRUE(changed) << "still light after OK: " << stale;
     Keep(after, "inverse-theme-at-once");
-    Keep(AtRest(m_window), "inverse-theme-at-rest");
+    const Capture settled = AtRest(m_window);
+    Keep(settled, "inverse-theme-at-rest");
+
+    // The page drawn by OK holds nothing of the window that covered it: the same
+    // page drawn afresh, after a turn away and back, looks the same.
+    ASSERT_TRUE(Activate(m_window));
+    Press(VK_NEXT);
+    Capture turned;
+    ASSERT_TRUE(CaptureUntil(m_window, turned, [&](const Capture& c) { return !(TextArea(c) == TextArea(settled)); }));
+    Press(VK_PRIOR);
+    Capture again;
+    const bool same = CaptureUntil(m_window, again, [&](const Capture& c) { return TextArea(c) == TextArea(settled); });
+    Keep(again, "inverse-theme-drawn-again");
+    EXPECT_TRUE(same) << "the page after OK differs from the same page drawn again";
 }
 
 // Leaves a note on the first page, and the book on it.
