@@ -345,8 +345,38 @@ void BookView::Show(ShowNow show)
         Redraw(nullptr, Now::Yes);
 }
 
+bool BookView::PaginateAhead(int n)
+{
+    // A turn the slices have not caught up with (Page Down pressed again before
+    // the next slice) would stop at the last page known, a page short of where the
+    // reader went; the page is laid out now instead, with the one after it, whose
+    // start ends it. Only from a page on view and at most a spread past the table:
+    // a place further on is the slices' to reach, not a key press's.
+    if (m_pagination->IsComplete() || !m_pagination->IsRunning() || !IsReadingPositionReachable())
+        return false;
+    int p = std::max(n, 0);
+    if (IsTwoPageMode() && p % 2 == 0)
+        p -= 1;
+    const u32 known = m_pagination->TotalPages();
+    const u32 wanted = u32(p + 2);
+    if (wanted <= known || wanted > known + 2)
+        return false;
+    while (!m_pagination->IsComplete() && m_pagination->TotalPages() < wanted) {
+        const u32 before = m_pagination->TotalPages();
+        // Past the last start known: one page more.
+        m_pagination->RunFor(kSliceMilliseconds, before > 0 ? m_pagination->PageStart(before - 1) : 0);
+        if (m_pagination->TotalPages() == before)
+            break;  // a read failed; the slices try again
+    }
+    if (!m_pagination->IsComplete())
+        return false;
+    StopTimer(EventPaginateStep);
+    return true;
+}
+
 void BookView::GoToPage(int n, ShowNow show)
 {
+    const bool completed = PaginateAhead(n);
     const int count = PageCount();
     const int p = SpreadPage(n, count, IsTwoPageMode());
     if (count == 0) {
@@ -374,6 +404,9 @@ void BookView::GoToPage(int n, ShowNow show)
     Show(show);
     AwaitRest();
     CheckReadError();
+    // As when the last slice completes the table: it reaches the disk at once.
+    if (completed)
+        SaveSidecar();
 }
 
 void BookView::GoToOffset(u32 offset, ShowNow show)

@@ -169,6 +169,9 @@ private:
     void PostClose();
     void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
     void Show(ShowNow show);
+    // Lays out the pages a turn to page n needs that the slices have not yet;
+    // true when that completed the table.
+    bool PaginateAhead(int n);
     // The start of page n: 0 for the blank page -1, -1 (to the end of the book) past
     // the last known page.
     u32 PageStartOf(int n) const;

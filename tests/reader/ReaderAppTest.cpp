@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "book/formats/BookLink.h"
+#include "book/layout/PaginationCache.h"
 #include "framework/Event.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderViews.h"
@@ -397,37 +398,78 @@ TEST_F(ReaderAppTest, HelpAndGetBooksOpenTheStoresFixedAddress)
     Exit();
 }
 
+// The next start opens the book at the page the reader left and at the same
+// offset, however soon after opening it the pages were turned: keys pressed at
+// once come before any slice of pagination but the first, which knows two pages,
+// and each still turns one page. Exit and the save at the end of the session keep
+// the same place.
 TEST_F(ReaderAppTest, TheNextStartOpensTheBookAtThePageWhereTheReaderLeftIt)
 {
-    // A book of many pages.
-    EBookSource source;
-    source.title = "Long";
-    for (int i = 0; i < 300; ++i)
-        source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
-    ASSERT_EQ(SaveBookBytes(File(String(kFirst)), WriteEBook(source)), 0);
-    StartReading({kFirst});
-    ReaderWindow* window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
-    ASSERT_NE(window->GetBookView(), nullptr);
-    // Pagination runs in slices on the view's timer.
-    HeadlessAdvanceTime(5000);
-    Pump();
-    BookView& view = *window->GetBookView();
-    ASSERT_GT(view.PageCount(), 4);
-    for (int i = 0; i < 3; ++i)
-        view.FireAction(CmdNextPage);
-    int page = view.CurrentPage();
-    EXPECT_GE(page, 3);
-    Exit();
+    enum class When { AtOnce, Paginated };
+    enum class End { Exit, SessionEnd };
+    struct Case {
+        const char* name;
+        int key;
+        int presses;
+        When when;
+        End end;
+    } cases[] = {
+        {"page 2 at once", KeyPageDown, 1, When::AtOnce, End::Exit},
+        {"page 3 at once", KeyPageDown, 2, When::AtOnce, End::Exit},
+        {"page 3 at once, session end", KeyPageDown, 2, When::AtOnce, End::SessionEnd},
+        {"page 5 at once", KeyPageDown, 4, When::AtOnce, End::Exit},
+        {"page 3 once paginated", KeyPageDown, 2, When::Paginated, End::Exit},
+        {"page 5 once paginated, session end", KeyPageDown, 4, When::Paginated, End::SessionEnd},
+        {"last page once paginated", KeyEnd, 1, When::Paginated, End::Exit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        EBookSource source;
+        source.title = "Long";
+        for (int i = 0; i < 300; ++i)
+            source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
+        ASSERT_EQ(SaveBookBytes(File(String(kFirst)), WriteEBook(source)), 0);
+        StartReading({kFirst});
+        ReaderWindow* window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+        ASSERT_NE(window->GetBookView(), nullptr);
+        BookView& view = *window->GetBookView();
+        ASSERT_FALSE(view.GetPagination().IsComplete()) << "a book of many slices";
+        if (c.when == When::Paginated) {
+            // Pagination runs in slices on the view's timer.
+            HeadlessAdvanceTime(5000);
+            Pump();
+            ASSERT_TRUE(view.GetPagination().IsComplete());
+        }
+        for (int i = 0; i < c.presses; ++i) {
+            KeyEvent key(0, 0, c.key, 0);
+            EXPECT_TRUE(view.HandleEvent(EventKey, &key));
+        }
+        Pump();
+        const int page = c.key == KeyEnd ? view.PageCount() - 1 : c.presses;
+        EXPECT_EQ(view.CurrentPage(), page) << "one page for each Page Down";
+        EXPECT_TRUE(view.IsReadingPositionReachable()) << "the page is shown, not waited for";
+        const u32 offset = view.CurrentOffset();
+        EXPECT_EQ(offset, view.GetPagination().PageStart(u32(page)));
+        if (c.end == End::Exit) {
+            Exit();
+        } else {
+            program.App()->SaveEverything();
+            Kill();
+        }
 
-    Restart();
-    std::unique_ptr<File> sidecar(SidecarPathForBook(File(String(kFirst))));
-    EXPECT_TRUE(sidecar && sidecar->Exists());
-    window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
-    ASSERT_NE(window, nullptr);
-    HeadlessAdvanceTime(5000);
-    Pump();
-    EXPECT_EQ(window->GetBookView()->CurrentPage(), page);
-    Exit();
+        Restart();
+        std::unique_ptr<File> sidecar(SidecarPathForBook(File(String(kFirst))));
+        EXPECT_TRUE(sidecar && sidecar->Exists());
+        window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+        ASSERT_NE(window, nullptr);
+        HeadlessAdvanceTime(5000);
+        Pump();
+        EXPECT_EQ(window->GetBookView()->CurrentPage(), page);
+        EXPECT_EQ(window->GetBookView()->CurrentOffset(), offset);
+        Exit();
+    }
 }
 
 // Killed a few seconds after the reader came to rest on a page, the program

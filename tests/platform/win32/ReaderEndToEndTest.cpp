@@ -118,6 +118,73 @@ TEST_F(ReaderEndToEndTest, ABookOpensTurnsItsPagesQuitsAndReopensAtThePageLeft)
     EXPECT_EQ(again.WaitForExit(), 0);
 }
 
+// Page Down pressed twice as soon as a book opens comes before pagination has
+// laid out more than the first two pages; each press still turns a page, and the
+// next start reopens the book at the third. Pages are compared by their text, as
+// the page slider shows pagination's progress meanwhile.
+TEST_F(ReaderEndToEndTest, PagesTurnedAsSoonAsABookOpensAreAllTurnedAndReopenThere)
+{
+    const std::wstring book = Scratch() + L"\\Lighthouse.zdb";
+    ASSERT_TRUE(WriteBookFile(book, WriteEBook(LongBook())));
+    const auto text = [](const Capture& c) { return Crop(c, PageTextArea(c.width, c.height)); };
+    Capture third;
+    {
+        // The third page as slow turns reach it; the introduction book of the first
+        // start is closed, so that the next start opens this book alone.
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start({book}));
+        HWND window = reader.WaitForTitled(kReaderWindowClass, L"The Lighthouse Keeper");
+        ASSERT_NE(window, nullptr) << reader.WindowList();
+        ASSERT_TRUE(CloseIntroduction(reader));
+        ASSERT_TRUE(BringForward(window));
+        Capture page;
+        ASSERT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText)) << Describe(Look(page));
+        ASSERT_TRUE(CaptureUntilSteady(window, page, 500));
+        for (int i = 0; i < 2; ++i) {
+            const Capture before = text(page);
+            Press(VK_NEXT);
+            ASSERT_TRUE(CaptureUntil(window, page, [&](const Capture& c) {
+                return !(text(c) == before) && LooksLikeAPageOfText(c);
+            })) << "Page Down turned no page";
+        }
+        third = text(page);
+        ExitThroughTheMenu(window);
+        EXPECT_EQ(reader.WaitForExit(), 0);
+    }
+    // The book as never read: no sidecar, no page table.
+    ASSERT_TRUE(::DeleteFileW(SidecarPathFor(book).c_str()));
+    {
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start());
+        HWND window = reader.WaitForTitled(kReaderWindowClass, L"The Lighthouse Keeper");
+        ASSERT_NE(window, nullptr) << reader.WindowList();
+        ASSERT_TRUE(BringForward(window));
+        Press(VK_NEXT);
+        Press(VK_NEXT);
+        Capture turned;
+        EXPECT_TRUE(CaptureUntil(window, turned, [&](const Capture& c) { return text(c) == third; }))
+            << "two quick presses turned elsewhere than two slow ones";
+        SavePng(turned, ShotPath("quick-turns.png"));
+        ExitThroughTheMenu(window);
+        EXPECT_EQ(reader.WaitForExit(), 0);
+    }
+    int page = -1;
+    EXPECT_TRUE(SidecarContents(SidecarPathFor(book)).ReadInt("CurrentPage", page));
+    EXPECT_EQ(page, 2);
+
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start());
+    HWND window = again.WaitForTitled(kReaderWindowClass, L"The Lighthouse Keeper");
+    ASSERT_NE(window, nullptr) << again.WindowList();
+    ASSERT_TRUE(BringForward(window));
+    Capture reopened;
+    EXPECT_TRUE(CaptureUntil(window, reopened, [&](const Capture& c) { return text(c) == third; }))
+        << "reopened elsewhere than the page left";
+    SavePng(reopened, ShotPath("quick-turns-reopened.png"));
+    ExitThroughTheMenu(window);
+    EXPECT_EQ(again.WaitForExit(), 0);
+}
+
 TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
 {
     struct Case {

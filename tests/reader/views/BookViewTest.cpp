@@ -83,6 +83,69 @@ TEST_F(BookViewTest, PaginatesInSlicesAgainstTheClock)
     EXPECT_EQ(complete, 1);
 }
 
+// Pages turned before pagination has come to them are laid out there and then,
+// so that each Page Down turns one page (one spread with two pages) and the page
+// shows at once, not blank under the waiting text, and Next Page is enabled for
+// the pages to come. The slices then go on with the table they would have built
+// alone.
+TEST_F(BookViewTest, PagesTurnedAheadOfPaginationAreLaidOutAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool twoPages;
+        int presses;
+        int page;  // the left page of a spread
+    } cases[] = {
+        {"one page, once", false, 1, 1},
+        {"one page, twice", false, 2, 2},
+        {"one page, four times", false, 4, 4},
+        {"two pages, once", true, 1, 1},
+        {"two pages, three times", true, 3, 5},
+    };
+    const File book = WriteProseBook();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::SetBool(String(u"TwoPages"), c.twoPages);
+        SidecarOf(book).Delete();
+        Open(book);
+        PaginateAll();
+        std::vector<u32> alone;
+        for (u32 n = 0; n < view->GetPagination().TotalPages(); ++n)
+            alone.push_back(view->GetPagination().PageStart(n));
+        CloseWindow();
+        ASSERT_TRUE(SidecarOf(book).Delete());
+
+        BookView& v = Open(book);
+        ASSERT_EQ(v.IsTwoPageMode(), c.twoPages);
+        ASSERT_EQ(v.GetPagination().TotalPages(), 2u) << "only the first slice has run";
+        for (int i = 0; i < c.presses; ++i)
+            EXPECT_TRUE(SendKey(v, KeyPageDown));
+        EXPECT_EQ(v.CurrentPage(), c.page);
+        EXPECT_TRUE(v.IsReadingPositionReachable());
+        EXPECT_EQ(v.CurrentOffset(), alone[size_t(c.page)]);
+        EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, alone[size_t(c.page)]);
+        if (c.twoPages) {
+            EXPECT_EQ(v.Renderer2().CurrentBuffer().startOffset, alone[size_t(c.page) + 1]);
+        }
+        // With two pages the number stands on the left of the left page's strip.
+        EXPECT_EQ(Header(v.LeftHeader(), c.twoPages ? HeaderStrip::kLeft : HeaderStrip::kRight),
+                  u"Page " + std::u16string(1, char16_t(u'1' + c.page)));
+        EXPECT_FALSE(v.GetPagination().IsComplete());
+        CommandEvent next(CmdNextPage);
+        v.HandleEvent(EventUpdateCommand, &next);
+        EXPECT_EQ(next.enabled, 1);
+
+        PaginateAll();
+        std::vector<u32> after;
+        for (u32 n = 0; n < v.GetPagination().TotalPages(); ++n)
+            after.push_back(v.GetPagination().PageStart(n));
+        EXPECT_EQ(after, alone);
+        EXPECT_EQ(v.CurrentPage(), c.page);
+        CloseWindow();
+        SidecarOf(book).Delete();
+    }
+}
+
 // Reopening with a complete, unchanged table shows the stored page at once and
 // lays out nothing for pagination: its clock is never read.
 TEST_F(BookViewTest, ReopeningWithACompleteTableLaysOutNothingItDoesNotShow)
