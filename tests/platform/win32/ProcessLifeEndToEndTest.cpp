@@ -86,6 +86,9 @@ Capture TurnPages(HWND window, int pages, const char* shot)
         EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return !(c == before) && LooksLikeAPageOfText(c); }))
             << "Page Down turned no page";
     }
+    // The page shows at once, while the page slider may still show pagination's
+    // progress: the page is kept once it is drawn for good.
+    EXPECT_TRUE(CaptureUntilSteady(window, page, 500));
     SavePng(page, ShotPath(shot));
     return page;
 }
