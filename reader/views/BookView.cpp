@@ -1322,10 +1322,10 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         enabled = GetBook().ChapterCount() != 0 && bool(services.contents);
         break;
     case CmdNextPage:
-        enabled = p < count - 1;
+        enabled = IsReadingPositionReachable() && p < count - 1;
         break;
     case CmdPreviousPage:
-        enabled = p > 0;
+        enabled = IsReadingPositionReachable() && p > 0;
         break;
     case CmdBack:
         enabled = m_backOffset != -1;
@@ -1448,10 +1448,13 @@ bool BookView::OnCommand(CommandEvent& command)
         GoToPage(PageCount() - 1, ShowNow::Yes);
         return true;
     case CmdNextPage:
-        GoToPage(p + (two ? 2 : 1), ShowNow::Yes);
-        return true;
     case CmdPreviousPage:
-        GoToPage(p - (two ? 2 : 1), ShowNow::Yes);
+        // While the pages wait for pagination to reach the reading position, the
+        // page index is only a guess among the pages known so far: a turn from it
+        // would throw the reader back to the start of the book, and the next save
+        // would keep that. The keys, the wheel and the slider's arrows wait too.
+        if (IsReadingPositionReachable())
+            GoToPage(p + (command.id == CmdNextPage ? 1 : -1) * (two ? 2 : 1), ShowNow::Yes);
         return true;
     case CmdBack: {
         const int offset = m_backOffset;

@@ -172,9 +172,10 @@ TEST_F(BookViewTest, ReopeningWithACompleteTableLaysOutNothingItDoesNotShow)
 }
 
 // The reading position is an offset: pages stay blank while pagination has not
-// reached it, a switch to two pages meanwhile does not lose it, and once it is
-// paginated the view shows its page with the offset kept exact. A font-size change
-// empties the table and takes the same road back to the same offset.
+// reached it, neither a page turn nor a switch to two pages meanwhile loses it,
+// and once it is paginated the view shows its page with the offset kept exact. A
+// font-size change empties the table and takes the same road back to the same
+// offset.
 TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
 {
     const File book = WriteProseBook();
@@ -191,6 +192,22 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     EXPECT_EQ(v.CurrentOffset(), target);
     EXPECT_EQ(v.Renderer1().CurrentBuffer().startOffset, kNoOffset) << "a blank page";
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
+
+    // A page turn has no page to turn from yet: it keeps the place, where going to
+    // the page after the first known ones would lose it for good at the next save.
+    for (int key : {KeyPageDown, KeyPageUp, KeySpace}) {
+        SendKey(v, key);
+        EXPECT_EQ(v.CurrentOffset(), target) << "key " << key;
+    }
+    for (EventType wheel : {EventWheelDown, EventWheelUp})
+        v.HandleEvent(wheel, nullptr);
+    EXPECT_EQ(v.CurrentOffset(), target);
+    EXPECT_FALSE(v.IsReadingPositionReachable());
+    for (int id : {CmdNextPage, CmdPreviousPage}) {
+        CommandEvent turn(id);
+        v.HandleEvent(EventUpdateCommand, &turn);
+        EXPECT_EQ(turn.enabled, 0) << "command " << id;
+    }
 
     Settings::SetBool(String(u"TwoPages"), true);
     v.HandleEvent(EventViewSettingsChanged, nullptr);
