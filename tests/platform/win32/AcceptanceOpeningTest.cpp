@@ -24,6 +24,15 @@
 
 namespace {
 
+// The scenarios leave the reader's settings behind, the language of the French
+// runs among them, and the other Windows tests of this build share the Wine
+// prefix's registry: the suite leaves none of it when it ends.
+class WipeAtTheEnd : public ::testing::Environment {
+public:
+    void TearDown() override { WipeReaderState(); }
+};
+::testing::Environment* const s_wipeAtTheEnd = ::testing::AddGlobalTestEnvironment(new WipeAtTheEnd);
+
 const wchar_t kEBookTitle[] = L"The Lighthouse Keeper";
 const wchar_t kDocTitle[] = L"Harbour Log";
 
