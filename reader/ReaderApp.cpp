@@ -356,13 +356,10 @@ void ReaderApp::DeleteBookFile(Event* payload)
 
 void ReaderApp::PreferencesResult(Event* payload)
 {
-    DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
+    const PreferencesResultEvent* result = static_cast<PreferencesResultEvent*>(payload);
     if (!result || result->value != CmdOk)
         return;
-    const ReaderServices& services = GetReaderServices();
-    ReaderPreferences chosen;
-    if (!services.preferencesResult || !services.preferencesResult(result->Dialog(), chosen))
-        return;
+    const ReaderPreferences& chosen = result->chosen;
     Settings::SetInt(String(kPageClickingModeKey), chosen.pageClickingMode);
     Settings::SetBool(String(kLastPageClickingModeKey), chosen.lastPageClickingMode);
     Settings::SetInt(String(kSelectionActionKey), chosen.selectionAction);

@@ -9,27 +9,18 @@
 
 #include <functional>
 
+#include "reader/ReaderPreferences.h"
+
 class Book;
-class CommandTarget;
 class File;
 class Window;
-
-// What the preferences dialog starts from and, when accepted, gives back.
-struct ReaderPreferences {
-    int pageClickingMode = 0;
-    bool lastPageClickingMode = true;
-    int selectionAction = 0;
-    int languageIndex = 0;
-};
 
 struct ReaderServices {
     std::function<void()> showAboutBox;
     std::function<void()> closeAboutBox;
     // Shows the dialog; its result comes back to the application as
-    // EventPreferencesResult, read with preferencesResult.
+    // EventPreferencesResult, a PreferencesResultEvent.
     std::function<void(const ReaderPreferences& start)> showPreferences;
-    // Reads the dialog's choices out of its result payload; false when it cannot.
-    std::function<bool(CommandTarget* dialog, ReaderPreferences& chosen)> preferencesResult;
     std::function<void()> showThemeManagerWindow;
     std::function<void()> closeThemeManagerWindow;
     std::function<void()> showPenColorsWindow;

@@ -85,8 +85,13 @@ void FrameworkDialog::End(int result)
     SetVisible(false);
     if (!target)
         return;
-    Event* payload = new DialogResultEvent(result, this);
+    Event* payload = NewResultEvent(result);
     target->PostEvent(EventType(m_commandId), payload, kPostNormal);
+}
+
+DialogResultEvent* FrameworkDialog::NewResultEvent(int result)
+{
+    return new DialogResultEvent(result, this);
 }
 
 void FrameworkDialog::ForgetOwner(Window* owner)

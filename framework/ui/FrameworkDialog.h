@@ -13,6 +13,7 @@
 #include "framework/ui/Window.h"
 
 class CommandTarget;
+class DialogResultEvent;
 
 // The number of FrameworkDialog objects alive.
 int OpenDialogCount();
@@ -45,6 +46,12 @@ public:
     // Called by a closing window: the dialogs it owns are hidden and forget it, so
     // neither they nor their results reach it afterwards.
     static void ForgetOwner(Window* owner);
+
+protected:
+    // The result End posts, owning the dialog. A dialog whose answer is more than
+    // the result value makes an event that carries it, so that whoever receives
+    // the result needs nothing of the dialog.
+    virtual DialogResultEvent* NewResultEvent(int result);
 
 private:
     int m_commandId = 0;

@@ -82,20 +82,6 @@ void InstallDialogServices()
     Fill(views.find, [](Component& view, Window* owner) {
         return ShowOver(new (std::nothrow) FindDialog(owner), view);
     });
-    Fill(views.findRequest, [](Event* answer, String& text, FindRequest& request) {
-        auto* result = static_cast<DialogResultEvent*>(answer);
-        auto* dialog = result ? static_cast<FrameworkDialog*>(static_cast<Component*>(result->Dialog())) : nullptr;
-        if (!dialog || dialog->CommandId() != FindDialog::kCommandId)
-            return false;
-        auto* find = static_cast<FindDialog*>(dialog);
-        if (find->SearchString().IsEmpty())
-            return false;
-        text.Assign(find->SearchString());
-        request.fromCurrentPage = find->StartAtCurrentPage();
-        request.caseSensitive = find->CaseSensitive();
-        request.wholeWord = find->WholeWord();
-        return true;
-    });
     Fill(views.bookmarks, [](Component& view, Window* owner, AnnotationStore& notes, int currentPage, Book& book,
                              PaginationCache& pages) {
         return ShowOver(new (std::nothrow) BookmarkChooser(notes, currentPage, book, pages, owner), view);
@@ -122,17 +108,6 @@ void InstallDialogServices()
             static_cast<Window*>(nullptr));
         if (dialog)
             dialog->Show();
-    });
-    Fill(reader.preferencesResult, [](CommandTarget* target, ReaderPreferences& chosen) {
-        auto* dialog = target ? static_cast<FrameworkDialog*>(static_cast<Component*>(target)) : nullptr;
-        if (!dialog || dialog->CommandId() != PreferencesDialog::kCommandId)
-            return false;
-        auto* preferences = static_cast<PreferencesDialog*>(dialog);
-        chosen.pageClickingMode = preferences->PageClickingMode();
-        chosen.lastPageClickingMode = preferences->LastPageClickingMode();
-        chosen.selectionAction = preferences->SelectionAction();
-        chosen.languageIndex = preferences->LanguageIndex();
-        return true;
     });
     Fill(reader.showAutoScrollSettings, [] {
         if (BringForward(s_autoScroll))

@@ -12,7 +12,9 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TextField.h"
 #include "framework/ui/TransparentPanel.h"
+#include "reader/ReaderEvents.h"
 #include "reader/ReaderStrings.h"
+#include "reader/views/BookViewEvents.h"
 
 namespace {
 
@@ -24,6 +26,10 @@ constexpr char16_t kKeyWholeWord[] = u"Find.wholeWord";
 String Text(const String* text, const char16_t* fallback) { return text ? String(*text) : String(fallback); }
 
 }  // namespace
+
+// The result is posted under the dialog's command id: the book view knows it as
+// the event of a find result.
+static_assert(FindDialog::kCommandId == EventFindResult, "the Find dialog's result is EventFindResult");
 
 FindDialogLayout ComputeFindDialogLayout(int dialogWidth, int a, int b, const Size& panel, const Size (&checks)[3],
                                          const Size& find, const Size& cancel)
@@ -131,6 +137,15 @@ void FindDialog::GetPreferredSize(Size& size)
     GetInsets(top, left, bottom, right);
     size.width += left + right;
     size.height += top + bottom;
+}
+
+DialogResultEvent* FindDialog::NewResultEvent(int result)
+{
+    FindRequest request;
+    request.fromCurrentPage = m_startAtCurrentPage;
+    request.caseSensitive = m_caseSensitive;
+    request.wholeWord = m_wholeWord;
+    return new FindResultEvent(result, this, m_search, request);
 }
 
 bool FindDialog::OnCommand(CommandEvent& command)

@@ -1,7 +1,7 @@
 #pragma once
 // The modal Find dialog: the text to find and three options, remembered in the
 // settings when Find is pressed (and only then). The result goes to the book view
-// that opened it, which reads the text and options back from the dialog.
+// that opened it as a FindResultEvent carrying the text and the options.
 
 #include "foundation/String.h"
 #include "framework/Geometry.h"
@@ -43,6 +43,9 @@ public:
     bool OnUpdateCommand(CommandEvent& command) override;
 
     TextField& Field() const { return *m_field; }
+
+protected:
+    DialogResultEvent* NewResultEvent(int result) override;
 
 private:
     String m_search;

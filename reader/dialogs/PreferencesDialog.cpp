@@ -17,6 +17,8 @@
 #include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/TransparentPanel.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReaderPreferences.h"
 #include "reader/ReaderStrings.h"
 #include "resources/ResourceIds.h"
 
@@ -46,6 +48,11 @@ TransparentPanel* BorderPanel(Component* parent)
 }
 
 }  // namespace
+
+// The result is posted under the dialog's command id: the application knows it as
+// the event of the preferences result.
+static_assert(PreferencesDialog::kCommandId == EventPreferencesResult,
+              "the Preferences dialog's result is EventPreferencesResult");
 
 PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClickingMode, int selectionAction,
                                      Window* owner)
@@ -140,6 +147,16 @@ int PreferencesDialog::LanguageIndex()
     if (index >= 0 && index < kLanguageItems)
         return index;
     return GetLanguageIndex();
+}
+
+DialogResultEvent* PreferencesDialog::NewResultEvent(int result)
+{
+    ReaderPreferences chosen;
+    chosen.pageClickingMode = m_mode;
+    chosen.lastPageClickingMode = m_lastMode;
+    chosen.selectionAction = m_action;
+    chosen.languageIndex = LanguageIndex();
+    return new PreferencesResultEvent(result, this, chosen);
 }
 
 bool PreferencesDialog::OnCommand(CommandEvent& command)

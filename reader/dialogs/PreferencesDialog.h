@@ -1,8 +1,8 @@
 #pragma once
 // The Preferences dialog: whether a click on the page turns pages and which way
 // (right and left halves, or bottom and top halves), what a finished selection
-// does, and the language of the user interface. It stores nothing itself: the
-// application reads the values back when it ends with OK.
+// does, and the language of the user interface. It stores nothing itself: its
+// result, a PreferencesResultEvent, carries the values to the application.
 
 #include "framework/ui/FrameworkDialog.h"
 #include "reader/RouteDialogEvent.h"
@@ -40,6 +40,9 @@ public:
     bool OnUpdateCommand(CommandEvent& command) override;
 
     DropDownList& Language() const { return *m_language; }
+
+protected:
+    DialogResultEvent* NewResultEvent(int result) override;
 
 private:
     int m_mode = kClickingOff;

@@ -1169,19 +1169,14 @@ void BookView::OnSelection(Event* payload)
 
 void BookView::OnFindResult(Event* payload)
 {
-    const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
-    const BookViewServices& services = GetBookViewServices();
-    if (!result || result->value != CmdOk || !services.findRequest)
-        return;
-    String text;
-    FindRequest request;
-    if (!services.findRequest(payload, text, request))
+    const FindResultEvent* result = static_cast<FindResultEvent*>(payload);
+    if (!result || result->value != CmdOk || result->text.IsEmpty())
         return;
     m_findStart = m_findEnd = 0;
-    m_findString.Assign(text);
-    m_findFromCurrentPage = request.fromCurrentPage;
-    m_findCaseSensitive = request.caseSensitive;
-    m_findWholeWord = request.wholeWord;
+    m_findString.Assign(result->text);
+    m_findFromCurrentPage = result->request.fromCurrentPage;
+    m_findCaseSensitive = result->request.caseSensitive;
+    m_findWholeWord = result->request.wholeWord;
     if (m_findFromCurrentPage)
         m_findStart = m_findEnd = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
     m_findFresh = true;

@@ -27,3 +27,22 @@ public:
 
     u32 offset = 0;
 };
+
+// The options of a search, as the Find dialog gives them.
+struct FindRequest {
+    bool fromCurrentPage = false;
+    bool caseSensitive = false;
+    bool wholeWord = false;
+};
+
+// How the Find dialog ended; after OK, what to search for (an empty text: nothing).
+class FindResultEvent : public DialogResultEvent {
+public:
+    FindResultEvent(int resultValue, CommandTarget* dialog, const String& searchText, const FindRequest& options)
+        : DialogResultEvent(resultValue, dialog), text(searchText), request(options)
+    {
+    }
+
+    String text;
+    FindRequest request;
+};

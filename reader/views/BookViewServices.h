@@ -19,26 +19,16 @@ class AnnotationStore;
 class Book;
 struct BookLink;
 class Component;
-class Event;
 class PaginationCache;
 class String;
 class Window;
-
-// The options of a search, as the Find dialog gives them.
-struct FindRequest {
-    bool fromCurrentPage = false;
-    bool caseSensitive = false;
-    bool wholeWord = false;
-};
 
 struct BookViewServices {
     // Go To Page: the page shown (0 for the blank left page) and the page count;
     // the answer comes back to the view as EventGoToPage.
     std::function<bool(Component& view, Window* owner, int currentPage, int pageCount)> goToPage;
-    // Find: the answer comes back as EventFindResult; findRequest reads the text and
-    // the options out of that answer (false: nothing to search).
+    // Find: the answer comes back as EventFindResult, a FindResultEvent.
     std::function<bool(Component& view, Window* owner)> find;
-    std::function<bool(Event* answer, String& text, FindRequest& request)> findRequest;
     // The bookmark chooser over the view's bookmarks; a chosen row comes back as
     // EventListItemChosen, a cancel as EventBookmarkChooserResult.
     std::function<bool(Component& view, Window* owner, AnnotationStore& notes, int currentPage, Book& book,

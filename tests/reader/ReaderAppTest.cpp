@@ -570,20 +570,18 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
         EXPECT_EQ(start.pageClickingMode, 0);
         EXPECT_TRUE(start.lastPageClickingMode);
     };
-    services.preferencesResult = [](CommandTarget*, ReaderPreferences& chosen) {
-        chosen.pageClickingMode = 1;
-        chosen.lastPageClickingMode = false;
-        chosen.selectionAction = 2;
-        chosen.languageIndex = 2;
-        return true;
-    };
     SetReaderServices(services);
     StandInApplication view;
     RegisterReaderView(&view);
     program.App()->FireAction(CmdPreferences);
     EXPECT_EQ(shown, 1);
 
-    DialogResultEvent cancelled(CmdCancel, nullptr);
+    ReaderPreferences chosen;
+    chosen.pageClickingMode = 1;
+    chosen.lastPageClickingMode = false;
+    chosen.selectionAction = 2;
+    chosen.languageIndex = 2;
+    PreferencesResultEvent cancelled(CmdCancel, nullptr, chosen);
     program.App()->HandleEvent(EventPreferencesResult, &cancelled);
     Pump();
     int mode = -1;
@@ -591,7 +589,7 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
     EXPECT_EQ(mode, 0);
     EXPECT_TRUE(view.received_.empty());
 
-    DialogResultEvent accepted(CmdOk, nullptr);
+    PreferencesResultEvent accepted(CmdOk, nullptr, chosen);
     program.App()->HandleEvent(EventPreferencesResult, &accepted);
     Pump();
     int action = -1;

@@ -17,6 +17,7 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewServices.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/ReadingEvents.h"
@@ -140,15 +141,7 @@ TEST_F(BookViewTest, UpdateCommandTable)
             v.GoToPage(0, BookView::ShowNow::Yes);
             ASSERT_EQ(v.CurrentPage(), -1);
             // A search that finds nothing still leaves its text for Find Next.
-            SetBookViewServices([&] {
-                BookViewServices s = RecordingServices(calls);
-                s.findRequest = [](Event*, String& text, FindRequest&) {
-                    text.AssignWide(u"zzzqqq");
-                    return true;
-                };
-                return s;
-            }());
-            DialogResultEvent answer(CmdOk, nullptr);
+            FindResultEvent answer(CmdOk, nullptr, String(u"zzzqqq"), FindRequest());
             v.HandleEvent(EventFindResult, &answer);
         },
         [&] {

@@ -22,6 +22,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
@@ -272,17 +273,8 @@ TEST_F(BookViewTest, AFailedSearchTakesTheOldMatchOffThePage)
     const File book = WriteProseBook();
     BookView& v = Open(book);
     PaginateAll();
-    String request;
-    BookViewServices services;
-    services.find = [](Component&, Window*) { return true; };
-    services.findRequest = [&](Event*, String& text, FindRequest&) {
-        text.Assign(request);
-        return true;
-    };
-    SetBookViewServices(services);
     auto find = [&](const std::string& what) {
-        request.Assign(String(what.c_str(), kCodePageHandheld));
-        DialogResultEvent ok(CmdOk, nullptr);
+        FindResultEvent ok(CmdOk, nullptr, String(what.c_str(), kCodePageHandheld), FindRequest());
         v.HandleEvent(EventFindResult, &ok);
     };
     find(prose.substr(0, 12));

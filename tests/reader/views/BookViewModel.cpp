@@ -226,13 +226,6 @@ BookViewModel::BookViewModel(const File& book) : m_book(book)
     services.linkedText = shown;
     services.viewImage = shown;
     services.lookUp = shown;
-    services.findRequest = [this](Event*, String& text, FindRequest& request) {
-        text.Assign(String(m_findText.c_str()));
-        request.fromCurrentPage = (m_findOptions & 1) != 0;
-        request.caseSensitive = (m_findOptions & 2) != 0;
-        request.wholeWord = (m_findOptions & 4) != 0;
-        return !m_findText.empty();
-    };
     m_services.reset(new BookViewServices(GetBookViewServices()));
     SetBookViewServices(services);
 }
@@ -959,7 +952,11 @@ bool BookViewModel::Find()
     const int shown = m_dialogsShown;
     Command(CmdFind);
     if (m_dialogsShown != shown) {
-        DialogResultEvent ok(CmdOk, nullptr);
+        FindRequest request;
+        request.fromCurrentPage = (m_findOptions & 1) != 0;
+        request.caseSensitive = (m_findOptions & 2) != 0;
+        request.wholeWord = (m_findOptions & 4) != 0;
+        FindResultEvent ok(CmdOk, nullptr, String(m_findText.c_str()), request);
         m_view->HandleEvent(EventFindResult, &ok);
         Pump();
     }

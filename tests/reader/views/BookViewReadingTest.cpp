@@ -220,20 +220,10 @@ TEST_F(BookViewTest, FindsFromTheStartOrTheCurrentPage)
     PaginateAll();
     ASSERT_GT(v.PageCount(), 4);
 
-    String request;
-    FindRequest options;
-    BookViewServices services;
-    services.find = [](Component&, Window*) { return true; };
-    services.findRequest = [&](Event*, String& text, FindRequest& r) {
-        text.Assign(request);
-        r = options;
-        return true;
-    };
-    SetBookViewServices(services);
     auto find = [&](const char16_t* what, bool fromCurrentPage) {
-        request.AssignWide(what);
+        FindRequest options;
         options.fromCurrentPage = fromCurrentPage;
-        DialogResultEvent ok(CmdOk, nullptr);
+        FindResultEvent ok(CmdOk, nullptr, String(what), options);
         v.HandleEvent(EventFindResult, &ok);
     };
 
