@@ -17,6 +17,7 @@
 #include "reader/views/PagedView.h"
 #include "tools/bookwriter/ProseText.h"
 #include "tools/bookwriter/ReferenceBookWriter.h"
+#include "tools/viewsession/QuietShell.h"
 
 #include <benchmark/benchmark.h>
 
@@ -103,7 +104,8 @@ void BM_SearchKeystroke(benchmark::State& state)
         delete book;
         return;
     }
-    ReferencePanel panel(ReferencePanel::kPanelId, book, nullptr);
+    QuietShell shell;
+    ReferencePanel panel(ReferencePanel::kPanelId, book, nullptr, shell);
     panel.SetBounds(Rect(0, 0, 520, 460));
     panel.DoLayout();
     PagedView& view = panel.DefinitionView();

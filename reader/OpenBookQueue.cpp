@@ -14,7 +14,7 @@
 #include "framework/ui/Application.h"
 #include "framework/ui/WindowList.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderServices.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
@@ -177,12 +177,10 @@ bool OpenBookQueue::OnOpened()
 
     m_head->book = nullptr;
     Window* window = nullptr;
-    const ReaderServices& services = GetReaderServices();
-    if (book->IsReferenceBook() && services.openReferenceWindow) {
-        window = services.openReferenceWindow(book, *m_head->file);
+    if (book->IsReferenceBook()) {
+        window = m_shell.OpenReferenceWindow(book, *m_head->file);
     } else {
-        // Without reference windows a reference book is read like any other.
-        window = new (std::nothrow) ReaderWindow(book, *m_head->file);
+        window = new (std::nothrow) ReaderWindow(book, *m_head->file, m_shell);
         if (!window)
             delete book;
     }

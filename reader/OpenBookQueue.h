@@ -18,10 +18,13 @@ class Application;
 class Book;
 class File;
 class OpenBookEvent;
+class ReaderShell;
 
 class OpenBookQueue final : public EventHandler {
 public:
-    explicit OpenBookQueue(Application& owner) : m_owner(owner) {}
+    // Both borrowed: the shell makes the reference windows and is given to the
+    // reader windows.
+    OpenBookQueue(Application& owner, ReaderShell& shell) : m_owner(owner), m_shell(shell) {}
     OpenBookQueue(const OpenBookQueue&) = delete;
     OpenBookQueue& operator=(const OpenBookQueue&) = delete;
     // Frees every entry left, with its File and Book.
@@ -52,6 +55,7 @@ private:
     bool ShowOpenAlert(int textId, int detailId, bool withStoreAddress);
 
     Application& m_owner;
+    ReaderShell& m_shell;
     Entry* m_head = nullptr;
     Entry* m_tail = nullptr;
     bool m_busy = false;     // from the first head opened until the queue runs empty

@@ -23,8 +23,9 @@
 #include "reader/annotations/PenState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderServices.h"
+#include "reader/ReaderPreferences.h"
 #include "reader/ReaderSettingKeys.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
@@ -83,9 +84,10 @@ bool BookIsShown(const File& book)
 
 }  // namespace
 
-ReaderApp::ReaderApp(void* platformArguments)
+ReaderApp::ReaderApp(void* platformArguments, ReaderShell& shell)
     : Application(platformArguments, String(u"Orra Reader"), String(u"2.4.2"), kCreatorCode,
-                  CloseOrder::LastWindow)
+                  CloseOrder::LastWindow),
+      m_shell(shell)
 {
     m_displayName.AssignWide(u"Orra Reader");
     CreateThemeManager();
@@ -103,11 +105,10 @@ ReaderApp::ReaderApp(void* platformArguments)
     MoveStraySidecars();
 
     AddHandler(this, false);
-    AddHandler(new (std::nothrow) OpenBookQueue(*this), true);
+    AddHandler(new (std::nothrow) OpenBookQueue(*this, m_shell), true);
     m_keeper = new (std::nothrow) WindowStateKeeper(*this);
     AddHandler(m_keeper, true);
-    if (GetReaderServices().createReferenceManager)
-        GetReaderServices().createReferenceManager();
+    m_shell.CreateReferenceManager();
 
     HandleEvent(EventRefreshCommands, nullptr);
 }
@@ -124,15 +125,10 @@ ReaderApp::~ReaderApp()
                 break;
         }
     }
-    const ReaderServices& services = GetReaderServices();
-    if (services.destroyReferenceManager)
-        services.destroyReferenceManager();
-    if (services.closeAboutBox)
-        services.closeAboutBox();
-    if (services.closeThemeManagerWindow)
-        services.closeThemeManagerWindow();
-    if (services.closePenColorsWindow)
-        services.closePenColorsWindow();
+    m_shell.DestroyReferenceManager();
+    m_shell.CloseAboutBox();
+    m_shell.CloseViewSettings();
+    m_shell.ClosePenColors();
     SavePenSettings();
     DestroyThemeManager();
     RemoveHandler(this);
@@ -249,11 +245,9 @@ bool ReaderApp::OnUpdateCommand(CommandEvent& command)
 
 bool ReaderApp::OnCommand(CommandEvent& command)
 {
-    const ReaderServices& services = GetReaderServices();
     switch (command.id) {
     case CmdAbout:
-        if (services.showAboutBox)
-            services.showAboutBox();
+        m_shell.ShowAboutBox();
         return true;
     case CmdOpenFileDialog:
         ShowOpenDialog();
@@ -264,16 +258,14 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         Settings::GetBool(String(kLastPageClickingModeKey), start.lastPageClickingMode);
         Settings::GetInt(String(kSelectionActionKey), start.selectionAction);
         start.languageIndex = GetLanguageIndex();
-        if (services.showPreferences)
-            services.showPreferences(start);
+        m_shell.ShowPreferences(start);
         return true;
     }
     case CmdOpen:
         FireAction(CmdOpenFileDialog);
         return true;
     case CmdLookUpWord:
-        if (services.lookUpPrompt)
-            services.lookUpPrompt();
+        m_shell.LookUpPrompt();
         return true;
     case CmdTwoPages: {
         bool twoPages = false;
@@ -284,12 +276,10 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         return true;
     }
     case CmdViewSettings:
-        if (services.showThemeManagerWindow)
-            services.showThemeManagerWindow();
+        m_shell.ShowViewSettings();
         return true;
     case CmdPenColors:
-        if (services.showPenColorsWindow)
-            services.showPenColorsWindow();
+        m_shell.ShowPenColors();
         return true;
     case CmdPen1:
     case CmdPen2:
@@ -299,8 +289,7 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
     case CmdAutoScrollSettings:
-        if (services.showAutoScrollSettings)
-            services.showAutoScrollSettings();
+        m_shell.ShowAutoScrollSettings();
         return true;
     case CmdHelp:
         OpenStorePage("/help/reader/win");

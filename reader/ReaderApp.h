@@ -5,13 +5,15 @@
 // queue, the window state keeper, the reference manager) and does the
 // application-level commands: About, Open, Preferences, Two Pages, View
 // Settings, the pens, Auto Scroll Settings, the help and store pages and the
-// introduction book.
+// introduction book. The windows and dialogs it opens, and those of every window
+// and view it makes, come from the shell it is given.
 
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
 #include "framework/ui/Application.h"
 
 class CommandEvent;
+class ReaderShell;
 class WindowStateKeeper;
 
 // The introduction book's file name in the user-data folder.
@@ -19,7 +21,8 @@ extern const char16_t kIntroductionBookName[];
 
 class ReaderApp : public Application, private EventHandler {
 public:
-    explicit ReaderApp(void* platformArguments);
+    // The shell is borrowed and must outlive the application.
+    ReaderApp(void* platformArguments, ReaderShell& shell);
     ~ReaderApp() override;
 
     const String& GetName() override { return m_displayName; }
@@ -50,6 +53,7 @@ private:
     // there and in use.
     bool WriteIntroductionBook(const File& book);
 
+    ReaderShell& m_shell;
     String m_displayName;
     // Owned by the handler chain, which outlives every call that reaches it.
     WindowStateKeeper* m_keeper = nullptr;

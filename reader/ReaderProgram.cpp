@@ -21,7 +21,7 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
     m_wiring.reset(new (std::nothrow) ReaderWiring());
     if (!m_wiring)
         return false;
-    m_app.reset(new (std::nothrow) ReaderApp(platformArguments));
+    m_app.reset(new (std::nothrow) ReaderApp(platformArguments, *m_wiring));
     if (!m_app) {
         m_wiring.reset();
         return false;

@@ -51,7 +51,7 @@ void SetReaderViewMaker(const ReaderViewMaker& maker)
     InstalledMaker() = maker;
 }
 
-ReaderWindow::ReaderWindow(Book* book, const File& file) : Window(kDescription)
+ReaderWindow::ReaderWindow(Book* book, const File& file, ReaderShell& shell) : Window(kDescription)
 {
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
@@ -68,7 +68,7 @@ ReaderWindow::ReaderWindow(Book* book, const File& file) : Window(kDescription)
     if (maker.make) {
         m_view = maker.make(*this, book);
     } else if (book) {
-        m_bookView = new (std::nothrow) BookView(kReaderViewId, book, this);
+        m_bookView = new (std::nothrow) BookView(kReaderViewId, book, this, shell);
         m_view = m_bookView;
         if (!m_view)
             delete book;

@@ -17,6 +17,7 @@ class Book;
 class BookView;
 class Component;
 class File;
+class ReaderShell;
 
 // The component id of a reader window's view.
 constexpr int kReaderViewId = 121;
@@ -41,8 +42,9 @@ public:
     static const WindowDescription kDescription;
 
     // Takes the book over (may be null); the file is the book's, by which the open
-    // queue and the window state keeper know the window.
-    ReaderWindow(Book* book, const File& file);
+    // queue and the window state keeper know the window. The shell, borrowed, is
+    // the view's.
+    ReaderWindow(Book* book, const File& file, ReaderShell& shell);
     ~ReaderWindow() override;
 
     // When shown, tells the application (EventReaderWindowActivated).

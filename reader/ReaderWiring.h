@@ -1,22 +1,58 @@
 #pragma once
-// Everything the program installs at start for its parts to find one another:
-// the windows and dialogs the views open, the reference look-up, the decoding
-// of book pictures and the names the book layer gives footnotes and sidebars. The program and its tests make the same object, so a test
-// runs against the wiring the program runs with; a test that wants a stand-in
-// replaces a slot after this has filled it.
+// Where the program is put together: the one real shell, which opens the
+// reader's own dialogs and windows for the views and the application, and what
+// the books are given while it stands: the decoding of their pictures and the
+// names they give footnotes and sidebars. The program
+// makes one before its application and hands it over; a test that wants the
+// program's own dialogs makes one the same way, and a test that wants stand-ins
+// hands a fake shell instead.
 
 #include "book/layout/FrameworkBookImages.h"
+#include "reader/ReaderShell.h"
 
-class ReaderWiring {
+class AutoScrollSettingsDialog;
+class PreferencesDialog;
+
+class ReaderWiring final : public ReaderShell {
 public:
-    // Installs every service slot and the book image hooks.
+    // Installs the book image hooks and the books' look-up of UI strings.
     ReaderWiring();
-    // Removes them again. Must outlive every book and view made while it stood:
-    // books release their pictures through the hooks.
-    ~ReaderWiring();
+    // Removes them again. Must outlive every book, view and window made while it
+    // stood: books release their pictures through the hooks, and the views and
+    // windows hold the shell.
+    ~ReaderWiring() override;
     ReaderWiring(const ReaderWiring&) = delete;
     ReaderWiring& operator=(const ReaderWiring&) = delete;
 
+    void ShowGoToPage(Component& view, Window* owner, int currentPage, int pageCount) override;
+    void ShowFind(Component& view, Window* owner) override;
+    void ShowBookmarks(Component& view, Window* owner, AnnotationStore& notes, int currentPage, Book& book,
+                       PaginationCache& pages) override;
+    void ShowContents(Component& view, Window* owner, Book& book, int currentPage, int chapter) override;
+    void ShowBookInfo(Component& view, Window* owner, Book& book) override;
+    void ShowNotes(BookView& view, Window* owner, int noteIndex) override;
+    void ShowLinkedText(Component& view, Window* owner, const BookLink& link, Book& book) override;
+    void ShowImage(Component& view, Window* owner, const BookLink& link) override;
+    void LookUp(const String& text) override;
+
+    void ShowAboutBox() override;
+    void CloseAboutBox() override;
+    void ShowPreferences(const ReaderPreferences& start) override;
+    void ShowViewSettings() override;
+    void CloseViewSettings() override;
+    void ShowPenColors() override;
+    void ClosePenColors() override;
+    void ShowAutoScrollSettings() override;
+    void CreateReferenceManager() override;
+    void DestroyReferenceManager() override;
+    void LookUpPrompt() override;
+    Window* OpenReferenceWindow(Book* book, const File& file) override;
+
 private:
     FrameworkBookImages m_images;
+    // The application's own dialogs have no owner window, so nothing else keeps a
+    // second one from opening: these name the open one (null when none is), which
+    // a second request brings forward instead.
+    PreferencesDialog* m_preferences = nullptr;
+    AutoScrollSettingsDialog* m_autoScroll = nullptr;
 };

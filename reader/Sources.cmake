@@ -1,10 +1,9 @@
 # The root of reader/ holds two libraries. The core is what every folder above it
 # shares: the command, event and string ids, the sidecar, the views registry, the
-# menu table and the context menus, the dialog routing and the service tables.
+# menu table and the context menus, the dialog routing and the reader's shell.
 list(APPEND READER_CORE_SOURCES
   ContextMenuSet.cpp
   ReaderMenus.cpp
-  ReaderServices.cpp
   ReaderViews.cpp
   RouteDialogEvent.cpp
   Sidecar.cpp)

@@ -4,7 +4,6 @@ list(APPEND READER_SOURCES
   dialogs/AutoScrollSettingsDialog.cpp
   dialogs/BookmarkChooser.cpp
   dialogs/ContentsDialog.cpp
-  dialogs/DialogServices.cpp
   dialogs/FindDialog.cpp
   dialogs/GoToPageDialog.cpp
   dialogs/InfoDialog.cpp
@@ -15,7 +14,6 @@ list(APPEND READER_SOURCES
   dialogs/NotesList.cpp
   dialogs/PenColorsWindow.cpp
   dialogs/PreferencesDialog.cpp
-  dialogs/SettingsServices.cpp
   dialogs/TextSettingsPanel.cpp
   dialogs/ThemeEditorPanel.cpp
   dialogs/ThemeInfoPanel.cpp

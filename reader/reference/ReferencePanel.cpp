@@ -27,10 +27,10 @@
 #include "framework/ui/Window.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
 #include "reader/Sidecar.h"
 #include "reader/reference/ReferenceManager.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/PagedView.h"
 #include "reader/views/ReadingEvents.h"
 #include "book/formats/BookLink.h"
@@ -247,8 +247,8 @@ bool ReferenceHistoryButton::Handle(EventType type, Event* payload, CommandTarge
 
 // ---- ReferencePanel ----
 
-ReferencePanel::ReferencePanel(int id, Book* book, Window* window)
-    : Panel(id, window), m_book(book), m_window(window)
+ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell)
+    : Panel(id, window), m_shell(shell), m_book(book), m_window(window)
 {
     if (window) {
         if (std::unique_ptr<File> file{window->GetFile()})
@@ -258,7 +258,7 @@ ReferencePanel::ReferencePanel(int id, Book* book, Window* window)
     const Insets none(0, 0, 0, 0);
     SetLayout(new BorderLayout(&zero, &zero, &none));
 
-    m_definition = new PagedView(kDefinitionId, String(), m_book.get(), this);
+    m_definition = new PagedView(kDefinitionId, String(), m_book.get(), this, m_shell);
     m_definition->SetFocusable(false);
     m_definition->SetUseBuiltInFont(true);
     m_definition->SetBottomLineOnly(true);
@@ -473,8 +473,7 @@ bool ReferencePanel::OnCommand(int id)
 {
     switch (id) {
     case CmdBookInfo:
-        if (GetBookViewServices().bookInfo)
-            GetBookViewServices().bookInfo(*this, m_window, *m_book);
+        m_shell.ShowBookInfo(*this, m_window, *m_book);
         return true;
     case kWordFieldId:
         SearchIndex();
@@ -575,9 +574,8 @@ bool ReferencePanel::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventLinkActivated: {
         auto* activated = static_cast<LinkActivatedEvent*>(payload);
-        if (activated && activated->link && activated->link->kind == BookLink::kImage &&
-            GetBookViewServices().viewImage)
-            GetBookViewServices().viewImage(*this, m_window, *activated->link);
+        if (activated && activated->link && activated->link->kind == BookLink::kImage)
+            m_shell.ShowImage(*this, m_window, *activated->link);
         return true;
     }
     case EventLookUpWord: {

@@ -19,6 +19,7 @@ class Image;
 class KeyEvent;
 class KeyedRecordFile;
 class PagedView;
+class ReaderShell;
 class TextField;
 class Window;
 
@@ -89,8 +90,9 @@ public:
     static constexpr int kMinimumWindowWidth = 320;
 
     // Owns the book (deleted with the panel); the window is borrowed and is the
-    // panel's parent. Opens the book's sidecar from the window's file.
-    ReferencePanel(int id, Book* book, Window* window);
+    // panel's parent; the shell is borrowed. Opens the book's sidecar from the
+    // window's file.
+    ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell);
     ~ReferencePanel() override;
 
     // Bounds and last word from the sidecar; run once by the window.
@@ -125,6 +127,7 @@ private:
     bool UpEnabled();
     bool DownEnabled();
 
+    ReaderShell& m_shell;
     std::unique_ptr<Book> m_book;
     std::unique_ptr<KeyedRecordFile> m_sidecar;
     Window* m_window = nullptr;

@@ -34,7 +34,7 @@ constexpr int kWindowCommand = 29;
 
 const WindowDescription ReferenceWindow::kDescription = MakeDescription();
 
-ReferenceWindow::ReferenceWindow(Book* book, const File& file) : Window(kDescription)
+ReferenceWindow::ReferenceWindow(Book* book, const File& file, ReaderShell& shell) : Window(kDescription)
 {
     SetMenuBar(BuildMenuBar(this, kMenuVariantReference));
     String title;
@@ -46,7 +46,7 @@ ReferenceWindow::ReferenceWindow(Book* book, const File& file) : Window(kDescrip
     SetFile(file);
     SetLayout(new BorderLayout());
     if (book) {
-        m_panel = new (std::nothrow) ReferencePanel(ReferencePanel::kPanelId, book, this);
+        m_panel = new (std::nothrow) ReferencePanel(ReferencePanel::kPanelId, book, this, shell);
         if (m_panel)
             Add(m_panel, BorderConstraint(kBorderCenter));
         else

@@ -10,6 +10,7 @@
 
 class Book;
 class File;
+class ReaderShell;
 class ReferencePanel;
 
 class ReferenceWindow : public Window, private EventHandler {
@@ -17,9 +18,9 @@ public:
     static const WindowDescription kDescription;
     static constexpr int kMinimumWidth = 320;
 
-    // Takes the book over; the file is the book's. Made hidden, its bounds and
-    // last word restored from the book's sidecar.
-    ReferenceWindow(Book* book, const File& file);
+    // Takes the book over; the file is the book's; the shell is borrowed. Made
+    // hidden, its bounds and last word restored from the book's sidecar.
+    ReferenceWindow(Book* book, const File& file, ReaderShell& shell);
     ~ReferenceWindow() override;
 
     void SetVisible(bool visible) override;

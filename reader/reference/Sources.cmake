@@ -2,5 +2,4 @@
 list(APPEND READER_SOURCES
   reference/ReferenceManager.cpp
   reference/ReferencePanel.cpp
-  reference/ReferenceServices.cpp
   reference/ReferenceWindow.cpp)

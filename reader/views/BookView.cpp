@@ -23,6 +23,7 @@
 #include "framework/ui/Window.h"
 #include "reader/ContextMenuSet.h"
 #include "reader/ReaderCommands.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
@@ -34,7 +35,6 @@
 #include "reader/views/BookFind.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewGeometry.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/NoteCountButton.h"
@@ -71,8 +71,8 @@ void SetCommandLabel(CommandEvent& command, int stringId)
 
 }  // namespace
 
-BookView::BookView(int id, Book* book, Component* parent)
-    : TextPageView(id, book, parent), m_menus(new ContextMenuSet()), m_layoutText(*book)
+BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
+    : TextPageView(id, book, parent), m_shell(shell), m_menus(new ContextMenuSet()), m_layoutText(*book)
 {
     SetFocusable(true);
     Window* window = parent ? parent->GetWindow() : nullptr;
@@ -1065,9 +1065,7 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventOpenNoteEditor: {
         const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
-        const BookViewServices& services = GetBookViewServices();
-        if (services.notes)
-            services.notes(*this, GetWindow(), note ? note->note : -1);
+        m_shell.ShowNotes(*this, GetWindow(), note ? note->note : -1);
         return true;
     }
     case EventNoteRemoved:
@@ -1120,20 +1118,17 @@ void BookView::OnLinkActivated(Event* payload)
     const LinkActivatedEvent* activated = static_cast<LinkActivatedEvent*>(payload);
     const BookLink* link = activated ? activated->link : nullptr;
     if (link) {
-        const BookViewServices& services = GetBookViewServices();
         switch (link->kind) {
         case BookLink::kHyperlink:
             m_backOffset = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
             GoToOffset(link->target, ShowNow::Yes);
             break;
         case BookLink::kImage:
-            if (services.viewImage)
-                services.viewImage(*this, GetWindow(), *link);
+            m_shell.ShowImage(*this, GetWindow(), *link);
             break;
         case BookLink::kSidebar:
         case BookLink::kFootnote:
-            if (services.linkedText)
-                services.linkedText(*this, GetWindow(), *link, GetBook());
+            m_shell.ShowLinkedText(*this, GetWindow(), *link, GetBook());
             break;
         default:
             break;
@@ -1153,12 +1148,9 @@ void BookView::OnSelection(Event* payload)
     case kSelectionLookUp: {
         if (selection.start == kNoOffset || selection.end == kNoOffset)
             break;
-        const BookViewServices& services = GetBookViewServices();
-        if (services.lookUp) {
-            String text;
-            GetBook().PlainTextRange(selection.start, selection.end, text);
-            services.lookUp(text);
-        }
+        String text;
+        GetBook().PlainTextRange(selection.start, selection.end, text);
+        m_shell.LookUp(text);
         break;
     }
     default:
@@ -1224,7 +1216,6 @@ void BookView::ToggleBookmark(int page)
 bool BookView::OnUpdateCommand(CommandEvent& command)
 {
     const int id = command.id;
-    const BookViewServices& services = GetBookViewServices();
     const int p = m_currentPage;
     const int count = PageCount();
     const bool right = HasRightPage(p, count);
@@ -1262,20 +1253,12 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         enabled = true;
         break;
     case CmdGoToPage:
-        enabled = bool(services.goToPage);
-        break;
     case CmdBookInfo:
-        enabled = bool(services.bookInfo);
-        break;
     case CmdFind:
-        enabled = bool(services.find);
-        break;
     case CmdNotes:
     case CmdEditNote:
-        enabled = bool(services.notes);
-        break;
     case CmdLookUpSelection:
-        enabled = bool(services.lookUp);
+        enabled = true;
         break;
     case CmdExportNotes:
         enabled = m_annotations->NoteCount() > 0;
@@ -1285,13 +1268,13 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         command.checked = IsFullScreen() ? 1 : 0;
         break;
     case CmdFindFirst:
-        enabled = m_findString.IsEmpty() && bool(services.find);
+        enabled = m_findString.IsEmpty();
         break;
     case CmdFindNext:
         enabled = !m_findString.IsEmpty();
         break;
     case CmdBookmarks:
-        enabled = m_annotations->BookmarkCount() > 0 && bool(services.bookmarks);
+        enabled = m_annotations->BookmarkCount() > 0;
         break;
     case CmdToggleBookmark:
         enabled = p != -1;
@@ -1302,19 +1285,19 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
         SetCommandLabel(command, right && BookmarkOnPage(p + 1) >= 0 ? StrRemoveBookmark : StrAddBookmark);
         break;
     case CmdNotesOfPage:
-        enabled = p != -1 && NotesOverlapping(p) > 0 && bool(services.notes);
+        enabled = p != -1 && NotesOverlapping(p) > 0;
         break;
     case CmdNotesOfPageOld:
-        enabled = p != -1 && bool(services.notes);
+        enabled = p != -1;
         break;
     case CmdAddNote:
         enabled = p != -1 && count > 0;
         break;
     case CmdNotesOfRightPage:
-        enabled = right && bool(services.notes);
+        enabled = right;
         break;
     case CmdGoToChapter:
-        enabled = GetBook().ChapterCount() != 0 && bool(services.contents);
+        enabled = GetBook().ChapterCount() != 0;
         break;
     case CmdNextPage:
         enabled = IsReadingPositionReachable() && p < count - 1;
@@ -1344,13 +1327,11 @@ bool BookView::OnUpdateCommand(CommandEvent& command)
 
 bool BookView::OnCommand(CommandEvent& command)
 {
-    const BookViewServices& services = GetBookViewServices();
     const int p = m_currentPage;
     const bool two = IsTwoPageMode();
     switch (command.id) {
     case CmdGoToPage:
-        if (services.goToPage)
-            services.goToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
+        m_shell.ShowGoToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
         return true;
     case CmdRemoveBook:
         ShowAlert(EventRemoveBookAnswer, StrDeleteLabel, StrRemoveBookQuestion, StrRemoveBookDetail,
@@ -1371,8 +1352,7 @@ bool BookView::OnCommand(CommandEvent& command)
         return true;
     }
     case CmdBookInfo:
-        if (services.bookInfo)
-            services.bookInfo(*this, GetWindow(), GetBook());
+        m_shell.ShowBookInfo(*this, GetWindow(), GetBook());
         return true;
     case CmdFullScreen: {
         Window* window = GetWindow();
@@ -1386,17 +1366,14 @@ bool BookView::OnCommand(CommandEvent& command)
     }
     case CmdFind:
     case CmdFindFirst:
-        if (services.find)
-            services.find(*this, GetWindow());
+        m_shell.ShowFind(*this, GetWindow());
         return true;
     case CmdFindNext:
         FindNext();
         return true;
     case CmdBookmarks:
-        if (services.bookmarks) {
-            m_listDialogPage = p;
-            services.bookmarks(*this, GetWindow(), *m_annotations, p, GetBook(), *m_pagination);
-        }
+        m_listDialogPage = p;
+        m_shell.ShowBookmarks(*this, GetWindow(), *m_annotations, p, GetBook(), *m_pagination);
         return true;
     case CmdToggleBookmark:
         if (p != -1 && PageCount() > 0)
@@ -1425,17 +1402,15 @@ bool BookView::OnCommand(CommandEvent& command)
     case CmdAddNote:
         AddNoteOnPage(GetCurrentPen(), true);
         return true;
-    case CmdGoToChapter:
-        if (services.contents) {
-            m_listDialogPage = p;
-            // The last page known has no next start: its last character is the
-            // text's.
-            const u32 next = PageStartOf(p + 1);
-            const u32 length = GetBook().TextLength();
-            const u32 last = next == kNoOffset ? (length > 0 ? length - 1 : 0) : (next > 0 ? next - 1 : 0);
-            services.contents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(last));
-        }
+    case CmdGoToChapter: {
+        m_listDialogPage = p;
+        // The last page known has no next start: its last character is the text's.
+        const u32 next = PageStartOf(p + 1);
+        const u32 length = GetBook().TextLength();
+        const u32 last = next == kNoOffset ? (length > 0 ? length - 1 : 0) : (next > 0 ? next - 1 : 0);
+        m_shell.ShowContents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(last));
         return true;
+    }
     case CmdFirstPage:
         GoToPage(0, ShowNow::Yes);
         return true;
@@ -1480,10 +1455,10 @@ bool BookView::OnCommand(CommandEvent& command)
     case CmdLookUpSelection: {
         const int start = m_menus->SelectionStart();
         const int end = m_menus->SelectionEnd();
-        if (start != -1 && end != -1 && services.lookUp) {
+        if (start != -1 && end != -1) {
             String text;
             GetBook().PlainTextRange(u32(start), u32(end), text);
-            services.lookUp(text);
+            m_shell.LookUp(text);
         }
         return true;
     }

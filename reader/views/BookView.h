@@ -19,8 +19,8 @@
 // remove the book) is posted, and the book's files are deleted only after the view
 // is gone.
 //
-// The dialogs and windows the view opens are reached through BookViewServices; a
-// command whose service is not installed answers disabled.
+// The dialogs and windows the view opens are reached through the reader's shell,
+// given at construction.
 
 #include <functional>
 #include <memory>
@@ -45,6 +45,7 @@ class MouseEvent;
 class NoteCountButton;
 class PageSlider;
 class PaginationCache;
+class ReaderShell;
 
 class BookView : public TextPageView, private EventHandler {
 public:
@@ -66,10 +67,11 @@ public:
     enum class ShowNow { No, Yes };
     enum class TellFailure { No, Yes };
 
-    // Owns the book; the parent (the reader window, whose File names the book) is
-    // borrowed. Opens the sidecar, loads the page table and the annotations, makes
-    // the page controls and registers with the pens, the themes and the views.
-    BookView(int id, Book* book, Component* parent);
+    // Owns the book; the parent (the reader window, whose File names the book) and
+    // the shell are borrowed, the shell outliving the view. Opens the sidecar, loads
+    // the page table and the annotations, makes the page controls and registers
+    // with the pens, the themes and the views.
+    BookView(int id, Book* book, Component* parent, ReaderShell& shell);
     ~BookView() override;
 
     // Reading position, page size and window placement from the sidecar; called
@@ -188,6 +190,7 @@ private:
     // otherwise that keeps the whole window, frame and all, inside the work area.
     Size FitPage(Size page, bool twoPages, bool fullScreen);
 
+    ReaderShell& m_shell;
     std::unique_ptr<KeyedRecordFile> m_sidecar;
     std::unique_ptr<PaginationCache> m_pagination;
     std::unique_ptr<AnnotationStore> m_annotations;

@@ -10,19 +10,20 @@
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "framework/ui/TransparentPanel.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/PagedView.h"
 #include "reader/views/ReadingEvents.h"
 
-LinkedTextWindow::LinkedTextWindow(int id, const String& title, const String& markup, Book* book, Window* owner)
-    : FrameworkDialog(id, owner)
+LinkedTextWindow::LinkedTextWindow(int id, const String& title, const String& markup, Book* book, Window* owner,
+                                   ReaderShell& shell)
+    : FrameworkDialog(id, owner), m_shell(shell)
 {
     const int gap = 5;
     const Insets insets(5, 5, 5, 5);
     SetLayout(new BorderLayout(&gap, &gap, &insets));
     Add(new Label(kTitleId, title, this), BorderConstraint(kBorderNorth));
-    m_view = new PagedView(kViewId, markup, book, this);
+    m_view = new PagedView(kViewId, markup, book, this, m_shell);
     Add(m_view, BorderConstraint(kBorderCenter));
     auto* buttons = new TransparentPanel(kButtonRowId, this);
     buttons->SetLayout(new ButtonRowLayout());
@@ -58,9 +59,8 @@ bool LinkedTextWindow::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventLinkActivated: {
         auto* activated = static_cast<LinkActivatedEvent*>(payload);
-        if (activated && activated->link && activated->link->kind == BookLink::kImage &&
-            GetBookViewServices().viewImage)
-            GetBookViewServices().viewImage(*this, this, *activated->link);
+        if (activated && activated->link && activated->link->kind == BookLink::kImage)
+            m_shell.ShowImage(*this, this, *activated->link);
         return true;
     }
     case EventWindowActivated:

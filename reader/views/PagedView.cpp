@@ -12,16 +12,16 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderSettingKeys.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/Theme.h"
 #include "themes/ThemeManager.h"
 
-PagedView::PagedView(int id, const String& markup, Book* imageSource, Component* parent)
-    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent), m_layoutText(GetBook())
+PagedView::PagedView(int id, const String& markup, Book* imageSource, Component* parent, ReaderShell& shell)
+    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent), m_shell(shell), m_layoutText(GetBook())
 {
     m_pagination.reset(new PaginationCache(nullptr));
     InstallKeyHandler();
@@ -235,11 +235,10 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventSelectionAction: {
         auto* selection = static_cast<SelectionEvent*>(payload);
-        const BookViewServices& services = GetBookViewServices();
-        if (selection && services.lookUp) {
+        if (selection) {
             String text;
             GetBook().PlainTextRange(selection->start, selection->end, text);
-            services.lookUp(text);
+            m_shell.LookUp(text);
         }
         return true;
     }

@@ -19,6 +19,7 @@
 
 class PageSlider;
 class PaginationCache;
+class ReaderShell;
 
 class PagedView : public TextPageView, private EventHandler {
 public:
@@ -31,8 +32,8 @@ public:
     static constexpr u32 kPaginationSlice = 100;
 
     // The image source is borrowed and must outlive the view (may be null); the
-    // parent is borrowed.
-    PagedView(int id, const String& markup, Book* imageSource, Component* parent);
+    // parent and the shell (which looks selected text up) are borrowed.
+    PagedView(int id, const String& markup, Book* imageSource, Component* parent, ReaderShell& shell);
     ~PagedView() override;
 
     // Replaces the text and shows its page 0.
@@ -69,6 +70,7 @@ private:
     void ShowCurrentRange();
     void RedrawNow();
 
+    ReaderShell& m_shell;
     BookLayoutText m_layoutText;
     std::unique_ptr<PaginationCache> m_pagination;
     int m_currentPage = 0;

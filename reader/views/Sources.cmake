@@ -3,7 +3,6 @@ list(APPEND READER_SOURCES
   views/BookFind.cpp
   views/BookView.cpp
   views/BookViewGeometry.cpp
-  views/BookViewServices.cpp
   views/NoteCountButton.cpp
   views/NotesExport.cpp
   views/ReadingState.cpp

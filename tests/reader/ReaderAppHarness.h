@@ -33,7 +33,6 @@
 #include "reader/ReaderApp.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderProgram.h"
-#include "reader/ReaderServices.h"
 #include "reader/ReaderWindow.h"
 #include "resources/ResourceIds.h"
 #include "tests/framework/ScratchRoot.h"
@@ -112,7 +111,6 @@ protected:
         HeadlessSystemReset();
         HeadlessSettingsClearAll();
         HeadlessResetDialogs();
-        SetReaderServices(ReaderServices());
         SetReaderViewMaker(ReaderViewMaker());
         m_root.reset(new ScratchRoot("reader-app"));
     }

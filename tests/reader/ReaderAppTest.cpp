@@ -6,11 +6,14 @@
 #include "book/layout/PaginationCache.h"
 #include "framework/Event.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderPreferences.h"
 #include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
 #include "reader/views/BookView.h"
 #include "tests/framework/StandInApplication.h"
+#include "reader/dialogs/PreferencesDialog.h"
 #include "tests/reader/ReaderAppHarness.h"
+#include "tests/reader/dialogs/DialogTestSupport.h"
 
 namespace {
 
@@ -561,20 +564,20 @@ TEST_F(ReaderAppTest, TheListSavedAtExitIsNotShrunkByTheWindowsClosingAfterIt)
 
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
+    StoreInt(u"SelectionAction", 3);
     Start();
-    // A stand-in for the Preferences dialog, in place of the one the program installed.
-    ReaderServices services = GetReaderServices();
-    int shown = 0;
-    services.showPreferences = [&shown](const ReaderPreferences& start) {
-        ++shown;
-        EXPECT_EQ(start.pageClickingMode, 0);
-        EXPECT_TRUE(start.lastPageClickingMode);
-    };
-    SetReaderServices(services);
+    // The dialog starts from the settings.
+    program.App()->FireAction(CmdPreferences);
+    auto* dialog = FocusedDialog<PreferencesDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->PageClickingMode(), 0);
+    EXPECT_TRUE(dialog->LastPageClickingMode());
+    EXPECT_EQ(dialog->SelectionAction(), 3);
+    ASSERT_TRUE(dialog->FireAction(CmdCancel));
+    Pump();
+
     StandInApplication view;
     RegisterReaderView(&view);
-    program.App()->FireAction(CmdPreferences);
-    EXPECT_EQ(shown, 1);
 
     ReaderPreferences chosen;
     chosen.pageClickingMode = 1;

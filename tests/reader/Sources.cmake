@@ -6,5 +6,6 @@ list(APPEND READER_TEST_SOURCES
   ReaderAppTest.cpp
   ReaderMenusTest.cpp
   ReaderWindowTest.cpp
+  RecordingShell.cpp
   RouteDialogEventTest.cpp
   SidecarTest.cpp)

@@ -27,6 +27,7 @@
 #include "themes/ThemeManager.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
+#include "tools/viewsession/QuietShell.h"
 
 namespace {
 
@@ -94,7 +95,8 @@ private:
 
 }  // namespace
 
-BookViewSession::BookViewSession(std::size_t bookLength) : m_book(String(u"C:\\Books\\Fuzz.zdb"))
+BookViewSession::BookViewSession(std::size_t bookLength)
+    : m_shell(new QuietShell()), m_book(String(u"C:\\Books\\Fuzz.zdb"))
 {
     if (s_root.empty()) {
         const char* tmp = std::getenv("TMPDIR");
@@ -144,7 +146,7 @@ BookView* BookViewSession::Open(Paginate paginate)
     Close();
     SessionWindow* window = new SessionWindow(m_book);
     m_window = window;
-    m_view = new BookView(kViewId, new Book(m_book), window);
+    m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
     window->view = m_view;
     window->Add(m_view, nullptr);
     if (m_userClock)

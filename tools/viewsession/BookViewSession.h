@@ -6,7 +6,7 @@
 // the book writer. Open makes a reader window with a book view over that book and
 // its sidecar, shows it and (by default) paginates it to the end on a clock that
 // advances 10 ms per reading, or on the clock given; Close saves the reading state
-// and closes the window as the reader does.
+// and closes the window as the reader does. The view's shell opens nothing.
 
 #include <cstddef>
 #include <functional>
@@ -15,6 +15,7 @@
 #include "foundation/File.h"
 
 class BookView;
+class ReaderShell;
 class Window;
 
 class BookViewSession {
@@ -40,6 +41,7 @@ public:
     Window* OpenWindow() const { return m_window; }
 
 private:
+    std::unique_ptr<ReaderShell> m_shell;
     File m_book;
     std::unique_ptr<File> m_sidecar;
     Window* m_window = nullptr;

@@ -32,7 +32,6 @@
 #include "reader/dialogs/InfoRow.h"
 #include "reader/dialogs/ViewImageDialog.h"
 #include "reader/dialogs/ZoomImagePanel.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/ImageButton.h"
 #include "tests/reader/dialogs/DialogTestSupport.h"
 #include "tests/reader/views/BookViewFixture.h"
@@ -67,6 +66,7 @@ protected:
     {
         BookViewTest::SetUp();
         wiring.reset(new ReaderWiring());
+        shell = wiring.get();
     }
     void TearDown() override
     {
@@ -74,8 +74,8 @@ protected:
         wiring.reset();
     }
 
-    // What the program installs at start: its dialogs, and its decoding of the
-    // books' pictures.
+    // What the program makes at start: the shell of its dialogs, and its decoding
+    // of the books' pictures.
     std::unique_ptr<ReaderWiring> wiring;
 
     // Opens the prose book, lays out all its pages and shows page n.

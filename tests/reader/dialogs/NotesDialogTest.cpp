@@ -309,9 +309,13 @@ TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
 
 TEST_F(NotesDialogTest, TheBookViewOpensItWithTheProgramsWiring)
 {
+    ReaderWiring wiring;
+    CloseWindow();
+    shell = &wiring;
+    Open(WriteProseBook());
+    PaginateAll();
     HighlightOnPage(4, u"here");
     EXPECT_EQ(0, OpenDialogCount());
-    ReaderWiring wiring;
     CommandEvent notes(CmdNotes);
     view->HandleEvent(EventUpdateCommand, &notes);
     EXPECT_EQ(1, notes.enabled);
@@ -323,6 +327,10 @@ TEST_F(NotesDialogTest, TheBookViewOpensItWithTheProgramsWiring)
     dialog = dynamic_cast<NotesDialog*>(focused->Owner()->GetWindow());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(&dialog->List(), focused->Owner());
+    // The view goes before the shell it was given.
+    delete dialog;
+    dialog = nullptr;
+    CloseWindow();
 }
 
 }  // namespace

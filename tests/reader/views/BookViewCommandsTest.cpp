@@ -18,7 +18,6 @@
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/ThemeManager.h"
@@ -56,46 +55,11 @@ void Follow(BookView& view, u32 target)
     view.HandleEvent(EventLinkActivated, &event);
 }
 
-// Every service installed, each writing down that it ran.
-BookViewServices RecordingServices(std::vector<std::string>& calls)
-{
-    BookViewServices s;
-    s.goToPage = [&calls](Component&, Window*, int page, int count) {
-        calls.push_back("goToPage " + std::to_string(page) + " of " + std::to_string(count));
-        return true;
-    };
-    s.find = [&calls](Component&, Window*) {
-        calls.push_back("find");
-        return true;
-    };
-    s.bookmarks = [&calls](Component&, Window*, AnnotationStore&, int page, Book&, PaginationCache&) {
-        calls.push_back("bookmarks on " + std::to_string(page));
-        return true;
-    };
-    s.contents = [&calls](Component&, Window*, Book&, int page, int chapter) {
-        calls.push_back("contents on " + std::to_string(page) + " chapter " + std::to_string(chapter));
-        return true;
-    };
-    s.bookInfo = [&calls](Component&, Window*, Book&) {
-        calls.push_back("bookInfo");
-        return true;
-    };
-    s.notes = [&calls](Component&, Window*, int note) {
-        calls.push_back("notes " + std::to_string(note));
-        return true;
-    };
-    s.lookUp = [&calls](const String& text) {
-        calls.push_back("lookUp " + std::string(text.NarrowText(kCodePageHandheld)));
-        return true;
-    };
-    return s;
-}
-
 }  // namespace
 
 // Each command's enabled state in five states of one view, in order:
-//   A one page, page 3, nothing stored, no dialogs installed;
-//   B the dialogs installed, a bookmark and a note on page 3, a link followed back;
+//   A one page, page 3, nothing stored;
+//   B a bookmark and a note on page 3, a link followed back;
 //   C two pages on the first spread (blank page -1 and page 0), a find string set;
 //   D two pages on the last spread ('r': enabled when that spread has a right page);
 //   E one page, auto scrolling.
@@ -105,16 +69,16 @@ TEST_F(BookViewTest, UpdateCommandTable)
         int id;
         const char* states;  // A B C D E
     } rows[] = {
-        {kCmdSlider, "11110"},           {CmdGoToPage, "01110"},         {CmdRemoveBook, "11110"},
-        {CmdExportNotes, "01110"},       {CmdBookInfo, "01110"},         {CmdFullScreen, "11110"},
-        {CmdFind, "01110"},              {CmdFindFirst, "01000"},       {CmdFindNext, "00110"},
+        {kCmdSlider, "11110"},           {CmdGoToPage, "11110"},         {CmdRemoveBook, "11110"},
+        {CmdExportNotes, "01110"},       {CmdBookInfo, "11110"},         {CmdFullScreen, "11110"},
+        {CmdFind, "11110"},              {CmdFindFirst, "11000"},       {CmdFindNext, "00110"},
         {CmdBookmarks, "01110"},         {CmdToggleBookmark, "11010"},   {CmdToggleBookmarkRight, "001r0"},
-        {CmdNotesOfPage, "01000"},       {CmdNotesOfPageOld, "01010"},   {CmdNotesOfRightPage, "011r0"},
-        {CmdNotes, "01110"},             {CmdAddNote, "11010"},          {CmdGoToChapter, "01110"},
+        {CmdNotesOfPage, "01000"},       {CmdNotesOfPageOld, "11010"},   {CmdNotesOfRightPage, "111r0"},
+        {CmdNotes, "11110"},             {CmdAddNote, "11010"},          {CmdGoToChapter, "11110"},
         {CmdFirstPage, "11110"},         {CmdLastPage, "11110"},         {CmdNextPage, "111r0"},
         {CmdPreviousPage, "11010"},      {CmdBack, "01110"},             {CmdToggleAutoScroll, "11111"},
-        {CmdStartAutoScroll, "11110"},   {CmdStopAutoScroll, "00001"},   {CmdLookUpSelection, "01110"},
-        {CmdHighlightSelection, "11110"}, {CmdAddNoteToSelection, "11110"}, {CmdEditNote, "01110"},
+        {CmdStartAutoScroll, "11110"},   {CmdStopAutoScroll, "00001"},   {CmdLookUpSelection, "11110"},
+        {CmdHighlightSelection, "11110"}, {CmdAddNoteToSelection, "11110"}, {CmdEditNote, "11110"},
         {CmdRemoveNote, "11110"},
     };
     const File book = WriteProseBook();
@@ -122,13 +86,11 @@ TEST_F(BookViewTest, UpdateCommandTable)
     PaginateAll();
     const int count = v.PageCount();
     ASSERT_GT(count, 10);
-    std::vector<std::string> calls;
     bool lastHasRight = false;
 
     const std::function<void()> states[] = {
         [&] { v.GoToPage(3, BookView::ShowNow::Yes); },
         [&] {
-            SetBookViewServices(RecordingServices(calls));
             Follow(v, v.GetPagination().PageStart(9));
             v.GoToPage(3, BookView::ShowNow::Yes);
             v.HandleEvent(EventCommand, &*std::make_unique<CommandEvent>(CmdToggleBookmark));
@@ -179,16 +141,15 @@ TEST_F(BookViewTest, UpdateCommandTable)
     EXPECT_TRUE(Ask(v, CmdFullScreen).checked);
 }
 
-// What each command does, from a given page; the dialogs it opens are the
-// services it calls.
+// What each command does, from a given page; the dialogs it opens are what it
+// asks of the shell.
 TEST_F(BookViewTest, CommandTable)
 {
     const File book = WriteProseBook();
     BookView& v = Open(book);
     PaginateAll();
     const int count = v.PageCount();
-    std::vector<std::string> calls;
-    SetBookViewServices(RecordingServices(calls));
+    std::vector<std::string>& calls = recorder.calls;
     struct Row {
         const char* name;
         bool twoPages;

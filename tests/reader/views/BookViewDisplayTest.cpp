@@ -23,7 +23,6 @@
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/NoteCountButton.h"

@@ -12,7 +12,6 @@
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/PenState.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "themes/ThemeManager.h"
 #include "tools/bookwriter/ProseText.h"
@@ -77,7 +76,6 @@ void BookViewTest::SetUp()
     HeadlessSystem().screen = Size(1280, 768);
     HeadlessSystem().workArea = Rect(0, 0, 1280, 738);
     HeadlessResetDialogs();
-    SetBookViewServices(BookViewServices());
     CreateLocalStringManager();
     CreateThemeManager();
     LoadPenSettings();
@@ -88,7 +86,6 @@ void BookViewTest::TearDown()
     if (window)
         CloseWindow();
     HeadlessDiscardEvents();
-    SetBookViewServices(BookViewServices());
     DestroyThemeManager();
     DestroyLocalStringManager();
     HeadlessResetDialogs();
@@ -115,7 +112,7 @@ File BookViewTest::WriteProseBook(const char* name)
 BookView& BookViewTest::Open(const File& book)
 {
     window = new TestReaderWindow(book);
-    view = new BookView(kBookViewId, new Book(book), window);
+    view = new BookView(kBookViewId, new Book(book), window, *shell);
     window->view = view;
     window->Add(view, nullptr);
     view->SetPaginationClock([this]() {

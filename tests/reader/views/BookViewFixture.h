@@ -3,8 +3,9 @@
 // root with the "Book Data" folder, a stand-in application, settings, UI strings,
 // themes and pens on headless peers, a work area of 1280 x 738), books written by
 // the book writer under C:\Books, and a reader window of the real window's shape
-// that owns one book view. The pagination clock of each view advances 10 ms per reading, so a 50 ms
-// slice lays out 4 pages and a 150 ms slice 14.
+// that owns one book view, which opens its dialogs through a recording shell
+// unless a test names another. The pagination clock of each view advances 10 ms
+// per reading, so a 50 ms slice lays out 4 pages and a 150 ms slice 14.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "reader/views/BookView.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/framework/StandInApplication.h"
+#include "tests/reader/RecordingShell.h"
 #include "tests/reader/views/ViewTestSupport.h"
 #include "tools/bookwriter/BookWriter.h"
 
@@ -65,6 +67,10 @@ protected:
 
     ScratchRoot root{"bookview"};
     ReaderStandIn app;
+    // What the views opened write down here.
+    RecordingShell recorder;
+    // The shell of the views Open makes.
+    ReaderShell* shell = &recorder;
     TestReaderWindow* window = nullptr;
     BookView* view = nullptr;
     u32 clockNow = 1000;

@@ -22,6 +22,7 @@
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
@@ -29,7 +30,6 @@
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/BookView.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/PageRenderer.h"
 #include "reader/views/PageSlider.h"
@@ -137,6 +137,42 @@ StartingFormat& Starting()
     return format;
 }
 
+// Every dialog or window the view asks for counts as shown; the answers come from
+// the run.
+class ModelShell final : public ReaderShell {
+public:
+    explicit ModelShell(int& shown) : m_shown(shown) {}
+
+    void ShowGoToPage(Component&, Window*, int, int) override { ++m_shown; }
+    void ShowFind(Component&, Window*) override { ++m_shown; }
+    void ShowBookmarks(Component&, Window*, AnnotationStore&, int, Book&, PaginationCache&) override { ++m_shown; }
+    void ShowContents(Component&, Window*, Book&, int, int) override { ++m_shown; }
+    void ShowBookInfo(Component&, Window*, Book&) override { ++m_shown; }
+    void ShowNotes(BookView&, Window*, int) override { ++m_shown; }
+    void ShowLinkedText(Component&, Window*, const BookLink&, Book&) override { ++m_shown; }
+    void ShowImage(Component&, Window*, const BookLink&) override { ++m_shown; }
+    void LookUp(const String&) override { ++m_shown; }
+    void ShowAboutBox() override {}
+    void CloseAboutBox() override {}
+    void ShowPreferences(const ReaderPreferences&) override {}
+    void ShowViewSettings() override {}
+    void CloseViewSettings() override {}
+    void ShowPenColors() override {}
+    void ClosePenColors() override {}
+    void ShowAutoScrollSettings() override {}
+    void CreateReferenceManager() override {}
+    void DestroyReferenceManager() override {}
+    void LookUpPrompt() override {}
+    Window* OpenReferenceWindow(Book* book, const File&) override
+    {
+        delete book;
+        return nullptr;
+    }
+
+private:
+    int& m_shown;
+};
+
 }  // namespace
 
 bool BookViewModel::Note::operator==(const Note& other) const
@@ -212,28 +248,12 @@ BookViewModel::BookViewModel(const File& book) : m_book(book)
             theme->Release();
         }
     }
-    BookViewServices services;
-    auto shown = [this](auto&&...) {
-        ++m_dialogsShown;
-        return true;
-    };
-    services.goToPage = shown;
-    services.find = shown;
-    services.bookmarks = shown;
-    services.contents = shown;
-    services.bookInfo = shown;
-    services.notes = shown;
-    services.linkedText = shown;
-    services.viewImage = shown;
-    services.lookUp = shown;
-    m_services.reset(new BookViewServices(GetBookViewServices()));
-    SetBookViewServices(services);
+    m_shell.reset(new ModelShell(m_dialogsShown));
 }
 
 BookViewModel::~BookViewModel()
 {
     Close();
-    SetBookViewServices(*m_services);
 }
 
 // ---- Input ----
@@ -261,7 +281,7 @@ void BookViewModel::Open()
 {
     ModelWindow* window = new ModelWindow(m_book);
     m_window = window;
-    m_view = new BookView(kViewId, new Book(m_book), window);
+    m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
     window->view = m_view;
     window->Add(m_view, nullptr);
     m_view->SetPaginationClock([this]() { return m_clock += 10; });

@@ -10,10 +10,10 @@
 // bookmarks and notes.
 //
 // The world it runs in (file root, application, settings, UI strings, themes,
-// pens, the program's wiring) is the caller's. The run puts stand-ins into the
-// book view's dialog slots that answer as the dialogs would, and keeps the
-// pagination on a clock of its own (10 ms a reading), so pages wait as they do
-// on a slow machine.
+// pens, the program's wiring) is the caller's. The run gives the book view a
+// shell of stand-ins that answer as the dialogs would, and keeps the pagination
+// on a clock of its own (10 ms a reading), so pages wait as they do on a slow
+// machine.
 //
 // The same code runs in the unit tests, on seeded random byte strings, and as a
 // fuzz target, on the fuzzer's bytes. It reports failures, it never asserts.
@@ -27,7 +27,7 @@
 #include "foundation/Types.h"
 
 class BookView;
-struct BookViewServices;
+class ReaderShell;
 class Window;
 
 // The books a run reads, written by the book writer.
@@ -148,6 +148,6 @@ private:
     std::u16string m_findText;
     int m_findOptions = 0;
     int m_dialogsShown = 0;
-    // The slots as they were before the run put its stand-ins in.
-    std::unique_ptr<BookViewServices> m_services;
+    // Counts in m_dialogsShown what the view asked to be shown.
+    std::unique_ptr<ReaderShell> m_shell;
 };

@@ -22,7 +22,6 @@
 #include "reader/annotations/AnnotationStore.h"
 #include "book/formats/BookLink.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/NoteCountButton.h"
 #include "reader/views/ReadingEvents.h"
@@ -403,26 +402,7 @@ TEST_F(BookViewTest, EventTable)
     BookView& v = Open(book);
     PaginateAll();
     PaginationCache& pages = v.GetPagination();
-    std::vector<std::string> calls;
-    BookViewServices services;
-    services.notes = [&calls](Component&, Window*, int note) {
-        calls.push_back("notes " + std::to_string(note));
-        return true;
-    };
-    services.lookUp = [&calls](const String& text) {
-        calls.push_back("lookUp " + std::string(text.NarrowText(kCodePageHandheld)));
-        return true;
-    };
-    services.linkedText = [&calls](Component&, Window*, const BookLink& link, Book&) {
-        calls.push_back("linkedText " + std::to_string(link.kind));
-        return true;
-    };
-    services.viewImage = [&calls](Component&, Window*, const BookLink&) {
-        calls.push_back("viewImage");
-        return true;
-    };
-    services.contents = [](Component&, Window*, Book&, int, int) { return true; };
-    SetBookViewServices(services);
+    std::vector<std::string>& calls = recorder.calls;
 
     v.GoToPage(30, BookView::ShowNow::Yes);
     const int onThirty = v.AddHighlight(pages.PageStart(30) + 4, pages.PageStart(30) + 9, 0, false);
@@ -461,6 +441,7 @@ TEST_F(BookViewTest, EventTable)
         DialogResultEvent cancel(CmdCancel, nullptr);
         v.HandleEvent(EventContentsResult, &cancel);
         EXPECT_EQ(v.CurrentPage(), 7);
+        calls.clear();
     }
     {
         const u32 at = pages.PageStart(7);

@@ -22,7 +22,8 @@
 #include "reader/ReaderWiring.h"
 #include "reader/reference/ReferenceManager.h"
 #include "reader/views/BookViewEvents.h"
-#include "reader/views/BookViewServices.h"
+#include "reader/ReaderWiring.h"
+#include "tests/reader/RecordingShell.h"
 #include "reader/views/LinkedTextWindow.h"
 #include "reader/views/PagedView.h"
 #include "reader/views/ReadingEvents.h"
@@ -39,17 +40,9 @@ protected:
         HeadlessResetDialogs();
         CreateLocalStringManager();
         CreateThemeManager();
-        BookViewServices services;
-        services.viewImage = [this](Component&, Window* owner, const BookLink& link) {
-            imagesShown.push_back(owner);
-            EXPECT_EQ(link.kind, int(BookLink::kImage));
-            return true;
-        };
-        SetBookViewServices(services);
     }
     void TearDown() override
     {
-        SetBookViewServices(BookViewServices());
         HeadlessDiscardEvents();
         DestroyThemeManager();
         DestroyLocalStringManager();
@@ -57,7 +50,7 @@ protected:
         ReaderViewTest::TearDown();
     }
 
-    std::vector<Window*> imagesShown;
+    RecordingShell shell;
 };
 
 TEST_F(LinkedTextWindowTest, AFootnoteOfSeveralPagesIsReadInsideTheWindow)
@@ -65,7 +58,8 @@ TEST_F(LinkedTextWindowTest, AFootnoteOfSeveralPagesIsReadInsideTheWindow)
     const String footnote(Prose(5000, 21).c_str());
     // The book view is the result target; the result owns the window.
     TestPageView bookView(TextBook(u"The book."), 200, 200);
-    auto* window = new LinkedTextWindow(LinkedTextWindow::kCommandId, String(u"Footnote"), footnote, nullptr, nullptr);
+    auto* window =
+        new LinkedTextWindow(LinkedTextWindow::kCommandId, String(u"Footnote"), footnote, nullptr, nullptr, shell);
     window->SetResultTarget(&bookView);
     window->Show();
     String title;
@@ -89,13 +83,13 @@ TEST_F(LinkedTextWindowTest, AFootnoteOfSeveralPagesIsReadInsideTheWindow)
     footnoteLink.kind = BookLink::kFootnote;
     LinkActivatedEvent followed(&footnoteLink);
     EXPECT_TRUE(view.HandleEvent(EventLinkActivated, &followed));
-    EXPECT_TRUE(imagesShown.empty());
+    EXPECT_TRUE(shell.calls.empty());
     BookLink image;
     image.kind = BookLink::kImage;
     LinkActivatedEvent picture(&image);
     EXPECT_TRUE(view.HandleEvent(EventLinkActivated, &picture));
-    ASSERT_EQ(imagesShown.size(), 1u);
-    EXPECT_EQ(imagesShown[0], window);
+    EXPECT_EQ(shell.calls, std::vector<std::string>{"viewImage"});
+    EXPECT_EQ(shell.owners, std::vector<Window*>{window});
 
     // OK ends the window; its result, delivered, deletes it.
     EXPECT_TRUE(window->FireAction(CmdOk));
@@ -105,12 +99,12 @@ TEST_F(LinkedTextWindowTest, AFootnoteOfSeveralPagesIsReadInsideTheWindow)
 
 TEST_F(LinkedTextWindowTest, AWordSelectedInAPagedViewIsLookedUp)
 {
-    // The view reaches the look-up through the slot the program fills.
+    // The program's shell, whose look-up goes to the reference manager.
     ReaderWiring wiring;
-    CreateReferenceManager();
+    wiring.CreateReferenceManager();
     ASSERT_NE(GetReferenceManager(), nullptr);
     {
-        PagedView view(202, String(u"See (lighthouse), above."), nullptr, nullptr);
+        PagedView view(202, String(u"See (lighthouse), above."), nullptr, nullptr, wiring);
         view.SetBounds(Rect(0, 0, 300, 200));
         view.DoLayout();
         for (int action : {kSelectionShowMenu, kSelectionHighlight}) {
@@ -122,7 +116,7 @@ TEST_F(LinkedTextWindowTest, AWordSelectedInAPagedViewIsLookedUp)
             EXPECT_EQ(std::u16string(pending->Data(), pending->Length()), u"lighthouse");
         }
     }
-    DestroyReferenceManager();
+    wiring.DestroyReferenceManager();
     EXPECT_EQ(GetReferenceManager(), nullptr);
 }
 

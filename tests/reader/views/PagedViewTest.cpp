@@ -26,6 +26,7 @@
 #include "reader/views/PageSlider.h"
 #include "reader/views/PagedView.h"
 #include "reader/views/ThemePreviewView.h"
+#include "tests/reader/RecordingShell.h"
 #include "tests/reader/views/ViewTestSupport.h"
 
 namespace {
@@ -45,12 +46,14 @@ protected:
 
     std::unique_ptr<PagedView> MakeView(const std::u16string& text, int width = 300, int height = 300)
     {
-        std::unique_ptr<PagedView> view(new PagedView(202, String(text.c_str()), nullptr, nullptr));
+        std::unique_ptr<PagedView> view(new PagedView(202, String(text.c_str()), nullptr, nullptr, shell));
         ApplyFormat(*view, u"Geneva", 12, false, false, 100);
         view->SetBounds(Rect(0, 0, width, height));
         view->DoLayout();
         return view;
     }
+
+    RecordingShell shell;
 };
 
 bool Enabled(Component& view, int id)
@@ -142,7 +145,7 @@ TEST_F(PagedViewTest, PaginationStopsAtItsTimeBound)
 {
     // A text far longer than a definition, on a clock where every reading costs a
     // quarter second: the view keeps the pages it got and is usable at once.
-    std::unique_ptr<PagedView> view(new PagedView(202, String(u"x"), nullptr, nullptr));
+    std::unique_ptr<PagedView> view(new PagedView(202, String(u"x"), nullptr, nullptr, shell));
     u32 now = 0;
     int readings = 0;
     view->SetPaginationClock([&] {

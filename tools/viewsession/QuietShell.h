@@ -1,0 +1,36 @@
+#pragma once
+// A shell that opens nothing, for the tools and benchmarks that drive a view
+// alone: the dialogs and windows a view asks for are not the view's own work. The
+// reference window it is asked for is not made (the book is deleted).
+
+#include "book/formats/Book.h"
+#include "reader/ReaderShell.h"
+
+class QuietShell final : public ReaderShell {
+public:
+    void ShowGoToPage(Component&, Window*, int, int) override {}
+    void ShowFind(Component&, Window*) override {}
+    void ShowBookmarks(Component&, Window*, AnnotationStore&, int, Book&, PaginationCache&) override {}
+    void ShowContents(Component&, Window*, Book&, int, int) override {}
+    void ShowBookInfo(Component&, Window*, Book&) override {}
+    void ShowNotes(BookView&, Window*, int) override {}
+    void ShowLinkedText(Component&, Window*, const BookLink&, Book&) override {}
+    void ShowImage(Component&, Window*, const BookLink&) override {}
+    void LookUp(const String&) override {}
+    void ShowAboutBox() override {}
+    void CloseAboutBox() override {}
+    void ShowPreferences(const ReaderPreferences&) override {}
+    void ShowViewSettings() override {}
+    void CloseViewSettings() override {}
+    void ShowPenColors() override {}
+    void ClosePenColors() override {}
+    void ShowAutoScrollSettings() override {}
+    void CreateReferenceManager() override {}
+    void DestroyReferenceManager() override {}
+    void LookUpPrompt() override {}
+    Window* OpenReferenceWindow(Book* book, const File&) override
+    {
+        delete book;
+        return nullptr;
+    }
+};
