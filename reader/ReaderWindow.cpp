@@ -18,12 +18,6 @@
 
 namespace {
 
-ReaderViewMaker& InstalledMaker()
-{
-    static ReaderViewMaker s_maker;
-    return s_maker;
-}
-
 WindowDescription MakeDescription()
 {
     WindowDescription description = DescribeWindow("Orra Reader Window", kWindowMain);
@@ -41,16 +35,6 @@ WindowDescription MakeDescription()
 
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
-const ReaderViewMaker& GetReaderViewMaker()
-{
-    return InstalledMaker();
-}
-
-void SetReaderViewMaker(const ReaderViewMaker& maker)
-{
-    InstalledMaker() = maker;
-}
-
 ReaderWindow::ReaderWindow(Book* book, const File& file, ReaderShell& shell) : Window(kDescription)
 {
     SetPlatformFlag(0);
@@ -64,21 +48,14 @@ ReaderWindow::ReaderWindow(Book* book, const File& file, ReaderShell& shell) : W
     SetTitle(title);
     SetFile(file);
 
-    const ReaderViewMaker& maker = GetReaderViewMaker();
-    if (maker.make) {
-        m_view = maker.make(*this, book);
-    } else if (book) {
-        m_bookView = new (std::nothrow) BookView(kReaderViewId, book, this, shell);
-        m_view = m_bookView;
+    if (book) {
+        m_view = new (std::nothrow) BookView(kReaderViewId, book, this, shell);
         if (!m_view)
             delete book;
     }
     if (m_view) {
         Add(m_view, nullptr);
-        if (m_bookView)
-            m_bookView->RestoreReadingState();
-        else if (maker.restoreReadingState)
-            maker.restoreReadingState(*m_view);
+        m_view->RestoreReadingState();
     }
     AddHandler(this, false);
 }
@@ -86,6 +63,11 @@ ReaderWindow::ReaderWindow(Book* book, const File& file, ReaderShell& shell) : W
 ReaderWindow::~ReaderWindow()
 {
     RemoveHandler(this);
+}
+
+Component* ReaderWindow::View() const
+{
+    return m_view;
 }
 
 void ReaderWindow::SetVisible(bool visible)
@@ -179,10 +161,8 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         return m_view->HandleEvent(EventCommand, &fullScreen);
     }
     case EventCloseWindow: {
-        if (m_bookView)
-            m_bookView->SaveReadingState();
-        else if (m_view && GetReaderViewMaker().saveReadingState)
-            GetReaderViewMaker().saveReadingState(*m_view);
+        if (m_view)
+            m_view->SaveReadingState();
         // Still in the window list: with one window left, the list of open books
         // is saved with this book in it.
         if (Application* application = Application::Current()) {

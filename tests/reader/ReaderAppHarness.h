@@ -111,7 +111,6 @@ protected:
         HeadlessSystemReset();
         HeadlessSettingsClearAll();
         HeadlessResetDialogs();
-        SetReaderViewMaker(ReaderViewMaker());
         m_root.reset(new ScratchRoot("reader-app"));
     }
 

@@ -1,65 +1,47 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "book/formats/Book.h"
 #include "framework/Event.h"
 #include "platform/headless/HeadlessWindowPeer.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderWindow.h"
-#include "tests/framework/ui/UiTestSupport.h"
+#include "reader/views/BookView.h"
 #include "tests/reader/ReaderAppHarness.h"
 
 namespace {
 
-// A view that records what the window asks of it.
-class RecordingView : public TestPanel {
-public:
-    RecordingView(Window& window, Book* book) : TestPanel(kReaderViewId, &window), m_book(book) {}
-    void GetPreferredSize(Size& size) override { size = Size(500, 700); }
-    void GetMinimumSize(Size& size) override { size = Size(250, 300); }
-    std::unique_ptr<Book> m_book;
-};
+const char16_t kBook[] = u"C:\\Books\\First.zdb";
 
+// The window of one book of many pages, opened as the program opens the books of
+// the last exit, with its pages laid out.
 class ReaderWindowTest : public ReaderAppHarness {
 protected:
     void SetUp() override
     {
         ReaderAppHarness::SetUp();
-        ReaderViewMaker maker;
-        maker.make = [this](Window& window, Book* book) -> Component* {
-            view = new RecordingView(window, book);
-            view->AddHandler(&commands, false);
-            return view;
-        };
-        maker.restoreReadingState = [this](Component&) { log += "restore "; };
-        maker.saveReadingState = [this](Component&) { log += "save "; };
-        SetReaderViewMaker(maker);
-        WriteTestBook(u"C:\\Books\\First.zdb", "First");
-        StartReading({u"C:\\Books\\First.zdb"});
-        window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override
-    {
-        if (view && program.App() && program.App()->Windows()->Count() > 0)
-            view->RemoveHandler(&commands);
-        ReaderAppHarness::TearDown();
-        SetReaderViewMaker(ReaderViewMaker());
+        EBookSource source;
+        source.title = "First";
+        for (int i = 0; i < 300; ++i)
+            source.text += "Paragraph " + std::to_string(i) + " of a long book, with enough words to fill lines.\n";
+        ASSERT_EQ(SaveBookBytes(File(String(kBook)), WriteEBook(source)), 0);
+        StartReading({kBook});
+        Paginate();
     }
 
-    RecordingView* view = nullptr;
+    void Paginate()
+    {
+        window = static_cast<ReaderWindow*>(program.App()->Windows()->First());
+        ASSERT_NE(window, nullptr);
+        view = window->GetBookView();
+        ASSERT_NE(view, nullptr);
+        HeadlessAdvanceTime(5000);
+        Pump();
+    }
+
     ReaderWindow* window = nullptr;
-    // Enables every command the window gives its view and writes its id down.
-    FunctionHandler commands{[this](EventType type, Event* payload) {
-        CommandEvent* command = AsCommandEvent(payload);
-        if (!command || command->id == CmdExit || command->id == CmdClose)
-            return false;
-        if (type == EventUpdateCommand)
-            command->enabled = 1;
-        if (type == EventCommand)
-            log += "command " + std::to_string(command->id) + " ";
-        return type == EventUpdateCommand || type == EventCommand;
-    }};
-    std::string log;
+    BookView* view = nullptr;
 };
 
 TEST_F(ReaderWindowTest, IsTitledFilledAndSizedByItsView)
@@ -67,14 +49,19 @@ TEST_F(ReaderWindowTest, IsTitledFilledAndSizedByItsView)
     String title;
     window->GetTitle(title);
     EXPECT_EQ(Text(title), u"First");
-    EXPECT_EQ(log, "restore ");
+    EXPECT_EQ(window->View(), view);
+    EXPECT_TRUE(view->IsReadingStateRestored());
     EXPECT_TRUE(window->IsVisible());
-    Size preferred;
+    Size preferred, viewPreferred;
     window->GetPreferredSize(preferred);
-    EXPECT_EQ(preferred.width, 500);
-    Size minimum;
+    view->GetPreferredSize(viewPreferred);
+    EXPECT_EQ(preferred.width, viewPreferred.width);
+    EXPECT_EQ(preferred.height, viewPreferred.height);
+    Size minimum, viewMinimum;
     window->GetMinimumSize(minimum);
-    EXPECT_EQ(minimum.height, 300);
+    view->GetMinimumSize(viewMinimum);
+    EXPECT_EQ(minimum.width, viewMinimum.width);
+    EXPECT_EQ(minimum.height, viewMinimum.height);
 
     window->SetSize(Size(800, 600));
     window->DoLayout();
@@ -93,6 +80,7 @@ TEST_F(ReaderWindowTest, IsTitledFilledAndSizedByItsView)
     EXPECT_EQ(bounds.x, (1024 - 500) / 2);
     EXPECT_EQ(bounds.y, (768 - 400) / 2);
     EXPECT_EQ(bounds.width, 500);
+    window->SetFullScreen(false);
     Exit();
 }
 
@@ -100,23 +88,27 @@ TEST_F(ReaderWindowTest, ASmallerDisplayShrinksTheWindowToItsPreferredSizeAndKee
 {
     struct Case {
         const char* name;
-        bool fullScreen;
+        bool fits;
         Rect workArea;
-        Size expected;  // the window's size after the change
     } cases[] = {
-        {"the window no longer fits", false, Rect(0, 0, 640, 480), Size(500, 700)},
-        {"the window still fits", false, Rect(0, 0, 1024, 738), Size(800, 600)},
+        {"the window no longer fits", false, Rect(0, 0, 640, 480)},
+        {"the window still fits", true, Rect(0, 0, 1024, 738)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessSystem().workArea = Rect(0, 0, 1024, 738);
         window->SetSize(Size(800, 600));
         HeadlessSystem().workArea = c.workArea;
+        Size expected(800, 600);
+        if (!c.fits) {
+            window->GetPreferredSize(expected);
+            ASSERT_NE(expected.width, 800);
+        }
         EXPECT_TRUE(window->HandleEvent(EventDisplayChanged, nullptr));
         Size size;
         window->GetSize(size);
-        EXPECT_EQ(size.width, c.expected.width);
-        EXPECT_EQ(size.height, c.expected.height);
+        EXPECT_EQ(size.width, expected.width);
+        EXPECT_EQ(size.height, expected.height);
     }
     window->SetFullScreen(true);
     HeadlessSystem().workArea = Rect(0, 0, 640, 480);
@@ -129,25 +121,33 @@ TEST_F(ReaderWindowTest, ASmallerDisplayShrinksTheWindowToItsPreferredSizeAndKee
 
 TEST_F(ReaderWindowTest, PassesMaximizeAndDeactivationToItsViewAndSavesOnClosing)
 {
-    log.clear();
     // Maximizing switches the view to full screen; the view's answer decides.
     EXPECT_TRUE(window->HandleEvent(EventMaximizeRequest, nullptr));
+    EXPECT_TRUE(window->IsFullScreen());
+    EXPECT_TRUE(window->HandleEvent(EventMaximizeRequest, nullptr));
+    EXPECT_FALSE(window->IsFullScreen());
+    // Going to another window stops auto scroll.
+    view->FireAction(CmdStartAutoScroll);
+    ASSERT_TRUE(view->IsAutoScrolling());
     window->HandleEvent(EventWindowDeactivated, nullptr);
-    EXPECT_EQ(log, "command 137 command 170 ");
+    EXPECT_FALSE(view->IsAutoScrolling());
     CommandEvent viewState(kReaderViewId);
     EXPECT_TRUE(window->HandleEvent(EventUpdateCommand, &viewState));
     EXPECT_EQ(viewState.enabled, 1);
 
     // Closing by hand: the reading state is saved, then the list of open books.
-    log.clear();
-    view->RemoveHandler(&commands);
+    view->GoToPage(3, BookView::ShowNow::Yes);
     window->FireAction(CmdClose);
     program.Run();
-    EXPECT_EQ(log, "save ");
+    EXPECT_EQ(program.App()->Windows()->Count(), 0);
     program.Finish();
     std::u16string path;
     EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow0", path));
-    EXPECT_EQ(path, u"C:\\Books\\First.zdb");
+    EXPECT_EQ(path, kBook);
+    Restart();
+    Paginate();
+    EXPECT_EQ(view->CurrentPage(), 3);
+    Exit();
 }
 
 }  // namespace
