@@ -26,7 +26,6 @@
 #include "reader/ReaderPreferences.h"
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderShell.h"
-#include "reader/ReaderViews.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
 #include "reader/StoreAddress.h"
@@ -271,7 +270,7 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         bool twoPages = false;
         Settings::GetBool(String(kTwoPagesKey), twoPages);
         Settings::SetBool(String(kTwoPagesKey), !twoPages);
-        PostViewSettingsChanged();
+        m_shell.PostViewSettingsChanged();
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
     }
@@ -353,7 +352,7 @@ void ReaderApp::PreferencesResult(Event* payload)
     Settings::SetBool(String(kLastPageClickingModeKey), chosen.lastPageClickingMode);
     Settings::SetInt(String(kSelectionActionKey), chosen.selectionAction);
     SetPreferredLanguage(chosen.languageIndex);
-    PostViewSettingsChanged();
+    m_shell.PostViewSettingsChanged();
 }
 
 bool ReaderApp::WriteIntroductionBook(const File& book)

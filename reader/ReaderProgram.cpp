@@ -35,6 +35,11 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
     return true;
 }
 
+ReaderShell* ReaderProgram::Shell() const
+{
+    return m_wiring.get();
+}
+
 int ReaderProgram::Run()
 {
     return m_app ? m_app->Run() : 0;

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ReaderApp;
+class ReaderShell;
 class ReaderWiring;
 class String;
 
@@ -29,10 +30,13 @@ public:
 
     // Borrowed; null before Start and after Finish.
     ReaderApp* App() const { return m_app.get(); }
+    // The shell the application was given; borrowed, null before Start and after
+    // Finish.
+    ReaderShell* Shell() const;
 
 private:
-    // Made before the application and deleted after it: every book and view
-    // lives inside it.
+    // Made before the application and deleted after it: every book, window and
+    // view lives inside it.
     std::unique_ptr<ReaderWiring> m_wiring;
     std::unique_ptr<ReaderApp> m_app;
 };

@@ -5,7 +5,8 @@
 // text of footnotes and sidebars, the picture viewer and the reference look-up;
 // for the application, the about box, the preferences, the View Settings and pen
 // colours windows, the Auto Scroll Settings, the reference manager and the
-// reference windows.
+// reference windows. Also the list of the reading views, which hear of a change
+// of the view settings.
 //
 // The program makes the one real shell where it is put together (ReaderWiring)
 // and hands it to the application, which hands it to every window and view it
@@ -19,6 +20,7 @@ class AnnotationStore;
 class Book;
 struct BookLink;
 class BookView;
+class CommandTarget;
 class Component;
 class File;
 class PaginationCache;
@@ -75,4 +77,12 @@ public:
     // The window of a reference book, which it takes over (the file is the book's);
     // null when it cannot be made, the book then deleted.
     virtual Window* OpenReferenceWindow(Book* book, const File& file) = 0;
+
+    // ---- The reading views ----
+
+    // A view registers when it is built and unregisters before it dies (borrowed).
+    virtual void RegisterReaderView(CommandTarget* view) = 0;
+    virtual void UnregisterReaderView(CommandTarget* view) = 0;
+    // Posts EventViewSettingsChanged, with no payload, to every registered view.
+    virtual void PostViewSettingsChanged() = 0;
 };

@@ -1,17 +1,24 @@
 #pragma once
-// The reading views alive in the program (book views and theme previews), newest
-// first. A view registers when it is built and unregisters when it is destroyed;
-// a preference change that every view must take into account (Two Pages, the
-// page-clicking mode) is posted to each registered view as
-// EventViewSettingsChanged.
+// The reading views alive in the program (book views and the paged views of short
+// texts), newest first. A view registers when it is built and unregisters when it
+// is destroyed; a preference change that every view must take into account (Two
+// Pages, the page-clicking mode) is posted to each registered view as
+// EventViewSettingsChanged. The shell keeps the program's one list.
+
+#include <vector>
 
 class CommandTarget;
 
-// Adds the view (borrowed: it must unregister before it dies) at the front.
-void RegisterReaderView(CommandTarget* view);
-// Removes the first entry holding the view; nothing when it is absent.
-void UnregisterReaderView(CommandTarget* view);
-// Posts EventViewSettingsChanged, with no payload, to every registered view.
-void PostViewSettingsChanged();
-// The number of registered views.
-int ReaderViewCount();
+class ReaderViewList {
+public:
+    // Adds the view (borrowed: it must unregister before it dies) at the front.
+    void Register(CommandTarget* view);
+    // Removes the first entry holding the view; nothing when it is absent.
+    void Unregister(CommandTarget* view);
+    // Posts EventViewSettingsChanged, with no payload, to every registered view.
+    void PostViewSettingsChanged();
+    int Count() const { return static_cast<int>(m_views.size()); }
+
+private:
+    std::vector<CommandTarget*> m_views;
+};

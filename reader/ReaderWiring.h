@@ -9,6 +9,7 @@
 
 #include "book/layout/FrameworkBookImages.h"
 #include "reader/ReaderShell.h"
+#include "reader/ReaderViews.h"
 
 class AutoScrollSettingsDialog;
 class PreferencesDialog;
@@ -48,8 +49,13 @@ public:
     void LookUpPrompt() override;
     Window* OpenReferenceWindow(Book* book, const File& file) override;
 
+    void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
+    void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
+    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
+
 private:
     FrameworkBookImages m_images;
+    ReaderViewList m_views;
     // The application's own dialogs have no owner window, so nothing else keeps a
     // second one from opening: these name the open one (null when none is), which
     // a second request brings forward instead.

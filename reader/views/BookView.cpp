@@ -27,7 +27,6 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
-#include "reader/ReaderViews.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
@@ -114,7 +113,7 @@ BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
 
     AddPenListener(this);
     ThemeManager::AddThemeListener(this);
-    RegisterReaderView(this);
+    m_shell.RegisterReaderView(this);
     AddHandler(static_cast<EventHandler*>(this), false);
     HandleEvent(EventViewSettingsChanged, nullptr);
 }
@@ -127,7 +126,7 @@ BookView::~BookView()
         m_grip->Release();
     RemovePenListener(this);
     ThemeManager::RemoveThemeListener(this);
-    UnregisterReaderView(this);
+    m_shell.UnregisterReaderView(this);
     SetAnnotations(nullptr);
     m_annotations.reset();
     m_pagination.reset();

@@ -13,7 +13,6 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderShell.h"
-#include "reader/ReaderViews.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
@@ -31,7 +30,7 @@ PagedView::PagedView(int id, const String& markup, Book* imageSource, Component*
     SetMargins(kMargin, kMargin, kMargin, kMargin);
     AddHandler(static_cast<EventHandler*>(this), false);
     ThemeManager::AddThemeListener(this);
-    RegisterReaderView(this);
+    m_shell.RegisterReaderView(this);
     HandleEvent(EventViewSettingsChanged, nullptr);
     HandleEvent(EventThemeChanged, nullptr);
 }
@@ -41,7 +40,7 @@ PagedView::~PagedView()
     // Nothing may reach the slider or this handler while they go.
     ReleaseHandlers();
     m_pagination.reset();
-    UnregisterReaderView(this);
+    m_shell.UnregisterReaderView(this);
     ThemeManager::RemoveThemeListener(this);
     m_slider.reset();
 }

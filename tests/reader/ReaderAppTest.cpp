@@ -7,7 +7,7 @@
 #include "framework/Event.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderPreferences.h"
-#include "reader/ReaderViews.h"
+#include "reader/ReaderShell.h"
 #include "reader/Sidecar.h"
 #include "reader/views/BookView.h"
 #include "tests/framework/StandInApplication.h"
@@ -283,7 +283,7 @@ TEST_F(ReaderAppTest, TwoPagesToggledTwiceComesBackAndTellsEveryView)
 {
     Start();
     StandInApplication view;  // stands in for a registered book view
-    RegisterReaderView(&view);
+    program.Shell()->RegisterReaderView(&view);
     bool before = true;
     Settings::GetBool(String(u"TwoPages"), before);
     for (int toggle = 0; toggle < 2; ++toggle) {
@@ -301,7 +301,7 @@ TEST_F(ReaderAppTest, TwoPagesToggledTwiceComesBackAndTellsEveryView)
     for (const ReceivedEvent& event : view.received_)
         told += event.type == EventViewSettingsChanged;
     EXPECT_EQ(told, 2);
-    UnregisterReaderView(&view);
+    program.Shell()->UnregisterReaderView(&view);
     Exit();
 }
 
@@ -577,7 +577,7 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
     Pump();
 
     StandInApplication view;
-    RegisterReaderView(&view);
+    program.Shell()->RegisterReaderView(&view);
 
     ReaderPreferences chosen;
     chosen.pageClickingMode = 1;
@@ -605,7 +605,7 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
     EXPECT_FALSE(last);
     ASSERT_EQ(view.received_.size(), 1u);
     EXPECT_EQ(view.received_[0].type, EventViewSettingsChanged);
-    UnregisterReaderView(&view);
+    program.Shell()->UnregisterReaderView(&view);
     Exit();
 }
 

@@ -2,12 +2,14 @@
 // A shell that opens nothing and writes down each window or dialog asked of it,
 // in order, as a short line ("goToPage 7 of 60", "notes -1", "lookUp word"), with
 // the owner window each view's request named. The reference window it is asked
-// for is not made: the book is deleted and the answer is null.
+// for is not made: the book is deleted and the answer is null. Its list of reading
+// views is a real one.
 
 #include <string>
 #include <vector>
 
 #include "reader/ReaderShell.h"
+#include "reader/ReaderViews.h"
 
 class RecordingShell : public ReaderShell {
 public:
@@ -34,10 +36,14 @@ public:
     void DestroyReferenceManager() override { Record("destroyReferenceManager"); }
     void LookUpPrompt() override { Record("lookUpPrompt"); }
     Window* OpenReferenceWindow(Book* book, const File& file) override;
+    void RegisterReaderView(CommandTarget* view) override { views.Register(view); }
+    void UnregisterReaderView(CommandTarget* view) override { views.Unregister(view); }
+    void PostViewSettingsChanged() override { views.PostViewSettingsChanged(); }
 
     std::vector<std::string> calls;
     // The owner of each call, null for the application's.
     std::vector<Window*> owners;
+    ReaderViewList views;
 
 private:
     void Record(const std::string& call, Window* owner = nullptr);

@@ -52,22 +52,23 @@ TEST(ReaderViewsTest, RegisteredViewsHearOfSettingChangesUntilTheyUnregister)
     TestDiscardEvents();
     StandInApplication first;
     StandInApplication second;
-    RegisterReaderView(&first);
-    RegisterReaderView(&second);
-    UnregisterReaderView(&second);
-    UnregisterReaderView(&second);  // absent now: nothing happens
-    RegisterReaderView(&second);
-    EXPECT_EQ(ReaderViewCount(), 2);
-    PostViewSettingsChanged();
-    UnregisterReaderView(&first);
-    PostViewSettingsChanged();
+    ReaderViewList views;
+    views.Register(&first);
+    views.Register(&second);
+    views.Unregister(&second);
+    views.Unregister(&second);  // absent now: nothing happens
+    views.Register(&second);
+    EXPECT_EQ(views.Count(), 2);
+    views.PostViewSettingsChanged();
+    views.Unregister(&first);
+    views.PostViewSettingsChanged();
     TestPumpEvents();
     ASSERT_EQ(first.received_.size(), 1u);
     EXPECT_EQ(first.received_[0].type, EventViewSettingsChanged);
     EXPECT_FALSE(first.received_[0].hasPayload);
     EXPECT_EQ(second.received_.size(), 2u);
-    UnregisterReaderView(&second);
-    EXPECT_EQ(ReaderViewCount(), 0);
+    views.Unregister(&second);
+    EXPECT_EQ(views.Count(), 0);
 }
 
 }  // namespace

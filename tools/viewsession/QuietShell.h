@@ -1,7 +1,8 @@
 #pragma once
 // A shell that opens nothing, for the tools and benchmarks that drive a view
 // alone: the dialogs and windows a view asks for are not the view's own work. The
-// reference window it is asked for is not made (the book is deleted).
+// reference window it is asked for is not made (the book is deleted), and no view
+// hears of a change of the view settings.
 
 #include "book/formats/Book.h"
 #include "reader/ReaderShell.h"
@@ -33,4 +34,7 @@ public:
         delete book;
         return nullptr;
     }
+    void RegisterReaderView(CommandTarget*) override {}
+    void UnregisterReaderView(CommandTarget*) override {}
+    void PostViewSettingsChanged() override {}
 };

@@ -11,7 +11,6 @@
 #include "reader/dialogs/AboutBox.h"
 #include "reader/dialogs/AutoScrollSettingsDialog.h"
 #include "reader/dialogs/PreferencesDialog.h"
-#include "reader/ReaderViews.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "tests/reader/dialogs/DialogTestSupport.h"

@@ -2,7 +2,7 @@
 // prefixes of the rows, a book without notes, Add (and not on the blank page),
 // edits stored at once, Show going to the note's page, removal asked first with the
 // selection moving on, a removal answered after the notes were renumbered, Escape,
-// and the book view's Notes command opening the dialog once installed.
+// and the book view's Notes command opening the dialog through the program's shell.
 
 #include <cstring>
 #include <functional>

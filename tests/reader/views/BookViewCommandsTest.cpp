@@ -156,7 +156,7 @@ TEST_F(BookViewTest, CommandTable)
         int from;
         int command;
         int page;            // the page on view afterwards
-        const char* called;  // the service that ran, or ""
+        const char* called;  // what the shell was asked, or ""
     } rows[] = {
         {"first page", false, 7, CmdFirstPage, 0, ""},
         {"last page", false, 7, CmdLastPage, count - 1, ""},

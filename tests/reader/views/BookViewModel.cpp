@@ -138,7 +138,7 @@ StartingFormat& Starting()
 }
 
 // Every dialog or window the view asks for counts as shown; the answers come from
-// the run.
+// the run. Its views hear of view-setting changes as the program's do.
 class ModelShell final : public ReaderShell {
 public:
     explicit ModelShell(int& shown) : m_shown(shown) {}
@@ -168,9 +168,13 @@ public:
         delete book;
         return nullptr;
     }
+    void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
+    void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
+    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
 
 private:
     int& m_shown;
+    ReaderViewList m_views;
 };
 
 }  // namespace
@@ -318,7 +322,7 @@ void BookViewModel::ApplyThemeChanges()
 
 void BookViewModel::ApplyViewSettings()
 {
-    PostViewSettingsChanged();
+    m_shell->PostViewSettingsChanged();
     Pump();
 }
 
