@@ -16,6 +16,8 @@ enum ReaderCommand : int {
     CmdDelete = 59,
     CmdSelectAll = 60,
     CmdPreferences = 61,
+    // The page slider asks by its own id whether it may move.
+    CmdPageSlider = 116,
     CmdGoToPage = 117,
     CmdMenuView = 118,
     CmdMenuNavigate = 119,
@@ -66,3 +68,29 @@ enum ReaderCommand : int {
     CmdEditNote = 405,
     CmdRemoveNote = 406,
 };
+
+// Commands that go together by number. Keep each range's ends in step with the ids
+// above: an id added between them joins the range.
+struct CommandRange {
+    int first;
+    int last;
+
+    constexpr bool Holds(int id) const { return id >= first && id <= last; }
+};
+
+// The book view's commands: besides the slider, Go To Page and Remove Book, these
+// ranges. While the text scrolls, all of them but the auto scroll ones are off.
+constexpr CommandRange kBookCommands{CmdExportNotes, CmdFullScreen};
+constexpr CommandRange kFindCommands{CmdFind, CmdFindNext};
+constexpr CommandRange kAnnotationCommands{CmdBookmarks, CmdAddNote};
+constexpr CommandRange kNavigationCommands{CmdGoToChapter, CmdBack};
+constexpr CommandRange kAutoScrollCommands{CmdToggleAutoScroll, CmdStopAutoScroll};
+// The items of the selection and note context menus.
+constexpr CommandRange kContextMenuCommands{CmdLookUpSelection, CmdRemoveNote};
+
+constexpr bool IsBookViewCommand(int id)
+{
+    return id == CmdPageSlider || id == CmdGoToPage || id == CmdRemoveBook || kBookCommands.Holds(id) ||
+           kFindCommands.Holds(id) || kAnnotationCommands.Holds(id) || kNavigationCommands.Holds(id) ||
+           kAutoScrollCommands.Holds(id) || kContextMenuCommands.Holds(id);
+}

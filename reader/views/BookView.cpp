@@ -48,8 +48,6 @@
 
 namespace {
 
-// Ids of the buttons of the page controls, as commands.
-constexpr int kCmdSlider = BookView::kSliderId;
 // Enter on some keyboards arrives as this key code.
 constexpr int kKeyEnterAlternate = 10;
 constexpr int kKeyEscape = 1;
@@ -60,13 +58,6 @@ constexpr u32 kQuoteLength = 35;
 constexpr u32 kNoOffset = 0xFFFFFFFFu;
 
 const String* Text(int id) { return LocalString(id); }
-
-// Assigns the string (or empty) to the label of a command.
-void SetCommandLabel(CommandEvent& command, int stringId)
-{
-    const String* text = LocalString(stringId);
-    command.SetLabelText(text ? *text : String());
-}
 
 }  // namespace
 
@@ -1001,36 +992,18 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         return command && OnUpdateCommand(*command);
     }
     case EventLinkActivated:
-        OnLinkActivated(payload);
-        return true;
+        return OnLinkActivated(payload);
     case EventSaveFile:
-        if (OpenBookEvent* chosen = static_cast<OpenBookEvent*>(payload); chosen && chosen->GetFile())
-            ExportNotes(*chosen->GetFile());
-        return false;
+        return OnNotesFileChosen(payload);
     case EventReadErrorAnswer:
         PostClose();
         return true;
-    case EventSelectionAction: {
-        SelectionEvent* selection = static_cast<SelectionEvent*>(payload);
-        if (!selection || selection->action < kSelectionShowMenu || selection->action > kSelectionHighlightAndNote)
-            return false;
-        OnSelection(payload);
-        return true;
-    }
+    case EventSelectionAction:
+        return OnSelection(payload);
     case EventNoteClicked:
-        if (NoteClickedEvent* note = static_cast<NoteClickedEvent*>(payload)) {
-            m_menus->PrepareForNote(note->index);
-            m_menus->Show(*this, note->point);
-        }
-        return true;
+        return OnNoteClicked(payload);
     case EventThemeChanged:
-        ApplyTheme();
-        RefreshPageControls();
-        Repaginate();
-        // The pages were drawn as the new text format was set, before the page
-        // controls took the theme's colours: all is drawn again.
-        Redraw(nullptr, Now::Yes);
-        return true;
+        return OnThemeChanged();
     case EventPenColorsChanged:
         Redraw(nullptr, Now::No);
         return true;
@@ -1041,78 +1014,36 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         PaginateStep();
         return true;
     case EventReadingRestTimer:
-        StopTimer(EventReadingRestTimer);
-        if (m_currentOffset != m_storedOffset)
-            SaveSidecar();
-        return true;
+        return OnReadingRest();
     case EventListItemChosen:
-        if (TextOffsetEvent* chosen = static_cast<TextOffsetEvent*>(payload))
-            GoToOffset(chosen->offset, ShowNow::Yes);
-        return true;
+        return OnListItemChosen(payload);
     case EventGoToPage:
-        if (PageIndexEvent* page = static_cast<PageIndexEvent*>(payload))
-            GoToPage(page->page, ShowNow::Yes);
-        return true;
-    case EventAnnotateAt: {
-        const PageIndexEvent* page = static_cast<PageIndexEvent*>(payload);
-        int first = -1;
-        int last = -1;
-        if (!page || !m_annotations->FindNotesInRange(PageStartOf(page->page), PageStartOf(page->page + 1), first, last))
-            first = -1;
-        NoteIndexEvent open(first);
-        return HandleEvent(EventOpenNoteEditor, &open);
-    }
-    case EventOpenNoteEditor: {
-        const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
-        m_shell.ShowNotes(*this, GetWindow(), note ? note->note : -1);
-        return true;
-    }
+        return OnGoToPage(payload);
+    case EventAnnotateAt:
+        return OnAnnotateAt(payload);
+    case EventOpenNoteEditor:
+        return OnOpenNoteEditor(payload);
     case EventNoteRemoved:
-        if (const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload))
-            RemoveNoteAndSave(note->note);
-        return true;
-    case EventShowNote: {
-        const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
-        u32 start = 0, end = 0;
-        int pen = 0;
-        String quote, text;
-        if (note && m_annotations->GetNote(note->note, start, end, pen, quote, text))
-            GoToOffset(start, ShowNow::Yes);
-        return true;
-    }
+        return OnNoteRemoved(payload);
+    case EventShowNote:
+        return OnShowNote(payload);
     case EventBookmarksChanged:
-        // A bookmark removed in the chooser: the ribbon of the page on view follows
-        // at once, and the removal is kept like any other bookmark change.
-        RefreshPageControls();
-        Redraw(nullptr, Now::No);
-        SaveSidecar();
-        return true;
+        return OnBookmarksChanged();
     case EventContentsResult:
-    case EventBookmarkChooserResult: {
-        const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
-        if (result && result->value == CmdCancel)
-            GoToPage(m_listDialogPage, ShowNow::Yes);
-        return true;
-    }
-    case EventRemoveNoteAnswer: {
-        const CommandEvent* answer = AsCommandEvent(payload);
-        if (answer && answer->id == Alert::kAnswerOk)
-            RemoveNoteAndSave(m_annotations->NoteIndexOfSerial(m_noteToRemove));
-        m_noteToRemove = AnnotationStore::kNone;
-        return true;
-    }
+    case EventBookmarkChooserResult:
+        return OnListDialogResult(payload);
+    case EventRemoveNoteAnswer:
+        return OnRemoveNoteAnswer(payload);
     case EventFindResult:
-        OnFindResult(payload);
-        return true;
+        return OnFindResult(payload);
     case EventRemoveBookAnswer:
-        OnRemoveBookAnswer(payload);
-        return true;
+        return OnRemoveBookAnswer(payload);
     default:
         return false;
     }
 }
 
-void BookView::OnLinkActivated(Event* payload)
+bool BookView::OnLinkActivated(Event* payload)
 {
     const LinkActivatedEvent* activated = static_cast<LinkActivatedEvent*>(payload);
     const BookLink* link = activated ? activated->link : nullptr;
@@ -1134,35 +1065,153 @@ void BookView::OnLinkActivated(Event* payload)
         }
     }
     RefreshPageControls();
+    return true;
 }
 
-void BookView::OnSelection(Event* payload)
+bool BookView::OnNotesFileChosen(Event* payload)
 {
-    const SelectionEvent& selection = *static_cast<SelectionEvent*>(payload);
-    switch (selection.action) {
+    if (OpenBookEvent* chosen = static_cast<OpenBookEvent*>(payload); chosen && chosen->GetFile())
+        ExportNotes(*chosen->GetFile());
+    // The file dialog's other listeners hear of the choice too.
+    return false;
+}
+
+bool BookView::OnSelection(Event* payload)
+{
+    const SelectionEvent* selection = static_cast<SelectionEvent*>(payload);
+    if (!selection || selection->action < kSelectionShowMenu || selection->action > kSelectionHighlightAndNote)
+        return false;
+    switch (selection->action) {
     case kSelectionShowMenu:
-        m_menus->PrepareForSelection(int(selection.start), int(selection.end));
-        m_menus->Show(*this, selection.point);
+        m_menus->PrepareForSelection(int(selection->start), int(selection->end));
+        m_menus->Show(*this, selection->point);
         break;
     case kSelectionLookUp: {
-        if (selection.start == kNoOffset || selection.end == kNoOffset)
+        if (selection->start == kNoOffset || selection->end == kNoOffset)
             break;
         String text;
-        GetBook().PlainTextRange(selection.start, selection.end, text);
+        GetBook().PlainTextRange(selection->start, selection->end, text);
         m_shell.LookUp(text);
         break;
     }
     default:
-        AddHighlight(selection.start, selection.end, GetCurrentPen(), selection.action == kSelectionHighlightAndNote);
+        AddHighlight(selection->start, selection->end, GetCurrentPen(),
+                     selection->action == kSelectionHighlightAndNote);
         break;
     }
+    return true;
 }
 
-void BookView::OnFindResult(Event* payload)
+bool BookView::OnNoteClicked(Event* payload)
+{
+    if (NoteClickedEvent* note = static_cast<NoteClickedEvent*>(payload)) {
+        m_menus->PrepareForNote(note->index);
+        m_menus->Show(*this, note->point);
+    }
+    return true;
+}
+
+bool BookView::OnThemeChanged()
+{
+    ApplyTheme();
+    RefreshPageControls();
+    Repaginate();
+    // The pages were drawn as the new text format was set, before the page
+    // controls took the theme's colours: all is drawn again.
+    Redraw(nullptr, Now::Yes);
+    return true;
+}
+
+bool BookView::OnReadingRest()
+{
+    StopTimer(EventReadingRestTimer);
+    if (m_currentOffset != m_storedOffset)
+        SaveSidecar();
+    return true;
+}
+
+bool BookView::OnListItemChosen(Event* payload)
+{
+    if (TextOffsetEvent* chosen = static_cast<TextOffsetEvent*>(payload))
+        GoToOffset(chosen->offset, ShowNow::Yes);
+    return true;
+}
+
+bool BookView::OnGoToPage(Event* payload)
+{
+    if (PageIndexEvent* page = static_cast<PageIndexEvent*>(payload))
+        GoToPage(page->page, ShowNow::Yes);
+    return true;
+}
+
+bool BookView::OnAnnotateAt(Event* payload)
+{
+    const PageIndexEvent* page = static_cast<PageIndexEvent*>(payload);
+    int first = -1;
+    int last = -1;
+    if (!page || !m_annotations->FindNotesInRange(PageStartOf(page->page), PageStartOf(page->page + 1), first, last))
+        first = -1;
+    NoteIndexEvent open(first);
+    return HandleEvent(EventOpenNoteEditor, &open);
+}
+
+bool BookView::OnOpenNoteEditor(Event* payload)
+{
+    const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
+    m_shell.ShowNotes(*this, GetWindow(), note ? note->note : -1);
+    return true;
+}
+
+bool BookView::OnNoteRemoved(Event* payload)
+{
+    if (const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload))
+        RemoveNoteAndSave(note->note);
+    return true;
+}
+
+bool BookView::OnShowNote(Event* payload)
+{
+    const NoteIndexEvent* note = static_cast<NoteIndexEvent*>(payload);
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    if (note && m_annotations->GetNote(note->note, start, end, pen, quote, text))
+        GoToOffset(start, ShowNow::Yes);
+    return true;
+}
+
+bool BookView::OnBookmarksChanged()
+{
+    // A bookmark removed in the chooser: the ribbon of the page on view follows at
+    // once, and the removal is kept like any other bookmark change.
+    RefreshPageControls();
+    Redraw(nullptr, Now::No);
+    SaveSidecar();
+    return true;
+}
+
+bool BookView::OnListDialogResult(Event* payload)
+{
+    const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
+    if (result && result->value == CmdCancel)
+        GoToPage(m_listDialogPage, ShowNow::Yes);
+    return true;
+}
+
+bool BookView::OnRemoveNoteAnswer(Event* payload)
+{
+    const CommandEvent* answer = AsCommandEvent(payload);
+    if (answer && answer->id == Alert::kAnswerOk)
+        RemoveNoteAndSave(m_annotations->NoteIndexOfSerial(m_noteToRemove));
+    m_noteToRemove = AnnotationStore::kNone;
+    return true;
+}
+
+bool BookView::OnFindResult(Event* payload)
 {
     const FindResultEvent* result = static_cast<FindResultEvent*>(payload);
     if (!result || result->value != CmdOk || result->text.IsEmpty())
-        return;
+        return true;
     m_findStart = m_findEnd = 0;
     m_findString.Assign(result->text);
     m_findFromCurrentPage = result->request.fromCurrentPage;
@@ -1172,20 +1221,22 @@ void BookView::OnFindResult(Event* payload)
         m_findStart = m_findEnd = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
     m_findFresh = true;
     FireAction(CmdFindNext);
+    return true;
 }
 
-void BookView::OnRemoveBookAnswer(Event* payload)
+bool BookView::OnRemoveBookAnswer(Event* payload)
 {
     const CommandEvent* answer = AsCommandEvent(payload);
     if (!answer || answer->id != Alert::kAnswerOk)
-        return;
+        return true;
     Window* window = GetWindow();
     if (!window)
-        return;
+        return true;
     // The files go once the window has closed and this view has written its
     // sidecar for the last time (the destructor posts the deletion).
     m_deleteAfterClose.reset(window->GetFile());
     PostClose();
+    return true;
 }
 
 void BookView::RemoveNoteAndSave(int index)
@@ -1210,279 +1261,7 @@ void BookView::ToggleBookmark(int page)
     SaveSidecar();
 }
 
-// ---- Commands ----
-
-bool BookView::OnUpdateCommand(CommandEvent& command)
-{
-    const int id = command.id;
-    const int p = m_currentPage;
-    const int count = PageCount();
-    const bool right = HasRightPage(p, count);
-    if (IsAutoScrolling()) {
-        switch (id) {
-        case CmdToggleAutoScroll:
-            command.enabled = 1;
-            SetCommandLabel(command, StrStopAutoScroll);
-            return true;
-        case CmdStartAutoScroll:
-            command.enabled = 0;
-            return true;
-        case CmdStopAutoScroll:
-            command.enabled = 1;
-            return true;
-        default:
-            break;
-        }
-        if (id == kCmdSlider || id == CmdGoToPage || id == CmdRemoveBook || (id >= CmdExportNotes && id <= CmdFullScreen) ||
-            (id >= CmdFind && id <= CmdFindNext) || (id >= CmdBookmarks && id <= CmdAddNote) ||
-            (id >= CmdGoToChapter && id <= CmdBack) || (id >= CmdLookUpSelection && id <= CmdRemoveNote)) {
-            command.enabled = 0;
-            return true;
-        }
-    }
-    bool enabled = false;
-    switch (id) {
-    case kCmdSlider:
-    case CmdRemoveBook:
-    case CmdFirstPage:
-    case CmdLastPage:
-    case CmdHighlightSelection:
-    case CmdAddNoteToSelection:
-    case CmdRemoveNote:
-        enabled = true;
-        break;
-    case CmdGoToPage:
-    case CmdBookInfo:
-    case CmdFind:
-    case CmdNotes:
-    case CmdEditNote:
-    case CmdLookUpSelection:
-        enabled = true;
-        break;
-    case CmdExportNotes:
-        enabled = m_annotations->NoteCount() > 0;
-        break;
-    case CmdFullScreen:
-        enabled = true;
-        command.checked = IsFullScreen() ? 1 : 0;
-        break;
-    case CmdFindFirst:
-        enabled = m_findString.IsEmpty();
-        break;
-    case CmdFindNext:
-        enabled = !m_findString.IsEmpty();
-        break;
-    case CmdBookmarks:
-        enabled = m_annotations->BookmarkCount() > 0;
-        break;
-    case CmdToggleBookmark:
-        enabled = p != -1;
-        SetCommandLabel(command, p != -1 && BookmarkOnPage(p) >= 0 ? StrRemoveBookmark : StrAddBookmark);
-        break;
-    case CmdToggleBookmarkRight:
-        enabled = IsTwoPageMode() && right;
-        SetCommandLabel(command, right && BookmarkOnPage(p + 1) >= 0 ? StrRemoveBookmark : StrAddBookmark);
-        break;
-    case CmdNotesOfPage:
-        enabled = p != -1 && NotesOverlapping(p) > 0;
-        break;
-    case CmdNotesOfPageOld:
-        enabled = p != -1;
-        break;
-    case CmdAddNote:
-        enabled = p != -1 && count > 0;
-        break;
-    case CmdNotesOfRightPage:
-        enabled = right;
-        break;
-    case CmdGoToChapter:
-        enabled = GetBook().ChapterCount() != 0;
-        break;
-    case CmdNextPage:
-        enabled = IsReadingPositionReachable() && p < count - 1;
-        break;
-    case CmdPreviousPage:
-        enabled = IsReadingPositionReachable() && p > 0;
-        break;
-    case CmdBack:
-        enabled = m_backOffset != -1;
-        break;
-    case CmdToggleAutoScroll:
-        enabled = true;
-        SetCommandLabel(command, StrStartAutoScroll);
-        break;
-    case CmdStartAutoScroll:
-        enabled = !IsAutoScrolling();
-        break;
-    case CmdStopAutoScroll:
-        enabled = IsAutoScrolling();
-        break;
-    default:
-        return false;
-    }
-    command.enabled = enabled ? 1 : 0;
-    return true;
-}
-
-bool BookView::OnCommand(CommandEvent& command)
-{
-    const int p = m_currentPage;
-    const bool two = IsTwoPageMode();
-    switch (command.id) {
-    case CmdGoToPage:
-        m_shell.ShowGoToPage(*this, GetWindow(), p < 0 ? 0 : p, PageCount());
-        return true;
-    case CmdRemoveBook:
-        ShowAlert(EventRemoveBookAnswer, StrDeleteLabel, StrRemoveBookQuestion, StrRemoveBookDetail,
-                  Alert::kIconWarning, Alert::kButtonsOkCancel);
-        return true;
-    case CmdExportNotes: {
-        String bookName;
-        GetBook().FileName(bookName);
-        String name;
-        NotesFileNameFor(bookName, name);
-        FileDialog* dialog = new FileDialog(FileDialog::kModeSave, GetWindow());
-        dialog->SetTarget(this);
-        dialog->SetFileName(&name);
-        FileFilter filter;
-        filter.Set(String(u".txt"), String(u".txt"));
-        dialog->AddFilter(filter);
-        dialog->Run();
-        return true;
-    }
-    case CmdBookInfo:
-        m_shell.ShowBookInfo(*this, GetWindow(), GetBook());
-        return true;
-    case CmdFullScreen: {
-        Window* window = GetWindow();
-        if (window) {
-            window->SetVisible(false);
-            window->SetFullScreen(!window->IsFullScreen());
-            window->SetVisible(true);
-        }
-        RefreshPageControls();
-        return true;
-    }
-    case CmdFind:
-    case CmdFindFirst:
-        m_shell.ShowFind(*this, GetWindow());
-        return true;
-    case CmdFindNext:
-        FindNext();
-        return true;
-    case CmdBookmarks:
-        m_listDialogPage = p;
-        m_shell.ShowBookmarks(*this, GetWindow(), *m_annotations, p, GetBook(), *m_pagination);
-        return true;
-    case CmdToggleBookmark:
-        if (p != -1 && PageCount() > 0)
-            ToggleBookmark(p);
-        return true;
-    case CmdToggleBookmarkRight:
-        if (HasRightPage(p, PageCount()))
-            ToggleBookmark(p + 1);
-        return true;
-    case CmdNotesOfPage:
-    case CmdNotesOfPageOld: {
-        PageIndexEvent event(p);
-        HandleEvent(EventAnnotateAt, &event);
-        return true;
-    }
-    case CmdNotesOfRightPage: {
-        PageIndexEvent event(p + 1);
-        HandleEvent(EventAnnotateAt, &event);
-        return true;
-    }
-    case CmdNotes: {
-        NoteIndexEvent event(-1);
-        HandleEvent(EventOpenNoteEditor, &event);
-        return true;
-    }
-    case CmdAddNote:
-        AddNoteOnPage(GetCurrentPen(), true);
-        return true;
-    case CmdGoToChapter: {
-        m_listDialogPage = p;
-        // The last page known has no next start: its last character is the text's.
-        const u32 next = PageStartOf(p + 1);
-        const u32 length = GetBook().TextLength();
-        const u32 last = next == kNoOffset ? (length > 0 ? length - 1 : 0) : (next > 0 ? next - 1 : 0);
-        m_shell.ShowContents(*this, GetWindow(), GetBook(), p, GetBook().ChapterAtPosition(last));
-        return true;
-    }
-    case CmdFirstPage:
-        GoToPage(0, ShowNow::Yes);
-        return true;
-    case CmdLastPage:
-        GoToPage(PageCount() - 1, ShowNow::Yes);
-        return true;
-    case CmdNextPage:
-    case CmdPreviousPage:
-        // While the pages wait for pagination to reach the reading position, the
-        // page index is only a guess among the pages known so far: a turn from it
-        // would throw the reader back to the start of the book, and the next save
-        // would keep that. The keys, the wheel and the slider's arrows wait too.
-        if (IsReadingPositionReachable())
-            GoToPage(p + (command.id == CmdNextPage ? 1 : -1) * (two ? 2 : 1), ShowNow::Yes);
-        return true;
-    case CmdBack: {
-        const int offset = m_backOffset;
-        m_backOffset = -1;
-        if (offset != -1)
-            GoToOffset(u32(offset), ShowNow::Yes);
-        return true;
-    }
-    case CmdToggleAutoScroll:
-        if (two) {
-            ShowAlert(EventBookViewInfoAnswer, StrAutoScroll, StrAutoScrollTwoPages, StrAutoScrollTwoPagesDetail,
-                      Alert::kIconWarning, Alert::kButtonsOk);
-        } else if (IsAutoScrolling()) {
-            GoToOffset(StopAutoScroll(), ShowNow::Yes);
-        } else {
-            StartAutoScroll();
-        }
-        HandleEvent(EventRefreshCommands, nullptr);
-        return true;
-    case CmdStartAutoScroll:
-        StartAutoScroll();
-        HandleEvent(EventRefreshCommands, nullptr);
-        return true;
-    case CmdStopAutoScroll:
-        GoToOffset(StopAutoScroll(), ShowNow::Yes);
-        HandleEvent(EventRefreshCommands, nullptr);
-        return true;
-    case CmdLookUpSelection: {
-        const int start = m_menus->SelectionStart();
-        const int end = m_menus->SelectionEnd();
-        if (start != -1 && end != -1) {
-            String text;
-            GetBook().PlainTextRange(u32(start), u32(end), text);
-            m_shell.LookUp(text);
-        }
-        return true;
-    }
-    case CmdHighlightSelection:
-    case CmdAddNoteToSelection:
-        if (m_menus->SelectionStart() != -1 && m_menus->SelectionEnd() != -1)
-            AddHighlight(u32(m_menus->SelectionStart()), u32(m_menus->SelectionEnd()), GetCurrentPen(),
-                         command.id == CmdAddNoteToSelection);
-        return true;
-    case CmdEditNote: {
-        NoteIndexEvent event(m_menus->NoteIndex());
-        HandleEvent(EventOpenNoteEditor, &event);
-        return true;
-    }
-    case CmdRemoveNote:
-        // The serial, not the index: notes may come and go before the answer.
-        m_noteToRemove = m_annotations->NoteSerial(m_menus->NoteIndex());
-        if (m_noteToRemove != AnnotationStore::kNone)
-            ShowAlert(EventRemoveNoteAnswer, StrRemoveNote, StrRemoveNoteQuestion, StrRemoveNoteDetail,
-                      Alert::kIconWarning, Alert::kButtonsOkCancel);
-        return true;
-    default:
-        return false;
-    }
-}
+// ---- Keys and the resize grip (the commands are in BookViewCommands.cpp) ----
 
 bool BookView::OnKey(const KeyEvent& key)
 {

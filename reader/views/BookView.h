@@ -28,6 +28,7 @@
 #include "book/formats/BookLayoutText.h"
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
+#include "reader/ReaderCommands.h"
 #include "reader/views/TextPageView.h"
 
 class AnnotationStore;
@@ -50,7 +51,7 @@ class ReaderShell;
 class BookView : public TextPageView, private EventHandler {
 public:
     // Ids of the page controls: the command or event each one fires.
-    static constexpr int kSliderId = 116;
+    static constexpr int kSliderId = CmdPageSlider;
     static constexpr int kHeaderLeftId = 122;
     static constexpr int kHeaderRightId = 123;
     static constexpr int kBatteryGaugeId = 124;
@@ -147,15 +148,51 @@ public:
     BatteryGauge& Gauge() const { return *m_gauge; }
 
 private:
+    // The reading commands are the rows of this table (BookViewCommands.h).
+    friend struct BookViewCommandTable;
+
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
+    // Answer a reading command from its row of the table; false for any other.
     bool OnCommand(CommandEvent& command);
     bool OnUpdateCommand(CommandEvent& command);
     bool OnKey(const KeyEvent& key);
     bool ResizeGripMouse(const MouseEvent& mouse);
-    void OnLinkActivated(Event* payload);
-    void OnSelection(Event* payload);
-    void OnFindResult(Event* payload);
-    void OnRemoveBookAnswer(Event* payload);
+    // The other events; each answers whether it handled its event.
+    bool OnLinkActivated(Event* payload);
+    bool OnNotesFileChosen(Event* payload);
+    bool OnSelection(Event* payload);
+    bool OnNoteClicked(Event* payload);
+    bool OnThemeChanged();
+    bool OnReadingRest();
+    bool OnListItemChosen(Event* payload);
+    bool OnGoToPage(Event* payload);
+    bool OnAnnotateAt(Event* payload);
+    bool OnOpenNoteEditor(Event* payload);
+    bool OnNoteRemoved(Event* payload);
+    bool OnShowNote(Event* payload);
+    bool OnBookmarksChanged();
+    bool OnListDialogResult(Event* payload);
+    bool OnRemoveNoteAnswer(Event* payload);
+    bool OnFindResult(Event* payload);
+    bool OnRemoveBookAnswer(Event* payload);
+    // What the commands run, where it takes more than a call.
+    bool HasRightPageOnView() const;
+    void AskRemoveBook();
+    void ChooseNotesFile();
+    void ToggleFullScreen();
+    void OpenBookmarks();
+    // The notes dialog on the first note of the page (on the whole list when none).
+    void OpenNotesOfPage(int page);
+    // The notes dialog on one note, or on the whole list for -1.
+    void OpenNote(int noteIndex);
+    void OpenContents();
+    // By a page, or a spread in two-page mode, forward (1) or back (-1).
+    void TurnPage(int direction);
+    void GoBack();
+    void ToggleAutoScroll();
+    void LookUpSelection();
+    void HighlightSelection(bool openEditor);
+    void AskRemoveNote();
     void FindNext();
     void ToggleBookmark(int page);
     void RemoveNoteAndSave(int index);

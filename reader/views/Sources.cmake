@@ -2,6 +2,7 @@
 list(APPEND READER_SOURCES
   views/BookFind.cpp
   views/BookView.cpp
+  views/BookViewCommands.cpp
   views/BookViewGeometry.cpp
   views/NoteCountButton.cpp
   views/NotesExport.cpp
