@@ -4,6 +4,7 @@
 // the auto-scroll settings; Cancel stores nothing. It cannot be resized.
 
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 #include "reader/RouteDialogEvent.h"
 
 class DropDownList;
@@ -11,7 +12,8 @@ class Slider;
 
 class AutoScrollSettingsDialog : public FrameworkDialog, public DialogCommandTarget {
 public:
-    static constexpr int kCommandId = 119;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventAutoScrollSettingsResult;
     static constexpr int kPanelId = 398;
     static constexpr int kLabelId = 399;
     static constexpr int kSliderId = 400;

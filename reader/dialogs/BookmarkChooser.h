@@ -5,6 +5,7 @@
 // target with EventBookmarksChanged.
 
 #include "framework/EventHandler.h"
+#include "reader/ReaderEvents.h"
 #include "reader/dialogs/ListDialog.h"
 
 class AnnotationStore;
@@ -13,7 +14,8 @@ class PaginationCache;
 
 class BookmarkChooser : public ListDialog, private EventHandler {
 public:
-    static constexpr int kCommandId = 101;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventBookmarkChooserResult;
 
     // The store, book and pagination are borrowed and must outlive the dialog (the
     // book view that opens it owns them and outlives its modal dialogs).

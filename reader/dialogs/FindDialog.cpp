@@ -27,10 +27,6 @@ String Text(const String* text, const char16_t* fallback) { return text ? String
 
 }  // namespace
 
-// The result is posted under the dialog's command id: the book view knows it as
-// the event of a find result.
-static_assert(FindDialog::kCommandId == EventFindResult, "the Find dialog's result is EventFindResult");
-
 FindDialogLayout ComputeFindDialogLayout(int dialogWidth, int a, int b, const Size& panel, const Size (&checks)[3],
                                          const Size& find, const Size& cancel)
 {

@@ -6,6 +6,7 @@
 #include "foundation/String.h"
 #include "framework/Geometry.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 #include "reader/RouteDialogEvent.h"
 
 class CheckBox;
@@ -15,7 +16,8 @@ class TransparentPanel;
 
 class FindDialog : public FrameworkDialog, public DialogCommandTarget {
 public:
-    static constexpr int kCommandId = 106;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventFindResult;
     static constexpr int kLabelId = 314;
     static constexpr int kPanelId = 315;
     static constexpr int kFieldId = 316;

@@ -4,6 +4,7 @@
 // EventGoToPage (the book view clamps it into its range); Cancel sends nothing.
 
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 #include "reader/RouteDialogEvent.h"
 
 class Label;
@@ -13,7 +14,8 @@ class TextField;
 
 class GoToPageDialog : public FrameworkDialog, public DialogCommandTarget {
 public:
-    static constexpr int kCommandId = 109;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventGoToPageDialogResult;
     static constexpr int kPanelId = 336;
     static constexpr int kLabelId = 337;
     static constexpr int kSliderId = 338;

@@ -5,6 +5,7 @@
 
 #include "framework/EventHandler.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 
 class Book;
 class ImageView;
@@ -12,7 +13,8 @@ class InfoPanel;
 
 class InfoDialog : public FrameworkDialog, private EventHandler {
 public:
-    static constexpr int kCommandId = 107;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventInfoDialogResult;
     static constexpr int kPartId = 320;
     static constexpr int kMinimumCoverHeight = 148;
 

@@ -10,6 +10,7 @@
 
 #include "framework/EventHandler.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 
 class BookView;
 class CommandEvent;
@@ -20,7 +21,8 @@ class PushButton;
 
 class NotesDialog : public FrameworkDialog, private EventHandler {
 public:
-    static constexpr int kCommandId = 102;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventNotesDialogResult;
     static constexpr int kLabelId = 325;
     static constexpr int kDoneId = 331;
     static constexpr int kShowId = 332;

@@ -49,11 +49,6 @@ TransparentPanel* BorderPanel(Component* parent)
 
 }  // namespace
 
-// The result is posted under the dialog's command id: the application knows it as
-// the event of the preferences result.
-static_assert(PreferencesDialog::kCommandId == EventPreferencesResult,
-              "the Preferences dialog's result is EventPreferencesResult");
-
 PreferencesDialog::PreferencesDialog(int pageClickingMode, bool lastPageClickingMode, int selectionAction,
                                      Window* owner)
     : FrameworkDialog(kCommandId, owner), m_mode(pageClickingMode), m_lastMode(lastPageClickingMode),

@@ -5,13 +5,15 @@
 // result, a PreferencesResultEvent, carries the values to the application.
 
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 #include "reader/RouteDialogEvent.h"
 
 class DropDownList;
 
 class PreferencesDialog : public FrameworkDialog, public DialogCommandTarget {
 public:
-    static constexpr int kCommandId = 110;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventPreferencesResult;
     static constexpr int kPanelId = 340;
     static constexpr int kLabelId = 341;
     static constexpr int kClickingId = 342;

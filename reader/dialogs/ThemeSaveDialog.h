@@ -7,6 +7,7 @@
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 
 class CommandEvent;
 class PushButton;
@@ -14,7 +15,8 @@ class TextField;
 
 class ThemeSaveDialog : public FrameworkDialog, private EventHandler {
 public:
-    static constexpr int kCommandId = 111;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventSaveThemeResult;
     static constexpr int kRowId = 386;
     static constexpr int kLabelId = 387;
     static constexpr int kNameId = 388;

@@ -5,6 +5,7 @@
 
 #include "framework/EventHandler.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 #include "reader/RouteDialogEvent.h"
 
 class Image;
@@ -14,7 +15,8 @@ class ZoomImagePanel;
 
 class ViewImageDialog : public FrameworkDialog, public DialogCommandTarget, private EventHandler {
 public:
-    static constexpr int kCommandId = 118;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventViewImageResult;
     static constexpr int kButtonPanelId = 393;
     static constexpr int kPanelId = 394;
     static constexpr int kZoomInId = 395;

@@ -5,6 +5,7 @@
 
 #include "framework/EventHandler.h"
 #include "framework/ui/FrameworkDialog.h"
+#include "reader/ReaderEvents.h"
 
 class Book;
 class Label;
@@ -14,7 +15,8 @@ class String;
 
 class LinkedTextWindow : public FrameworkDialog, private EventHandler {
 public:
-    static constexpr int kCommandId = 105;
+    // The dialog posts its result to its result target as the event of its id.
+    static constexpr int kCommandId = EventLinkedTextWindowResult;
     static constexpr int kViewId = 202;
     static constexpr int kButtonRowId = 202;
     static constexpr int kTitleId = 203;
