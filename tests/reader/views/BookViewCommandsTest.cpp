@@ -12,13 +12,21 @@
 #include "book/layout/PaginationCache.h"
 #include "framework/Event.h"
 #include "foundation/KeyedRecordFile.h"
+#include "framework/LocalString.h"
 #include "framework/Settings.h"
+#include "framework/ui/PopupMenu.h"
 #include "platform/headless/HeadlessDialogPeers.h"
+#include "platform/headless/HeadlessMenuPeers.h"
+#include "reader/ContextMenuSet.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderMenus.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/views/BookViewCommands.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/ImageButton.h"
+#include "reader/views/NoteCountButton.h"
+#include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/ThemeManager.h"
 #include "tests/reader/views/BookViewFixture.h"
@@ -55,7 +63,61 @@ void Follow(BookView& view, u32 target)
     view.HandleEvent(EventLinkActivated, &event);
 }
 
+std::u16string TextOf(int stringId)
+{
+    const String* text = LocalString(stringId);
+    return text ? std::u16string(text->Data(), text->Length()) : std::u16string();
+}
+
 }  // namespace
+
+// What the menus, the context menus and the page controls send to the book view
+// must have a row of its table: without one the item stays disabled for good. A
+// row's label must be its item's, or a toggle would rename the item the first time
+// it is asked.
+TEST_F(BookViewTest, EveryCommandSentToTheViewHasARowLabelledAsItsItem)
+{
+    struct Sent {
+        std::string where;
+        int id;
+        std::u16string label;  // empty for a control, which shows no label
+    };
+    std::vector<Sent> sent;
+    int menuRows = 0;
+    const ReaderMenuRow* menu = ReaderMenuTable(&menuRows);
+    for (int i = 0; i < menuRows; ++i) {
+        if (menu[i].kind == ReaderMenuRow::kItem && IsBookViewCommand(menu[i].commandId))
+            sent.push_back({"menu bar", menu[i].commandId, TextOf(int(menu[i].descriptor.stringId))});
+    }
+    for (int kind : {kContextMenuSelection, kContextMenuPlain, kContextMenuNote}) {
+        std::unique_ptr<PopupMenu> popup(BuildContextMenu(kind));
+        ASSERT_NE(popup, nullptr);
+        for (const HeadlessShownPopupItem& item : static_cast<HeadlessPopupMenuPeer*>(popup->Peer())->Items()) {
+            if (!item.separator && IsBookViewCommand(item.commandId))
+                sent.push_back({"context menu " + std::to_string(kind), item.commandId, item.label});
+        }
+    }
+    // The page controls talk to the view alone: each of their ids must have a row.
+    BookView& v = Open(WriteProseBook());
+    const int controls[] = {v.Slider().GetId(),
+                            v.LeftBookmarkButton().GetCommandId(),
+                            v.RightBookmarkButton().GetCommandId(),
+                            v.LeftNoteButton().GetCommandId(),
+                            v.RightNoteButton().GetCommandId(),
+                            v.BackButton().GetCommandId()};
+    for (int id : controls)
+        sent.push_back({"page control", id, u""});
+    ASSERT_GT(sent.size(), std::size(controls));
+
+    for (const Sent& s : sent) {
+        SCOPED_TRACE(s.where + ", command " + std::to_string(s.id));
+        const BookViewCommand* row = FindBookViewCommand(s.id);
+        ASSERT_NE(row, nullptr);
+        if (!s.label.empty()) {
+            EXPECT_EQ(TextOf(row->label), s.label);
+        }
+    }
+}
 
 // Each command's enabled state in five states of one view, in order:
 //   A one page, page 3, nothing stored;
