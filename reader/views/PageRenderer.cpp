@@ -10,12 +10,9 @@
 #include "framework/graphics/FontCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Region.h"
-#include "reader/ReaderCommands.h"
-#include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/ReadingEvents.h"
-#include "reader/views/TextPageView.h"
 #include "themes/Theme.h"
 
 namespace {
@@ -41,8 +38,8 @@ PageBuffer::~PageBuffer()
     delete hotRegions;
 }
 
-PageRenderer::PageRenderer(Book& book, TextPageView& owner, bool lookAhead)
-    : m_owner(owner), m_book(book), m_text(book), m_lookAhead(lookAhead)
+PageRenderer::PageRenderer(Book& book, PageRendererHost& host, bool lookAhead)
+    : m_host(host), m_book(book), m_text(book), m_lookAhead(lookAhead)
 {
     for (PageBuffer& buffer : m_buffers)
         buffer.layout.SetBook(&m_text);
@@ -77,7 +74,7 @@ void PageRenderer::SetTextFormat(const String& fontName, int size, bool smoothin
         large->Release();
     if (lineHeight) {
         if (!m_measuring)
-            m_measuring = m_owner.CreateGraphics(1, 1);
+            m_measuring = m_host.CreatePageSurface(1, 1);
         if (m_measuring) {
             m_buffers[0].layout.FontForStyle(*m_measuring, kStyleInitial);
             *lineHeight = std::max(1, spacing * m_measuring->LineHeight() / 100);
@@ -95,7 +92,7 @@ void PageRenderer::EnsureSurfaces()
             buffer.surface = nullptr;
         }
         if (!buffer.surface) {
-            buffer.surface = m_owner.CreateGraphics(w, h);
+            buffer.surface = m_host.CreatePageSurface(w, h);
             buffer.valid = false;
         }
     }
@@ -115,7 +112,7 @@ void PageRenderer::LayOutBuffer(int index, bool draw)
     bool begun = false;
     if (draw) {
         begun = buffer.surface->Begin();
-        m_owner.PrepareBufferBackground(*this, *buffer.surface);
+        m_host.PreparePageBackground(m_pageRect, *buffer.surface);
     }
     const int result =
         buffer.layout.LayoutPage(*buffer.surface, buffer.nextOffset, buffer.hotRegions, buffer.nextStyle, !draw);
@@ -176,7 +173,7 @@ void PageRenderer::Paint(Graphics& graphics)
     const int w = m_pageRect.width;
     const int h = m_pageRect.height;
     EnsureSurfaces();
-    const bool scrolling = m_owner.IsAutoScrolling();
+    const bool scrolling = m_host.IsAutoScrolling();
 
     if (scrolling && h > 0) {
         // A step can be larger than a page (one line of a large font on a small page):
@@ -197,18 +194,18 @@ void PageRenderer::Paint(Graphics& graphics)
     PageBuffer& following = m_buffers[Other()];
     // Only a spread keeps another page there (the next spread's left page): on one
     // page, and while scrolling, the buffer not on view is for the page after.
-    if (scrolling || !m_owner.IsTwoPageMode())
+    if (scrolling || !m_host.IsTwoPageMode())
         SetOtherStart(shown.nextOffset, shown.nextStyle);
     if (m_lookAhead && !following.valid) {
         if (scrolling)
             LayOutBuffer(Other(), true);
-        else if (!m_owner.IsPageReadySuppressed())
-            m_owner.PostEvent(EventNextPageNeeded, nullptr, kPostNormal);
+        else if (!m_host.IsPageReadySuppressed())
+            m_host.PostNextPageNeeded();
     }
 
     if (!shown.surface) {
         // Out of memory for the page: the view copied no background under it.
-        m_owner.PaintBackground(graphics, m_pageRect);
+        m_host.PaintBackground(graphics, m_pageRect);
         return;
     }
     if (scrolling) {
@@ -221,7 +218,7 @@ void PageRenderer::Paint(Graphics& graphics)
         // one paint in another, so the stop is posted, once.
         if (shown.nextOffset == kNoTextPosition && !m_stopPosted) {
             m_stopPosted = true;
-            m_owner.PostAction(CmdStopAutoScroll, kPostNormal);
+            m_host.PostStopAutoScroll();
         }
         return;
     }
@@ -376,14 +373,14 @@ void PageRenderer::FollowLink(u32 target)
     if (!link)
         return;
     LinkActivatedEvent event(link);
-    m_owner.HandleEvent(EventLinkActivated, &event);
+    m_host.LinkActivated(event);
     delete link;
 }
 
 void PageRenderer::NoteAtPoint(const Point& screenPoint)
 {
     Point point = screenPoint;
-    m_owner.ScreenToLocal(point);
+    m_host.ScreenToView(point);
     point.x -= m_pageRect.x;
     point.y -= m_pageRect.y;
     int index = -1;
@@ -412,7 +409,7 @@ void PageRenderer::NoteAtPoint(const Point& screenPoint)
         }
     }
     NoteClickedEvent event(index, screenPoint);
-    m_owner.HandleEvent(EventNoteClicked, &event);
+    m_host.NoteClicked(event);
 }
 
 bool PageRenderer::SetCurrentStart(u32 offset, StyleFlags style)

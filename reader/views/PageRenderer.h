@@ -1,6 +1,7 @@
 #pragma once
 // Draws one displayed page of a TextPageView (the view has two: the left or only
-// page and the right page of a spread). It keeps two page buffers, offscreen
+// page and the right page of a spread), reaching the view only through the
+// PageRendererHost below. It keeps two page buffers, offscreen
 // surfaces of the page's size that each hold one laid-out page: the page on view
 // and the one after it, so the page layout engine lays a page out once and a
 // repaint only copies it. Over the copied page it paints the note highlights, the
@@ -21,9 +22,36 @@
 class AnnotationStore;
 class Book;
 class Graphics;
+class LinkActivatedEvent;
+class NoteClickedEvent;
 class String;
-class TextPageView;
 class Theme;
+
+// What a page renderer needs of the view whose page it draws. The view implements
+// it, so the renderer stays below the view and can be driven without one.
+class PageRendererHost {
+public:
+    virtual ~PageRendererHost() = default;
+    // An offscreen surface that draws as the view does, owned by the caller; null
+    // when there is no memory for it.
+    virtual Graphics* CreatePageSurface(int width, int height) = 0;
+    // Fills a page surface with the view's background under the page (view
+    // coordinates).
+    virtual void PreparePageBackground(const Rect& page, Graphics& surface) = 0;
+    // Copies the view's background in the rectangle to the same place of the target.
+    virtual void PaintBackground(Graphics& graphics, const Rect& rect) = 0;
+    virtual void ScreenToView(Point& point) = 0;
+    virtual bool IsAutoScrolling() const = 0;
+    virtual bool IsTwoPageMode() const = 0;
+    // While set, a drawn page asks for no look-ahead.
+    virtual bool IsPageReadySuppressed() const = 0;
+    // Both are asked for from inside a paint, so they are posted, not sent.
+    virtual void PostNextPageNeeded() = 0;
+    virtual void PostStopAutoScroll() = 0;
+    // Sent to the view at once; the event is the caller's.
+    virtual void LinkActivated(LinkActivatedEvent& event) = 0;
+    virtual void NoteClicked(NoteClickedEvent& event) = 0;
+};
 
 // One laid-out page. A start of kNoTextPosition is no page: only the background
 // is drawn.
@@ -51,8 +79,8 @@ public:
     static constexpr int kNoSelection = -2;
     static constexpr int kSelectionColour = -1;
 
-    // Both are borrowed: the view owns the renderer and the book.
-    PageRenderer(Book& book, TextPageView& owner, bool lookAhead);
+    // Both are borrowed: the host owns the renderer and the book.
+    PageRenderer(Book& book, PageRendererHost& host, bool lookAhead);
     PageRenderer(const PageRenderer&) = delete;
     PageRenderer& operator=(const PageRenderer&) = delete;
     ~PageRenderer();
@@ -83,9 +111,9 @@ public:
     // The whole words between two page-relative points; false (nothing shown) when
     // both lie in the same gap or the page has no words.
     bool SetSelection(const Point& press, const Point& current, int pen);
-    // Sends EventLinkActivated to the view with the link at the target, if any.
+    // Hands the host the link at the target, if any.
     void FollowLink(u32 target);
-    // Sends EventNoteClicked to the view for the note under a screen point.
+    // Hands the host the note under a screen point (index -1 for none).
     void NoteAtPoint(const Point& screenPoint);
 
     // Page starts, as the view hands them on.
@@ -140,7 +168,7 @@ private:
     // The layout of the page on view when it has words to hit, else null.
     const PageLayout* HitLayout() const;
 
-    TextPageView& m_owner;
+    PageRendererHost& m_host;
     Book& m_book;
     BookLayoutText m_text;
     AnnotationStore* m_annotations = nullptr;

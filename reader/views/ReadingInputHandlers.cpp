@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 
+#include "framework/CommandTarget.h"
 #include "framework/SystemServices.h"
-#include "framework/ui/Window.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/PageRenderer.h"
 #include "reader/views/ReadingEvents.h"
-#include "reader/views/TextPageView.h"
 
 namespace {
 
@@ -20,14 +19,14 @@ MouseEvent* AsMouse(EventType type, Event* payload)
     return static_cast<MouseEvent*>(payload);
 }
 
-Point ViewPoint(TextPageView& view, const MouseEvent& event)
+Point ViewPoint(ReadingInputHost& view, const MouseEvent& event)
 {
     Point point = event.position;
-    view.ScreenToLocal(point);
+    view.ScreenToView(point);
     return point;
 }
 
-Point PagePoint(TextPageView& view, const PageRenderer& renderer, const MouseEvent& event)
+Point PagePoint(ReadingInputHost& view, const PageRenderer& renderer, const MouseEvent& event)
 {
     Point point = ViewPoint(view, event);
     point.x -= renderer.GetPageRect().x;
@@ -39,12 +38,6 @@ bool InsidePage(const PageRenderer& renderer, const Point& pagePoint)
 {
     const Rect& page = renderer.GetPageRect();
     return pagePoint.x >= 0 && pagePoint.y >= 0 && pagePoint.x < page.width && pagePoint.y < page.height;
-}
-
-void HideCursorOf(TextPageView& view)
-{
-    if (Window* window = view.GetWindow())
-        window->HideCursor();
 }
 
 }  // namespace
@@ -68,10 +61,10 @@ bool PageKeyHandler::Handle(EventType type, Event* payload, CommandTarget&)
             m_view.SetPageDuration(d - d * 10 / 100);
             break;
         default:
-            m_view.FireAction(CmdStopAutoScroll);
+            m_view.RunCommand(CmdStopAutoScroll);
             return true;
         }
-        HideCursorOf(m_view);
+        m_view.HideCursor();
         return true;
     }
     int command = 0;
@@ -96,19 +89,19 @@ bool PageKeyHandler::Handle(EventType type, Event* payload, CommandTarget&)
     default:
         return false;
     }
-    const bool ran = m_view.FireAction(command);
-    HideCursorOf(m_view);
+    const bool ran = m_view.RunCommand(command);
+    m_view.HideCursor();
     return ran;
 }
 
 bool PageTurnClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
 {
     if (type == EventWheelUp) {
-        m_view.FireAction(CmdPreviousPage);
+        m_view.RunCommand(CmdPreviousPage);
         return true;
     }
     if (type == EventWheelDown) {
-        m_view.FireAction(CmdNextPage);
+        m_view.RunCommand(CmdNextPage);
         return true;
     }
     MouseEvent* mouse = AsMouse(type, payload);
@@ -116,8 +109,7 @@ bool PageTurnClickHandler::Handle(EventType type, Event* payload, CommandTarget&
         return false;
     const Point point = ViewPoint(m_view, *mouse);
     if (mouse->phase == MouseEvent::kPress) {
-        Size size;
-        m_view.GetSize(size);
+        const Size size = m_view.ViewSize();
         const int w = size.width;
         const int h = size.height;
         switch (m_view.GetPageTurnMode()) {
@@ -143,16 +135,16 @@ bool PageTurnClickHandler::Handle(EventType type, Event* payload, CommandTarget&
             return false;
         }
         m_armed = true;
-        m_view.CaptureMouse();
+        m_view.CaptureViewMouse();
         return true;
     }
     if (!m_armed)
         return false;
     if (mouse->phase == MouseEvent::kRelease) {
-        m_view.ReleaseMouse();
+        m_view.ReleaseViewMouse();
         m_armed = false;
         if (m_armedHalf.Contains(point))
-            m_view.FireAction(m_armedCommand);
+            m_view.RunCommand(m_armedCommand);
     }
     return true;
 }
@@ -177,8 +169,8 @@ bool LinkClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
         m_pressed = m_inside = true;
         m_pressedRegion = r;
         m_renderer.SetPressedLink(r);
-        m_view.CaptureMouse();
-        m_view.Redraw(&page, TextPageView::Now::Yes);
+        m_view.CaptureViewMouse();
+        m_view.Redraw(&page, ReadingInputHost::Now::Yes);
         return true;
     case MouseEvent::kDrag:
     case MouseEvent::kMove: {
@@ -188,7 +180,7 @@ bool LinkClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
         if (inside != m_inside) {
             m_inside = inside;
             m_renderer.SetPressedLink(inside ? m_pressedRegion : -1);
-            m_view.Redraw(&page, TextPageView::Now::No);
+            m_view.Redraw(&page, ReadingInputHost::Now::No);
         }
         return true;
     }
@@ -196,9 +188,9 @@ bool LinkClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
         if (!m_pressed)
             return false;
         m_pressed = m_inside = false;
-        m_view.ReleaseMouse();
+        m_view.ReleaseViewMouse();
         m_renderer.SetPressedLink(-1);
-        m_view.Redraw(&page, TextPageView::Now::No);
+        m_view.Redraw(&page, ReadingInputHost::Now::No);
         if (r == m_pressedRegion && regions) {
             HotRegion region;
             regions->Get(static_cast<u32>(r), region);
@@ -214,7 +206,7 @@ bool LinkClickHandler::Handle(EventType type, Event* payload, CommandTarget&)
 void SelectionTracker::Redraw(bool now)
 {
     const Rect page = m_renderer.GetPageRect();
-    m_view.Redraw(&page, now ? TextPageView::Now::Yes : TextPageView::Now::No);
+    m_view.Redraw(&page, now ? ReadingInputHost::Now::Yes : ReadingInputHost::Now::No);
 }
 
 bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& continuation)
@@ -224,7 +216,7 @@ bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& con
             return false;
         m_selecting = true;
         m_savedPress.reset();
-        m_view.StopTimer(EventSelectionDragTimer);
+        m_view.StopHoldTimer();
         m_renderer.SetSelection(m_pressPoint, m_currentPoint, m_pen);
         Redraw(true);
         return true;
@@ -245,8 +237,8 @@ bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& con
                     ? GetCurrentPen()
                     : PageRenderer::kSelectionColour;
         m_savedPress.reset(new MouseEvent(mouse->phase, mouse->button, mouse->position, mouse->modifiers));
-        m_view.StartTimer(kHoldMilliseconds, kHoldMilliseconds, EventSelectionDragTimer);
-        m_view.CaptureMouse();
+        m_view.StartHoldTimer(kHoldMilliseconds);
+        m_view.CaptureViewMouse();
         return true;
     case MouseEvent::kDrag:
     case MouseEvent::kMove:
@@ -259,7 +251,7 @@ bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& con
             m_selecting = true;
         }
         m_savedPress.reset();
-        m_view.StopTimer(EventSelectionDragTimer);
+        m_view.StopHoldTimer();
         m_renderer.SetSelection(m_pressPoint, m_currentPoint, m_pen);
         Redraw(true);
         return true;
@@ -268,15 +260,15 @@ bool SelectionTracker::Handle(EventType type, Event* payload, CommandTarget& con
             return false;
         m_tracking = false;
         m_currentPoint = point;
-        m_view.StopTimer(EventSelectionDragTimer);
-        m_view.ReleaseMouse();
+        m_view.StopHoldTimer();
+        m_view.ReleaseViewMouse();
         if (m_selecting) {
             m_savedPress.reset();
             if (m_renderer.SetSelection(m_pressPoint, m_currentPoint, m_pen)) {
                 const u32 end = m_renderer.SelectionEnd();
                 SelectionEvent selection(m_renderer.SelectionStart(), end == 0xFFFFFFFFu ? end : end + 1,
                                          mouse->position, m_selectionAction);
-                m_view.HandleEvent(EventSelectionAction, &selection);
+                m_view.SelectionMade(selection);
             }
         } else if (m_savedPress) {
             // A plain click: the handlers behind this one (notes, page turns) still
@@ -319,15 +311,14 @@ bool AutoScrollTicker::Handle(EventType type, Event* payload, CommandTarget&)
 {
     if (type == EventAutoScrollTick) {
         SystemServices::NoteUserActivity();
-        PageRenderer& renderer = m_view.Renderer1();
-        renderer.SetScrollOffset(renderer.ScrollOffset() + m_view.AutoScrollStep());
-        m_view.Redraw(nullptr, TextPageView::Now::Yes);
+        m_renderer.SetScrollOffset(m_renderer.ScrollOffset() + m_view.AutoScrollStep());
+        m_view.Redraw(nullptr, ReadingInputHost::Now::Yes);
         return true;
     }
     MouseEvent* mouse = AsMouse(type, payload);
     if (!mouse)
         return false;
     if (mouse->phase == MouseEvent::kPress)
-        m_view.PostAction(CmdStopAutoScroll, kPostNormal);
+        m_view.PostStopAutoScroll();
     return true;
 }

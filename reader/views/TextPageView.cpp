@@ -7,9 +7,10 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Window.h"
+#include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/views/AutoScrollSettings.h"
-#include "reader/views/PageRenderer.h"
+#include "reader/views/ReadingEvents.h"
 #include "resources/ResourceIds.h"
 #include "themes/Theme.h"
 #include "themes/ThemeManager.h"
@@ -245,12 +246,13 @@ void TextPageView::RefreshBackground()
     m_backgroundValid = true;
 }
 
-void TextPageView::PrepareBufferBackground(PageRenderer& renderer, Graphics& surface)
+Graphics* TextPageView::CreatePageSurface(int width, int height) { return CreateGraphics(width, height); }
+
+void TextPageView::PreparePageBackground(const Rect& page, Graphics& surface)
 {
     RefreshBackground();
     if (!m_background)
         return;
-    const Rect& page = renderer.GetPageRect();
     surface.CopyFrom(*m_background, page.x, page.y, page.width, page.height, 0, 0, page.width, page.height, 0);
 }
 
@@ -261,6 +263,44 @@ void TextPageView::PaintBackground(Graphics& graphics, const Rect& rect)
         graphics.CopyFrom(*m_background, rect.x, rect.y, rect.width, rect.height, rect.x, rect.y, rect.width,
                           rect.height, 0);
 }
+
+void TextPageView::ScreenToView(Point& point) { ScreenToLocal(point); }
+
+void TextPageView::PostNextPageNeeded() { PostEvent(EventNextPageNeeded, nullptr, kPostNormal); }
+
+void TextPageView::PostStopAutoScroll() { PostAction(CmdStopAutoScroll, kPostNormal); }
+
+void TextPageView::LinkActivated(LinkActivatedEvent& event) { HandleEvent(EventLinkActivated, &event); }
+
+void TextPageView::NoteClicked(NoteClickedEvent& event) { HandleEvent(EventNoteClicked, &event); }
+
+Size TextPageView::ViewSize()
+{
+    Size size;
+    GetSize(size);
+    return size;
+}
+
+bool TextPageView::RunCommand(int command) { return FireAction(command); }
+
+void TextPageView::SelectionMade(SelectionEvent& selection) { HandleEvent(EventSelectionAction, &selection); }
+
+void TextPageView::CaptureViewMouse() { CaptureMouse(); }
+
+void TextPageView::ReleaseViewMouse() { ReleaseMouse(); }
+
+void TextPageView::HideCursor()
+{
+    if (Window* window = GetWindow())
+        window->HideCursor();
+}
+
+void TextPageView::StartHoldTimer(int milliseconds)
+{
+    StartTimer(milliseconds, milliseconds, EventSelectionDragTimer);
+}
+
+void TextPageView::StopHoldTimer() { StopTimer(EventSelectionDragTimer); }
 
 void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bool secondPage)
 {
@@ -418,7 +458,7 @@ void TextPageView::StartAutoScroll()
     PageRenderer& renderer = *m_renderer1;
     renderer.EnsureSurfaces();
     renderer.LayOutFollowing();
-    m_ticker = new (std::nothrow) AutoScrollTicker(*this);
+    m_ticker = new (std::nothrow) AutoScrollTicker(*this, renderer);
     if (!m_ticker)
         return;
     AddHandler(m_ticker, true);

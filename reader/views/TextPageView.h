@@ -20,21 +20,14 @@
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/ui/Panel.h"
+#include "reader/views/PageRenderer.h"
 #include "reader/views/ReadingInputHandlers.h"
 
 class AnnotationStore;
 class Book;
 class Graphics;
 class Image;
-class PageRenderer;
 class Theme;
-
-// Values of "PageClickingMode".
-enum PageTurnMode : int {
-    kPageTurnOff = 0,
-    kPageTurnLeftRight = 1,
-    kPageTurnTopBottom = 2,
-};
 
 // Whether a new page start is drawn at once.
 enum class PageRedraw { No, Yes };
@@ -51,7 +44,8 @@ private:
     TextPageView& m_view;
 };
 
-class TextPageView : public Panel {
+// The host of its renderers and of its reading input handlers.
+class TextPageView : public Panel, public PageRendererHost, public ReadingInputHost {
 public:
     static constexpr int kDefaultMargin = 80;
     // The text rect never gets smaller than this on either side.
@@ -71,7 +65,7 @@ public:
     void SetUseBuiltInFont(bool on) { m_useBuiltInFont = on; }
     bool UsesBuiltInFont() const { return m_useBuiltInFont; }
     void SuppressPageReady(bool on) { m_pageReadySuppressed = on; }
-    bool IsPageReadySuppressed() const { return m_pageReadySuppressed; }
+    bool IsPageReadySuppressed() const override { return m_pageReadySuppressed; }
 
     // The ThemeManager's text format and current theme.
     void ApplyViewSettings();
@@ -84,7 +78,7 @@ public:
     void SetMargins(int top, int left, int bottom, int right);
     // The text area of the first page, in view coordinates.
     void GetTextRect(Rect& rect);
-    bool IsTwoPageMode() const { return m_twoPageMode; }
+    bool IsTwoPageMode() const override { return m_twoPageMode; }
     // The caller then resizes, lays out and goes to a page.
     void SetTwoPageMode(bool on);
 
@@ -96,19 +90,19 @@ public:
     // Equal ends clear the range; drawn by the layout engine in the selection colour.
     void SetFindRange(u32 start, u32 end);
     void SetClickModes(int pageTurnMode, int selectionAction1, int selectionAction2);
-    int GetPageTurnMode() const { return m_pageTurnMode; }
+    int GetPageTurnMode() const override { return m_pageTurnMode; }
 
     // Auto scroll.
     void StartAutoScroll();
     // Answers the start of the page that was at the top of the view.
     u32 StopAutoScroll();
-    bool IsAutoScrolling() const { return m_autoScrolling; }
-    int GetPageDuration();
+    bool IsAutoScrolling() const override { return m_autoScrolling; }
+    int GetPageDuration() override;
     // Clamped to the allowed range; restarts the timer while auto scrolling.
-    void SetPageDuration(int duration);
+    void SetPageDuration(int duration) override;
     int GetScrollBy();
     // Pixels of one tick for the stored scroll-by.
-    int AutoScrollStep();
+    int AutoScrollStep() override;
     // Milliseconds between ticks: one page height passes in the page duration.
     int AutoScrollPeriod();
     int LineHeight() const { return m_lineHeight; }
@@ -118,11 +112,27 @@ public:
     void DoLayout() override;
     void Paint(Graphics& graphics) override;
 
-    // Fills a renderer's page surface with the view's background under that
-    // renderer's page rectangle.
-    void PrepareBufferBackground(PageRenderer& renderer, Graphics& surface);
-    // Copies the background surface's rectangle to the same place of the target.
-    void PaintBackground(Graphics& graphics, const Rect& rect);
+    // PageRendererHost. The page backgrounds are copies of the view's background
+    // surface.
+    Graphics* CreatePageSurface(int width, int height) override;
+    void PreparePageBackground(const Rect& page, Graphics& surface) override;
+    void PaintBackground(Graphics& graphics, const Rect& rect) override;
+    void ScreenToView(Point& point) override;
+    void PostNextPageNeeded() override;
+    void PostStopAutoScroll() override;
+    void LinkActivated(LinkActivatedEvent& event) override;
+    void NoteClicked(NoteClickedEvent& event) override;
+
+    // ReadingInputHost, besides what it shares with the renderers' host.
+    Size ViewSize() override;
+    bool RunCommand(int command) override;
+    void SelectionMade(SelectionEvent& selection) override;
+    void CaptureViewMouse() override;
+    void ReleaseViewMouse() override;
+    void HideCursor() override;
+    void StartHoldTimer(int milliseconds) override;
+    void StopHoldTimer() override;
+
     // The look-ahead: lays out the page (or spread) after the one on view.
     void LayOutNextPages();
 
@@ -133,9 +143,9 @@ public:
     int BackgroundDraws() const { return m_backgroundDraws; }
 
     // Draws the tree and invalidates the rectangle (the whole view for an empty
-    // one); with Now::Yes also updates at once.
-    enum class Now { No, Yes };
-    void Redraw(const Rect* rect, Now now);
+    // one); with Now::Yes also updates at once. Nothing is drawn while the window
+    // is hidden.
+    void Redraw(const Rect* rect, Now now) override;
 
 private:
     void RefreshBackground();
