@@ -14,6 +14,7 @@ list(APPEND READER_TEST_SOURCES
   views/ViewTestSupport.cpp
   views/TextPageViewTest.cpp
   views/ReadingInputHandlersTest.cpp
+  views/ReadingInputHostTest.cpp
   views/AutoScrollTest.cpp
   views/BookViewLookAheadTest.cpp
   views/BookViewAutoScrollTest.cpp
