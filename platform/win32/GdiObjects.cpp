@@ -33,6 +33,15 @@ HBITMAP CreatePixelBitmap(HDC dc, int width, int height, u32** bits)
     return bitmap;
 }
 
+MemoryDc MemoryDcFor(HWND window)
+{
+    if (!window) {
+        return MemoryDc(nullptr);
+    }
+    WindowDc windowDc(window);
+    return MemoryDc(windowDc.Get());
+}
+
 PixelBlock::PixelBlock(int width, int height)
 {
     if (!m_dc) {

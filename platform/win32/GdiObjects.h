@@ -1,12 +1,15 @@
 #pragma once
 // Move-only owners of the Win32 handles the peers make: GDI objects, device
-// contexts, files, find searches and registry keys, and a guard that puts back what
-// a SelectObject replaced. No implicit conversions: a handle leaves its owner only
-// through Get or Release, and no two owners can ever close one handle.
+// contexts, icons, files, find searches, registry keys and COM interfaces, and
+// guards for what must be undone in the same scope: a SelectObject, a SaveDC, a
+// BeginPaint, an OleInitialize. No implicit conversions: a handle leaves its owner
+// only through Get or Release, and no two owners can ever close one handle.
 
 #include "foundation/Types.h"
 
 #include <windows.h>
+
+#include <ole2.h>
 
 // Any GDI object deleted with DeleteObject (pens, brushes, bitmaps, regions, fonts).
 template <typename Handle>
@@ -131,6 +134,10 @@ struct GlobalMemoryTraits {
     static HGLOBAL None() { return nullptr; }
     static void Close(HGLOBAL memory) { ::GlobalFree(memory); }
 };
+struct IconTraits {
+    static HICON None() { return nullptr; }
+    static void Close(HICON icon) { ::DestroyIcon(icon); }
+};
 
 // A file opened with CreateFile; INVALID_HANDLE_VALUE when none.
 using FileHandle = OwnedHandle<HANDLE, FileHandleTraits>;
@@ -144,8 +151,12 @@ using RegistryKey = OwnedHandle<HKEY, RegistryKeyTraits>;
 using OwnedMenu = OwnedHandle<HMENU, MenuTraits>;
 // A window of the peer's own making.
 using OwnedWindow = OwnedHandle<HWND, WindowTraits>;
-// A global memory block, until the clipboard or a data object takes it (Release).
+// A global memory block, until the clipboard, a data object or a stream takes it
+// (Release).
 using GlobalMemory = OwnedHandle<HGLOBAL, GlobalMemoryTraits>;
+// An icon loaded with LoadImage or made by the peer. Not for the shared icons
+// LoadIcon gives, which are never destroyed.
+using OwnedIcon = OwnedHandle<HICON, IconTraits>;
 
 // A memory device context, deleted with DeleteDC.
 class MemoryDc : public OwnedHandle<HDC, MemoryDcTraits> {
@@ -173,10 +184,12 @@ private:
 };
 
 // A window's device context (the screen's for a null window) for the guard's
-// life: GetDC, then ReleaseDC with the same window.
+// life: GetDC, or GetDCEx with the flags given (DCX_WINDOW for the whole window,
+// frame included), then ReleaseDC with the same window.
 class WindowDc {
 public:
     explicit WindowDc(HWND window) : m_window(window), m_dc(::GetDC(window)) {}
+    WindowDc(HWND window, DWORD flags) : m_window(window), m_dc(::GetDCEx(window, nullptr, flags)) {}
     WindowDc(const WindowDc&) = delete;
     WindowDc& operator=(const WindowDc&) = delete;
     ~WindowDc()
@@ -197,6 +210,111 @@ private:
 class ScreenDc : public WindowDc {
 public:
     ScreenDc() : WindowDc(nullptr) {}
+};
+
+// A memory device context compatible with the window's (with the screen's for a
+// null window); the window's own context is given back at once.
+MemoryDc MemoryDcFor(HWND window);
+
+// BeginPaint for the guard's life, then EndPaint: Windows asks for the end after
+// every BeginPaint, also one that gave no device context.
+class PaintGuard {
+public:
+    explicit PaintGuard(HWND window) : m_window(window), m_dc(::BeginPaint(window, &m_paint)) {}
+    PaintGuard(const PaintGuard&) = delete;
+    PaintGuard& operator=(const PaintGuard&) = delete;
+    ~PaintGuard() { ::EndPaint(m_window, &m_paint); }
+    HDC Get() const { return m_dc; }
+    explicit operator bool() const { return m_dc != nullptr; }
+
+private:
+    HWND m_window;
+    PAINTSTRUCT m_paint{};
+    HDC m_dc;
+};
+
+// The device context's whole state (viewport, clipping, selections) saved with
+// SaveDC for the guard's life and put back with RestoreDC; nothing to put back
+// when the save failed.
+class SavedDcState {
+public:
+    explicit SavedDcState(HDC dc) : m_dc(dc), m_saved(dc ? ::SaveDC(dc) : 0) {}
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+    ~SavedDcState()
+    {
+        if (m_saved) {
+            ::RestoreDC(m_dc, m_saved);
+        }
+    }
+
+private:
+    HDC m_dc;
+    int m_saved;
+};
+
+// OLE for the scope's life on this thread. S_FALSE (OLE ran here already) is an
+// initialisation all the same, counted by the system, so it is balanced like the
+// first; only a failed one is not, since uninitialising then would end what
+// another part of the thread began.
+class OleScope {
+public:
+    OleScope() : m_ready(SUCCEEDED(::OleInitialize(nullptr))) {}
+    OleScope(const OleScope&) = delete;
+    OleScope& operator=(const OleScope&) = delete;
+    ~OleScope()
+    {
+        if (m_ready) {
+            ::OleUninitialize();
+        }
+    }
+    bool IsReady() const { return m_ready; }
+
+private:
+    bool m_ready;
+};
+
+// One reference to a COM interface, released once when the owner goes. It adopts
+// the reference it is given (as a call returning an interface hands it over) and
+// never adds one of its own.
+template <typename Interface>
+class ComPointer {
+public:
+    ComPointer() = default;
+    explicit ComPointer(Interface* adopted) : m_pointer(adopted) {}
+    ComPointer(const ComPointer&) = delete;
+    ComPointer& operator=(const ComPointer&) = delete;
+    ComPointer(ComPointer&& other) noexcept : m_pointer(other.m_pointer) { other.m_pointer = nullptr; }
+    ComPointer& operator=(ComPointer&& other) noexcept
+    {
+        if (this != &other) {
+            Reset(other.m_pointer);
+            other.m_pointer = nullptr;
+        }
+        return *this;
+    }
+    ~ComPointer() { Reset(nullptr); }
+
+    Interface* Get() const { return m_pointer; }
+    Interface* operator->() const { return m_pointer; }
+    explicit operator bool() const { return m_pointer != nullptr; }
+    void Reset(Interface* adopted)
+    {
+        if (m_pointer) {
+            m_pointer->Release();
+        }
+        m_pointer = adopted;
+    }
+    // For calls that hand an interface out through a pointer: the one held so far
+    // is released first.
+    Interface** Out()
+    {
+        Reset(nullptr);
+        return &m_pointer;
+    }
+
+private:
+    Interface* m_pointer = nullptr;
 };
 
 // A 32-bit top-down DIB section selected into a memory DC of its own: pixels are

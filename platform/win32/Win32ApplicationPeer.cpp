@@ -1,7 +1,6 @@
 #include "platform/win32/Win32ApplicationPeer.h"
 
 #include <commctrl.h>
-#include <ole2.h>
 
 #include <new>
 
@@ -196,9 +195,6 @@ void Win32ApplicationPeer::RegisterPanelClass()
 Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application* application)
     : m_application(application)
 {
-    // S_FALSE: OLE already ran on this thread. It is ready all the same, and this
-    // initialisation is counted, so it is balanced like the first one.
-    m_oleReady = SUCCEEDED(::OleInitialize(nullptr));
     // The platform arguments begin with the module instance.
     if (platformArguments)
         m_instance = *static_cast<HINSTANCE*>(platformArguments);
@@ -235,8 +231,6 @@ Win32ApplicationPeer::~Win32ApplicationPeer()
         s_current = nullptr;
         SetOwnerWindowLookup(nullptr);
     }
-    if (m_oleReady)
-        ::OleUninitialize();
 }
 
 int Win32ApplicationPeer::Run()
@@ -514,15 +508,15 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             Win32NoteFocus(*component, window, reinterpret_cast<HWND>(wParam));
         return 0;
     case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        const bool begun = !dc;
-        if (begun)
-            dc = ::BeginPaint(window, &paint);
-        if (dc && component)
-            Win32CopyFromBackBuffer(*component, window, dc);
-        if (begun)
-            ::EndPaint(window, &paint);
+        // A dc in wParam: drawn into it by whoever sent the message, not begun here.
+        if (HDC given = reinterpret_cast<HDC>(wParam)) {
+            if (component)
+                Win32CopyFromBackBuffer(*component, window, given);
+            return 0;
+        }
+        PaintGuard paint(window);
+        if (paint && component)
+            Win32CopyFromBackBuffer(*component, window, paint.Get());
         return 0;
     }
     case WM_ERASEBKGND:

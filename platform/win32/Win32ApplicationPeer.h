@@ -16,6 +16,7 @@
 #include "foundation/Types.h"
 #include "framework/EventTypes.h"
 #include "framework/ui/ApplicationPeer.h"
+#include "platform/win32/GdiObjects.h"
 
 #include <windows.h>
 
@@ -134,7 +135,7 @@ public:
     HWND HiddenWindow() const { return m_hiddenWindow; }
     HWND ModalWindow() const { return m_modalWindow; }
     void SetModalWindow(HWND window) { m_modalWindow = window; }
-    bool IsOleReady() const { return m_oleReady; }
+    bool IsOleReady() const { return m_ole.IsReady(); }
 
     // Dialogs without owner that show now; the main windows stay disabled while any
     // does.
@@ -151,13 +152,14 @@ private:
     AcceleratorTable* FindTable(HWND window);
     static void EnableMainWindows(bool enabled);
 
+    // First, so OLE ends after everything else of the peer has gone.
+    OleScope m_ole;
     Application* m_application = nullptr;
     HINSTANCE m_instance = nullptr;
     HWND m_hiddenWindow = nullptr;
     Win32WindowRecord m_hiddenRecord;
     HWND m_modalWindow = nullptr;
     std::vector<HWND> m_blockingDialogs;
-    bool m_oleReady = false;
     std::vector<std::unique_ptr<AcceleratorTable>> m_tables;
     bool m_altShortcutRan = false;
     bool m_sessionEnding = false;

@@ -236,11 +236,10 @@ Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Compo
     if (kind == kPeerListBox)
         UniSendMessage(m_window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     if (kind == kPeerFontList) {
-        HDC dc = ::GetDC(m_window);
+        WindowDc dc(m_window);
         if (dc) {
-            ::EnumFontFamiliesA(dc, nullptr, reinterpret_cast<FONTENUMPROCA>(AddFontFamily),
+            ::EnumFontFamiliesA(dc.Get(), nullptr, reinterpret_cast<FONTENUMPROCA>(AddFontFamily),
                                 reinterpret_cast<LPARAM>(m_window));
-            ::ReleaseDC(m_window, dc);
         }
     }
 }
@@ -354,8 +353,7 @@ Win32ComponentPeer::~Win32ComponentPeer()
     Unsubclass();
     m_window = nullptr;
     ::DestroyWindow(window);
-    if (m_icon)
-        ::DestroyIcon(m_icon);
+    // The icon goes after the button that showed it, with the peer's members.
 }
 
 Win32WindowPeer* Win32ComponentPeer::WindowPeer() const
@@ -524,7 +522,8 @@ void Win32ComponentPeer::PreferredSize(Size& size)
         size = Size(65, 65);
         return;
     }
-    HDC dc = ::GetDC(m_window);
+    WindowDc windowDc(m_window);
+    HDC dc = windowDc.Get();
     HGDIOBJ previous = dc ? ::SelectObject(dc, m_font) : nullptr;
     String text;
     UniGetWindowText(m_window, text);
@@ -539,7 +538,6 @@ void Win32ComponentPeer::PreferredSize(Size& size)
         ::GetTextExtentPoint32W(dc, L"x", 1, &letter);
         ::GetTextMetricsW(dc, &metrics);
         ::SelectObject(dc, previous);
-        ::ReleaseDC(m_window, dc);
     }
     const int x = letter.cx;
     const int line = metrics.tmHeight;
@@ -660,7 +658,7 @@ void Win32ComponentPeer::DrawSelf()
     const POINT origin = OriginInTopLevel();
     RECT client;
     ::GetClientRect(m_window, &client);
-    const int saved = ::SaveDC(dc);
+    SavedDcState saved(dc);
     ::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
     if (graphicsPeer)
         graphicsPeer->SetOrigin(origin.x, origin.y);
@@ -680,7 +678,6 @@ void Win32ComponentPeer::DrawSelf()
         }
         back->End();
     }
-    ::RestoreDC(dc, saved);
     if (graphicsPeer)
         graphicsPeer->SetOrigin(0, 0);
 }
@@ -751,15 +748,13 @@ void Win32ComponentPeer::SetDropTarget(bool accept)
 
 Graphics* Win32ComponentPeer::NewGraphics(int width, int height)
 {
-    HDC windowDc = m_window ? ::GetDC(m_window) : nullptr;
-    HDC memory = ::CreateCompatibleDC(windowDc);
-    if (windowDc)
-        ::ReleaseDC(m_window, windowDc);
+    MemoryDc memory = MemoryDcFor(m_window);
     if (!memory)
         return nullptr;
-    Graphics* graphics = new (std::nothrow) Graphics(memory, width, height);
-    if (!graphics)
-        ::DeleteDC(memory);
+    Graphics* graphics = new (std::nothrow) Graphics(memory.Get(), width, height);
+    // The graphics took the device context over.
+    if (graphics)
+        memory.Release();
     return graphics;
 }
 
@@ -771,21 +766,20 @@ Image* Win32ComponentPeer::Snapshot()
     GetSize(size);
     if (!back || size.width <= 0 || size.height <= 0)
         return nullptr;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(back, size.width, size.height);
-    HDC copy = bitmap ? ::CreateCompatibleDC(back) : nullptr;
-    if (!copy) {
-        if (bitmap)
-            ::DeleteObject(bitmap);
+    GdiBitmap bitmap(::CreateCompatibleBitmap(back, size.width, size.height));
+    if (!bitmap)
         return nullptr;
+    {
+        MemoryDc copy(back);
+        if (!copy)
+            return nullptr;
+        SelectionGuard selected(copy.Get(), bitmap.Get());
+        const POINT origin = OriginInTopLevel();
+        ::BitBlt(copy.Get(), 0, 0, size.width, size.height, back, origin.x, origin.y, SRCCOPY);
     }
-    HGDIOBJ previous = ::SelectObject(copy, bitmap);
-    const POINT origin = OriginInTopLevel();
-    ::BitBlt(copy, 0, 0, size.width, size.height, back, origin.x, origin.y, SRCCOPY);
-    ::SelectObject(copy, previous);
-    ::DeleteDC(copy);
-    Image* image = Image::FromPlatformImage(bitmap);
-    if (!image)
-        ::DeleteObject(bitmap);
+    Image* image = Image::FromPlatformImage(bitmap.Get());
+    if (image)
+        bitmap.Release();
     return image;
 }
 
@@ -826,11 +820,11 @@ bool Win32ComponentPeer::Property(int code, void* argument)
             const int selector = button ? button->GetIconSelector() : kIconArrowUp;
             const int resource = selector == kIconArrowDown ? kResourceIconArrowDown : kResourceIconArrowUp;
             if (!m_icon) {
-                m_icon = static_cast<HICON>(::LoadImageA(Win32ApplicationPeer::ModuleInstance(),
-                                                         MAKEINTRESOURCEA(resource), IMAGE_ICON, 24, 24, 0));
+                m_icon.Reset(static_cast<HICON>(::LoadImageA(Win32ApplicationPeer::ModuleInstance(),
+                                                         MAKEINTRESOURCEA(resource), IMAGE_ICON, 24, 24, 0)));
             }
             if (m_icon)
-                UniSendMessage(window, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_icon));
+                UniSendMessage(window, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_icon.Get()));
         } else if (IsEditKind(m_kind)) {
             if (!m_editHandlerAdded && m_owner) {
                 m_owner->AddHandler(&m_editHandler, false);
@@ -1151,14 +1145,13 @@ int Win32ComponentPeer::UnitSize()
 int Win32ComponentPeer::UnitsToPixels(int units)
 {
     TEXTMETRICW metrics{};
-    HWND window = m_window;
-    HDC dc = ::GetDC(window);
+    WindowDc dc(m_window);
     if (!dc)
         return units;
-    HGDIOBJ previous = ::SelectObject(dc, m_font);
-    ::GetTextMetricsW(dc, &metrics);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(window, dc);
+    {
+        SelectionGuard selected(dc.Get(), m_font);
+        ::GetTextMetricsW(dc.Get(), &metrics);
+    }
     return static_cast<int>(static_cast<long long>(units) * metrics.tmAveCharWidth / 2);
 }
 

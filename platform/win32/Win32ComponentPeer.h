@@ -14,6 +14,7 @@
 
 #include "framework/EventHandler.h"
 #include "framework/ui/PlatformPeer.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 
 #include <vector>
@@ -123,7 +124,7 @@ private:
     bool m_shown = true;
     bool m_editHandlerAdded = false;
     HFONT m_font = nullptr;
-    HICON m_icon = nullptr;
+    OwnedIcon m_icon;
     std::vector<u16> m_timers;
     EditCommandHandler m_editHandler;
 };

@@ -106,30 +106,43 @@ int Win32ImagePeer::Load(int kind, const ByteArray* bytes, ImageInfo& info)
     return 0;
 }
 
-HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
+namespace {
+
+// The picture OLE reads from a stream over a copy of the bytes; empty when it cannot.
+ComPointer<IPicture> LoadPicture(const ByteArray* bytes)
 {
+    ComPointer<IPicture> picture;
     const u32 size = bytes->ByteLength();
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    GlobalMemory memory(::GlobalAlloc(GMEM_MOVEABLE, size));
     if (!memory) {
-        return nullptr;
+        return picture;
     }
-    void* target = ::GlobalLock(memory);
+    void* target = ::GlobalLock(memory.Get());
     if (!target) {
-        ::GlobalFree(memory);
-        return nullptr;
+        return picture;
     }
     std::memcpy(target, bytes->Data(), size);
-    ::GlobalUnlock(memory);
-    IStream* stream = nullptr;
-    // The stream frees the memory when it is released.
-    if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, &stream)) || !stream) {
-        ::GlobalFree(memory);
-        return nullptr;
+    ::GlobalUnlock(memory.Get());
+    ComPointer<IStream> stream;
+    if (FAILED(::CreateStreamOnHGlobal(memory.Get(), TRUE, stream.Out())) || !stream) {
+        return picture;
     }
-    IPicture* picture = nullptr;
-    HRESULT loaded = ::OleLoadPicture(stream, LONG(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture));
-    stream->Release();
-    if (FAILED(loaded) || !picture) {
+    // The stream frees the memory when it is released.
+    memory.Release();
+    HRESULT loaded =
+        ::OleLoadPicture(stream.Get(), LONG(size), FALSE, IID_IPicture, reinterpret_cast<void**>(picture.Out()));
+    if (FAILED(loaded)) {
+        picture.Reset(nullptr);
+    }
+    return picture;
+}
+
+}  // namespace
+
+HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
+{
+    ComPointer<IPicture> picture = LoadPicture(bytes);
+    if (!picture) {
         return nullptr;
     }
     GdiBitmap copy;
@@ -159,7 +172,6 @@ HBITMAP Win32ImagePeer::LoadWithOle(const ByteArray* bytes, ImageInfo& info)
             info.channels = header.bmiHeader.biPlanes;
         }
     }
-    picture->Release();
     return copy.Release();
 }
 

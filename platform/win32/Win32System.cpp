@@ -2,6 +2,7 @@
 
 #include "foundation/ByteArray.h"
 #include "framework/Resources.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/TextBridge.h"
 
 namespace {
@@ -80,10 +81,12 @@ bool IsDoubleSizeMode()
 double PixelsPerPointScale()
 {
     if (s_pixelScale == 0.0) {
-        HDC screen = ::GetDC(nullptr);
-        int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
-        if (screen) {
-            ::ReleaseDC(nullptr, screen);
+        int dpi = 96;
+        {
+            ScreenDc screen;
+            if (screen) {
+                dpi = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
+            }
         }
         if (dpi <= 0) {
             dpi = 96;

@@ -155,9 +155,7 @@ Win32WindowPeer::~Win32WindowPeer()
     if (window && m_dropTargetRegistered)
         Win32RevokeDropTarget(window);
     DeleteBackBuffer();
-    if (m_backgroundBrush)
-        ::DeleteObject(m_backgroundBrush);
-    m_backgroundBrush = nullptr;
+    m_backgroundBrush.Reset(nullptr);
     if (!window)
         return;
     Win32DrainPostedEvents(window);
@@ -472,17 +470,14 @@ void Win32WindowPeer::SetDropTarget(bool accept)
 
 Graphics* Win32WindowPeer::NewGraphics(int width, int height)
 {
-    HDC windowDc = m_nativeWindow ? ::GetDC(m_nativeWindow) : nullptr;
-    HDC memory = ::CreateCompatibleDC(windowDc);
-    if (windowDc)
-        ::ReleaseDC(m_nativeWindow, windowDc);
+    MemoryDc memory = MemoryDcFor(m_nativeWindow);
     if (!memory)
         return nullptr;
-    Graphics* graphics = new (std::nothrow) Graphics(memory, width, height);
-    if (!graphics) {
-        ::DeleteDC(memory);
+    Graphics* graphics = new (std::nothrow) Graphics(memory.Get(), width, height);
+    if (!graphics)
         return nullptr;
-    }
+    // The graphics took the device context over.
+    memory.Release();
     if (m_window)
         graphics->SetBackgroundFrom(m_window);
     return graphics;
@@ -495,20 +490,19 @@ Image* Win32WindowPeer::Snapshot()
     GetSize(size);
     if (!back || size.width <= 0 || size.height <= 0)
         return nullptr;
-    HBITMAP bitmap = ::CreateCompatibleBitmap(back, size.width, size.height);
-    HDC copy = bitmap ? ::CreateCompatibleDC(back) : nullptr;
-    if (!copy) {
-        if (bitmap)
-            ::DeleteObject(bitmap);
+    GdiBitmap bitmap(::CreateCompatibleBitmap(back, size.width, size.height));
+    if (!bitmap)
         return nullptr;
+    {
+        MemoryDc copy(back);
+        if (!copy)
+            return nullptr;
+        SelectionGuard selected(copy.Get(), bitmap.Get());
+        ::BitBlt(copy.Get(), 0, 0, size.width, size.height, back, 0, 0, SRCCOPY);
     }
-    HGDIOBJ previous = ::SelectObject(copy, bitmap);
-    ::BitBlt(copy, 0, 0, size.width, size.height, back, 0, 0, SRCCOPY);
-    ::SelectObject(copy, previous);
-    ::DeleteDC(copy);
-    Image* image = Image::FromPlatformImage(bitmap);
-    if (!image)
-        ::DeleteObject(bitmap);
+    Image* image = Image::FromPlatformImage(bitmap.Get());
+    if (image)
+        bitmap.Release();
     return image;
 }
 
@@ -561,17 +555,16 @@ int Win32WindowPeer::UnitsToPixels(int units)
     if (!averageWidth && m_nativeWindow) {
         const String className(u"BUTTON");
         const String text(u"Fnord.");
-        HWND probe = UniCreateWindow(className, &text, WS_CHILD, 0, 0, 50, 50, m_nativeWindow, nullptr,
-                                     Win32ApplicationPeer::ModuleInstance(), nullptr);
-        HDC dc = probe ? ::GetDC(probe) : nullptr;
-        if (dc) {
-            TEXTMETRICW metrics{};
-            ::GetTextMetricsW(dc, &metrics);
-            averageWidth = metrics.tmAveCharWidth;
-            ::ReleaseDC(probe, dc);
+        OwnedWindow probe(UniCreateWindow(className, &text, WS_CHILD, 0, 0, 50, 50, m_nativeWindow, nullptr,
+                                          Win32ApplicationPeer::ModuleInstance(), nullptr));
+        if (probe) {
+            WindowDc dc(probe.Get());
+            if (dc) {
+                TEXTMETRICW metrics{};
+                ::GetTextMetricsW(dc.Get(), &metrics);
+                averageWidth = metrics.tmAveCharWidth;
+            }
         }
-        if (probe)
-            ::DestroyWindow(probe);
     }
     return static_cast<int>(static_cast<long long>(units) * averageWidth / 2);
 }
@@ -798,15 +791,13 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         if (!m_backBuffer)
             Draw(true);
-        PAINTSTRUCT paint;
-        HDC dc = ::BeginPaint(window, &paint);
+        PaintGuard paint(window);
         HDC back = BackBufferDc();
-        if (dc && back) {
+        if (paint && back) {
             Size size;
             GetSize(size);
-            ::BitBlt(dc, 0, ToolbarHeight(), size.width, size.height, back, 0, 0, SRCCOPY);
+            ::BitBlt(paint.Get(), 0, ToolbarHeight(), size.width, size.height, back, 0, 0, SRCCOPY);
         }
-        ::EndPaint(window, &paint);
         return 0;
     }
     case WM_ERASEBKGND:
@@ -872,7 +863,7 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         const LRESULT answer = UniDefWindowProc(window, message, wParam, lParam);
         if (::IsWindow(window) && ::GetMenu(window)) {
             // The line Windows leaves under the menu bar, in the face colour.
-            HDC dc = ::GetDCEx(window, nullptr, DCX_WINDOW | kDcUseStyle);
+            WindowDc dc(window, DCX_WINDOW | kDcUseStyle);
             if (dc) {
                 RECT windowRect;
                 RECT client;
@@ -882,13 +873,10 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
                 ::ClientToScreen(window, &corner);
                 const int left = corner.x - windowRect.left;
                 const int row = corner.y - windowRect.top - 1;
-                HPEN pen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
-                HGDIOBJ previous = ::SelectObject(dc, pen);
-                ::MoveToEx(dc, left, row, nullptr);
-                ::LineTo(dc, left + client.right, row);
-                ::SelectObject(dc, previous);
-                ::DeleteObject(pen);
-                ::ReleaseDC(window, dc);
+                GdiPen pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE)));
+                SelectionGuard selected(dc.Get(), pen.Get());
+                ::MoveToEx(dc.Get(), left, row, nullptr);
+                ::LineTo(dc.Get(), left + client.right, row);
             }
         }
         return answer;
@@ -951,9 +939,9 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
         if (!m_backgroundBrush)
-            m_backgroundBrush = ::CreateSolidBrush(m_backgroundColour);
+            m_backgroundBrush.Reset(::CreateSolidBrush(m_backgroundColour));
         ::SetBkColor(reinterpret_cast<HDC>(wParam), m_backgroundColour);
-        return reinterpret_cast<LRESULT>(m_backgroundBrush);
+        return reinterpret_cast<LRESULT>(m_backgroundBrush.Get());
     case WM_MOUSEMOVE: {
         RevealCursor();
         const POINT at = Win32MessagePosition();

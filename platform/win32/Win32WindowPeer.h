@@ -10,6 +10,7 @@
 
 #include "framework/ui/WindowDescription.h"
 #include "framework/ui/WindowPeer.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 
 #include <windows.h>
@@ -110,7 +111,7 @@ private:
     HWND m_blockedOwner = nullptr;  // the owner a showing dialog disabled
     Graphics* m_backBuffer = nullptr;
     COLORREF m_backgroundColour = 0;
-    HBRUSH m_backgroundBrush = nullptr;
+    GdiBrush m_backgroundBrush;
     WindowDescription m_description;
     Win32WindowRecord m_record;
     bool m_shownOnce = false;
