@@ -4,23 +4,19 @@
 
 #include <new>
 
-#include "foundation/Memory.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
-#include "framework/SystemServices.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/Component.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
 #include "platform/win32/TextBridge.h"
-#include "platform/win32/Win32ComponentPeer.h"
 #include "platform/win32/Win32System.h"
-#include "platform/win32/Win32WindowPeer.h"
+#include "platform/win32/Win32WindowHost.h"
 
 namespace {
 
 Win32ApplicationPeer* s_current = nullptr;
-int s_pendingRecords = 0;
 int s_allowedQuits = 0;
 int s_lastExitCode = 0;
 Win32ApplicationPeer::SessionEndHandler s_sessionEndHandler = nullptr;
@@ -34,136 +30,75 @@ HWND TopLevelWindowOf(CommandTarget* target)
     return window ? Win32NativeWindow(*window) : nullptr;
 }
 
-const UniChar kPanelClassName[] = u"ORRA_EMPTY_PANEL";
+const UniChar kHiddenClassName[] = u"ORRA_APPLICATION";
 
 bool IsKeyHeld(int virtualKey)
 {
     return (::GetKeyState(virtualKey) & 0x8000) != 0;
 }
 
-}  // namespace
-
-Win32WindowRecord* Win32RecordOf(HWND window)
+// The hidden window: the application's posted events and commands, and the end of
+// the session. It has no children, no timers and never shows.
+LRESULT CALLBACK HiddenWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // A window that no longer exists answers 0, as one without a record does.
-    if (!window)
-        return nullptr;
-    return reinterpret_cast<Win32WindowRecord*>(UniGetWindowLong(window, GWLP_USERDATA));
-}
-
-void Win32SetRecord(HWND window, Win32WindowRecord* record)
-{
-    if (window)
-        UniSetWindowLong(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-}
-
-void Win32PostEvent(HWND window, EventType type, Event* payload)
-{
-    auto* record = static_cast<PostedEventRecord*>(MemAlloc(sizeof(PostedEventRecord)));
-    if (!record) {
-        delete payload;
-        return;
-    }
-    record->payload = payload;
-    record->type = type;
-    if (!window || !::PostMessageA(window, kPostedEventMessage, 0, reinterpret_cast<LPARAM>(record))) {
-        delete payload;
-        MemFree(record);
-        return;
-    }
-    ++s_pendingRecords;
-}
-
-int Win32PendingPostedEvents()
-{
-    return s_pendingRecords;
-}
-
-void Win32DeliverPostedEvent(CommandTarget* target, LPARAM lParam)
-{
-    auto* record = reinterpret_cast<PostedEventRecord*>(lParam);
-    if (!record)
-        return;
-    Event* payload = record->payload;
-    const EventType type = static_cast<EventType>(record->type);
-    MemFree(record);
-    --s_pendingRecords;
-    // The target may go while it handles the event; only the payload is touched after.
-    if (target)
-        target->HandleEvent(type, payload);
-    delete payload;
-}
-
-void Win32DrainPostedEvents(HWND window)
-{
-    MSG message;
-    while (::PeekMessageA(&message, window, kPostedEventMessage, kPostedEventMessage, PM_REMOVE)) {
-        if (message.message == kPostedEventMessage) {
-            Win32DeliverPostedEvent(nullptr, message.lParam);
-            continue;
+    Win32WindowRecord* record = Win32RecordOf(window);
+    CommandTarget* target = record ? record->target : nullptr;
+    switch (message) {
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0 && target) {
+            CommandEvent command(LOWORD(wParam));
+            target->HandleEvent(EventCommand, &command);
         }
-        // Windows hands out a waiting quit whatever the filter, once no posted
-        // message matches. Taken here it would never end the loop: it goes back.
-        if (message.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-    }
-}
-
-u8 Win32KeyModifiers()
-{
-    u8 modifiers = 0;
-    if (IsKeyHeld(VK_SHIFT))
-        modifiers |= 1;
-    if (IsKeyHeld(VK_CONTROL))
-        modifiers |= 2;
-    if (IsKeyHeld(VK_MENU))
-        modifiers |= 0x10;
-    return modifiers;
-}
-
-int VirtualKeyToKeyCode(WPARAM virtualKey)
-{
-    switch (virtualKey) {
-    case VK_ESCAPE: return 1;
-    case VK_PRIOR: return 2;
-    case VK_NEXT: return 3;
-    case VK_HOME: return 4;
-    case VK_END: return 5;
-    case VK_DELETE: return 6;
-    case VK_BACK: return 7;
-    case VK_TAB: return 8;
-    case VK_RETURN: return 9;
-    case VK_CLEAR: return 11;
-    case VK_UP: return 12;
-    case VK_DOWN: return 13;
-    case VK_LEFT: return 14;
-    case VK_RIGHT: return 15;
-    case VK_SPACE: return 16;
-    default:
-        if (virtualKey >= VK_F1 && virtualKey <= VK_F12)
-            return 17 + static_cast<int>(virtualKey - VK_F1);
         return 0;
+    case kPostedEventMessage:
+        Win32DeliverPostedEvent(target, lParam);
+        return 1;
+    case WM_CLOSE:
+        // The system ends a task by closing every top-level window, hidden ones
+        // too; without the hidden window no posted event would arrive again.
+        if (record)
+            return 0;
+        break;
+    case WM_QUERYENDSESSION:
+        if (record)
+            return TRUE;
+        break;
+    case WM_ENDSESSION:
+        if (record) {
+            Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+            if (wParam && application)
+                application->EndSession();
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        Win32DrainPostedEvents(window);
+        break;
+    case WM_QUIT:
+        if (Application* application = Application::Current())
+            application->RequestQuit(0);
+        return 0;
+    default:
+        break;
     }
+    return UniDefWindowProc(window, message, wParam, lParam);
 }
 
-POINT Win32MessagePosition()
+// Once per process, as a class of the module the first application peer runs in.
+bool RegisterHiddenClass(HINSTANCE instance)
 {
-    const DWORD position = ::GetMessagePos();
-    POINT point;
-    point.x = static_cast<short>(LOWORD(position));
-    point.y = static_cast<short>(HIWORD(position));
-    return point;
+    static bool registered = false;
+    if (registered)
+        return true;
+    WNDCLASSW hiddenClass{};
+    hiddenClass.lpfnWndProc = HiddenWindowProc;
+    hiddenClass.hInstance = instance;
+    const String className(kHiddenClassName);
+    registered = UniRegisterClass(hiddenClass, className, 0) != 0;
+    return registered;
 }
 
-LRESULT Win32CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (!procedure)
-        return UniDefWindowProc(window, message, wParam, lParam);
-    return IsUnicodePlatform() ? ::CallWindowProcW(procedure, window, message, wParam, lParam)
-                               : ::CallWindowProcA(procedure, window, message, wParam, lParam);
-}
+}  // namespace
 
 Win32ApplicationPeer* Win32ApplicationPeer::Current()
 {
@@ -175,21 +110,6 @@ HINSTANCE Win32ApplicationPeer::ModuleInstance()
     if (s_current && s_current->m_instance)
         return s_current->m_instance;
     return ::GetModuleHandleA(nullptr);
-}
-
-void Win32ApplicationPeer::RegisterPanelClass()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    WNDCLASSW panelClass{};
-    panelClass.style = CS_HREDRAW | CS_VREDRAW;
-    panelClass.lpfnWndProc = PanelWindowProc;
-    panelClass.hInstance = ModuleInstance();
-    panelClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
-    panelClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-    const String className(kPanelClassName);
-    registered = UniRegisterClass(panelClass, className, 0) != 0;
 }
 
 Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application* application)
@@ -208,8 +128,8 @@ Win32ApplicationPeer::Win32ApplicationPeer(void* platformArguments, Application*
     controls.dwICC = ICC_BAR_CLASSES | ICC_COOL_CLASSES;
     ::InitCommonControlsEx(&controls);
 
-    RegisterPanelClass();
-    const String className(kPanelClassName);
+    RegisterHiddenClass(m_instance);
+    const String className(kHiddenClassName);
     const String empty;
     m_hiddenWindow = UniCreateWindow(className, &empty, 0, 0, 0, 50, 50, nullptr, nullptr, m_instance, nullptr);
     m_hiddenRecord.target = application;
@@ -401,8 +321,8 @@ bool ShortcutEnabled(HWND window, int command)
     Window* owner = record ? dynamic_cast<Window*>(record->target) : nullptr;
     if (!owner)
         return true;
-    Win32WindowPeer* peer = Win32WindowPeer::Of(*owner);
-    CommandTarget* target = peer ? static_cast<CommandTarget*>(peer->FocusedTarget()) : owner;
+    Win32WindowHost* host = Win32WindowHost::Of(*owner);
+    CommandTarget* target = host ? static_cast<CommandTarget*>(host->FocusedTarget()) : owner;
     CommandEvent probe(command);
     target->HandleEvent(EventUpdateCommand, &probe);
     return probe.enabled != 0;
@@ -492,154 +412,4 @@ void Win32ApplicationPeer::RemoveBlockingDialog(HWND dialog)
 ApplicationPeer* CreateApplicationPeer(void* platformArguments, Application* application)
 {
     return new (std::nothrow) Win32ApplicationPeer(platformArguments, application);
-}
-
-LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Win32WindowRecord* record = Win32RecordOf(window);
-    CommandTarget* target = record ? record->target : nullptr;
-    Win32ComponentPeer* peer =
-        record && record->kind >= 0 ? static_cast<Win32ComponentPeer*>(record->peer) : nullptr;
-    Component* component = peer ? peer->Owner() : nullptr;
-
-    switch (message) {
-    case WM_SETFOCUS:
-        if (component)
-            Win32NoteFocus(*component, window, reinterpret_cast<HWND>(wParam));
-        return 0;
-    case WM_PAINT: {
-        // A dc in wParam: drawn into it by whoever sent the message, not begun here.
-        if (HDC given = reinterpret_cast<HDC>(wParam)) {
-            if (component)
-                Win32CopyFromBackBuffer(*component, window, given);
-            return 0;
-        }
-        PaintGuard paint(window);
-        if (paint && component)
-            Win32CopyFromBackBuffer(*component, window, paint.Get());
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SETCURSOR:
-        // A native control inside the panel shows its own cursor.
-        if (component && reinterpret_cast<HWND>(wParam) == window) {
-            SystemServices::SetCursor(component->GetCursor());
-            return 1;
-        }
-        break;
-    case WM_KEYDOWN: {
-        const int keyCode = VirtualKeyToKeyCode(wParam);
-        if (keyCode && target) {
-            KeyEvent key(0, static_cast<UniChar>(wParam), keyCode, Win32KeyModifiers());
-            target->HandleEvent(EventKey, &key);
-        }
-        return 0;
-    }
-    case WM_CHAR: {
-        const UniChar character = static_cast<UniChar>(wParam);
-        if (character == 8 || character == 27 || character == 32 || !target)
-            return 0;
-        const int keyCode = character == 9 ? 8 : character == 13 ? 9 : 0;
-        KeyEvent key(0, character, keyCode, Win32KeyModifiers());
-        target->HandleEvent(EventKey, &key);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wParam) == 0) {
-            // A button in a window of no component (an element not placed yet) reports
-            // to its own component.
-            CommandTarget* to = target;
-            if (!to) {
-                Win32ComponentPeer* control = lParam ? Win32ComponentPeerOf(reinterpret_cast<HWND>(lParam)) : nullptr;
-                to = control ? control->Owner() : nullptr;
-            }
-            if (to) {
-                CommandEvent command(LOWORD(wParam));
-                to->HandleEvent(EventCommand, &command);
-            }
-            return 0;
-        }
-        if (target && !::IsWindowVisible(window))
-            return 0;
-        Win32ControlNotification(target, wParam, lParam);
-        return 0;
-    case WM_TIMER:
-        if (target && ::IsWindowVisible(window))
-            target->HandleEvent(static_cast<EventType>(wParam), nullptr);
-        return 0;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lParam)
-            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
-        return 0;
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC: {
-        HWND parent = ::GetParent(window);
-        if (parent)
-            return UniSendMessage(parent, WM_CTLCOLORSTATIC, wParam, 0);
-        break;
-    }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-        if (!target)
-            return 0;
-        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
-            ::SetFocus(window);
-        if (!::IsWindow(window))
-            return 0;
-        u8 modifiers = 0;
-        if (wParam & MK_SHIFT)
-            modifiers |= 1;
-        if (wParam & MK_CONTROL)
-            modifiers |= 2;
-        const POINT at = Win32MessagePosition();
-        int phase = MouseEvent::kPress;
-        int button = MouseEvent::kNoButton;
-        if (message == WM_MOUSEMOVE) {
-            phase = ::GetCapture() == window ? MouseEvent::kDrag : MouseEvent::kMove;
-        } else {
-            phase = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ? MouseEvent::kPress : MouseEvent::kRelease;
-            button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ? MouseEvent::kLeftButton
-                                                                           : MouseEvent::kRightButton;
-        }
-        MouseEvent mouse(phase, button, Point(at.x, at.y), modifiers);
-        target->HandleEvent(EventMouse, &mouse);
-        return 0;
-    }
-    case kPostedEventMessage:
-        Win32DeliverPostedEvent(target, lParam);
-        return 1;
-    case WM_CLOSE:
-        // The system ends a task by closing every top-level window, hidden ones
-        // too; without the hidden window no posted event would arrive again.
-        if (record && record->kind == kRecordApplication)
-            return 0;
-        break;
-    case WM_QUERYENDSESSION:
-        if (record && record->kind == kRecordApplication)
-            return TRUE;
-        break;
-    case WM_ENDSESSION:
-        if (record && record->kind == kRecordApplication) {
-            Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-            if (wParam && application)
-                application->EndSession();
-            return 0;
-        }
-        break;
-    case WM_DESTROY:
-        Win32DrainPostedEvents(window);
-        break;
-    case WM_QUIT:
-        if (Application* application = Application::Current())
-            application->RequestQuit(0);
-        return 0;
-    default:
-        break;
-    }
-    return UniDefWindowProc(window, message, wParam, lParam);
 }

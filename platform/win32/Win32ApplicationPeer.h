@@ -1,14 +1,8 @@
 #pragma once
 // The Windows application peer: OLE and the common controls for the life of the
-// application, the class of framework-drawn panels, a hidden window that takes the
-// application's posted events, the message loop with the per-window accelerator
-// tables, and the end of the loop on an allowed quit.
-//
-// Every window the Win32 layer makes carries a Win32WindowRecord in its user data;
-// the window procedures find their peer and target through it, and a window
-// without one is no longer ours. A posted event travels as a PostedEventRecord in
-// the private message kPostedEventMessage: whoever takes the message off the queue
-// (delivery, or the draining of a window that goes first) deletes the payload.
+// application, a hidden window of its own class that takes the application's
+// posted events and the end of the session, the message loop with the per-window
+// accelerator tables, and the end of the loop on an allowed quit.
 
 #include <memory>
 #include <vector>
@@ -17,62 +11,12 @@
 #include "framework/EventTypes.h"
 #include "framework/ui/ApplicationPeer.h"
 #include "platform/win32/GdiObjects.h"
+#include "platform/win32/Win32WindowRecord.h"
 
 #include <windows.h>
 
 class Application;
-class CommandTarget;
 class Event;
-class PlatformPeer;
-
-constexpr UINT kPostedEventMessage = 9990;
-
-// What a window record holds in its kind besides a PeerKind.
-enum : int {
-    kRecordTopLevel = -1,
-    kRecordApplication = -2,
-};
-
-struct Win32WindowRecord {
-    PlatformPeer* peer = nullptr;      // null for the hidden window
-    CommandTarget* target = nullptr;   // the component, the window or the application
-    int kind = kRecordApplication;     // a PeerKind, or one of the two above
-    HWND modalDialog = nullptr;        // top-level windows: the owned dialog showing over it
-};
-
-struct PostedEventRecord {
-    Event* payload;
-    i32 type;  // the 16-bit type, sign-extended
-};
-
-// The record of a window of ours, or null.
-Win32WindowRecord* Win32RecordOf(HWND window);
-void Win32SetRecord(HWND window, Win32WindowRecord* record);
-
-// Posts the event to the window; the payload is deleted at once when the record
-// cannot be made or posted.
-void Win32PostEvent(HWND window, EventType type, Event* payload);
-// Delivers a posted record to the target (may be null: then only deleted), then
-// deletes the payload and frees the record.
-void Win32DeliverPostedEvent(CommandTarget* target, LPARAM record);
-// Posted events not yet delivered nor drained, for tests that nothing is lost.
-int Win32PendingPostedEvents();
-// Takes every posted event still queued for the window (null: for any window of
-// the thread) off the queue and deletes it undelivered.
-void Win32DrainPostedEvents(HWND window);
-
-// Modifiers of key and mouse events as GetKeyState gives them now: 1 Shift,
-// 2 Ctrl, 0x10 Alt.
-u8 Win32KeyModifiers();
-// The framework's KeyCode of a virtual key, 0 for none.
-int VirtualKeyToKeyCode(WPARAM virtualKey);
-// The message position of the message being handled, screen coordinates.
-POINT Win32MessagePosition();
-// Calls the window procedure in the width the window was made in.
-LRESULT Win32CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The procedure of the panel class, shared by the hidden window and every panel.
-LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 class Win32ApplicationPeer final : public ApplicationPeer {
 public:
@@ -95,9 +39,6 @@ public:
     static Win32ApplicationPeer* Current();
     // The module of the program (of the peer, or the process's without one).
     static HINSTANCE ModuleInstance();
-    // Registers the panel class once per process; components made before the
-    // application (in tests) need it too.
-    static void RegisterPanelClass();
 
     // The command a key combination (virtual key | kCtrlKey | kShiftKey | kAltKey)
     // runs in a top-level window and its children; a child's accelerators join its

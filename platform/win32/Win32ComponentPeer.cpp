@@ -10,6 +10,7 @@
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
+#include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Container.h"
@@ -25,10 +26,11 @@
 #include "framework/ui/TextView.h"
 #include "framework/ui/Window.h"
 #include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32DropTargets.h"
 #include "platform/win32/Win32GraphicsPeer.h"
 #include "platform/win32/Win32System.h"
-#include "platform/win32/Win32WindowPeer.h"
+#include "platform/win32/Win32WindowHost.h"
 
 namespace {
 
@@ -43,6 +45,8 @@ constexpr int kCmdPaste = 58;
 constexpr int kCmdDelete = 59;
 constexpr int kCmdSelectAll = 60;
 const UniChar kPlaceholder[] = u"Fnord.";
+const UniChar kPanelClassName[] = u"ORRA_EMPTY_PANEL";
+const char kPanelClassNarrow[] = "ORRA_EMPTY_PANEL";
 
 bool IsFrameworkKind(int kind)
 {
@@ -163,7 +167,7 @@ HWND ParkingWindow()
 {
     static HWND parking = nullptr;
     if (!parking || !::IsWindow(parking)) {
-        const String className(u"ORRA_EMPTY_PANEL");
+        const String className(kPanelClassName);
         const String empty;
         parking = UniCreateWindow(className, &empty, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   Win32ApplicationPeer::ModuleInstance(), nullptr);
@@ -207,6 +211,36 @@ void SendToOwner(Component* owner, EventType type, Event* payload)
         owner->HandleEvent(type, payload);
 }
 
+// A focusable component's window becomes its top-level window's focused control;
+// a window that may not keep the focus hands it back to the one that lost it.
+void NoteFocus(Component& component, HWND window, HWND previous)
+{
+    Window* top = component.GetWindow();
+    Win32WindowHost* host = top ? Win32WindowHost::Of(*top) : nullptr;
+    if (component.IsFocusable()) {
+        if (host)
+            host->SetFocusedControl(window);
+    } else if (previous && ::IsWindow(previous)) {
+        ::SetFocus(previous);
+    }
+}
+
+// Paints the element's part of its top-level window's back buffer into the dc.
+void CopyFromBackBuffer(Component& component, HWND window, HDC dc)
+{
+    Window* top = component.GetWindow();
+    Win32WindowHost* host = top ? Win32WindowHost::Of(*top) : nullptr;
+    HDC back = host ? host->BackBufferDc() : nullptr;
+    if (!back)
+        return;
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    POINT corner{rect.left, rect.top};
+    ::ScreenToClient(host->Handle(), &corner);
+    ::BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, back, corner.x,
+             corner.y - host->ToolbarHeight(), SRCCOPY);
+}
+
 }  // namespace
 
 Win32ComponentPeer* Win32ComponentPeerOf(HWND window)
@@ -220,6 +254,21 @@ Win32ComponentPeer* Win32ComponentPeerOf(HWND window)
 PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
 {
     return new (std::nothrow) Win32ComponentPeer(id, kind, owner, parent);
+}
+
+void Win32ComponentPeer::RegisterPanelClass()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    WNDCLASSW panelClass{};
+    panelClass.style = CS_HREDRAW | CS_VREDRAW;
+    panelClass.lpfnWndProc = PanelWindowProc;
+    panelClass.hInstance = Win32ApplicationPeer::ModuleInstance();
+    panelClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+    panelClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    const String className(kPanelClassName);
+    registered = UniRegisterClass(panelClass, className, 0) != 0;
 }
 
 Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Component* parent)
@@ -246,7 +295,7 @@ Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Compo
 
 HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
 {
-    Win32ApplicationPeer::RegisterPanelClass();
+    RegisterPanelClass();
     // An element without a parent (made before it is placed, or in a test) lives out
     // of sight in a message-only window of the panel class, whose procedure still
     // turns its notifications into the element's commands.
@@ -256,7 +305,7 @@ HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
     const String placeholder(kPlaceholder);
     const String empty;
     const String* text = &placeholder;
-    const char* className = "ORRA_EMPTY_PANEL";
+    const char* className = kPanelClassNarrow;
     DWORD style = WS_CHILD | WS_VISIBLE;
     DWORD exStyle = 0;
     int width = 50;
@@ -342,7 +391,7 @@ Win32ComponentPeer::~Win32ComponentPeer()
     if (m_dropTargetRegistered)
         Win32RevokeDropTarget(window);
     m_dropTargetRegistered = false;
-    if (Win32WindowPeer* top = WindowPeer()) {
+    if (Win32WindowHost* top = Host()) {
         if (top->FocusedControl() == window)
             top->SetFocusedControl(top->Handle());
     }
@@ -356,10 +405,10 @@ Win32ComponentPeer::~Win32ComponentPeer()
     // The icon goes after the button that showed it, with the peer's members.
 }
 
-Win32WindowPeer* Win32ComponentPeer::WindowPeer() const
+Win32WindowHost* Win32ComponentPeer::Host() const
 {
     Window* window = m_owner ? m_owner->GetWindow() : nullptr;
-    return window ? Win32WindowPeer::Of(*window) : nullptr;
+    return window ? Win32WindowHost::Of(*window) : nullptr;
 }
 
 bool Win32ComponentPeer::IsDropDown() const
@@ -476,7 +525,7 @@ void Win32ComponentPeer::GetFrame(Rect& frame)
         ::ScreenToClient(parent, &corner);
     int y = corner.y;
     if (m_parent && !m_parent->IsChild()) {
-        Win32WindowPeer* top = WindowPeer();
+        Win32WindowHost* top = Host();
         y -= top ? top->ToolbarHeight() : 0;
     }
     int height = rect.bottom - rect.top;
@@ -500,7 +549,7 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         height += kDropDownRoom;
     }
     int y = frame.y;
-    Win32WindowPeer* top = WindowPeer();
+    Win32WindowHost* top = Host();
     if (m_parent && !m_parent->IsChild() && top)
         y += top->ToolbarHeight();
     HWND window = m_window;
@@ -633,7 +682,7 @@ void Win32ComponentPeer::InvalidateRect(int x, int y, int width, int height)
 POINT Win32ComponentPeer::OriginInTopLevel() const
 {
     POINT origin{0, 0};
-    Win32WindowPeer* top = WindowPeer();
+    Win32WindowHost* top = Host();
     if (!m_window || !top)
         return origin;
     RECT rect;
@@ -647,7 +696,7 @@ POINT Win32ComponentPeer::OriginInTopLevel() const
 
 void Win32ComponentPeer::DrawSelf()
 {
-    Win32WindowPeer* top = WindowPeer();
+    Win32WindowHost* top = Host();
     if (!m_window || !top || m_kind == kPeerTransparentPanel)
         return;
     Graphics* back = top->BackBuffer();
@@ -684,7 +733,7 @@ void Win32ComponentPeer::DrawSelf()
 
 void Win32ComponentPeer::Draw(bool withChildren)
 {
-    Win32WindowPeer* top = WindowPeer();
+    Win32WindowHost* top = Host();
     if (!m_window || !top || !top->ShownOnce() || !IsShown())
         return;
     if (IsFrameworkDrawn())
@@ -760,7 +809,7 @@ Graphics* Win32ComponentPeer::NewGraphics(int width, int height)
 
 Image* Win32ComponentPeer::Snapshot()
 {
-    Win32WindowPeer* top = WindowPeer();
+    Win32WindowHost* top = Host();
     HDC back = top ? top->BackBufferDc() : nullptr;
     Size size;
     GetSize(size);
@@ -1194,33 +1243,6 @@ bool Win32ComponentPeer::EditCommandHandler::Handle(EventType type, Event* paylo
     return true;
 }
 
-void Win32NoteFocus(Component& component, HWND window, HWND previous)
-{
-    Window* top = component.GetWindow();
-    Win32WindowPeer* peer = top ? Win32WindowPeer::Of(*top) : nullptr;
-    if (component.IsFocusable()) {
-        if (peer)
-            peer->SetFocusedControl(window);
-    } else if (previous && ::IsWindow(previous)) {
-        ::SetFocus(previous);
-    }
-}
-
-void Win32CopyFromBackBuffer(Component& component, HWND window, HDC dc)
-{
-    Window* top = component.GetWindow();
-    Win32WindowPeer* peer = top ? Win32WindowPeer::Of(*top) : nullptr;
-    HDC back = peer ? peer->BackBufferDc() : nullptr;
-    if (!back)
-        return;
-    RECT rect;
-    ::GetWindowRect(window, &rect);
-    POINT corner{rect.left, rect.top};
-    ::ScreenToClient(peer->Handle(), &corner);
-    ::BitBlt(dc, 0, 0, rect.right - rect.left, rect.bottom - rect.top, back, corner.x,
-             corner.y - peer->ToolbarHeight(), SRCCOPY);
-}
-
 void Win32ControlNotification(CommandTarget*, WPARAM wParam, LPARAM lParam)
 {
     HWND control = reinterpret_cast<HWND>(lParam);
@@ -1330,7 +1352,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
 
     switch (message) {
     case WM_SETFOCUS:
-        Win32NoteFocus(*owner, window, reinterpret_cast<HWND>(wParam));
+        NoteFocus(*owner, window, reinterpret_cast<HWND>(wParam));
         return passOn();
     case WM_KEYDOWN: {
         const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
@@ -1354,12 +1376,10 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             UniSendMessage(window, EM_SETSEL, 0, -1);
             return 0;
         }
-        const int keyCode = VirtualKeyToKeyCode(wParam);
         // The panel procedure sends the key events of framework-drawn elements.
-        if (!keyCode || frameworkDrawn)
+        if (frameworkDrawn)
             return passOn();
-        KeyEvent key(0, static_cast<UniChar>(wParam), keyCode, Win32KeyModifiers());
-        if (owner->HandleEvent(EventKey, &key) || !stillOurs())
+        if (Win32SendKey(*owner, message, wParam, KeyDownCharacter::VirtualKey) || !stillOurs())
             return 0;
         return passOn();
     }
@@ -1378,11 +1398,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
         // Ctrl+A arrives as character 1.
         if (kind == kPeerTextView && ctrl && (character == 1 || character == 'a' || character == 'A'))
             return 0;
-        // These came as key presses with their key codes already.
-        if (character == 8 || character == 27 || character == 32 || frameworkDrawn)
+        if (frameworkDrawn)
             return passOn();
-        KeyEvent key(0, character, 0, Win32KeyModifiers());
-        if (owner->HandleEvent(EventKey, &key) || !stillOurs())
+        if (Win32SendKey(*owner, message, wParam, KeyDownCharacter::VirtualKey) || !stillOurs())
             return 0;
         return passOn();
     }
@@ -1408,4 +1426,105 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
     default:
         return passOn();
     }
+}
+
+LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Win32WindowRecord* record = Win32RecordOf(window);
+    CommandTarget* target = record ? record->target : nullptr;
+    Win32ComponentPeer* peer =
+        record && record->kind >= 0 ? static_cast<Win32ComponentPeer*>(record->peer) : nullptr;
+    Component* component = peer ? peer->Owner() : nullptr;
+
+    switch (message) {
+    case WM_SETFOCUS:
+        if (component)
+            NoteFocus(*component, window, reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_PAINT: {
+        // A dc in wParam: drawn into it by whoever sent the message, not begun here.
+        if (HDC given = reinterpret_cast<HDC>(wParam)) {
+            if (component)
+                CopyFromBackBuffer(*component, window, given);
+            return 0;
+        }
+        PaintGuard paint(window);
+        if (paint && component)
+            CopyFromBackBuffer(*component, window, paint.Get());
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SETCURSOR:
+        // A native control inside the panel shows its own cursor.
+        if (component && reinterpret_cast<HWND>(wParam) == window) {
+            SystemServices::SetCursor(component->GetCursor());
+            return 1;
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        if (target)
+            Win32SendKey(*target, message, wParam, KeyDownCharacter::VirtualKey);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == 0) {
+            // A button in a window of no component (an element not placed yet) reports
+            // to its own component.
+            CommandTarget* to = target;
+            if (!to) {
+                Win32ComponentPeer* control = lParam ? Win32ComponentPeerOf(reinterpret_cast<HWND>(lParam)) : nullptr;
+                to = control ? control->Owner() : nullptr;
+            }
+            if (to) {
+                CommandEvent command(LOWORD(wParam));
+                to->HandleEvent(EventCommand, &command);
+            }
+            return 0;
+        }
+        if (target && !::IsWindowVisible(window))
+            return 0;
+        Win32ControlNotification(target, wParam, lParam);
+        return 0;
+    case WM_TIMER:
+        if (target && ::IsWindowVisible(window))
+            target->HandleEvent(static_cast<EventType>(wParam), nullptr);
+        return 0;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam)
+            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
+        return 0;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC: {
+        HWND parent = ::GetParent(window);
+        if (parent)
+            return UniSendMessage(parent, WM_CTLCOLORSTATIC, wParam, 0);
+        break;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+        if (!target)
+            return 0;
+        if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+            ::SetFocus(window);
+        if (!::IsWindow(window))
+            return 0;
+        MouseEvent mouse = Win32MouseEvent(window, message, wParam);
+        target->HandleEvent(EventMouse, &mouse);
+        return 0;
+    }
+    case kPostedEventMessage:
+        Win32DeliverPostedEvent(target, lParam);
+        return 1;
+    case WM_DESTROY:
+        Win32DrainPostedEvents(window);
+        break;
+    default:
+        break;
+    }
+    return UniDefWindowProc(window, message, wParam, lParam);
 }

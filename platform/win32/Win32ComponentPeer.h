@@ -5,9 +5,10 @@
 // native window it makes is subclassed by ControlSubclassProc, which does the
 // dialog keys (Tab traversal, Enter, Escape) and hands keys, characters, the
 // component's own timers and posted events to the component; a native control's
-// own timers go on to the control. Framework-drawn elements paint into their
-// top-level window's back buffer (Win32WindowPeer), and the panel procedure copies
-// them to the screen from there.
+// own timers go on to the control. Framework-drawn elements are windows of the
+// panel class: they paint into their top-level window's back buffer (reached
+// through its Win32WindowHost), and the panel procedure copies them to the screen
+// from there.
 //
 // The native window is put back to its own procedure and loses its record before
 // it is destroyed, so no message reaches a peer that is gone.
@@ -15,7 +16,7 @@
 #include "framework/EventHandler.h"
 #include "framework/ui/PlatformPeer.h"
 #include "platform/win32/GdiObjects.h"
-#include "platform/win32/Win32ApplicationPeer.h"
+#include "platform/win32/Win32WindowRecord.h"
 
 #include <vector>
 
@@ -23,7 +24,7 @@
 
 class CommandTarget;
 class Component;
-class Win32WindowPeer;
+class Win32WindowHost;
 
 class Win32ComponentPeer final : public PlatformPeer {
 public:
@@ -75,13 +76,16 @@ public:
     HWND Handle() const { return m_window; }
     int Kind() const { return m_kind; }
     int Id() const { return m_id; }
+    // Registers the panel class once per process; elements made before the
+    // application (in tests) need it too.
+    static void RegisterPanelClass();
     WNDPROC PreviousProcedure() const { return m_previousProcedure; }
     // Whether the timer is one the component started through this peer. A native
     // control runs timers of its own (a track bar repeats its paging on one), and
     // those belong to the control.
     bool IsComponentTimer(WPARAM timerId) const;
-    // The top-level window peer of the owner, or null.
-    Win32WindowPeer* WindowPeer() const;
+    // The top-level window of the owner, or null.
+    Win32WindowHost* Host() const;
     // Paints this element (a framework-drawn kind) into the back buffer.
     void DrawSelf();
     // The element's top-left corner in its top-level window's client area.
@@ -131,13 +135,11 @@ private:
 
 // The procedure of every native window the component peer makes.
 LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The procedure of the panel class: framework-drawn elements, and the parking
+// window of elements not placed yet.
+LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// What the panel and top-level window procedures share with the component peer.
-// A focusable component's window becomes its top-level window's focused control;
-// a window that may not keep the focus hands it back to the one that lost it.
-void Win32NoteFocus(Component& component, HWND window, HWND previous);
-// Paints the element's part of its top-level window's back buffer into the dc.
-void Win32CopyFromBackBuffer(Component& component, HWND window, HDC dc);
+// What the top-level window procedure shares with the component peer.
 // A child control's WM_COMMAND notification (wParam, lParam as Windows gave them).
 void Win32ControlNotification(CommandTarget* parentTarget, WPARAM wParam, LPARAM lParam);
 // A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL (wParam as Windows gave it).

@@ -16,6 +16,7 @@
 #include "framework/ui/PopupMenuPeer.h"
 #include "framework/ui/Window.h"
 #include "platform/win32/TextBridge.h"
+#include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32ComponentPeer.h"
 #include "platform/win32/Win32DropTargets.h"
 #include "platform/win32/Win32GraphicsPeer.h"
@@ -38,16 +39,6 @@ Rect WorkArea()
     if (area.IsEmpty())
         area = Rect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     return area;
-}
-
-u8 MouseModifiers(WPARAM wParam)
-{
-    u8 modifiers = 0;
-    if (wParam & MK_SHIFT)
-        modifiers |= 1;
-    if (wParam & MK_CONTROL)
-        modifiers |= 2;
-    return modifiers;
 }
 
 // Windows paints what a hidden window uncovered only when the loop next has nothing
@@ -86,12 +77,6 @@ WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* windo
 Win32WindowPeer* Win32WindowPeer::Of(Window& window)
 {
     return dynamic_cast<Win32WindowPeer*>(window.GetWindowPeer());
-}
-
-HWND Win32NativeWindow(Window& window)
-{
-    Win32WindowPeer* peer = Win32WindowPeer::Of(window);
-    return peer ? peer->Handle() : nullptr;
 }
 
 // Dialogs are made without owner: the owner is set while the dialog shows, so the
@@ -881,24 +866,10 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return answer;
     }
-    case WM_KEYDOWN: {
-        const int keyCode = VirtualKeyToKeyCode(wParam);
-        if (keyCode) {
-            KeyEvent key(0, 0, keyCode, Win32KeyModifiers());
-            target->HandleEvent(EventKey, &key);
-        }
+    case WM_KEYDOWN:
+    case WM_CHAR:
+        Win32SendKey(*target, message, wParam, KeyDownCharacter::None);
         return 0;
-    }
-    case WM_CHAR: {
-        const UniChar character = static_cast<UniChar>(wParam);
-        // These came as key presses with their key codes already.
-        if (character == 8 || character == 27 || character == 32)
-            return 0;
-        const int keyCode = character == 9 ? 8 : character == 13 ? 9 : 0;
-        KeyEvent key(0, character, keyCode, Win32KeyModifiers());
-        target->HandleEvent(EventKey, &key);
-        return 0;
-    }
     case WM_COMMAND:
         if (HIWORD(wParam) == 0) {
             CommandEvent command(LOWORD(wParam));
@@ -944,9 +915,7 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(m_backgroundBrush.Get());
     case WM_MOUSEMOVE: {
         RevealCursor();
-        const POINT at = Win32MessagePosition();
-        MouseEvent mouse(::GetCapture() == window ? MouseEvent::kDrag : MouseEvent::kMove, MouseEvent::kNoButton,
-                         Point(at.x, at.y), MouseModifiers(wParam));
+        MouseEvent mouse = Win32MouseEvent(window, message, wParam);
         target->HandleEvent(EventMouse, &mouse);
         return 0;
     }
@@ -957,12 +926,7 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         ::SetFocus(window);
         if (!stillOurs())
             return 0;
-        const POINT at = Win32MessagePosition();
-        const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN;
-        const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP;
-        MouseEvent mouse(down ? MouseEvent::kPress : MouseEvent::kRelease,
-                         left ? MouseEvent::kLeftButton : MouseEvent::kRightButton, Point(at.x, at.y),
-                         MouseModifiers(wParam));
+        MouseEvent mouse = Win32MouseEvent(window, message, wParam);
         target->HandleEvent(EventMouse, &mouse);
         return 0;
     }

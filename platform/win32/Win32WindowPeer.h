@@ -6,12 +6,13 @@
 // over a 32-bit DIB that this peer owns; the screen is painted only from it. The
 // peer also makes dialogs modal (an ownerless one blocks every main window, an
 // owned one its owner, the owner set while it shows), switches full screen, places
-// windows and keeps them on the screen.
+// windows and keeps them on the screen. It is the Win32WindowHost of its children.
 
 #include "framework/ui/WindowDescription.h"
 #include "framework/ui/WindowPeer.h"
 #include "platform/win32/GdiObjects.h"
-#include "platform/win32/Win32ApplicationPeer.h"
+#include "platform/win32/Win32WindowHost.h"
+#include "platform/win32/Win32WindowRecord.h"
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ class Component;
 class Graphics;
 class Window;
 
-class Win32WindowPeer final : public WindowPeer {
+class Win32WindowPeer final : public WindowPeer, public Win32WindowHost {
 public:
     Win32WindowPeer(const WindowDescription& description, Window* window, Window* owner);
     Win32WindowPeer(const Win32WindowPeer&) = delete;
@@ -74,22 +75,18 @@ public:
 
     // The peer of a window, or null when it has another kind of peer or none.
     static Win32WindowPeer* Of(Window& window);
-    HWND Handle() const { return m_nativeWindow; }
     Window* FrameworkWindow() const { return m_window; }
-    // The back buffer's drawing context, made on first use; null when it cannot be.
-    Graphics* BackBuffer();
-    // Its device context, or null.
-    HDC BackBufferDc();
-    bool ShownOnce() const { return m_shownOnce; }
     int Rebuilds() const { return m_rebuilds; }
+
+    HWND Handle() const override { return m_nativeWindow; }
+    Graphics* BackBuffer() override;
+    HDC BackBufferDc() override;
+    bool ShownOnce() const override { return m_shownOnce; }
     // Always 0: the toolbar band is never shown in this program.
-    int ToolbarHeight() const { return 0; }
-    // The control that had the keyboard focus last; the native window itself at first.
-    HWND FocusedControl() const { return m_focusedControl; }
-    void SetFocusedControl(HWND control) { m_focusedControl = control; }
-    // Where menu and accelerator commands, the wheel and menu states go: the focused
-    // control's component while it still is ours, else the window.
-    Component* FocusedTarget();
+    int ToolbarHeight() const override { return 0; }
+    HWND FocusedControl() const override { return m_focusedControl; }
+    void SetFocusedControl(HWND control) override { m_focusedControl = control; }
+    Component* FocusedTarget() override;
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -125,6 +122,3 @@ private:
     int m_rebuilds = 0;
     int m_wheelRest = 0;
 };
-
-// The native window of a framework window, or null.
-HWND Win32NativeWindow(Window& window);
