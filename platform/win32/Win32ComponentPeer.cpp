@@ -810,26 +810,12 @@ Graphics* Win32ComponentPeer::NewGraphics(int width, int height)
 Image* Win32ComponentPeer::Snapshot()
 {
     Win32WindowHost* top = Host();
-    HDC back = top ? top->BackBufferDc() : nullptr;
+    if (!top)
+        return nullptr;
     Size size;
     GetSize(size);
-    if (!back || size.width <= 0 || size.height <= 0)
-        return nullptr;
-    GdiBitmap bitmap(::CreateCompatibleBitmap(back, size.width, size.height));
-    if (!bitmap)
-        return nullptr;
-    {
-        MemoryDc copy(back);
-        if (!copy)
-            return nullptr;
-        SelectionGuard selected(copy.Get(), bitmap.Get());
-        const POINT origin = OriginInTopLevel();
-        ::BitBlt(copy.Get(), 0, 0, size.width, size.height, back, origin.x, origin.y, SRCCOPY);
-    }
-    Image* image = Image::FromPlatformImage(bitmap.Get());
-    if (image)
-        bitmap.Release();
-    return image;
+    const POINT origin = OriginInTopLevel();
+    return top->BackBufferImage(origin.x, origin.y, size.width, size.height);
 }
 
 void Win32ComponentPeer::PostEvent(EventType type, Event* payload, int)

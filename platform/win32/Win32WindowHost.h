@@ -9,6 +9,7 @@
 
 class Component;
 class Graphics;
+class Image;
 class Window;
 
 class Win32WindowHost {
@@ -32,6 +33,11 @@ public:
     // Where menu and accelerator commands, the wheel and menu states go: the focused
     // control's component while it still is ours, else the window.
     virtual Component* FocusedTarget() = 0;
+
+    // A copy of that part of the back buffer (client coordinates below the band),
+    // made on first use as BackBuffer is; null for an empty size or when the copy
+    // cannot be made. The caller owns the image.
+    Image* BackBufferImage(int x, int y, int width, int height);
 
 protected:
     ~Win32WindowHost() = default;

@@ -468,27 +468,14 @@ Graphics* Win32WindowPeer::NewGraphics(int width, int height)
     return graphics;
 }
 
+// Only what has been drawn: a window without a back buffer yet has nothing to show.
 Image* Win32WindowPeer::Snapshot()
 {
-    HDC back = m_backBuffer ? BackBufferDc() : nullptr;
+    if (!m_backBuffer)
+        return nullptr;
     Size size;
     GetSize(size);
-    if (!back || size.width <= 0 || size.height <= 0)
-        return nullptr;
-    GdiBitmap bitmap(::CreateCompatibleBitmap(back, size.width, size.height));
-    if (!bitmap)
-        return nullptr;
-    {
-        MemoryDc copy(back);
-        if (!copy)
-            return nullptr;
-        SelectionGuard selected(copy.Get(), bitmap.Get());
-        ::BitBlt(copy.Get(), 0, 0, size.width, size.height, back, 0, 0, SRCCOPY);
-    }
-    Image* image = Image::FromPlatformImage(bitmap.Get());
-    if (image)
-        bitmap.Release();
-    return image;
+    return BackBufferImage(0, 0, size.width, size.height);
 }
 
 void Win32WindowPeer::PostEvent(EventType type, Event* payload, int)
