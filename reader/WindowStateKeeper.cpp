@@ -80,6 +80,12 @@ bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
     case EventSaveSession:
         SaveOpenWindows();
         return true;
+    case EventCloseCancelled:
+        // A quit called off after its save: the program runs on, so the list
+        // follows the windows again until the save of the real end.
+        m_saved = false;
+        WriteOpenWindows(nullptr);
+        return false;
     default:
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Remembers which books were open when the program last ended. The list is saved
 // once per run, when the program is asked to quit or when the last window is
-// closed by hand, and read back (and deleted) at start: those books reopen as one
+// closed by hand (a quit that a window calls off undoes that save), and read back (and deleted) at start: those books reopen as one
 // batch, in the reverse of the order they were stored in; when none is reopened
 // (none was stored, or every one failed to open) the introduction book opens
 // instead. An older form of the keys ("MRU.OpenWindow...") is read when the

@@ -562,6 +562,46 @@ TEST_F(ReaderAppTest, TheListSavedAtExitIsNotShrunkByTheWindowsClosingAfterIt)
     Exit();
 }
 
+// An Exit the reader calls off (a window answers its close with Cancel) has
+// already saved the list; the program runs on, and the books opened and closed
+// after it are what the real Exit later must save, whether it comes as Exit or
+// as a kill.
+TEST_F(ReaderAppTest, AnExitCalledOffLeavesTheListToBeSavedAgain)
+{
+    for (bool killed : {false, true}) {
+        SCOPED_TRACE(killed ? "killed" : "exited");
+        TearDown();
+        SetUp();
+        WriteTestBook(kFirst, "First");
+        WriteTestBook(kSecond, "Second");
+        WriteTestBook(kThird, "Third");
+        StartReading({kFirst, kSecond});
+        ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond}));
+
+        program.App()->FireAction(CmdExit);
+        ASSERT_EQ(program.App()->GetRunState(), kRunQuitting);
+        // The window asked to close answers Cancel: its close never runs.
+        HeadlessDiscardEvents();
+        program.App()->Windows()->Last()->HandleEvent(EventCloseCancelled, nullptr);
+        ASSERT_EQ(program.App()->GetRunState(), kRunRunning);
+
+        OpenBookEvent open(new File(String(kThird)), 0, 1);
+        program.App()->HandleEvent(EventOpenFile, &open);
+        Pump();
+        WindowOf(program.App(), kFirst)->FireAction(CmdClose);
+        Pump();
+        ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kThird}));
+        if (killed)
+            Kill();
+        else
+            Exit();
+
+        Restart();
+        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kThird, kSecond}));
+        Exit();
+    }
+}
+
 TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelledOnesChangeNothing)
 {
     StoreInt(u"SelectionAction", 3);
