@@ -216,6 +216,19 @@ bool ReadOnly(const String& windowsPath)
     return FaultCovers(windowsPath, HeadlessWriteFault::ReadOnly);
 }
 
+// The file's data on the disk, as Windows' FlushFileBuffers on a handle opened to
+// write: false when it cannot be opened so (missing, a folder) or the flush fails.
+bool Flushed(const String& windowsPath)
+{
+    const int fd = ::open(PosixFilePeer::MapPath(windowsPath).c_str(), O_WRONLY);
+    if (fd < 0) {
+        return false;
+    }
+    const bool flushed = !FaultCovers(windowsPath, HeadlessWriteFault::FlushFails) && ::fsync(fd) == 0;
+    ::close(fd);
+    return flushed;
+}
+
 }  // namespace
 
 void SetHeadlessFileRoot(const char* root)
@@ -378,6 +391,11 @@ int PosixFilePeer::RenameOver(const File& target)
     String targetPath;
     target.GetPath(targetPath);
     if (ReadOnly(m_path) || ReadOnly(targetPath)) {
+        return 1;
+    }
+    // A rename may reach the disk before the data it names: without the flush a
+    // power loss can leave the name on an empty file.
+    if (!Flushed(m_path)) {
         return 1;
     }
     return ::rename(MapPath(m_path).c_str(), MapPath(targetPath).c_str()) == 0 ? 0 : 1;

@@ -31,10 +31,11 @@ void SetHeadlessFileRoot(const char* root);
 // A folder that takes no writes, for tests: ReadOnly answers every change inside it
 // (creating, opening to write, renaming into or out of it, moving, deleting) with a
 // failure, as Windows does for a folder the user may not write; DiskFull lets files
-// be made and opened there but fails every write to them, as a full disk does.
-// Reading works in both. The folder is a Windows-form path and covers everything
+// be made and opened there but fails every write to them, as a full disk does;
+// FlushFails takes the writes but fails their flush to the disk, as a disk that
+// cannot store what it has cached does. Reading works in all three. The folder is a Windows-form path and covers everything
 // below it; None (or an empty path) lifts the fault. One folder at a time.
-enum class HeadlessWriteFault { None, ReadOnly, DiskFull };
+enum class HeadlessWriteFault { None, ReadOnly, DiskFull, FlushFails };
 void SetHeadlessWriteFault(const String& folder, HeadlessWriteFault fault);
 
 class PosixFilePeer final : public FilePeer {

@@ -175,6 +175,7 @@ TEST_F(PosixFilePeerTest, AWriteFaultRefusesChangesInsideItsFolderOnly)
         {"no fault", HeadlessWriteFault::None, true, true, true, true},
         {"read-only folder", HeadlessWriteFault::ReadOnly, false, false, false, false},
         {"full disk", HeadlessWriteFault::DiskFull, true, false, true, true},
+        {"failing flush", HeadlessWriteFault::FlushFails, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,6 +210,38 @@ TEST_F(PosixFilePeerTest, AWriteFaultRefusesChangesInsideItsFolderOnly)
         SetHeadlessWriteFault(folderPath, HeadlessWriteFault::None);
         made.Delete();
         current.Delete();
+    }
+}
+
+// A power loss right after a rename must not leave the name on a file the disk
+// does not hold: the new file is flushed before it takes the name, and one whose
+// flush fails takes none, so the old file stays whole.
+TEST_F(PosixFilePeerTest, ARenameOverTakesTheNameOnlyOnceTheNewFileIsFlushed)
+{
+    File book = m_folder.FileNamed("Novel.kz");
+    File fresh = m_folder.FileNamed("Novel.kz.tmp");
+    const String folderPath = m_folder.Path();
+    for (bool flushes : {true, false}) {
+        SCOPED_TRACE(flushes ? "the flush succeeds" : "the flush fails");
+        for (const auto& [file, text] : {std::pair<File*, const char*>{&book, "old"}, {&fresh, "the new text"}}) {
+            ASSERT_EQ(file->Create(0, 0), 0);
+            ASSERT_EQ(file->Open(kFileWrite), 0);
+            ASSERT_EQ(file->Write(text, u32(std::char_traits<char>::length(text))), 0);
+            file->Close();
+        }
+        SetHeadlessWriteFault(folderPath, flushes ? HeadlessWriteFault::None : HeadlessWriteFault::FlushFails);
+        const int answer = File(fresh).RenameOver(book);
+        SetHeadlessWriteFault(folderPath, HeadlessWriteFault::None);
+        EXPECT_EQ(answer, flushes ? 0 : 1);
+        ASSERT_EQ(book.Open(kFileRead), 0);
+        ByteArray bytes;
+        EXPECT_EQ(book.ReadRest(bytes), 0);
+        book.Close();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.ByteLength()),
+                  flushes ? "the new text" : "old");
+        EXPECT_EQ(fresh.Exists(), !flushes) << "a refused rename leaves the new file for its owner to remove";
+        fresh.Delete();
+        EXPECT_TRUE(book.Delete());
     }
 }
 
