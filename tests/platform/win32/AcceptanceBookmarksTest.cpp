@@ -20,7 +20,6 @@
 namespace {
 
 const wchar_t kTitle[] = L"The Keeper's Year";
-constexpr int kMargin = 80;
 
 std::wstring BookPath()
 {
@@ -31,37 +30,9 @@ EBookSource ChapteredBook()
 {
     EBookSource source;
     source.title = "The Keeper's Year";
-    const char* paragraphs[] = {
-        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
-        "the great lens until it shone like a second moon over the water.",
-        "Nobody had asked him to stay after the last ship went by; he stayed because the light, he said, deserved "
-        "a witness, and because the gulls would miss him.",
-        "On clear nights he could count the lamps of the far shore: seven, then nine, then none at all when the "
-        "fog rolled in from the east and the horn began its long complaint.",
-    };
-    for (int i = 0; i < 45; ++i)
-        source.text += std::string(paragraphs[i % 3]) + "\n";
+    source.text = KeeperProse(45);
     source.chapters = {{0, "Spring"}, {2000, "Summer"}, {5000, "Autumn"}};
     return source;
-}
-
-// The page's top left corner, where the bookmark ribbon is drawn.
-Capture Corner(const Capture& client)
-{
-    return Crop(client, {0, 0, kMargin, kMargin});
-}
-
-Capture TextArea(const Capture& client)
-{
-    return Crop(client, PageTextArea(client.width, client.height));
-}
-
-int DarkPixels(const Capture& capture)
-{
-    int dark = 0;
-    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
-        dark += (capture.rgb[i] + capture.rgb[i + 1] + capture.rgb[i + 2]) / 3 < 110;
-    return dark;
 }
 
 // The rows of a list box of another process.
@@ -98,29 +69,24 @@ protected:
     {
         s_reader.Begin([](ReaderProcess& reader) -> HWND {
             WipeReaderState();
-            if (!WriteBookFile(BookPath(), WriteEBook(ChapteredBook())) || !reader.Start({BookPath()}))
-                return nullptr;
-            HWND window = reader.WaitForTitled(kReaderWindowClass, kTitle);
-            if (!window)
-                return nullptr;
-            CloseIntroduction(reader);
-            if (!BringForward(window))
+            if (!WriteBookFile(BookPath(), WriteEBook(ChapteredBook())))
                 return nullptr;
             // The first pages as they look without a bookmark, once the slider
             // has stopped showing pagination's progress.
             Capture page;
-            if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
+            HWND window = StartOn(reader, {BookPath()}, kTitle, &page);
+            if (!window)
                 return nullptr;
-            s_pages.assign(1, TextArea(page));
-            s_plainCorner = Corner(page);
+            s_pages.assign(1, TextAreaOf(page));
+            s_plainCorner = CornerOf(page);
             for (int i = 1; i < 4; ++i) {
                 Press(VK_NEXT);
-                if (!CaptureUntil(window, page, [](const Capture& c) { return !(TextArea(c) == s_pages.back()); }))
+                if (!CaptureUntil(window, page, [](const Capture& c) { return !(TextAreaOf(c) == s_pages.back()); }))
                     return nullptr;
-                s_pages.push_back(TextArea(page));
+                s_pages.push_back(TextAreaOf(page));
             }
             Press(VK_HOME);
-            if (!CaptureUntil(window, page, [](const Capture& c) { return TextArea(c) == s_pages[0]; }))
+            if (!CaptureUntil(window, page, [](const Capture& c) { return TextAreaOf(c) == s_pages[0]; }))
                 return nullptr;
             return window;
         });
@@ -139,9 +105,9 @@ protected:
     {
         Capture now;
         const bool shown = CaptureUntil(m_window, now, [&](const Capture& c) {
-            const Capture corner = Corner(c);
+            const Capture corner = CornerOf(c);
             const bool drawn = !(corner == s_plainCorner) && DarkPixels(corner) > DarkPixels(s_plainCorner);
-            return TextArea(c) == s_pages[size_t(n)] && drawn == ribbon;
+            return TextAreaOf(c) == s_pages[size_t(n)] && drawn == ribbon;
         }, kBound);
         if (!shown)
             SavePng(now, ShotPath(shot));

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kMargin = 80;
 const wchar_t kIntroductionTitle[] = L"Using Orra Reader";
 
 std::wstring BookPath(const wchar_t* name)
@@ -33,25 +32,6 @@ Bytes ProseBook(const char* title, u32 seed, const std::string& opening = std::s
     source.title = title;
     source.text = opening + ProseText(9000, seed) + "\n";
     return WriteEBook(source);
-}
-
-Capture TextArea(const Capture& client)
-{
-    return Crop(client, PageTextArea(client.width, client.height));
-}
-
-// The page's top left corner, where the bookmark ribbon is drawn.
-Capture Corner(const Capture& client)
-{
-    return Crop(client, {0, 0, kMargin, kMargin});
-}
-
-int DarkPixels(const Capture& capture)
-{
-    int dark = 0;
-    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
-        dark += (capture.rgb[i] + capture.rgb[i + 1] + capture.rgb[i + 2]) / 3 < 110;
-    return dark;
 }
 
 int StoredPage(const std::wstring& book)
@@ -68,38 +48,19 @@ void FreshState()
     StoreLanguage(L"en");
 }
 
-// Starts the program on the books, closes the introduction a first start opens
-// beside them, and answers the window of the first book once it shows a page at
-// rest, or null.
-HWND StartOn(ReaderProcess& reader, const std::vector<std::wstring>& books, const wchar_t* title)
-{
-    if (!reader.Start(books))
-        return nullptr;
-    HWND window = reader.WaitForTitled(kReaderWindowClass, title);
-    if (!window)
-        return nullptr;
-    CloseIntroduction(reader);
-    if (!BringForward(window))
-        return nullptr;
-    Capture page;
-    if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 400, kBound))
-        return nullptr;
-    return window;
-}
-
 // Turns pages on with Page Down and answers the page's text area once it rests.
 Capture TurnOn(HWND window, int pages)
 {
     Capture page;
     CaptureUntilSteady(window, page, 400, kBound);
     for (int i = 0; i < pages; ++i) {
-        const Capture before = TextArea(page);
+        const Capture before = TextAreaOf(page);
         Press(VK_NEXT);
-        if (!CaptureUntil(window, page, [&](const Capture& c) { return !(TextArea(c) == before); }))
+        if (!CaptureUntil(window, page, [&](const Capture& c) { return !(TextAreaOf(c) == before); }))
             ADD_FAILURE() << "Page Down did not turn the page";
     }
     CaptureUntilSteady(window, page, 400, kBound);
-    return TextArea(page);
+    return TextAreaOf(page);
 }
 
 // Answers the alert showing, with Enter, once it names the text given; false when
@@ -147,7 +108,7 @@ TEST_F(DataSafety, AfterAHardKillTheBookReopensAtThePageItRestedOn)
     ASSERT_NE(window, nullptr) << "the book did not come back: " << again.WindowList();
     ASSERT_TRUE(BringForward(window));
     Capture page;
-    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == rested; }))
+    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == rested; }))
         << "not at the page it rested on";
     SavePng(page, ShotPath("data-safety-after-kill.png"));
     ExitThroughTheMenu(window);
@@ -217,7 +178,7 @@ TEST_F(DataSafety, ABookmarkAddedWhileBookDataCannotBeWrittenIsSavedOnceItCan)
     Press('B', kCtrl);
     Capture marked;
     EXPECT_TRUE(CaptureUntil(window, marked, [&](const Capture& c) {
-        return DarkPixels(Corner(c)) > DarkPixels(Corner(plain));
+        return DarkPixels(CornerOf(c)) > DarkPixels(CornerOf(plain));
     })) << "no ribbon";
     SavePng(marked, ShotPath("data-safety-unwritable-ribbon.png"));
     EXPECT_TRUE(AnswerAlert(reader, L"Error Saving Book Data"));
@@ -241,52 +202,6 @@ TEST_F(DataSafety, ABookmarkAddedWhileBookDataCannotBeWrittenIsSavedOnceItCan)
 
 // ---- The one-letter highlight ----
 
-const u8* PixelAt(const Capture& capture, int x, int y)
-{
-    return &capture.rgb[(size_t(y) * size_t(capture.width) + size_t(x)) * 3];
-}
-
-bool IsTextPixel(const u8* p)
-{
-    return (p[0] + p[1] + p[2]) / 3 < 110;
-}
-
-// The first line of text in a text area: its rows and its first text pixel.
-struct FirstLine {
-    int top = -1;
-    int bottom = -1;
-    int left = 0;
-};
-
-FirstLine FirstLineOf(const Capture& text)
-{
-    FirstLine line;
-    for (int y = 0; y < text.height; ++y) {
-        int first = -1;
-        for (int x = 0; x < text.width && first < 0; ++x) {
-            if (IsTextPixel(PixelAt(text, x, y)))
-                first = x;
-        }
-        if (first < 0) {
-            if (line.top >= 0)
-                break;
-            continue;
-        }
-        if (line.top < 0) {
-            line.top = y;
-            line.left = first;
-        }
-        line.bottom = y + 1;
-        line.left = std::min(line.left, first);
-    }
-    return line;
-}
-
-u8 Blend(u8 colour, u8 pixel)
-{
-    return u8((colour * 90 + pixel * 165) >> 8);
-}
-
 // The box of the pixels that turned into the page's own pixels blended with the
 // colour; empty when none did.
 RECT ShadedBox(const Capture& before, const Capture& after, const u8 (&colour)[3])
@@ -300,7 +215,7 @@ RECT ShadedBox(const Capture& before, const Capture& after, const u8 (&colour)[3
             const u8* now = PixelAt(after, x, y);
             bool blended = !(was[0] == now[0] && was[1] == now[1] && was[2] == now[2]);
             for (int i = 0; i < 3 && blended; ++i)
-                blended = std::abs(now[i] - Blend(colour[i], was[i])) <= 1;
+                blended = std::abs(now[i] - HighlightBlend(colour[i], was[i])) <= 1;
             if (!blended)
                 continue;
             box.left = std::min<LONG>(box.left, x);
@@ -331,9 +246,10 @@ TEST_F(DataSafety, AHighlightOfOneLetterIsShadedAndKeptAfterARestart)
         ASSERT_NE(window, nullptr) << reader.WindowList();
         Capture plain;
         ASSERT_TRUE(CaptureUntilSteady(window, plain, 400, kBound));
-        const Capture text = TextArea(plain);
-        const FirstLine line = FirstLineOf(text);
-        ASSERT_GE(line.top, 0) << "no text on the page";
+        const Capture text = TextAreaOf(plain);
+        const std::vector<TextBand> lines = TextLines(text);
+        ASSERT_FALSE(lines.empty()) << "no text on the page";
+        const TextBand line = lines.front();
         RECT client;
         ::GetClientRect(window, &client);
         const RECT area = PageTextArea(client.right, client.bottom);
@@ -349,7 +265,7 @@ TEST_F(DataSafety, AHighlightOfOneLetterIsShadedAndKeptAfterARestart)
         Press(VK_RETURN);
         RECT box{0, 0, 0, 0};
         EXPECT_TRUE(CaptureUntil(window, highlighted, [&](const Capture& c) {
-            box = ShadedBox(text, TextArea(c), magenta);
+            box = ShadedBox(text, TextAreaOf(c), magenta);
             return box.right > box.left && !MenuListShown();
         })) << "the I was not shaded";
         SavePng(highlighted, ShotPath("data-safety-one-letter.png"));
@@ -368,7 +284,7 @@ TEST_F(DataSafety, AHighlightOfOneLetterIsShadedAndKeptAfterARestart)
     ASSERT_NE(window, nullptr) << again.WindowList();
     ASSERT_TRUE(BringForward(window));
     Capture page;
-    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == TextArea(highlighted); }))
+    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == TextAreaOf(highlighted); }))
         << "the highlight did not come back as it was";
     SavePng(page, ShotPath("data-safety-one-letter-restarted.png"));
     ExitThroughTheMenu(window);
@@ -376,16 +292,6 @@ TEST_F(DataSafety, AHighlightOfOneLetterIsShadedAndKeptAfterARestart)
 }
 
 // ---- The Custom theme ----
-
-// Control ids of the View Settings window and its Save Theme dialog.
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kApplyButton = 360;
-constexpr int kSizeField = 364;
-constexpr int kThemeList = 372;
-constexpr int kTextureList = 380;
-constexpr int kSaveThemeButton = 383;
-constexpr int kThemeNameField = 388;
 
 std::wstring ListText(HWND list, LRESULT index)
 {
@@ -439,11 +345,11 @@ Capture PageDrawnAgain(HWND window)
     TurnOn(window, 1);
     Capture now;
     CaptureUntilSteady(window, now, 400, kBound);
-    const Capture next = TextArea(now);
+    const Capture next = TextAreaOf(now);
     Press(VK_PRIOR);
-    CaptureUntil(window, now, [&](const Capture& c) { return !(TextArea(c) == next); });
+    CaptureUntil(window, now, [&](const Capture& c) { return !(TextAreaOf(c) == next); });
     CaptureUntilSteady(window, now, 400, kBound);
-    return TextArea(now);
+    return TextAreaOf(now);
 }
 
 TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
@@ -458,7 +364,7 @@ TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
         ASSERT_NE(window, nullptr) << reader.WindowList();
         Capture start;
         ASSERT_TRUE(CaptureUntilSteady(window, start, 400, kBound));
-        const Capture before = TextArea(start);
+        const Capture before = TextAreaOf(start);
         HWND settings = OpenViewSettings(reader, window);
         ASSERT_NE(settings, nullptr) << "Ctrl+S opened no View Settings";
         HWND textures = ControlOf(settings, kTextureList);
@@ -501,7 +407,7 @@ TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
     ASSERT_NE(window, nullptr) << again.WindowList();
     ASSERT_TRUE(BringForward(window));
     Capture page;
-    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == applied; }))
+    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == applied; }))
         << "after a restart the page is not in the applied look";
     SavePng(page, ShotPath("data-safety-custom-restarted.png"));
 

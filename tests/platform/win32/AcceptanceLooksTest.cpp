@@ -86,22 +86,9 @@ DocBookSource TideTable(const char* name, const std::string& separator)
     return source;
 }
 
-// ---- Control ids ----
-
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kThemeList = 372;
-constexpr int kTextureList = 380;
-constexpr int kSaveThemeButton = 383;
-
 // ---- What the screen shows ----
 
 constexpr int kMargin = 80;
-
-Capture TextArea(const Capture& client, bool twoPages = false, int page = 0)
-{
-    return Crop(client, PageTextArea(client.width, client.height, twoPages, page));
-}
 
 RECT ClientRect(HWND window)
 {
@@ -136,33 +123,6 @@ double MeanBrightness(const Capture& capture)
     for (u8 value : capture.rgb)
         sum += value;
     return sum / double(capture.rgb.size());
-}
-
-// The window brought to the top and made the one that takes the keys: on this
-// desktop no window manager raises a window made the foreground one.
-bool Activate(HWND window)
-{
-    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    return BringForward(window);
-}
-
-// The window of the program's thread that has the keyboard focus.
-HWND FocusOf(HWND window)
-{
-    GUITHREADINFO info{};
-    info.cbSize = sizeof(info);
-    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
-}
-
-HWND WordFieldOf(HWND reference)
-{
-    for (const NativeControl& c : ControlsOf(reference)) {
-        if (_wcsicmp(c.className.c_str(), L"Edit") == 0)
-            return c.window;
-    }
-    return nullptr;
 }
 
 // ---- The scenarios' frame ----
@@ -209,13 +169,8 @@ protected:
             !reader.WaitForTitled(kReaderWindowClass, kSpacesTitle, kBound) ||
             !reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound))
             return nullptr;
-        CloseIntroduction(reader);
-        if (!Activate(window))
-            return nullptr;
         Capture page;
-        if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
-            return nullptr;
-        return window;
+        return ShowsItsFirstPage(reader, window, page) ? window : nullptr;
     }
 
     const Language& Lang() const { return GetParam(); }
@@ -279,8 +234,8 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     Press(VK_NEXT);
     Capture spread;
     EXPECT_TRUE(CaptureUntil(m_window, spread, [](const Capture& c) {
-        return LooksLikeAPageOfText(TextArea(c, true, 0)) && LooksLikeAPageOfText(TextArea(c, true, 1));
-    })) << Describe(Look(TextArea(spread, true, 0))) << " / " << Describe(Look(TextArea(spread, true, 1)));
+        return LooksLikeAPageOfText(TextAreaOf(c, true, 0)) && LooksLikeAPageOfText(TextAreaOf(c, true, 1));
+    })) << Describe(Look(TextAreaOf(spread, true, 0))) << " / " << Describe(Look(TextAreaOf(spread, true, 1)));
     spread = AtRest(m_window);
     Keep(spread, "two-pages");
     // Text laid out whole within each page leaves the margins beside the pages
@@ -310,11 +265,11 @@ TEST_P(Looks, TabsInADocBookAreDrawnAsSpaces)
     ASSERT_NE(spaces, nullptr) << Reader().WindowList();
     ASSERT_TRUE(Activate(spaces));
     Capture spaced;
-    ASSERT_TRUE(CaptureUntil(spaces, spaced, [](const Capture& c) { return Look(TextArea(c)).lines >= 8; }));
+    ASSERT_TRUE(CaptureUntil(spaces, spaced, [](const Capture& c) { return Look(TextAreaOf(c)).lines >= 8; }));
     spaced = AtRest(spaces);
     ASSERT_TRUE(Activate(tabs));
     Capture tabbed;
-    const bool alike = CaptureUntil(tabs, tabbed, [&](const Capture& c) { return TextArea(c) == TextArea(spaced); });
+    const bool alike = CaptureUntil(tabs, tabbed, [&](const Capture& c) { return TextAreaOf(c) == TextAreaOf(spaced); });
     Keep(spaced, "doc-with-spaces");
     Keep(tabbed, "doc-with-tabs");
     EXPECT_TRUE(alike) << "the page with tabs looks unlike the page with spaces";
@@ -397,10 +352,10 @@ TEST_P(Looks, ADarkThemeReachesTheHeaderSliderAndButtonsAtOnce)
     ASSERT_TRUE(Activate(m_window));
     Press(VK_NEXT);
     Capture turned;
-    ASSERT_TRUE(CaptureUntil(m_window, turned, [&](const Capture& c) { return !(TextArea(c) == TextArea(settled)); }));
+    ASSERT_TRUE(CaptureUntil(m_window, turned, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(settled)); }));
     Press(VK_PRIOR);
     Capture again;
-    const bool same = CaptureUntil(m_window, again, [&](const Capture& c) { return TextArea(c) == TextArea(settled); });
+    const bool same = CaptureUntil(m_window, again, [&](const Capture& c) { return TextAreaOf(c) == TextAreaOf(settled); });
     Keep(again, "inverse-theme-drawn-again");
     EXPECT_TRUE(same) << "the page after OK differs from the same page drawn again";
 }
@@ -453,7 +408,7 @@ TEST_P(Looks, TheNoteEditorIsGreyedWhileNoNoteIsChosen)
     const Capture first = AtRest(m_window);
     Press(VK_NEXT);
     Capture next;
-    ASSERT_TRUE(CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextArea(c) == TextArea(first)); }));
+    ASSERT_TRUE(CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(first)); }));
     notes = opened();
     ASSERT_NE(notes, nullptr);
     EXPECT_TRUE(greyed(notes)) << Dump(ControlsOf(notes));
@@ -470,7 +425,7 @@ TEST_P(Looks, TheHistoryButtonIsDrawnEnabledOnceThereIsHistory)
 {
     HWND dictionary = Reader().FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
     ASSERT_NE(dictionary, nullptr) << Reader().WindowList();
-    HWND field = WordFieldOf(dictionary);
+    HWND field = EditOf(dictionary);
     HWND history = ControlOf(dictionary, ReferencePanel::kHistoryId);
     ASSERT_NE(field, nullptr) << Dump(ControlsOf(dictionary));
     ASSERT_NE(history, nullptr) << Dump(ControlsOf(dictionary));
@@ -502,7 +457,7 @@ TEST_P(Looks, AClickOnTheReferenceStripLeavesTheKeysWithTheWordField)
 {
     HWND dictionary = Reader().FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
     ASSERT_NE(dictionary, nullptr) << Reader().WindowList();
-    HWND field = WordFieldOf(dictionary);
+    HWND field = EditOf(dictionary);
     ASSERT_NE(field, nullptr) << Dump(ControlsOf(dictionary));
     ASSERT_TRUE(Activate(dictionary));
     ClickCentre(field);

@@ -57,17 +57,7 @@ EBookSource LighthouseBook()
 {
     EBookSource source;
     source.title = "The Lighthouse Keeper";
-    const char* paragraphs[] = {
-        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
-        "the great lens until it shone like a second moon over the water.",
-        "Nobody had asked him to stay after the last ship went by; he stayed because the light, he said, deserved "
-        "a witness, and because the gulls would miss him.",
-        "On clear nights he could count the lamps of the far shore: seven, then nine, then none at all when the "
-        "fog rolled in from the east and the horn began its long complaint.",
-    };
-    for (int i = 0; i < 45; ++i)
-        source.text += std::string(paragraphs[i % 3]) + "\n";
-    source.text += "\\pThe end.\n";
+    source.text = KeeperProse(45) + "\\pThe end.\n";
     return source;
 }
 
@@ -80,12 +70,6 @@ DocBookSource HarbourLog()
                        ". Wind from the west, the boats out before dawn and back with the tide; nets mended on the "
                        "quay, and the harbour master's lamp lit at six.\n";
     return source;
-}
-
-// What a scenario compares: the text area of a page of the e-book window.
-Capture TextOf(const Capture& client, bool twoPages = false, int page = 0)
-{
-    return Crop(client, PageTextArea(client.width, client.height, twoPages, page));
 }
 
 // The page slider lies along the bottom margin under the page, 11 pixels high and
@@ -116,32 +100,28 @@ protected:
             HWND window = reader.WaitForTitled(kReaderWindowClass, kEBookTitle);
             if (!window || !reader.WaitForTitled(kReaderWindowClass, kDocTitle, kBound))
                 return nullptr;
-            // A first start opens the introduction book beside them.
-            CloseIntroduction(reader);
-            if (!BringForward(window))
-                return nullptr;
             // The first two pages, once the slider has stopped showing
             // pagination's progress.
             Capture page;
-            if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
+            if (!ShowsItsFirstPage(reader, window, page))
                 return nullptr;
-            s_first = TextOf(page);
+            s_first = TextAreaOf(page);
             SavePng(page, ShotPath("lighthouse-page-1.png"));
             Press(VK_NEXT);
-            if (!CaptureUntil(window, page, [](const Capture& c) { return !(TextOf(c) == s_first); }))
+            if (!CaptureUntil(window, page, [](const Capture& c) { return !(TextAreaOf(c) == s_first); }))
                 return nullptr;
-            s_second = TextOf(page);
+            s_second = TextAreaOf(page);
             SavePng(page, ShotPath("lighthouse-page-2.png"));
             Press(VK_END);
             if (!CaptureUntil(window, page, [](const Capture& c) {
-                    return !(TextOf(c) == s_first) && !(TextOf(c) == s_second);
+                    return !(TextAreaOf(c) == s_first) && !(TextAreaOf(c) == s_second);
                 }))
                 return nullptr;
-            s_last = TextOf(page);
+            s_last = TextAreaOf(page);
             s_lastSlider = Crop(page, SliderArea(page.width, page.height));
             SavePng(page, ShotPath("lighthouse-last-page.png"));
             Press(VK_HOME);
-            if (!CaptureUntil(window, page, [](const Capture& c) { return TextOf(c) == s_first; }))
+            if (!CaptureUntil(window, page, [](const Capture& c) { return TextAreaOf(c) == s_first; }))
                 return nullptr;
             s_firstSlider = Crop(page, SliderArea(page.width, page.height));
             return window;
@@ -162,7 +142,7 @@ protected:
     {
         Capture now;
         const bool shown = CaptureUntil(m_window, now, [&](const Capture& c) {
-            return TextOf(c, twoPages, page) == text;
+            return TextAreaOf(c, twoPages, page) == text;
         }, kBound);
         if (!shown)
             SavePng(now, ShotPath(shot));
@@ -235,12 +215,12 @@ TEST_F(OpeningAndTurningPages, ADocBookAndAnEBookOpenFromTheCommandLine)
     Press(VK_NEXT);
     Capture second;
     EXPECT_TRUE(CaptureUntil(doc, second, [&](const Capture& c) {
-        return !(TextOf(c) == TextOf(first)) && LooksLikeAPageOfText(c);
+        return !(TextAreaOf(c) == TextAreaOf(first)) && LooksLikeAPageOfText(c);
     })) << "the Doc book turned no page";
     SavePng(second, ShotPath("doc-page-2.png"));
     Press(VK_NEXT);
     Capture third;
-    EXPECT_TRUE(CaptureUntil(doc, third, [&](const Capture& c) { return !(TextOf(c) == TextOf(second)); }));
+    EXPECT_TRUE(CaptureUntil(doc, third, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(second)); }));
 
     // Closing its window keeps its place in its sidecar: the third page, index 2,
     // written as the window goes.
@@ -397,23 +377,23 @@ TEST_F(OpeningAndTurningPages, TwoPagesShowsTwoPagesSideBySideWithinTheScreen)
     // The first spread is a blank left page and the first page on the right.
     Capture first;
     EXPECT_TRUE(CaptureUntil(m_window, first, [](const Capture& c) {
-        return LooksLikeAPageOfText(TextOf(c, true, 1)) && LinesOfText(TextOf(c, true, 0)) == 0;
-    })) << "left " << LinesOfText(TextOf(first, true, 0)) << " lines, right " << Describe(Look(TextOf(first, true, 1)));
+        return LooksLikeAPageOfText(TextAreaOf(c, true, 1)) && LinesOfText(TextAreaOf(c, true, 0)) == 0;
+    })) << "left " << LinesOfText(TextAreaOf(first, true, 0)) << " lines, right " << Describe(Look(TextAreaOf(first, true, 1)));
     CaptureUntilSteady(m_window, first, 300, kBound);
     SavePng(first, ShotPath("two-pages-first-spread.png"));
     // Page Down shows the next two pages, Page Up the first two again.
     Press(VK_NEXT);
     Capture second;
     EXPECT_TRUE(CaptureUntil(m_window, second, [&](const Capture& c) {
-        return LooksLikeAPageOfText(TextOf(c, true, 0)) && LooksLikeAPageOfText(TextOf(c, true, 1)) &&
-               !(TextOf(c, true, 1) == TextOf(first, true, 1));
+        return LooksLikeAPageOfText(TextAreaOf(c, true, 0)) && LooksLikeAPageOfText(TextAreaOf(c, true, 1)) &&
+               !(TextAreaOf(c, true, 1) == TextAreaOf(first, true, 1));
     })) << "no second spread";
     CaptureUntilSteady(m_window, second, 300, kBound);
     SavePng(second, ShotPath("two-pages-second-spread.png"));
     Press(VK_PRIOR);
-    EXPECT_TRUE(Shows(TextOf(first, true, 1), "two-pages-back-failed.png", true, 1));
+    EXPECT_TRUE(Shows(TextAreaOf(first, true, 1), "two-pages-back-failed.png", true, 1));
     Press(VK_NEXT);
-    EXPECT_TRUE(Shows(TextOf(second, true, 0), "two-pages-next-again-failed.png", true, 0));
+    EXPECT_TRUE(Shows(TextAreaOf(second, true, 0), "two-pages-next-again-failed.png", true, 0));
 
     // Back to one page: the window's own width again, on the page that holds the
     // place read. The second spread's left page began inside the first page of

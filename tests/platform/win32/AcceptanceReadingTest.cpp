@@ -175,12 +175,6 @@ bool ShowsPicture(const Capture& capture, const Rgb& colour)
     return PixelsOf(capture, colour) >= kPictureWidth * kPictureHeight * 8 / 10;
 }
 
-// The text area of a capture of the reader window's client area.
-Capture TextAreaOf(const Capture& client)
-{
-    return Crop(client, PageTextArea(client.width, client.height));
-}
-
 // The top-right corner of the window, beside the header: the note-count button.
 Capture NoteButtonOf(const Capture& client)
 {
@@ -200,53 +194,11 @@ POINT BackButtonCentre(HWND window)
     return POINT{kMargin / 2, client.bottom - kMargin / 2};
 }
 
-const u8* PixelAt(const Capture& capture, int x, int y)
-{
-    return &capture.rgb[(size_t(y) * size_t(capture.width) + size_t(x)) * 3];
-}
-
-bool IsTextPixel(const u8* p)
-{
-    return (p[0] + p[1] + p[2]) / 3 < 110;
-}
-
-// The rows of a text area that hold text, as bands of rows from top to bottom:
-// one band a line of text.
-struct Band {
-    int top = 0;
-    int bottom = 0;  // past the last row
-    int left = 0;    // of the first text pixel
-    int Middle() const { return (top + bottom) / 2; }
-};
-
-std::vector<Band> TextLines(const Capture& text)
-{
-    std::vector<Band> bands;
-    bool inLine = false;
-    for (int y = 0; y < text.height; ++y) {
-        int first = -1;
-        for (int x = 0; x < text.width && first < 0; ++x) {
-            if (IsTextPixel(PixelAt(text, x, y)))
-                first = x;
-        }
-        if (first < 0) {
-            inLine = false;
-            continue;
-        }
-        if (!inLine)
-            bands.push_back(Band{y, y + 1, first});
-        bands.back().bottom = y + 1;
-        bands.back().left = std::min(bands.back().left, first);
-        inLine = true;
-    }
-    return bands;
-}
-
 // Bands of the rows holding link-coloured pixels; gaps of a few rows (between
 // the letters and their underline) stay in one band.
-std::vector<Band> LinkLines(const Capture& text)
+std::vector<TextBand> LinkLines(const Capture& text)
 {
-    std::vector<Band> bands;
+    std::vector<TextBand> bands;
     int lastRow = -100;
     for (int y = 0; y < text.height; ++y) {
         int first = -1;
@@ -263,7 +215,7 @@ std::vector<Band> LinkLines(const Capture& text)
         if (count < 2)
             continue;
         if (y - lastRow > 6)
-            bands.push_back(Band{y, y + 1, first});
+            bands.push_back(TextBand{y, y + 1, first});
         bands.back().bottom = y + 1;
         bands.back().left = std::min(bands.back().left, first);
         lastRow = y;
@@ -279,11 +231,6 @@ struct Shading {
     RECT bounds{0, 0, 0, 0};  // of the blended pixels
 };
 
-u8 Blend(u8 colour, u8 pixel)
-{
-    return u8((colour * 90 + pixel * 165) >> 8);
-}
-
 Shading ShadingBetween(const Capture& before, const Capture& after, const Rgb& colour)
 {
     Shading shading;
@@ -298,9 +245,9 @@ Shading ShadingBetween(const Capture& before, const Capture& after, const Rgb& c
             if (was[0] == now[0] && was[1] == now[1] && was[2] == now[2])
                 continue;
             ++shading.changed;
-            const bool blended = std::abs(now[0] - Blend(colour.red, was[0])) <= 1 &&
-                                 std::abs(now[1] - Blend(colour.green, was[1])) <= 1 &&
-                                 std::abs(now[2] - Blend(colour.blue, was[2])) <= 1;
+            const bool blended = std::abs(now[0] - HighlightBlend(colour.red, was[0])) <= 1 &&
+                                 std::abs(now[1] - HighlightBlend(colour.green, was[1])) <= 1 &&
+                                 std::abs(now[2] - HighlightBlend(colour.blue, was[2])) <= 1;
             if (!blended)
                 continue;
             ++shading.blended;
@@ -339,15 +286,6 @@ bool BoxesOneWord(const Shading& s)
     const int width = s.bounds.right - s.bounds.left;
     const int height = s.bounds.bottom - s.bounds.top;
     return s.blended >= 150 && s.blended * 3 >= s.changed * 2 && width > 10 && width < 250 && height < 80;
-}
-
-// Pixels in the face colour of dialogs, out of every thousand: what a dialog
-// just closed leaves until the page is drawn again.
-int FacePerMille(const Capture& capture)
-{
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const long long pixels = (long long)capture.width * capture.height;
-    return pixels ? int(CountColour(capture, GetRValue(face), GetGValue(face), GetBValue(face)) * 1000LL / pixels) : 0;
 }
 
 // ---- Windows and files ----
@@ -420,24 +358,6 @@ std::string Escaped(const std::string& bytes)
             text += char(c);
     }
     return text;
-}
-
-// An item of the File menu chosen with the keyboard, counted from its end: Alt,
-// Down opens the menu, and Up wraps to its last item and goes on from there. The
-// item selected shows nowhere another process can read, so each Up is let settle
-// before the next key (as ExitThroughTheMenu does).
-void ChooseInTheFileMenu(HWND window, int upsFromTheTop)
-{
-    BringForward(window);
-    Press(VK_MENU);
-    WaitUntil([window] { return InMenuMode(window); }, 5000);
-    Press(VK_DOWN);
-    WaitUntil(MenuListShown, 5000);
-    for (int i = 0; i < upsFromTheTop; ++i) {
-        Press(VK_UP);
-        ::Sleep(kPoll);
-    }
-    Press(VK_RETURN);
 }
 
 // ---- The links book ----
@@ -553,16 +473,9 @@ protected:
         WipeReaderState();
         if (!StoreLanguage(language.code) || !WriteBookFile(LinksBookPath(), WriteEBook(LinksBook())))
             return nullptr;
-        if (!reader.Start({LinksBookPath()}))
-            return nullptr;
-        HWND window = reader.WaitForTitled(kReaderWindowClass, kLinksTitle);
-        if (!window)
-            return nullptr;
-        CloseIntroduction(reader);
-        if (!BringForward(window))
-            return nullptr;
         Capture page;
-        if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
+        HWND window = StartOn(reader, {LinksBookPath()}, kLinksTitle, &page);
+        if (!window)
             return nullptr;
         s_pages[0] = TextAreaOf(page);
         s_backOff = BackButtonOf(page);
@@ -595,10 +508,10 @@ protected:
     // first page.
     POINT LinkOnFirstPage(size_t n)
     {
-        const std::vector<Band> links = LinkLines(s_pages[0]);
+        const std::vector<TextBand> links = LinkLines(s_pages[0]);
         if (n >= links.size())
             return POINT{-1, -1};
-        const Band& band = links[n];
+        const TextBand& band = links[n];
         const Capture line = Crop(s_pages[0], RECT{0, band.top, s_pages[0].width, band.bottom});
         const RECT bounds = ColourBounds(line, kLinkColour.red, kLinkColour.green, kLinkColour.blue, 40);
         RECT client;
@@ -876,16 +789,9 @@ protected:
         WipeReaderState();
         if (!StoreLanguage(language.code) || !WriteBookFile(PensBookPath(), WriteEBook(PensBook())))
             return nullptr;
-        if (!reader.Start({PensBookPath()}))
-            return nullptr;
-        HWND window = reader.WaitForTitled(kReaderWindowClass, kPensTitle);
-        if (!window)
-            return nullptr;
-        CloseIntroduction(reader);
-        if (!BringForward(window))
-            return nullptr;
         Capture page;
-        if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
+        HWND window = StartOn(reader, {PensBookPath()}, kPensTitle, &page);
+        if (!window)
             return nullptr;
         s_page = page;
         return window;
@@ -918,7 +824,7 @@ TEST_P(HighlightsAndNotes, EachPenShadesTheWordSelectedInItsColour)
     RECT client;
     ::GetClientRect(m_window, &client);
     const RECT area = PageTextArea(client.right, client.bottom);
-    const std::vector<Band> lines = TextLines(TextAreaOf(s_page));
+    const std::vector<TextBand> lines = TextLines(TextAreaOf(s_page));
     ASSERT_GE(lines.size(), 8u) << "the first page shows too few lines";
     const int lineHeight = lines[2].top - lines[1].top;
     for (int pen = 0; pen < 4; ++pen) {
@@ -927,7 +833,7 @@ TEST_P(HighlightsAndNotes, EachPenShadesTheWordSelectedInItsColour)
         Press(WORD('1' + pen), kCtrl | kShift);
         // A drag within the first word of its line selects the word, and the
         // selection's menu offers Highlight second.
-        const Band& line = lines[size_t(pen + 1)];
+        const TextBand& line = lines[size_t(pen + 1)];
         const POINT from{area.left + line.left + 2, area.top + line.Middle()};
         DragFromTo(m_window, from, POINT{from.x + 14, from.y});
         ASSERT_TRUE(WaitUntil(MenuListShown)) << "the selection showed no menu";
@@ -1007,7 +913,7 @@ TEST_P(HighlightsAndNotes, ExportedNotesHoldEveryNoteInTheirOrder)
     const std::wstring target = Scratch() + L"\\Exported notes " + std::wstring(language.code) + L".txt";
     ::DeleteFileW(target.c_str());
     // Export Notes is the item above Exit (past a separator).
-    ChooseInTheFileMenu(m_window, 2);
+    ChooseFromMenu(m_window, 0, 2);
     HWND save = Reader().WaitForWindow(kMessageBoxClass, kBound);
     ASSERT_NE(save, nullptr) << "Export Notes showed no Save dialog; windows: " << Reader().WindowList();
     HWND name = ::GetDlgItem(save, cmb13);

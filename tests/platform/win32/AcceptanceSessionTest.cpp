@@ -55,12 +55,6 @@ std::wstring Scratch()
 
 // ---- What the window shows ----
 
-// The page's text area of a reader window's client capture (one page, the
-// default margin).
-Capture TextArea(const Capture& client)
-{
-    return Crop(client, PageTextArea(client.width, client.height));
-}
 
 std::vector<u32> RowHashes(const Capture& capture)
 {
@@ -175,43 +169,6 @@ StoredPlace StoredPlaceOf(const std::wstring& bookPath)
 
 // ---- Driving the program ----
 
-// Opens a menu of the menu bar with the keyboard, as ExitThroughTheMenu does it
-// (Alt, Right to the menu, Down), then goes Up from the bottom (which wraps to
-// the last item) to the item. Which item is selected cannot be read from another
-// process, so the keys inside the list are given a moment each.
-void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom)
-{
-    BringForward(window);
-    Press(VK_MENU);
-    WaitUntil([window] { return InMenuMode(window); }, 5000);
-    for (int i = 0; i < menu; ++i) {
-        Press(VK_RIGHT);
-        ::Sleep(kPoll);
-    }
-    Press(VK_DOWN);
-    WaitUntil(MenuListShown, 5000);
-    for (int i = 0; i < itemsFromTheBottom; ++i) {
-        Press(VK_UP);
-        ::Sleep(kPoll);
-    }
-}
-
-void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
-{
-    OpenMenuAt(window, menu, itemsFromTheBottom);
-    Press(VK_RETURN);
-}
-
-// One of several windows of the program brought to the top and made the one that
-// takes the keys, as a click on a part of it that shows would do. Made the
-// foreground window alone, it stays under the others on this desktop, where no
-// window manager raises it, and the screen shows the window on top.
-bool Activate(HWND window)
-{
-    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    return BringForward(window);
-}
-
 constexpr int kFileMenu = 0;
 constexpr int kNavigateMenu = 3;
 
@@ -284,25 +241,6 @@ void FreshState(const Language& language)
     StoreLanguage(language.code);
 }
 
-// Starts the program on the books, waits for the window of the title, closes the
-// introduction a first start opens beside it, and waits for the page to be drawn
-// and pagination to be done with the slider.
-HWND StartOn(ReaderProcess& reader, const std::vector<std::wstring>& books, const std::wstring& title)
-{
-    if (!reader.Start(books))
-        return nullptr;
-    HWND window = reader.WaitForTitled(kReaderWindowClass, title);
-    if (!window)
-        return nullptr;
-    CloseIntroduction(reader);
-    if (!BringForward(window))
-        return nullptr;
-    Capture page;
-    if (!CaptureUntil(window, page, LooksLikeAPageOfText) || !CaptureUntilSteady(window, page, 500))
-        return nullptr;
-    return window;
-}
-
 // ---- Auto scroll ----
 
 const wchar_t kKeeperTitle[] = L"The Keeper's Log";
@@ -347,16 +285,16 @@ protected:
             if (p > 0) {
                 Press(VK_NEXT);
                 const Capture before = s_pages[size_t(p - 1)];
-                if (!CaptureUntil(window, page, [&](const Capture& c) { return !(TextArea(c) == before); }) ||
+                if (!CaptureUntil(window, page, [&](const Capture& c) { return !(TextAreaOf(c) == before); }) ||
                     !CaptureUntilSteady(window, page, 300))
                     return nullptr;
             } else {
                 CaptureClient(window, page);
             }
-            s_pages.Add(TextArea(page));
+            s_pages.Add(TextAreaOf(page));
         }
         Press(VK_HOME);
-        if (!CaptureUntil(window, page, [](const Capture& c) { return TextArea(c) == s_pages[0]; }))
+        if (!CaptureUntil(window, page, [](const Capture& c) { return TextAreaOf(c) == s_pages[0]; }))
             return nullptr;
         return window;
     }
@@ -369,7 +307,7 @@ protected:
             [&] {
                 if (!CaptureClient(m_window, now))
                     return false;
-                place = s_pages.PlaceOf(TextArea(now));
+                place = s_pages.PlaceOf(TextAreaOf(now));
                 return place.page >= 0 && done(place);
             },
             bound);
@@ -384,7 +322,7 @@ protected:
             Keep(now, shotWhenNot);
             return -1;
         }
-        const int page = s_pages.PageShown(TextArea(now));
+        const int page = s_pages.PageShown(TextAreaOf(now));
         if (page < 0)
             Keep(now, shotWhenNot);
         return page;
@@ -393,7 +331,7 @@ protected:
     bool ShowsPage(int page)
     {
         Capture now;
-        return CaptureUntil(m_window, now, [&](const Capture& c) { return TextArea(c) == s_pages[size_t(page)]; },
+        return CaptureUntil(m_window, now, [&](const Capture& c) { return TextAreaOf(c) == s_pages[size_t(page)]; },
                             kBound);
     }
 
@@ -536,16 +474,6 @@ INSTANTIATE_TEST_SUITE_P(InFrench, AutoScrolling, ::testing::Values(kFrench), La
 
 // ---- View Settings ----
 
-// Control ids of the View Settings window and its Save Theme dialog.
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kApplyButton = 360;
-constexpr int kSizeField = 364;
-constexpr int kThemeList = 372;
-constexpr int kTextureList = 380;
-constexpr int kSaveThemeButton = 383;
-constexpr int kThemeNameField = 388;
-
 const wchar_t kEveningsTitle[] = L"Harbour Evenings";
 
 std::wstring EveningsPath()
@@ -630,12 +558,12 @@ protected:
         const Capture now = PageAtRest();
         Press(VK_NEXT);
         Capture next;
-        if (!CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextArea(c) == TextArea(now)); }))
+        if (!CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(now)); }))
             return now;
         next = PageAtRest();
         Press(VK_PRIOR);
         Capture back;
-        CaptureUntil(m_window, back, [&](const Capture& c) { return !(TextArea(c) == TextArea(next)); });
+        CaptureUntil(m_window, back, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(next)); });
         return PageAtRest();
     }
 
@@ -650,7 +578,7 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
 {
     const Capture before = PageAtRest();
     ASSERT_TRUE(LooksLikeAPageOfText(before));
-    const int linesBefore = Look(TextArea(before)).lines;
+    const int linesBefore = Look(TextAreaOf(before)).lines;
     int storedSize = 0;
     ASSERT_TRUE(ReadIntSetting(L"ThemeManager.defaultFontSize", storedSize)) << "no default size written";
 
@@ -667,7 +595,7 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
     KeepDialog(settings, "view-settings");
     ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitGone(settings));
-    EXPECT_TRUE(TextArea(PageDrawnAgain()) == TextArea(before)) << "Cancel changed the page";
+    EXPECT_TRUE(TextAreaOf(PageDrawnAgain()) == TextAreaOf(before)) << "Cancel changed the page";
     int sizeNow = 0;
     EXPECT_TRUE(ReadIntSetting(L"ThemeManager.defaultFontSize", sizeNow));
     EXPECT_EQ(sizeNow, storedSize);
@@ -691,7 +619,7 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
     const Capture after = PageDrawnAgain();
     KeepWindow(m_window, "page-in-smaller-size");
     EXPECT_TRUE(LooksLikeAPageOfText(after));
-    EXPECT_GT(Look(TextArea(after)).lines, linesBefore) << "the smaller size holds more lines";
+    EXPECT_GT(Look(TextAreaOf(after)).lines, linesBefore) << "the smaller size holds more lines";
 }
 
 // Leaves the program ended and started again by the scenario itself.
@@ -726,7 +654,7 @@ TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
     ::SendMessageW(ControlOf(settings, kOkButton), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitGone(settings));
     const Capture themed = PageDrawnAgain();
-    EXPECT_FALSE(TextArea(themed) == TextArea(before)) << "OK left the page in the old theme";
+    EXPECT_FALSE(TextAreaOf(themed) == TextAreaOf(before)) << "OK left the page in the old theme";
     KeepWindow(m_window, "page-in-saved-theme");
     std::wstring current;
     EXPECT_TRUE(ReadStringSetting(L"ThemeManager.defaultThemeName", current));
@@ -741,7 +669,7 @@ TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
     ASSERT_NE(window, nullptr) << again.WindowList();
     ASSERT_TRUE(BringForward(window));
     Capture page;
-    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == TextArea(themed); }))
+    EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == TextAreaOf(themed); }))
         << "the book came back in another look";
     Press('S', kCtrl);
     settings = again.WaitForWindow(kViewSettingsClass, kBound);
@@ -804,22 +732,6 @@ EBookSource LampsBook()
     source.title = "Lamps of the Coast";
     source.text = "Lantern\n" + ProseText(20000, 13);
     return source;
-}
-
-HWND WordFieldOf(HWND reference)
-{
-    for (const NativeControl& c : ControlsOf(reference)) {
-        if (_wcsicmp(c.className.c_str(), L"Edit") == 0)
-            return c.window;
-    }
-    return nullptr;
-}
-
-// Pixels of the system's highlight colour: the selected row of the word list.
-int HighlightPixels(const Capture& capture)
-{
-    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
-    return CountColour(capture, GetRValue(highlight), GetGValue(highlight), GetBValue(highlight));
 }
 
 // Dark pixels (text) in the upper part of the reference window, where the
@@ -899,7 +811,7 @@ TEST_P(ReferenceBooks, TypingAWordShowsItsDefinition)
     ReaderProcess& reader = s_run.Process();
     HWND dictionary = reader.FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
     ASSERT_NE(dictionary, nullptr) << reader.WindowList();
-    HWND field = WordFieldOf(dictionary);
+    HWND field = EditOf(dictionary);
     ASSERT_NE(field, nullptr) << Dump(ControlsOf(dictionary));
     ASSERT_TRUE(Activate(dictionary));
     Capture empty;
@@ -964,7 +876,7 @@ TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
 
     dictionary = reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound);
     ASSERT_NE(dictionary, nullptr) << reader.WindowList();
-    HWND field = WordFieldOf(dictionary);
+    HWND field = EditOf(dictionary);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return _wcsicmp(TextOf(field).c_str(), L"lantern") == 0; })) << Narrow(TextOf(field));
     Capture shown;
@@ -1081,12 +993,12 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     ASSERT_TRUE(Activate(north));
     Capture page;
     ASSERT_TRUE(CaptureUntilSteady(north, page, 400, kBound));
-    const Capture first = TextArea(page);
+    const Capture first = TextAreaOf(page);
     Press(VK_NEXT);
     Press(VK_NEXT);
-    ASSERT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return !(TextArea(c) == first); }));
+    ASSERT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return !(TextAreaOf(c) == first); }));
     ASSERT_TRUE(CaptureUntilSteady(north, page, 400, kBound));
-    const Capture third = TextArea(page);
+    const Capture third = TextAreaOf(page);
     ::PostMessageW(north, WM_CLOSE, 0, 0);
     ASSERT_TRUE(WaitGone(north));
     // The sidecar is written as the window goes, a moment after it is hidden.
@@ -1109,7 +1021,7 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     north = reader.WaitForTitled(kReaderWindowClass, kNorthTitle, kBound);
     ASSERT_NE(north, nullptr) << "Open Recent opened no North Light: " << reader.WindowList();
     ASSERT_TRUE(Activate(north));
-    EXPECT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return TextArea(c) == third; }))
+    EXPECT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return TextAreaOf(c) == third; }))
         << "North Light came back elsewhere than its third page";
     KeepWindow(north, "reopened-from-recent");
 }
@@ -1201,13 +1113,13 @@ TEST_P(Reopening, ThreeBooksOpenAtACleanExitComeBackAtTheirPages)
             ASSERT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText));
             ASSERT_TRUE(CaptureUntilSteady(window, page, 400, kBound));
             for (int turn = 0; turn <= i; ++turn) {
-                const Capture before = TextArea(page);
+                const Capture before = TextAreaOf(page);
                 Press(VK_NEXT);
-                ASSERT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return !(TextArea(c) == before); }))
+                ASSERT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return !(TextAreaOf(c) == before); }))
                     << "turn " << turn;
             }
             ASSERT_TRUE(CaptureUntilSteady(window, page, 400, kBound));
-            pages.push_back(TextArea(page));
+            pages.push_back(TextAreaOf(page));
         }
         ExitThroughTheMenu(reader.FindWindowOf(kReaderWindowClass));
         ASSERT_EQ(reader.WaitForExit(), 0);
@@ -1226,7 +1138,7 @@ TEST_P(Reopening, ThreeBooksOpenAtACleanExitComeBackAtTheirPages)
         ASSERT_NE(window, nullptr) << again.WindowList();
         ASSERT_TRUE(Activate(window));
         Capture page;
-        EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextArea(c) == pages[size_t(i)]; }))
+        EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == pages[size_t(i)]; }))
             << "not at its page";
         if (i == 2)
             KeepWindow(window, "reopened");

@@ -28,16 +28,7 @@ EBookSource LongBook()
 {
     EBookSource source;
     source.title = "The Lighthouse Keeper";
-    const char* paragraphs[] = {
-        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
-        "the great lens until it shone like a second moon over the water.",
-        "Nobody had asked him to stay after the last ship went by; he stayed because the light, he said, deserved "
-        "a witness, and because the gulls would miss him.",
-        "On clear nights he could count the lamps of the far shore: seven, then nine, then none at all when the "
-        "fog rolled in from the east and the horn began its long complaint.",
-    };
-    for (int i = 0; i < 60; ++i)
-        source.text += std::string(paragraphs[i % 3]) + "\n";
+    source.text = KeeperProse(60);
     return source;
 }
 

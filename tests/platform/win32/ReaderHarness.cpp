@@ -216,6 +216,22 @@ bool WriteBookFile(const std::wstring& path, const std::vector<u8>& bytes)
     return SaveBookBytes(File(WindowsPath(path)), bytes) == 0;
 }
 
+std::string KeeperProse(int paragraphs)
+{
+    static const char* const kParagraphs[] = {
+        "The keeper climbed the hundred and twelve steps every evening at dusk, trimming the wick and polishing "
+        "the great lens until it shone like a second moon over the water.",
+        "Nobody had asked him to stay after the last ship went by; he stayed because the light, he said, deserved "
+        "a witness, and because the gulls would miss him.",
+        "On clear nights he could count the lamps of the far shore: seven, then nine, then none at all when the "
+        "fog rolled in from the east and the horn began its long complaint.",
+    };
+    std::string text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += std::string(kParagraphs[i % 3]) + "\n";
+    return text;
+}
+
 std::string ShotPathIn(const std::wstring& folder, const char* name)
 {
     ::CreateDirectoryW(folder.c_str(), nullptr);
@@ -535,6 +551,27 @@ bool CloseIntroduction(ReaderProcess& reader, DWORD bound)
     return WaitGone(introduction);
 }
 
+bool ShowsItsFirstPage(ReaderProcess& reader, HWND window, Capture& page)
+{
+    CloseIntroduction(reader);
+    return Activate(window) && CaptureUntil(window, page, LooksLikeAPageOfText) &&
+           CaptureUntilSteady(window, page, 500);
+}
+
+HWND StartOn(ReaderProcess& reader, const std::vector<std::wstring>& books, const std::wstring& title,
+             Capture* page)
+{
+    if (!reader.Start(books))
+        return nullptr;
+    HWND window = reader.WaitForTitled(kReaderWindowClass, title);
+    Capture shown;
+    if (!window || !ShowsItsFirstPage(reader, window, shown))
+        return nullptr;
+    if (page)
+        *page = shown;
+    return window;
+}
+
 void SharedReader::Begin(Starter start)
 {
     m_start = std::move(start);
@@ -658,6 +695,21 @@ void Wheel(HWND window, int x, int y, int notches)
     SendInputs(inputs);
 }
 
+bool Activate(HWND window)
+{
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    return BringForward(window);
+}
+
+HWND FocusOf(HWND window)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info))
+        return nullptr;
+    return info.hwndFocus;
+}
+
 bool BringForward(HWND window)
 {
     // The foreground window takes the keys, but under Wine it is not always raised
@@ -698,21 +750,37 @@ bool InMenuMode(HWND window)
            (info.flags & GUI_INMENUMODE) != 0;
 }
 
-void ExitThroughTheMenu(HWND window)
+void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom)
 {
     BringForward(window);
     Press(VK_MENU);
     // A key sent before the window has taken Alt would reach the window itself.
     WaitUntil([window] { return InMenuMode(window); }, 5000);
+    for (int i = 0; i < menu; ++i) {
+        Press(VK_RIGHT);
+        ::Sleep(kPoll);
+    }
     Press(VK_DOWN);
     // On a loaded machine the list may open well after the key; a key sent
     // before it has opened would go to the menu bar instead.
     WaitUntil(MenuListShown, 5000);
-    Press(VK_UP);
     // Which item of the list is selected cannot be read from another process
-    // (its menu is the program's own), so Up is given a moment before Enter.
-    ::Sleep(kPoll);
+    // (its menu is the program's own), so each Up is given a moment.
+    for (int i = 0; i < itemsFromTheBottom; ++i) {
+        Press(VK_UP);
+        ::Sleep(kPoll);
+    }
+}
+
+void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
+{
+    OpenMenuAt(window, menu, itemsFromTheBottom);
     Press(VK_RETURN);
+}
+
+void ExitThroughTheMenu(HWND window)
+{
+    ChooseFromMenu(window, 0, 1);
 }
 
 // ---- Native controls ----
@@ -802,6 +870,15 @@ std::wstring StaticTexts(HWND window)
     return texts;
 }
 
+HWND EditOf(HWND window)
+{
+    for (const NativeControl& c : ControlsOf(window)) {
+        if (_wcsicmp(c.className.c_str(), L"Edit") == 0)
+            return c.window;
+    }
+    return nullptr;
+}
+
 // ---- The screen ----
 
 bool CaptureUntil(HWND window, Capture& capture, const std::function<bool(const Capture&)>& done, DWORD bound)
@@ -852,12 +929,48 @@ Capture Crop(const Capture& capture, const RECT& area)
     return part;
 }
 
+const u8* PixelAt(const Capture& capture, int x, int y)
+{
+    return &capture.rgb[(size_t(y) * size_t(capture.width) + size_t(x)) * 3];
+}
+
+bool IsTextPixel(const u8* pixel)
+{
+    return (pixel[0] + pixel[1] + pixel[2]) / 3 < 110;
+}
+
+int DarkPixels(const Capture& capture)
+{
+    int dark = 0;
+    for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
+        dark += IsTextPixel(&capture.rgb[i]);
+    return dark;
+}
+
 int CountColour(const Capture& capture, u8 red, u8 green, u8 blue, int tolerance)
 {
     int count = 0;
     for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
         count += SameColour(&capture.rgb[i], red, green, blue, tolerance);
     return count;
+}
+
+int HighlightPixels(const Capture& capture)
+{
+    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    return CountColour(capture, GetRValue(highlight), GetGValue(highlight), GetBValue(highlight));
+}
+
+int FacePerMille(const Capture& capture)
+{
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    const long long pixels = (long long)capture.width * capture.height;
+    return pixels ? int(CountColour(capture, GetRValue(face), GetGValue(face), GetBValue(face)) * 1000LL / pixels) : 0;
+}
+
+u8 HighlightBlend(u8 colour, u8 pixel)
+{
+    return u8((colour * 90 + pixel * 165) >> 8);
 }
 
 RECT ColourBounds(const Capture& capture, u8 red, u8 green, u8 blue, int tolerance)
@@ -940,6 +1053,29 @@ bool LooksLikeAPageOfText(const Capture& capture)
     return look.lightShare > 0.5 && look.lines >= 8;
 }
 
+std::vector<TextBand> TextLines(const Capture& text)
+{
+    std::vector<TextBand> bands;
+    bool inLine = false;
+    for (int y = 0; y < text.height; ++y) {
+        int first = -1;
+        for (int x = 0; x < text.width && first < 0; ++x) {
+            if (IsTextPixel(PixelAt(text, x, y)))
+                first = x;
+        }
+        if (first < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            bands.push_back(TextBand{y, y + 1, first});
+        bands.back().bottom = y + 1;
+        bands.back().left = std::min(bands.back().left, first);
+        inLine = true;
+    }
+    return bands;
+}
+
 std::string Describe(const PageLook& look)
 {
     char text[80];
@@ -952,4 +1088,14 @@ RECT PageTextArea(int clientWidth, int clientHeight, bool twoPages, int page, in
     const int pageWidth = twoPages ? clientWidth / 2 : clientWidth;
     const int left = twoPages && page == 1 ? pageWidth : 0;
     return RECT{left + margin, margin, left + pageWidth - margin, clientHeight - margin};
+}
+
+Capture TextAreaOf(const Capture& client, bool twoPages, int page)
+{
+    return Crop(client, PageTextArea(client.width, client.height, twoPages, page));
+}
+
+Capture CornerOf(const Capture& client, int margin)
+{
+    return Crop(client, RECT{0, 0, margin, margin});
 }

@@ -78,6 +78,17 @@ constexpr wchar_t kPenColorsClass[] = L"Orra Reader Highlighter Colors Window";
 // The system's message boxes (the program's alerts).
 constexpr wchar_t kMessageBoxClass[] = L"#32770";
 
+// ---- Control ids of the View Settings window and its Save Theme dialog ----
+
+constexpr int kOkButton = 1;
+constexpr int kCancelButton = 2;
+constexpr int kApplyButton = 360;
+constexpr int kSizeField = 364;
+constexpr int kThemeList = 372;
+constexpr int kTextureList = 380;
+constexpr int kSaveThemeButton = 383;
+constexpr int kThemeNameField = 388;
+
 // ---- Waiting ----
 
 // Polls the condition every poll milliseconds until it holds or the bound has
@@ -119,6 +130,9 @@ void DeleteTree(const std::wstring& folder);
 // Writes the book through the program's own File, as the tests' books are read
 // back by it. False when the file cannot be written.
 bool WriteBookFile(const std::wstring& path, const std::vector<u8>& bytes);
+// Paragraphs of a lighthouse keeper's evenings, three in turn, one a line: prose
+// that fills pages alike wherever a scenario needs plain pages of a book.
+std::string KeeperProse(int paragraphs);
 
 // <folder>\<name>, the folder made when missing.
 std::string ShotPathIn(const std::wstring& folder, const char* name);
@@ -246,6 +260,15 @@ private:
 // books of the command line: closes its window (English or French title) when it
 // shows within the bound. True when it was closed or never showed.
 bool CloseIntroduction(ReaderProcess& reader, DWORD bound = 5000);
+// A window the program just opened, made ready for a scenario: the introduction
+// closed, the window activated (Activate) and its page drawn and at rest (pagination
+// has stopped moving the page slider). The capture is that page. False when any
+// of it did not come within its bound.
+bool ShowsItsFirstPage(ReaderProcess& reader, HWND window, Capture& page);
+// Starts the program on the books and answers the window of the title once it
+// shows its first page so, or null; the page, when asked for, is that capture.
+HWND StartOn(ReaderProcess& reader, const std::vector<std::wstring>& books, const std::wstring& title,
+             Capture* page = nullptr);
 
 // One program run shared by the scenarios of a group (a GoogleTest suite), so
 // that each does not pay for a start of its own. The suite's SetUpTestSuite hands
@@ -311,6 +334,13 @@ void Wheel(HWND window, int x, int y, int notches);
 // Makes the window the foreground window, so that keys reach it; false when it
 // did not become so within a few seconds.
 bool BringForward(HWND window);
+// One of several windows of the program brought to the top and made the one that
+// takes the keys, as a click on a part of it that shows would do. Made the
+// foreground window alone, it stays under the others on this desktop, where no
+// window manager raises it, and the screen shows the window on top.
+bool Activate(HWND window);
+// The window of the thread of the window that has the keyboard focus, or null.
+HWND FocusOf(HWND window);
 
 // ---- Menus ----
 
@@ -318,8 +348,15 @@ bool BringForward(HWND window);
 bool MenuListShown();
 // Whether the window's thread is in a menu's loop (after Alt, or with a list open).
 bool InMenuMode(HWND window);
-// File > Exit with the keyboard: Alt, Down opens File, Up wraps to its last item,
-// Exit, and Enter chooses it. The window is brought forward first.
+// Opens a menu of the menu bar with the keyboard (Alt, Right to the menu, the
+// first being 0, Down), then goes Up from the top the given number of times (the
+// first wraps to the last item) to an item counted from the bottom. The window is
+// brought forward first. Which item is selected cannot be read from another
+// process, so the keys inside the list are given a moment each.
+void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom);
+// The same, and Enter chooses the item.
+void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom);
+// File > Exit, the File menu's last item.
 void ExitThroughTheMenu(HWND window);
 
 // ---- Native controls ----
@@ -350,6 +387,8 @@ std::string Dump(const std::vector<NativeControl>& controls);
 void ChooseInList(HWND list, int index);
 // The texts of the window's Static children, one per line (an alert's message).
 std::wstring StaticTexts(HWND window);
+// The first Edit child at any depth (a reference window's word field), or null.
+HWND EditOf(HWND window);
 
 // ---- The screen ----
 
@@ -368,8 +407,21 @@ bool CaptureUntilSteady(HWND window, Capture& capture, DWORD quiet = 1000, DWORD
 
 // The rectangle of the capture, clipped to it.
 Capture Crop(const Capture& capture, const RECT& area);
+// The three bytes (red, green, blue) of a pixel inside the capture.
+const u8* PixelAt(const Capture& capture, int x, int y);
+// Dark enough to be ink: a letter on a light page, a bookmark ribbon.
+bool IsTextPixel(const u8* pixel);
+int DarkPixels(const Capture& capture);
 // Pixels within the tolerance (per channel) of the colour.
 int CountColour(const Capture& capture, u8 red, u8 green, u8 blue, int tolerance = 0);
+// Pixels in the system's highlight colour: the selected row of a list.
+int HighlightPixels(const Capture& capture);
+// Pixels in the face colour of dialogs, out of every thousand: what a dialog just
+// closed leaves until the page is drawn again.
+int FacePerMille(const Capture& capture);
+// A channel of a page's pixel under a highlighter pen of that channel's value:
+// the pen's colour blended over what was there.
+u8 HighlightBlend(u8 colour, u8 pixel);
 // The bounding box of those pixels; empty when there are none.
 RECT ColourBounds(const Capture& capture, u8 red, u8 green, u8 blue, int tolerance = 0);
 // The share of pure black pixels: a window shown but not yet drawn, or a control
@@ -393,6 +445,15 @@ PageLook Look(const Capture& capture);
 int LinesOfText(const Capture& capture);
 // Light, with at least 8 lines of text.
 bool LooksLikeAPageOfText(const Capture& capture);
+// The rows of a text area that hold text pixels (IsTextPixel), as bands of rows
+// from top to bottom: one band a line of text.
+struct TextBand {
+    int top = 0;
+    int bottom = 0;  // past the last row
+    int left = 0;    // of the first text pixel of any of its rows
+    int Middle() const { return (top + bottom) / 2; }
+};
+std::vector<TextBand> TextLines(const Capture& text);
 std::string Describe(const PageLook& look);
 
 // Where a book view draws a page's text in a client area of the given width and
@@ -401,3 +462,8 @@ std::string Describe(const PageLook& look);
 // or right (page 1) page. The page controls lie outside it, so two captures of
 // this area compare the text alone.
 RECT PageTextArea(int clientWidth, int clientHeight, bool twoPages = false, int page = 0, int margin = 80);
+// That area of a capture of a reader window's client area.
+Capture TextAreaOf(const Capture& client, bool twoPages = false, int page = 0);
+// The client area's top left corner, inside the margin: where the bookmark ribbon
+// is drawn.
+Capture CornerOf(const Capture& client, int margin = 80);

@@ -49,22 +49,6 @@ void WriteDictionary(const std::wstring& path)
     ASSERT_TRUE(WriteBookFile(path, WriteReferenceBook(source)));
 }
 
-// Pixels of the system's highlight colour: the selected row of the word list.
-int HighlightPixels(const Capture& capture)
-{
-    const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
-    return CountColour(capture, GetRValue(highlight), GetGValue(highlight), GetBValue(highlight));
-}
-
-HWND WordField(HWND window)
-{
-    for (const NativeControl& c : ControlsOf(window)) {
-        if (_wcsicmp(c.className.c_str(), L"Edit") == 0)
-            return c.window;
-    }
-    return nullptr;
-}
-
 class ReferenceEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override { WipeReaderState(); }
@@ -84,7 +68,7 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
         RECT frame;
         ::GetWindowRect(window, &frame);
         EXPECT_GE(frame.right - frame.left, 320);
-        HWND field = WordField(window);
+        HWND field = EditOf(window);
         ASSERT_NE(field, nullptr) << "no word field";
         ASSERT_TRUE(BringForward(window));
         Capture before;
@@ -129,7 +113,7 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
     ASSERT_TRUE(again.Start({book}));
     HWND window = again.WaitForWindow(kReferenceWindowClass);
     ASSERT_NE(window, nullptr);
-    HWND field = WordField(window);
+    HWND field = EditOf(window);
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == L"abide"; })) << Narrow(TextOf(field));
     EXPECT_EQ(again.CloseAll(), 0);

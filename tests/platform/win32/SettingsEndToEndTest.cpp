@@ -23,13 +23,7 @@
 
 namespace {
 
-// Control ids of the View Settings window.
-constexpr int kSizeField = 364;
-constexpr int kTextureList = 380;
-constexpr int kSaveThemeButton = 383;
-constexpr int kApplyButton = 360;
-constexpr int kThemeList = 372;
-constexpr int kThemeNameField = 388;
+// The Save Theme dialog's Save button.
 constexpr int kSaveButton = 1;
 
 std::wstring Scratch()
@@ -52,14 +46,6 @@ bool PageDrawn(const Capture& capture)
     for (size_t i = 0; i + 2 < capture.rgb.size(); i += 3)
         light += capture.rgb[i] + capture.rgb[i + 1] + capture.rgb[i + 2] > 450;
     return light * 2 > capture.rgb.size() / 3;
-}
-
-// Pixels in the face colour of dialogs, out of every thousand.
-int FacePerMille(const Capture& capture)
-{
-    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const long long pixels = (long long)capture.width * capture.height;
-    return pixels ? int(CountColour(capture, GetRValue(face), GetGValue(face), GetBValue(face)) * 1000LL / pixels) : 0;
 }
 
 class SettingsEndToEndTest : public ::testing::Test {
