@@ -1,6 +1,7 @@
 #include "platform/win32/TextBridge.h"
 
 #include <string>
+#include <vector>
 
 #include "foundation/Memory.h"
 
@@ -190,13 +191,24 @@ DWORD UniGetModuleFileName(HMODULE module, String& path)
 {
     // Windows XP leaves a cut name unterminated, so the length decides, not a zero.
     if (IsUnicodePlatform()) {
-        WCHAR buffer[MAX_PATH];
-        DWORD length = ::GetModuleFileNameW(module, buffer, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return 0;
+        // A name that fills the buffer may have been cut: the buffer grows and the
+        // call is made again, up to the longest path the system has.
+        std::vector<WCHAR> buffer(MAX_PATH);
+        for (;;) {
+            const DWORD size = DWORD(buffer.size());
+            const DWORD length = ::GetModuleFileNameW(module, buffer.data(), size);
+            if (length == 0) {
+                return 0;
+            }
+            if (length < size) {
+                path.AssignUnits(reinterpret_cast<const UniChar*>(buffer.data()), length);
+                return length;
+            }
+            if (size >= kLongestPathUnits) {
+                return 0;
+            }
+            buffer.resize(size * 4 < kLongestPathUnits ? size * 4 : kLongestPathUnits);
         }
-        path.AssignUnits(reinterpret_cast<const UniChar*>(buffer), length);
-        return length;
     }
     char buffer[MAX_PATH];
     DWORD length = ::GetModuleFileNameA(module, buffer, MAX_PATH);

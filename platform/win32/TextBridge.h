@@ -11,6 +11,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+// Units of the longest path the wide calls take, its terminator included.
+constexpr u32 kLongestPathUnits = 32768;
+
 // True on the NT family; asked of the system once and then kept.
 bool IsUnicodePlatform();
 // Lets a test on an NT system run the 8-bit forms as Windows 9x would.
@@ -51,6 +54,7 @@ BOOL UniFindNextFile(HANDLE search, UniFindData& data);
 HANDLE UniCreateFile(const String& path, DWORD access, DWORD share, DWORD disposition, DWORD attributes);
 // Sets the path of the module (null: the program) and answers its length in units,
 // 0 on failure.
+// The module's file, whatever the length of its path; 0 when it cannot be named.
 DWORD UniGetModuleFileName(HMODULE module, String& path);
 HMODULE UniLoadLibrary(const String& name);
 

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32FileDialogPeer.h"
 
+#include <vector>
+
 #include <commdlg.h>
 // The system peer's operation of that name is not the common dialog's macro.
 #undef ChooseColor
@@ -162,10 +164,12 @@ BOOL Win32FileDialogPeer::IncludeNotification(UINT code)
 bool Win32FileDialogPeer::RunWide(bool save, String& chosen, int& filterIndex)
 {
     const std::u16string filters = FilterList(*m_dialog);
-    WCHAR path[kPathUnits] = {};
+    // A book deep in folders has a path past the old limit of 260 units; a buffer
+    // too small for the chosen path fails the whole dialog.
+    std::vector<WCHAR> path(kLongestPathUnits, 0);
     String name;
     m_dialog->GetFileName(name);
-    const u32 units = name.Length() < kPathUnits ? name.Length() : kPathUnits - 1;
+    const u32 units = name.Length() < kLongestPathUnits ? name.Length() : kLongestPathUnits - 1;
     for (u32 i = 0; i < units; ++i) {
         path[i] = WCHAR(name.At(i));
     }
@@ -175,16 +179,16 @@ bool Win32FileDialogPeer::RunWide(bool save, String& chosen, int& filterIndex)
     record.hwndOwner = OwnerWindowOf(m_dialog->Owner());
     record.lpstrFilter = reinterpret_cast<LPCWSTR>(filters.c_str());
     record.nFilterIndex = DWORD(m_dialog->FilterIndex() + 1);
-    record.lpstrFile = path;
-    record.nMaxFile = kPathUnits;
+    record.lpstrFile = path.data();
+    record.nMaxFile = DWORD(path.size());
     record.Flags = Flags(m_dialog->GetMode());
     record.lpfnHook = HookProc;
     record.lCustData = reinterpret_cast<LPARAM>(m_dialog);
     if (!ShowCommonDialog(&record, save)) {
         return false;
     }
-    path[kPathUnits - 1] = 0;
-    chosen.AssignWide(reinterpret_cast<const UniChar*>(path));
+    path.back() = 0;
+    chosen.AssignWide(reinterpret_cast<const UniChar*>(path.data()));
     filterIndex = int(record.nFilterIndex) - 1;
     return true;
 }

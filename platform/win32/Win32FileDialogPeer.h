@@ -21,6 +21,8 @@ class FileDialog;
 
 class Win32FileDialogPeer final : public FileDialogPeer {
 public:
+    // The 8-bit dialog's buffer: Windows 9x has no longer paths. The wide one holds
+    // any path the system has (kLongestPathUnits).
     static constexpr u32 kPathUnits = MAX_PATH;
     static constexpr u32 kFilterTextUnits = 45;
     static constexpr int kFileNameLabel = 1090;

@@ -182,8 +182,9 @@ int main(int argc, char** argv)
     const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
     const int memoryMegabytes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
 
-    wchar_t self[MAX_PATH];
-    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    // Its own path may be longer than the old limit of 260 units.
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, &self[0], DWORD(self.size())));
     // Further readers (Windows paths) are timed in turn with this build's, so two
     // builds compare on the same display under the same load.
     std::vector<std::wstring> readers{ReaderExePath()};

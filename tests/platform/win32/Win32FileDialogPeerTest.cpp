@@ -6,6 +6,7 @@
 #include "framework/CommandTarget.h"
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
+#include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32FileDialogPeer.h"
 
 #include <commdlg.h>
@@ -157,6 +158,42 @@ TEST(Win32FileDialogPeer, ChosenPathAndFilterReachTheTarget)
         EXPECT_EQ(target.types[0], EventType(EventQuitIfNoMainWindow));
     }
     Win32FileDialogPeer::SetDialogForTesting(nullptr);
+}
+
+// The NT family's paths go past the old limit of 260 units (up to 32767): a book
+// in a deep folder is chosen and comes back whole, and so does a long name handed
+// to the dialog first. (Windows 9x has no such paths.)
+TEST(Win32FileDialogPeer, PathsBeyondTheOldLimitGoInAndComeBackWhole)
+{
+    const bool wasUnicode = IsUnicodePlatform();
+    SetUnicodePlatformForTesting(true);
+    Win32FileDialogPeer::SetDialogForTesting(ScriptedDialog);
+    for (size_t length : {size_t(259), size_t(260), size_t(1000), size_t(32000)}) {
+        SCOPED_TRACE(length);
+        // C:\Books\aaa...\aaa...\bb...\Novel.zdb, folders of 199 units and a last
+        // one of what is left.
+        const std::u16string name = u"\\Novel.zdb";
+        std::u16string path = u"C:\\Books";
+        while (length - path.size() - name.size() > 201)
+            path += u"\\" + std::u16string(199, u'a');
+        path += u"\\" + std::u16string(length - path.size() - name.size() - 1, u'b') + name;
+        ASSERT_EQ(path.size(), length);
+        for (int mode : {FileDialog::kModeOpen, FileDialog::kModeSave}) {
+            ResultTarget target;
+            FileDialog* dialog = MakeDialog(mode, 1, &target);
+            const String initial(path.c_str());
+            dialog->SetFileName(&initial);
+            s_answerPath = path.c_str();
+            s_answerFilter = 1;
+            CreateFileDialogPeer(dialog)->Run();
+            EXPECT_EQ(s_asked.initialName, path);
+            ASSERT_EQ(target.types.size(), 1u);
+            EXPECT_EQ(std::u16string(target.path.Data(), target.path.Length()), path);
+        }
+    }
+    s_answerPath = nullptr;
+    Win32FileDialogPeer::SetDialogForTesting(nullptr);
+    SetUnicodePlatformForTesting(wasUnicode);
 }
 
 }  // namespace

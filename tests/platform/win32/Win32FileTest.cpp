@@ -390,6 +390,37 @@ TEST(Win32LongPaths, FilesBeyondWindowsOwnLimitAreMadeReadListedMovedAndDeleted)
     EXPECT_FALSE(sidecar.Exists());
 }
 
+// A program (or a module of it) kept in a deep folder knows its own file by its
+// whole path, not one cut at the old limit.
+TEST(Win32LongPaths, AModuleBeyondTheOldLimitIsNamedWhole)
+{
+    TextForms wide(true);
+    TestFolder scratch("long-module");
+    ASSERT_TRUE(scratch.IsReady());
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, &self[0], DWORD(self.size())));
+    ASSERT_FALSE(self.empty());
+    for (u32 units : {200u, 300u, 1200u}) {
+        SCOPED_TRACE(units);
+        const String deep = DeepFolder(scratch.Path(), units);
+        // The long form names it whatever its length, so every call below takes it.
+        const String copyPath = UniLongPathForm(Join(deep, u"Copy.exe"));
+        const std::wstring copy(Wide(copyPath), copyPath.Length());
+        ASSERT_TRUE(::CopyFileW(self.c_str(), copy.c_str(), FALSE)) << ::GetLastError();
+        HMODULE module = ::LoadLibraryExW(copy.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        ASSERT_NE(module, nullptr) << ::GetLastError();
+        std::wstring expected(32768, L'\0');
+        expected.resize(::GetModuleFileNameW(module, &expected[0], DWORD(expected.size())));
+        String path;
+        const DWORD length = UniGetModuleFileName(module, path);
+        ::FreeLibrary(module);
+        EXPECT_TRUE(::DeleteFileW(copy.c_str()));
+        ASSERT_GT(expected.size(), size_t(units));
+        EXPECT_EQ(length, DWORD(expected.size()));
+        EXPECT_EQ(Printable(path), Printable(String(reinterpret_cast<const UniChar*>(expected.c_str()))));
+    }
+}
+
 TEST(Win32LongPaths, TheLongFormOfAPath)
 {
     TextForms wide(true);
