@@ -327,31 +327,6 @@ Bytes FileBytes(const std::wstring& path)
     return bytes;
 }
 
-HWND OpenViewSettings(ReaderProcess& reader, HWND window)
-{
-    BringForward(window);
-    Press('S', kCtrl);
-    HWND settings = reader.WaitForWindow(kViewSettingsClass, kBound);
-    if (settings && !WaitForControl(settings, kSizeField))
-        return nullptr;
-    return settings;
-}
-
-// The page drawn anew, by a page on and back: where a window was hidden over it
-// the screen keeps that window's picture until the page is drawn again.
-Capture PageDrawnAgain(HWND window)
-{
-    BringForward(window);
-    TurnOn(window, 1);
-    Capture now;
-    CaptureUntilSteady(window, now, 400, kBound);
-    const Capture next = TextAreaOf(now);
-    Press(VK_PRIOR);
-    CaptureUntil(window, now, [&](const Capture& c) { return !(TextAreaOf(c) == next); });
-    CaptureUntilSteady(window, now, 400, kBound);
-    return TextAreaOf(now);
-}
-
 TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
 {
     const std::wstring book = BookPath(L"Harbour Colours");
@@ -386,7 +361,9 @@ TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
         EXPECT_TRUE(WaitUntil([&] { return SelectedText(textures) == ListText(textures, second); }));
         ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitGone(settings));
-        applied = PageDrawnAgain(window);
+        Capture drawn;
+        EXPECT_TRUE(PageDrawnAgain(window, drawn)) << "the page did not turn on and back";
+        applied = TextAreaOf(drawn);
         SavePng(applied, ShotPath("data-safety-custom-applied.png"));
         EXPECT_FALSE(applied == before) << "Apply left the page in the old look";
 

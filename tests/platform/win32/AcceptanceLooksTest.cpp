@@ -195,15 +195,7 @@ protected:
         return capture;
     }
 
-    HWND OpenViewSettings()
-    {
-        Activate(m_window);
-        Press('S', kCtrl);
-        HWND settings = Reader().WaitForWindow(kViewSettingsClass, kBound);
-        if (settings && !WaitForControl(settings, kThemeList))
-            return nullptr;
-        return settings;
-    }
+    HWND OpenViewSettings() { return ::OpenViewSettings(Reader(), m_window); }
 
     static SharedReader s_run;
     static std::wstring s_language;

@@ -533,16 +533,7 @@ protected:
         return StartOn(reader, {EveningsPath()}, kEveningsTitle);
     }
 
-    // Opens View Settings with its shortcut and waits for its controls.
-    HWND OpenViewSettings()
-    {
-        BringForward(m_window);
-        Press('S', kCtrl);
-        HWND settings = s_run.Process().WaitForWindow(kViewSettingsClass, kBound);
-        if (settings && !WaitForControl(settings, kSizeField))
-            return nullptr;
-        return settings;
-    }
+    HWND OpenViewSettings() { return ::OpenViewSettings(s_run.Process(), m_window); }
 
     Capture PageAtRest()
     {
@@ -551,20 +542,11 @@ protected:
         return page;
     }
 
-    // The page drawn anew, by a page on and back: the area of a window hidden over
-    // it keeps that window's picture until the page is drawn again.
     Capture PageDrawnAgain()
     {
-        const Capture now = PageAtRest();
-        Press(VK_NEXT);
-        Capture next;
-        if (!CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(now)); }))
-            return now;
-        next = PageAtRest();
-        Press(VK_PRIOR);
-        Capture back;
-        CaptureUntil(m_window, back, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(next)); });
-        return PageAtRest();
+        Capture page;
+        EXPECT_TRUE(::PageDrawnAgain(m_window, page)) << "the page did not turn on and back";
+        return page;
     }
 
     static GroupRun s_run;

@@ -783,6 +783,16 @@ void ExitThroughTheMenu(HWND window)
     ChooseFromMenu(window, 0, 1);
 }
 
+HWND OpenViewSettings(ReaderProcess& reader, HWND window)
+{
+    Activate(window);
+    Press('S', kCtrl);
+    HWND settings = reader.WaitForWindow(kViewSettingsClass, kBound);
+    if (settings && (!WaitForControl(settings, kSizeField) || !WaitForControl(settings, kThemeList)))
+        return nullptr;
+    return settings;
+}
+
 // ---- Native controls ----
 
 std::vector<NativeControl> ControlsOf(HWND window)
@@ -890,6 +900,22 @@ bool CaptureWindowUntil(HWND window, Capture& capture, const std::function<bool(
                         DWORD bound)
 {
     return CaptureAreaUntil(window, true, capture, done, bound);
+}
+
+bool PageDrawnAgain(HWND window, Capture& page)
+{
+    BringForward(window);
+    CaptureUntilSteady(window, page, 400, kBound);
+    const Capture shown = TextAreaOf(page);
+    Press(VK_NEXT);
+    if (!CaptureUntil(window, page, [&](const Capture& c) { return !(TextAreaOf(c) == shown); }))
+        return false;
+    CaptureUntilSteady(window, page, 400, kBound);
+    const Capture next = TextAreaOf(page);
+    Press(VK_PRIOR);
+    const bool back = CaptureUntil(window, page, [&](const Capture& c) { return !(TextAreaOf(c) == next); });
+    CaptureUntilSteady(window, page, 400, kBound);
+    return back;
 }
 
 bool CaptureUntilSteady(HWND window, Capture& capture, DWORD quiet, DWORD bound)

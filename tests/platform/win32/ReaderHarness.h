@@ -358,6 +358,9 @@ void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom);
 void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom);
 // File > Exit, the File menu's last item.
 void ExitThroughTheMenu(HWND window);
+// View Settings opened from the reader window with its shortcut (Ctrl+S): its
+// window once its controls are there, or null.
+HWND OpenViewSettings(ReaderProcess& reader, HWND window);
 
 // ---- Native controls ----
 
@@ -404,6 +407,12 @@ bool CaptureWindowUntil(HWND window, Capture& capture, const std::function<bool(
 // program has stopped repainting (background pagination redraws the page slider
 // after every slice).
 bool CaptureUntilSteady(HWND window, Capture& capture, DWORD quiet = 1000, DWORD bound = 20000);
+
+// The page of a reader window drawn anew by a page on and back (Page Down, Page
+// Up), at rest: where a window was hidden over it the screen keeps that window's
+// picture until the page is drawn again. False when the page did not turn; the
+// capture is then the page as it was.
+bool PageDrawnAgain(HWND window, Capture& page);
 
 // The rectangle of the capture, clipped to it.
 Capture Crop(const Capture& capture, const RECT& area);
