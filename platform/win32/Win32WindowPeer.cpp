@@ -741,7 +741,18 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
             }
             return 0;
         }
-        target->HandleEvent(LOWORD(wParam) != WA_INACTIVE ? EventWindowActivated : EventWindowDeactivated, nullptr);
+        const bool activated = LOWORD(wParam) != WA_INACTIVE;
+        // A floating window activated again gives the keys back to the control
+        // that had them last; left alone, they would go to no window at all.
+        if (activated && m_description.kind == kWindowPalette && !HIWORD(wParam)) {
+            HWND focused = m_focusedControl;
+            const bool control = focused && focused != window && ::IsChild(window, focused) &&
+                                 ::IsWindowVisible(focused) && ::IsWindowEnabled(focused);
+            ::SetFocus(control ? focused : window);
+            if (!stillOurs())
+                return 0;
+        }
+        target->HandleEvent(activated ? EventWindowActivated : EventWindowDeactivated, nullptr);
         if (stillOurs())
             RevealCursor();
         return 0;

@@ -290,6 +290,33 @@ TEST_P(Looks, SaveThemeShowsTheStartOfItsDefaultName)
     EXPECT_TRUE(WaitGone(settings));
 }
 
+// A reader types into View Settings, turns to the book's window and back: the
+// keys go to the field they went to before, not nowhere. Cancel leaves the theme.
+TEST_P(Looks, ViewSettingsActivatedAgainKeepsTheKeysInItsField)
+{
+    HWND settings = OpenViewSettings();
+    ASSERT_NE(settings, nullptr) << "Ctrl+S opened no View Settings";
+    HWND size = ControlOf(settings, kSizeField);
+    ASSERT_NE(size, nullptr) << Dump(ControlsOf(settings));
+    const std::wstring stored = TextOf(size);
+    ClickCentre(size);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(settings) == size; }));
+    for (int away = 0; away < 2; ++away) {
+        SCOPED_TRACE(away);
+        ASSERT_TRUE(Activate(m_window));
+        ASSERT_TRUE(WaitUntil([&] { return FocusOf(m_window) != size; }));
+        ASSERT_TRUE(Activate(settings));
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(settings) == size; }))
+            << "the keys went to " << Narrow(ClassOf(FocusOf(settings)));
+    }
+    Press(VK_END);
+    TypeText(L"7");
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(size) == stored + L"7"; })) << Narrow(TextOf(size));
+    KeepDialog(settings, "view-settings-activated-again");
+    ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
+    EXPECT_TRUE(WaitGone(settings));
+}
+
 // Leaves the book in the dark theme.
 TEST_P(Looks, ADarkThemeReachesTheHeaderSliderAndButtonsAtOnce)
 {

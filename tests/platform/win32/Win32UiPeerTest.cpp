@@ -1028,6 +1028,43 @@ TEST_F(Win32UiTest, DisablingTheFocusedControlMovesTheFocusOn)
     delete window;
 }
 
+// A floating window (View Settings, Pen Colors) that the user leaves for a book's
+// window and comes back to has the keys go to the control they went to before,
+// not nowhere.
+TEST_F(Win32UiTest, AFloatingWindowActivatedAgainGivesTheKeysBackToItsLastControl)
+{
+    Window* book = ShownMain();
+    Window* palette = new Window(Description("Orra UI Palette", kWindowPalette));
+    palette->SetBounds(Rect(460, 60, 260, 140));
+    TextField* first = new TextField(30, palette);
+    palette->Add(first, nullptr);
+    first->SetBounds(Rect(10, 10, 150, 24));
+    TextField* second = new TextField(31, palette);
+    palette->Add(second, nullptr);
+    second->SetBounds(Rect(10, 50, 150, 24));
+    palette->SetVisible(true);
+    Win32PumpUntilIdle();
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*palette)));
+    second->RequestFocus();
+    ASSERT_TRUE(second->HasFocus());
+
+    for (int away = 0; away < 2; ++away) {
+        SCOPED_TRACE(away);
+        ASSERT_TRUE(Win32BringForward(Win32HandleOf(*book)));
+        EXPECT_FALSE(second->HasFocus());
+        ASSERT_TRUE(Win32BringForward(Win32HandleOf(*palette)));
+        EXPECT_EQ(::GetFocus(), Win32HandleOf(*second));
+    }
+    Win32TypeText(L"ab");
+    String text;
+    second->GetText(text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"ab");
+    first->GetText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    delete palette;
+    delete book;
+}
+
 TEST_F(Win32UiTest, NativeControlsKeepTheFramesTheyWereGiven)
 {
     Window* window = ShownMain();
