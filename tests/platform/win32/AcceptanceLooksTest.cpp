@@ -62,16 +62,12 @@ std::wstring SpacesPath() { return Scratch() + L"\\Spaces.zdb"; }
 
 Bytes Dictionary()
 {
-    ReferenceBookSource source;
-    source.book.type = FourCC('Y', 'r', 'm', 'x');
-    source.book.title = "Little Dictionary";
-    source.entries = {
+    return DictionaryBook("Little Dictionary", {
         {"abacus", "\\i(noun)\\i a frame of beads on wires, used for counting."},
         {"candle", "\\i(noun)\\i a stick of wax with a wick that gives light as it burns."},
         {"harbour", "\\i(noun)\\i a sheltered place where ships may lie."},
         {"tide", "\\i(noun)\\i the rising and falling of the sea, twice a day."},
-    };
-    return WriteReferenceBook(source);
+    });
 }
 
 // A tide table whose columns are apart by the separator: a tab in one book, a

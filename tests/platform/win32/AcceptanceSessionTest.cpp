@@ -686,13 +686,7 @@ std::wstring LampsPath()
 
 Bytes Dictionary()
 {
-    ReferenceBookSource source;
-    source.book.type = FourCC('Y', 'r', 'm', 'x');
-    source.book.title = "Pocket Dictionary";
-    const struct {
-        const char* word;
-        const char* definition;
-    } entries[] = {
+    return DictionaryBook("Pocket Dictionary", {
         {"abacus", "\\i(noun)\\i a frame of beads on wires, used for counting."},
         {"beacon", "\\i(noun)\\i a fire or light set up high as a signal."},
         {"candle", "\\i(noun)\\i a stick of wax with a wick that gives light as it burns."},
@@ -701,10 +695,7 @@ Bytes Dictionary()
         {"lighthouse", "\\i(noun)\\i a tower with a strong light that guides ships at night."},
         {"quay", "\\i(noun)\\i a stone platform beside the water for loading ships."},
         {"tide", "\\i(noun)\\i the rising and falling of the sea, twice a day."},
-    };
-    for (const auto& entry : entries)
-        source.entries.push_back({entry.word, entry.definition});
-    return WriteReferenceBook(source);
+    });
 }
 
 // The word the scenario looks up stands alone on the book's first line.

@@ -216,6 +216,15 @@ bool WriteBookFile(const std::wstring& path, const std::vector<u8>& bytes)
     return SaveBookBytes(File(WindowsPath(path)), bytes) == 0;
 }
 
+std::vector<u8> DictionaryBook(const char* title, const std::vector<ReferenceEntry>& entries)
+{
+    ReferenceBookSource source;
+    source.book.type = FourCC('Y', 'r', 'm', 'x');
+    source.book.title = title;
+    source.entries = entries;
+    return WriteReferenceBook(source);
+}
+
 std::string KeeperProse(int paragraphs)
 {
     static const char* const kParagraphs[] = {

@@ -56,6 +56,7 @@
 
 #include "foundation/Types.h"
 #include "tests/platform/win32/ScreenCapture.h"
+#include "tools/bookwriter/ReferenceBookWriter.h"
 
 // ---- Bounds ----
 
@@ -133,6 +134,9 @@ bool WriteBookFile(const std::wstring& path, const std::vector<u8>& bytes);
 // Paragraphs of a lighthouse keeper's evenings, three in turn, one a line: prose
 // that fills pages alike wherever a scenario needs plain pages of a book.
 std::string KeeperProse(int paragraphs);
+// A dictionary (a reference book of the dictionary type) of that title and
+// entries, as a book file holds it.
+std::vector<u8> DictionaryBook(const char* title, const std::vector<ReferenceEntry>& entries);
 
 // <folder>\<name>, the folder made when missing.
 std::string ShotPathIn(const std::wstring& folder, const char* name);

@@ -28,13 +28,7 @@ std::wstring Scratch()
 
 void WriteDictionary(const std::wstring& path)
 {
-    ReferenceBookSource source;
-    source.book.type = FourCC('Y', 'r', 'm', 'x');
-    source.book.title = "Pocket Dictionary";
-    const struct {
-        const char* word;
-        const char* definition;
-    } entries[] = {
+    ASSERT_TRUE(WriteBookFile(path, DictionaryBook("Pocket Dictionary", {
         {"abacus", "\\i(noun)\\i a frame of beads on wires, used for counting."},
         {"abbey", "\\i(noun)\\i a building where monks or nuns live and pray."},
         {"abide", "\\i(verb)\\i to accept or to bear; to stay."},
@@ -43,10 +37,7 @@ void WriteDictionary(const std::wstring& path)
         {"candle", "\\i(noun)\\i a stick of wax with a wick that gives light as it burns."},
         {"harbour", "\\i(noun)\\i a sheltered place where ships may lie."},
         {"lantern", "\\i(noun)\\i a lamp in a case that shields its flame."},
-    };
-    for (const auto& entry : entries)
-        source.entries.push_back({entry.word, entry.definition});
-    ASSERT_TRUE(WriteBookFile(path, WriteReferenceBook(source)));
+    })));
 }
 
 class ReferenceEndToEndTest : public ::testing::Test {
