@@ -568,6 +568,10 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
     ASSERT_NE(settings, nullptr) << "Ctrl+S opened no View Settings";
     HWND size = ControlOf(settings, kSizeField);
     EXPECT_EQ(TextOf(size), std::to_wstring(storedSize));
+    // The face the pages are set in is the one the font list shows.
+    std::wstring storedFace;
+    ASSERT_TRUE(ReadStringSetting(L"ThemeManager.defaultFontName", storedFace)) << "no default face written";
+    EXPECT_EQ(TextOf(ControlOf(settings, kFontList)), storedFace) << Narrow(storedFace);
     const std::wstring smaller = std::to_wstring(storedSize * 2 / 3);
 
     // Cancel: the window goes, the page stays as it was, nothing is stored, and

@@ -84,6 +84,7 @@ constexpr wchar_t kMessageBoxClass[] = L"#32770";
 constexpr int kOkButton = 1;
 constexpr int kCancelButton = 2;
 constexpr int kApplyButton = 360;
+constexpr int kFontList = 363;
 constexpr int kSizeField = 364;
 constexpr int kThemeList = 372;
 constexpr int kTextureList = 380;
