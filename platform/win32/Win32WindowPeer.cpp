@@ -742,9 +742,11 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         const bool activated = LOWORD(wParam) != WA_INACTIVE;
-        // A floating window activated again gives the keys back to the control
-        // that had them last; left alone, they would go to no window at all.
-        if (activated && m_description.kind == kWindowPalette && !HIWORD(wParam)) {
+        // A floating window or a dialog activated again gives the keys back to
+        // the control that had them last; left alone, they would go to no window
+        // at all.
+        const bool keepsControlFocus = m_description.kind == kWindowPalette || m_description.kind == kWindowDialog;
+        if (activated && keepsControlFocus && !HIWORD(wParam)) {
             HWND focused = m_focusedControl;
             const bool control = focused && focused != window && ::IsChild(window, focused) &&
                                  ::IsWindowVisible(focused) && ::IsWindowEnabled(focused);

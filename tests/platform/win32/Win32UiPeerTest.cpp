@@ -1028,41 +1028,53 @@ TEST_F(Win32UiTest, DisablingTheFocusedControlMovesTheFocusOn)
     delete window;
 }
 
-// A floating window (View Settings, Pen Colors) that the user leaves for a book's
-// window and comes back to has the keys go to the control they went to before,
-// not nowhere.
-TEST_F(Win32UiTest, AFloatingWindowActivatedAgainGivesTheKeysBackToItsLastControl)
+// A floating window (View Settings, Pen Colors) or a dialog (Find) that the user
+// leaves for another window and comes back to has the keys go to the control
+// they went to before, not nowhere. A dialog keeps the reader's own windows from
+// being activated, so the window gone to is one of another program's.
+TEST_F(Win32UiTest, AWindowActivatedAgainGivesTheKeysBackToItsLastControl)
 {
-    Window* book = ShownMain();
-    Window* palette = new Window(Description("Orra UI Palette", kWindowPalette));
-    palette->SetBounds(Rect(460, 60, 260, 140));
-    TextField* first = new TextField(30, palette);
-    palette->Add(first, nullptr);
-    first->SetBounds(Rect(10, 10, 150, 24));
-    TextField* second = new TextField(31, palette);
-    palette->Add(second, nullptr);
-    second->SetBounds(Rect(10, 50, 150, 24));
-    palette->SetVisible(true);
-    Win32PumpUntilIdle();
-    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*palette)));
-    second->RequestFocus();
-    ASSERT_TRUE(second->HasFocus());
+    const struct {
+        const char* name;
+        int kind;
+    } kinds[] = {{"floating window", kWindowPalette}, {"dialog", kWindowDialog}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        Window* book = ShownMain();
+        Window* floating = new Window(Description("Orra UI Floating", kind.kind));
+        floating->SetBounds(Rect(460, 60, 260, 140));
+        TextField* first = new TextField(30, floating);
+        floating->Add(first, nullptr);
+        first->SetBounds(Rect(10, 10, 150, 24));
+        TextField* second = new TextField(31, floating);
+        floating->Add(second, nullptr);
+        second->SetBounds(Rect(10, 50, 150, 24));
+        floating->SetVisible(true);
+        Win32PumpUntilIdle();
+        ASSERT_TRUE(Win32BringForward(Win32HandleOf(*floating)));
+        second->RequestFocus();
+        ASSERT_TRUE(second->HasFocus());
 
-    for (int away = 0; away < 2; ++away) {
-        SCOPED_TRACE(away);
-        ASSERT_TRUE(Win32BringForward(Win32HandleOf(*book)));
-        EXPECT_FALSE(second->HasFocus());
-        ASSERT_TRUE(Win32BringForward(Win32HandleOf(*palette)));
-        EXPECT_EQ(::GetFocus(), Win32HandleOf(*second));
+        HWND other = ::CreateWindowExW(0, L"STATIC", L"Another program", WS_POPUP | WS_VISIBLE, 40, 500, 200, 100,
+                                       nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(other, nullptr);
+        for (int away = 0; away < 2; ++away) {
+            SCOPED_TRACE(away);
+            ASSERT_TRUE(Win32BringForward(away == 0 && kind.kind == kWindowPalette ? Win32HandleOf(*book) : other));
+            EXPECT_FALSE(second->HasFocus());
+            ASSERT_TRUE(Win32BringForward(Win32HandleOf(*floating)));
+            EXPECT_EQ(::GetFocus(), Win32HandleOf(*second));
+        }
+        Win32TypeText(L"ab");
+        String text;
+        second->GetText(text);
+        EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"ab");
+        first->GetText(text);
+        EXPECT_TRUE(text.IsEmpty());
+        ::DestroyWindow(other);
+        delete floating;
+        delete book;
     }
-    Win32TypeText(L"ab");
-    String text;
-    second->GetText(text);
-    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"ab");
-    first->GetText(text);
-    EXPECT_TRUE(text.IsEmpty());
-    delete palette;
-    delete book;
 }
 
 TEST_F(Win32UiTest, NativeControlsKeepTheFramesTheyWereGiven)
