@@ -61,17 +61,33 @@ const String* Text(int id) { return LocalString(id); }
 
 }  // namespace
 
-BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
-    : TextPageView(id, book, parent), m_shell(shell), m_menus(new ContextMenuSet()), m_layoutText(*book)
+namespace {
+
+std::unique_ptr<OpenBook> OpenWithWindowFile(Book* book, Component* parent)
 {
-    SetFocusable(true);
     Window* window = parent ? parent->GetWindow() : nullptr;
     std::unique_ptr<File> bookFile(window ? window->GetFile() : nullptr);
-    if (bookFile)
-        m_sidecar.reset(OpenSidecarDatabase(*bookFile));
-    m_pagination.reset(new PaginationCache(m_sidecar.get()));
-    m_annotations.reset(new AnnotationStore(m_sidecar.get()));
-    SetAnnotations(m_annotations.get());
+    return std::unique_ptr<OpenBook>(new OpenBook(std::unique_ptr<Book>(book), bookFile.get()));
+}
+
+}  // namespace
+
+BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
+    : BookView(id, OpenWithWindowFile(book, parent), parent, shell)
+{
+}
+
+BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, ReaderShell& shell)
+    : OpenBookHolder(std::move(book)),
+      TextPageView(id, m_openBook->GetBook(), parent),
+      m_shell(shell),
+      m_menus(new ContextMenuSet())
+{
+    SetFocusable(true);
+    m_openBook->SetHost(this);
+    m_openBook->AddObserver(*this);
+    m_openBook->SetTwoPages(IsTwoPageMode());
+    SetAnnotations(&m_openBook->Annotations());
 
     m_slider.reset(new PageSlider(kSliderId, *this));
     m_headerLeft.reset(new HeaderStrip(kHeaderLeftId, *this));
@@ -119,9 +135,9 @@ BookView::~BookView()
     ThemeManager::RemoveThemeListener(this);
     m_shell.UnregisterReaderView(this);
     SetAnnotations(nullptr);
-    m_annotations.reset();
-    m_pagination.reset();
-    m_sidecar.reset();
+    m_openBook->RemoveObserver(*this);
+    m_openBook->SetHost(nullptr);
+    m_openBook->Close();
     m_slider.reset();
     m_headerLeft.reset();
     m_headerRight.reset();
@@ -147,34 +163,20 @@ void BookView::RestoreReadingState()
     Size defaultSize;
     DefaultPageSize(defaultSize);
     ReadingState state;
-    state.pageSize = defaultSize;
-    if (m_sidecar)
-        ReadReadingState(*m_sidecar, PageCount(), defaultSize, state);
-    m_currentPage = state.currentPage;
-    m_currentOffset = state.currentOffset;
-    m_storedOffset = state.currentOffset;
-    // A place past the text (a damaged sidecar, or one saved while the place was
-    // lost) would open the book at its end: the stored page's start stands in.
-    if (!IsTextOffset(m_currentOffset))
-        m_currentOffset = m_currentPage < PageCount() ? PageStartOf(m_currentPage) : 0;
-
     // A stored size can come from another screen, or from a damaged file: the page
     // never grows past what the work area shows nor shrinks below the view's minimum.
     // A stored single page too wide for a spread keeps its width for one page again.
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
     const bool two = IsTwoPageMode();
+    m_openBook->RestoreReadingState(defaultSize, state);
     const Size page = FitPage(state.pageSize, two, false);
     const Size single = FitPage(state.pageSize, false, false);
     m_unnarrowedPage = two && page.width < single.width ? single : Size();
-    m_readingStateRestored = true;
 
     Size content(left + right + page.width, top + bottom + page.height);
-    if (two) {
+    if (two)
         content.width *= 2;
-        if (m_currentPage % 2 == 0)
-            m_currentPage -= 1;
-    }
     Window* window = GetWindow();
     if (!window)
         return;
@@ -186,13 +188,8 @@ void BookView::RestoreReadingState()
     window->KeepOnScreen();
 }
 
-void BookView::StoreReadingState()
+void BookView::GetReadingPlace(ReadingState& state)
 {
-    if (!m_sidecar || !m_readingStateRestored)
-        return;
-    ReadingState state;
-    state.currentPage = std::max(m_currentPage, 0);
-    state.currentOffset = m_currentOffset;
     if (Window* window = GetWindow()) {
         if (window->IsFullScreen()) {
             Rect bounds;
@@ -206,7 +203,6 @@ void BookView::StoreReadingState()
     Rect text;
     GetTextRect(text);
     state.pageSize = Size(text.width, text.height);
-    WriteReadingState(*m_sidecar, state);
 }
 
 void BookView::SaveReadingState()
@@ -214,48 +210,18 @@ void BookView::SaveReadingState()
     SuppressPageReady(true);
     if (IsAutoScrolling())
         FireAction(CmdStopAutoScroll);
-    if (m_currentPage < 0)
-        m_currentPage = 0;
+    m_openBook->LeaveBlankPage();
     Window* window = GetWindow();
     if (window && window->IsMinimized())
         window->Restore();
-    StoreReadingState();
+    m_openBook->StoreReadingState();
 }
 
-bool BookView::SaveSidecar(TellFailure tell)
-{
-    if (!m_sidecar)
-        return false;
-    m_annotations->Save();
-    m_pagination->Save();
-    StoreReadingState();
-    if (!m_sidecar->Save()) {
-        if (tell == TellFailure::Yes)
-            TellSaveFailure();
-        return false;
-    }
-    m_saveFailureTold = false;
-    if (m_readingStateRestored)
-        m_storedOffset = m_currentOffset;
-    return true;
-}
+bool BookView::SaveSidecar(TellFailure tell) { return m_openBook->Save(tell); }
 
-void BookView::AwaitRest()
+void BookView::OnSaveFailed(OpenBook& book)
 {
-    if (m_sidecar && m_readingStateRestored && m_currentOffset != m_storedOffset)
-        StartTimer(kRestMilliseconds, kRestMilliseconds, EventReadingRestTimer);
-}
-
-void BookView::TellSaveFailure()
-{
-    // One alert until a save works again: every page rest and change after the
-    // first failure would otherwise raise another.
-    if (m_saveFailureTold)
-        return;
-    m_saveFailureTold = true;
-    String name;
-    if (std::unique_ptr<BookInfo> info{GetBook().NewBookInfo()})
-        info->GetTitle(name);
+    String name(book.Title());
     if (name.IsEmpty()) {
         if (Window* window = GetWindow()) {
             if (std::unique_ptr<File> file{window->GetFile()})
@@ -270,6 +236,12 @@ void BookView::TellSaveFailure()
                              Alert::kIconError, Alert::kButtonsOk, this);
     alert->Show();
 }
+
+void BookView::StartBookTimer(EventType id, int period) { StartTimer(period, period, id); }
+
+void BookView::StopBookTimer(EventType id) { StopTimer(id); }
+
+Graphics* BookView::NewMeasuringSurface(int width, int height) { return CreateGraphics(width, height); }
 
 void BookView::DefaultPageSize(Size& size)
 {
@@ -295,38 +267,10 @@ void BookView::GetPreferredSize(Size& size)
 
 // ---- Pages ----
 
-int BookView::PageCount() const { return int(std::min<u32>(m_pagination->TotalPages(), 0x7FFFFFFF)); }
-
-u32 BookView::PageStartOf(int n) const
-{
-    if (n == -1)
-        return 0;
-    if (n < 0)
-        return kNoOffset;
-    return m_pagination->PageStart(u32(n));
-}
-
-bool BookView::IsReachable(u32 offset) const
-{
-    if (m_pagination->IsComplete())
-        return true;
-    const u32 total = m_pagination->TotalPages();
-    return total > 0 && offset < m_pagination->PageStart(total - 1);
-}
-
-bool BookView::IsReadingPositionReachable() const { return IsReachable(m_currentOffset); }
-
-bool BookView::IsTextOffset(u32 offset) const { return offset == 0 || offset < GetBook().TextLength(); }
-
 void BookView::KeepScrolledPlace()
 {
-    if (!IsAutoScrolling())
-        return;
-    const u32 top = Renderer1().CurrentBuffer().startOffset;
-    if (!IsTextOffset(top) || top == PageStartOf(m_currentPage))
-        return;
-    m_currentOffset = top;
-    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(top)), PageCount(), IsTwoPageMode());
+    if (IsAutoScrolling())
+        m_openBook->KeepScrolledPlace(Renderer1().CurrentBuffer().startOffset);
 }
 
 void BookView::Show(ShowNow show)
@@ -335,109 +279,54 @@ void BookView::Show(ShowNow show)
         Redraw(nullptr, Now::Yes);
 }
 
-bool BookView::PaginateAhead(int n)
-{
-    // A turn the slices have not caught up with (Page Down pressed again before
-    // the next slice) would stop at the last page known, a page short of where the
-    // reader went; the page is laid out now instead, with the one after it, whose
-    // start ends it. Only from a page on view and at most a spread past the table:
-    // a place further on is the slices' to reach, not a key press's.
-    if (m_pagination->IsComplete() || !m_pagination->IsRunning() || !IsReadingPositionReachable())
-        return false;
-    int p = std::max(n, 0);
-    if (IsTwoPageMode() && p % 2 == 0)
-        p -= 1;
-    const u32 known = m_pagination->TotalPages();
-    const u32 wanted = u32(p + 2);
-    if (wanted <= known || wanted > known + 2)
-        return false;
-    while (!m_pagination->IsComplete() && m_pagination->TotalPages() < wanted) {
-        const u32 before = m_pagination->TotalPages();
-        // Past the last start known: one page more.
-        m_pagination->RunFor(kSliceMilliseconds, before > 0 ? m_pagination->PageStart(before - 1) : 0);
-        if (m_pagination->TotalPages() == before)
-            break;  // a read failed; the slices try again
-    }
-    if (!m_pagination->IsComplete())
-        return false;
-    StopTimer(EventPaginateStep);
-    return true;
-}
-
 void BookView::GoToPage(int n, ShowNow show)
 {
-    const bool completed = PaginateAhead(n);
-    const int count = PageCount();
-    const int p = SpreadPage(n, count, IsTwoPageMode());
-    if (count == 0) {
-        // No page is known yet, but the first always begins the book: the view shows
-        // it once pagination has laid it out.
-        m_currentPage = p;
-        m_currentOffset = 0;
-        UpdateRendererRanges();
-        RefreshPageControls();
-        Show(show);
-        return;
-    }
-    u32 start = 0;
-    u32 style = kStyleInitial;
-    if (p >= 0)
-        m_pagination->PageRange(u32(p), &start, &style);
-    if (m_collapseFindOnPageChange && p != m_currentPage && m_findStart != m_findEnd) {
-        m_findStart = m_findEnd = m_findStart + 1;
-        SetFindRange(u32(m_findStart), u32(m_findEnd));
-    }
-    m_currentPage = p;
-    m_currentOffset = start;
-    UpdateRendererRanges();
-    RefreshPageControls();
-    Show(show);
-    AwaitRest();
-    CheckReadError();
-    // As when the last slice completes the table: it reaches the disk at once.
-    if (completed)
-        SaveSidecar();
+    const ShowNow before = m_showMoves;
+    m_showMoves = show;
+    m_openBook->GoToPage(n);
+    m_showMoves = before;
 }
 
 void BookView::GoToOffset(u32 offset, ShowNow show)
 {
-    // No place (the start of a blank page, which is what a scroll stopped while the
-    // pages wait answers) or one past the text (book or sidecar data) never
-    // replaces the reader's: the view goes back to where the reader is.
-    if (!IsTextOffset(offset))
-        offset = m_currentOffset;
-    if (IsReachable(offset)) {
-        GoToPage(int(m_pagination->PageForOffset(offset)), show);
-        return;
-    }
-    m_currentOffset = offset;
-    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(offset)), PageCount(), IsTwoPageMode());
+    const ShowNow before = m_showMoves;
+    m_showMoves = show;
+    m_openBook->GoToOffset(offset);
+    m_showMoves = before;
+}
+
+void BookView::OnPositionChanged(OpenBook& book, const PositionChange& change)
+{
+    if (change.findCollapsed)
+        SetFindRange(u32(book.Find().start), u32(book.Find().end));
     UpdateRendererRanges();
     RefreshPageControls();
-    Show(show);
-    AwaitRest();
+    Show(m_showMoves);
+    if (change.onPage)
+        CheckReadError();
 }
 
 void BookView::UpdateRendererRanges()
 {
+    const int page = m_openBook->CurrentPage();
     if (!IsReadingPositionReachable()) {
         // A page table rebuilt from its start no longer holds the page index of
         // before: a bookmark or note made meanwhile would get a page start past the
         // known pages, which is no place in the text.
-        m_currentPage = SpreadPage(int(m_pagination->PageForOffset(m_currentOffset)), PageCount(), IsTwoPageMode());
+        m_openBook->FollowOffset();
         SetPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         SetSecondPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         return;
     }
     u32 start = kNoOffset;
     u32 style = kStyleInitial;
-    if (m_currentPage >= 0)
-        m_pagination->PageRange(u32(m_currentPage), &start, &style);
+    if (page >= 0)
+        GetPagination().PageRange(u32(page), &start, &style);
     SetPageRange(start, style, PageRedraw::No);
     u32 second = kNoOffset;
     u32 secondStyle = kStyleInitial;
-    if (HasRightPage(m_currentPage, PageCount()))
-        m_pagination->PageRange(u32(m_currentPage + 1), &second, &secondStyle);
+    if (HasRightPage(page, PageCount()))
+        GetPagination().PageRange(u32(page + 1), &second, &secondStyle);
     SetSecondPageRange(second, secondStyle, PageRedraw::No);
 }
 
@@ -467,71 +356,38 @@ void BookView::PostClose()
 
 // ---- Pagination ----
 
-void BookView::SetPaginationClock(std::function<u32()> clock) { m_pagination->SetClock(std::move(clock)); }
+void BookView::SetPaginationClock(std::function<u32()> clock) { m_openBook->SetPaginationClock(std::move(clock)); }
 
 void BookView::Repaginate()
 {
-    StopTimer(EventPaginateStep);
     KeepScrolledPlace();
-    const String face = ThemeManager::GetDefaultFontName();
-    const int size = ThemeManager::GetDefaultFontSize();
-    m_pagination->SetFonts(face, u16(size), face, u16(size * 3 / 2), ThemeManager::GetDefaultFontSmoothing());
+    PageSettings settings;
+    settings.face.Assign(ThemeManager::GetDefaultFontName());
+    settings.fontSize = ThemeManager::GetDefaultFontSize();
+    settings.smoothing = ThemeManager::GetDefaultFontSmoothing();
+    settings.lineSpacing = ThemeManager::GetDefaultLineSpacing();
     Rect text;
     GetTextRect(text);
-    m_pagination->SetPageSize(u32(text.width), u32(text.height));
-    m_pagination->SetLineSpacing(u32(ThemeManager::GetDefaultLineSpacing()));
-    m_pagination->SetBookLength(GetBook().TextLength());
-    m_pagination->SetBookId(GetBook().BookIdentity());
-    if (!m_pagination->IsComplete()) {
-        UpdateRendererRanges();
-        PaginateStep();
-        if (!m_pagination->IsComplete())
-            StartTimer(kSlicePeriod, kSlicePeriod, EventPaginateStep);
-    } else if (m_firstPagination) {
-        UpdateRendererRanges();
-        m_firstPagination = false;
-    }
+    settings.page = Size(text.width, text.height);
+    m_openBook->Paginate(settings);
 }
 
-void BookView::PaginateStep()
+void BookView::PaginateStep() { m_openBook->PaginateStep(); }
+
+void BookView::OnPagesLaidOut(OpenBook&, PagesChange change)
 {
-    if (m_pagination->IsComplete()) {
-        StopTimer(EventPaginateStep);
-        return;
-    }
-    u32 budget = kSliceMilliseconds;
-    u32 stopPast = kNoTextPosition;
-    if (!m_pagination->IsRunning()) {
-        Rect text;
-        GetTextRect(text);
-        m_pagination->Start(CreateGraphics(text.width, text.height), &m_layoutText);
-        // The first slice runs before the window shows its page: it ends as soon as
-        // that page is known, and the timer slices do the rest.
-        budget = kFirstSliceMilliseconds;
-        stopPast = m_currentOffset;
-    }
-    const bool reachableBefore = IsReadingPositionReachable();
-    m_pagination->RunFor(budget, stopPast);
-    const bool complete = m_pagination->IsComplete();
-    if (complete)
-        StopTimer(EventPaginateStep);
-    const bool reachableAfter = IsReadingPositionReachable();
-    if (reachableAfter != reachableBefore) {
-        // The reading position has just been paginated: show its page, keeping the
-        // exact offset rather than the page's start. Arriving there is no page
-        // change of the reader's, so a find match stays drawn.
-        const u32 offset = m_currentOffset;
-        const bool collapse = m_collapseFindOnPageChange;
-        m_collapseFindOnPageChange = false;
-        GoToPage(int(m_pagination->PageForOffset(offset)), ShowNow::Yes);
-        m_collapseFindOnPageChange = collapse;
-        m_currentOffset = offset;
-    } else {
+    switch (change) {
+    case PagesChange::Reset:
+        UpdateRendererRanges();
+        break;
+    case PagesChange::Slice:
         RefreshPageControls();
         Show(ShowNow::Yes);
+        break;
+    case PagesChange::Reached:
+        // Its page went on view as the position moved there.
+        break;
     }
-    if (complete)
-        SaveSidecar();
 }
 
 // ---- Page controls ----
@@ -541,7 +397,7 @@ void BookView::RefreshPageControls()
     HandleEvent(EventRefreshCommands, nullptr);
     UpdateSlider();
     UpdateHeader();
-    const int p = m_currentPage;
+    const int p = CurrentPage();
     const bool right = HasRightPage(p, PageCount());
     m_bookmarkLeft->SetEnabled(p != -1);
     m_bookmarkLeft->SetOn(p != -1 && BookmarkOnPage(p) >= 0);
@@ -560,13 +416,13 @@ void BookView::UpdateSlider()
 {
     m_slider->SetPageCount(PageCount());
     const bool reachable = IsReadingPositionReachable();
-    m_slider->SetCurrentPage(reachable ? m_currentPage : int(m_pagination->PageForOffset(m_currentOffset)));
-    if (m_pagination->IsComplete()) {
+    m_slider->SetCurrentPage(reachable ? CurrentPage() : int(GetPagination().PageForOffset(CurrentOffset())));
+    if (GetPagination().IsComplete()) {
         m_slider->SetProgressPosition(0);
         m_slider->SetProgressTotal(0);
     } else {
-        const u32 total = m_pagination->TotalPages();
-        m_slider->SetProgressPosition(total > 0 ? int(m_pagination->PageStart(total - 1)) : 0);
+        const u32 total = GetPagination().TotalPages();
+        m_slider->SetProgressPosition(total > 0 ? int(GetPagination().PageStart(total - 1)) : 0);
         m_slider->SetProgressTotal(int(GetBook().TextLength()));
     }
 }
@@ -592,7 +448,7 @@ void BookView::UpdateHeader()
     }
     auto chapterOf = [this](int k, String& name) {
         name.AssignUnits(nullptr, 0);
-        const u32 next = PageStartOf(m_currentPage + k);
+        const u32 next = PageStartOf(CurrentPage() + k);
         const i16 chapter = GetBook().ChapterAtPosition(next - 1);
         u32 position = 0;
         if (chapter >= 0 && GetBook().Chapter(u16(chapter), &position, name))
@@ -609,24 +465,24 @@ void BookView::UpdateHeader()
     String chapter;
     String page;
     if (IsTwoPageMode()) {
-        m_headerLeft->SetVisible(m_currentPage != -1);
-        pageLabel(m_currentPage + 1, page);
+        m_headerLeft->SetVisible(CurrentPage() != -1);
+        pageLabel(CurrentPage() + 1, page);
         String title;
         if (Window* window = GetWindow())
             window->GetTitle(title);
         m_headerLeft->SetLeft(&page, CmdGoToPage);
         m_headerLeft->SetCentre(nullptr, 0);
         m_headerLeft->SetRight(&title, CmdBookInfo);
-        m_headerRight->SetVisible(PageCount() != m_currentPage + 1);
+        m_headerRight->SetVisible(PageCount() != CurrentPage() + 1);
         chapterOf(2, chapter);
-        pageLabel(m_currentPage + 2, page);
+        pageLabel(CurrentPage() + 2, page);
         m_headerRight->SetLeft(&chapter, CmdGoToChapter);
         m_headerRight->SetCentre(nullptr, 0);
         m_headerRight->SetRight(&page, CmdGoToPage);
     } else {
         m_headerLeft->SetVisible(true);
         chapterOf(1, chapter);
-        pageLabel(m_currentPage + 1, page);
+        pageLabel(CurrentPage() + 1, page);
         m_headerLeft->SetLeft(&chapter, CmdGoToChapter);
         m_headerLeft->SetCentre(nullptr, 0);
         m_headerLeft->SetRight(&page, CmdGoToPage);
@@ -634,33 +490,15 @@ void BookView::UpdateHeader()
     }
 }
 
-int BookView::NotesOverlapping(int page) const
-{
-    const u32 start = PageStartOf(page);
-    int first = 0;
-    int last = -1;
-    if (!m_annotations->FindNotesInRange(start, PageStartOf(page + 1), first, last))
-        return 0;
-    int count = 0;
-    for (int i = first; i <= last; ++i) {
-        u32 noteStart = 0, noteEnd = 0;
-        int pen = 0;
-        String quote, text;
-        if (m_annotations->GetNote(i, noteStart, noteEnd, pen, quote, text) && noteEnd >= start)
-            ++count;
-    }
-    return count;
-}
-
 void BookView::UpdateNoteButtons()
 {
-    const int p = m_currentPage;
-    const int left = p != -1 ? NotesOverlapping(p) : 0;
+    const int p = CurrentPage();
+    const int left = p != -1 ? m_openBook->NotesOverlapping(p) : 0;
     m_noteLeft->SetEnabled(p != -1);
     m_noteLeft->SetOn(left > 0);
     m_noteLeft->SetCount(left);
     const bool right = HasRightPage(p, PageCount());
-    const int rightCount = right ? NotesOverlapping(p + 1) : 0;
+    const int rightCount = right ? m_openBook->NotesOverlapping(p + 1) : 0;
     m_noteRight->SetEnabled(right);
     m_noteRight->SetOn(rightCount > 0);
     m_noteRight->SetCount(rightCount);
@@ -706,10 +544,7 @@ Size BookView::FitPage(Size page, bool twoPages, bool fullScreen)
 
 void BookView::UpdateBatteryGauge() { m_gauge->SetActive(IsFullScreen() && SystemServices::HasBattery()); }
 
-int BookView::BookmarkOnPage(int n) const
-{
-    return m_annotations->FindBookmarkInRange(PageStartOf(n), PageStartOf(n + 1));
-}
+int BookView::BookmarkOnPage(int n) const { return m_openBook->BookmarkOnPage(n); }
 
 // ---- Theme, preferences, layout and paint ----
 
@@ -770,13 +605,14 @@ void BookView::ApplyViewPreferences()
         const Size restored(pages * (left + windowed.width + right), top + windowed.height + bottom);
         KeepScrolledPlace();
         SetTwoPageMode(two);
+        m_openBook->SetTwoPages(two);
         // Before pagination reaches the reading position the page index is only a
         // guess: the spread follows it, the offset stays.
         if (IsReadingPositionReachable())
-            GoToPage(m_currentPage, ShowNow::Yes);
+            GoToPage(CurrentPage(), ShowNow::Yes);
         else
-            GoToOffset(m_currentOffset, ShowNow::Yes);
-        if (m_readingStateRestored && window) {
+            GoToOffset(CurrentOffset(), ShowNow::Yes);
+        if (IsReadingStateRestored() && window) {
             if (window->IsFullScreen()) {
                 Rect bounds;
                 window->GetRestoreBounds(bounds);
@@ -830,7 +666,7 @@ void BookView::DoLayout()
     place(*m_noteRight, r.noteCountRight);
     place(*m_back, r.back);
     place(*m_gauge, r.gauge);
-    if (m_readingStateRestored) {
+    if (IsReadingStateRestored()) {
         Repaginate();
         RefreshPageControls();
     }
@@ -892,11 +728,7 @@ int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
     // The selection's end is exclusive and a note's inclusive: a highlight that ends
     // a page must not count on the next one.
     const u32 last = end > start ? end - 1 : start;
-    const String empty;
-    const int index = m_annotations->AddNote(start, last, pen, &quote, &empty);
-    RefreshPageControls();
-    Redraw(nullptr, Now::No);
-    SaveSidecar();
+    const int index = m_openBook->AddNote(start, last, pen, quote);
     if (openEditor) {
         NoteIndexEvent event(index);
         HandleEvent(EventOpenNoteEditor, &event);
@@ -906,49 +738,25 @@ int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
 
 int BookView::AddNoteOnPage(int pen, bool openEditor)
 {
-    if (m_currentPage == -1 || PageCount() == 0)
+    if (CurrentPage() == -1 || PageCount() == 0)
         return -1;
-    const u32 start = PageStartOf(m_currentPage);
+    const u32 start = PageStartOf(CurrentPage());
     return AddHighlight(start, start, pen, openEditor);
 }
 
-bool BookView::FindInBook()
-{
-    u32 match = 0;
-    const bool found =
-        m_findStart >= 0 &&
-        FindTextInBook(GetBook(), m_findString, u32(m_findStart),
-                       m_findCaseSensitive ? FindCase::Sensitive : FindCase::Insensitive,
-                       m_findWholeWord ? FindWords::Whole : FindWords::Anywhere, match);
-    const int n = int(m_findString.Length());
-    if (found) {
-        m_findStart = int(match);
-        m_findEnd = int(match) + n;
-    } else {
-        m_findStart = -1;
-        m_findEnd = n - 1;
-    }
-    return found;
-}
+bool BookView::FindInBook() { return m_openBook->FindInBook(); }
 
 void BookView::FindNext()
 {
-    if (!m_findString.IsEmpty()) {
-        // A new search starts on its start (which may hold a match: the first
-        // character of the current page, or of the book); Find Next goes on one past
-        // the match.
-        if (!m_findFresh)
-            m_findStart += 1;
-        m_findFresh = false;
-        if (FindInBook()) {
-            SetFindRange(u32(m_findStart), u32(m_findEnd));
-            m_collapseFindOnPageChange = false;
-            GoToOffset(u32(m_findStart), ShowNow::Yes);
-            m_collapseFindOnPageChange = true;
+    if (!FindString().IsEmpty()) {
+        if (m_openBook->FindNext()) {
+            SetFindRange(u32(FindStart()), u32(FindEnd()));
+            // Going to a match is no page change that closes the match up.
+            const ShowNow before = m_showMoves;
+            m_showMoves = ShowNow::Yes;
+            m_openBook->GoToOffset(u32(FindStart()), OpenBook::CollapseFind::No);
+            m_showMoves = before;
         } else {
-            // The next Find Next starts again from the beginning of the book.
-            m_findStart = m_findEnd = 0;
-            m_findFresh = true;
             SetFindRange(kNoOffset, kNoOffset);
             // The previous match must not stay on the page as if it had been found.
             Redraw(nullptr, Now::Yes);
@@ -961,13 +769,8 @@ void BookView::FindNext()
 
 void BookView::ExportNotes(const File& file)
 {
-    String title;
-    if (BookInfo* info = GetBook().NewBookInfo()) {
-        info->GetTitle(title);
-        delete info;
-    }
     ByteArray bytes;
-    BuildNotesExport(GetBook(), *m_annotations, *m_pagination, title, bytes);
+    BuildNotesExport(GetBook(), GetAnnotations(), GetPagination(), m_openBook->Title(), bytes);
     if (WriteFileReplacing(file, bytes) != 0)
         ShowAlert(EventBookViewInfoAnswer, StrWriteError, StrWriteError, StrWriteErrorDetail, Alert::kIconError,
                   Alert::kButtonsOk);
@@ -1011,10 +814,8 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         ApplyViewPreferences();
         return true;
     case EventPaginateStep:
-        PaginateStep();
-        return true;
     case EventReadingRestTimer:
-        return OnReadingRest();
+        return m_openBook->OnTimer(type);
     case EventListItemChosen:
         return OnListItemChosen(payload);
     case EventGoToPage:
@@ -1050,7 +851,7 @@ bool BookView::OnLinkActivated(Event* payload)
     if (link) {
         switch (link->kind) {
         case BookLink::kHyperlink:
-            m_backOffset = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
+            m_openBook->SetBackOffset(int(PageStartOf(CurrentPage() < 0 ? 0 : CurrentPage())));
             GoToOffset(link->target, ShowNow::Yes);
             break;
         case BookLink::kImage:
@@ -1122,14 +923,6 @@ bool BookView::OnThemeChanged()
     return true;
 }
 
-bool BookView::OnReadingRest()
-{
-    StopTimer(EventReadingRestTimer);
-    if (m_currentOffset != m_storedOffset)
-        SaveSidecar();
-    return true;
-}
-
 bool BookView::OnListItemChosen(Event* payload)
 {
     if (TextOffsetEvent* chosen = static_cast<TextOffsetEvent*>(payload))
@@ -1149,7 +942,7 @@ bool BookView::OnAnnotateAt(Event* payload)
     const PageIndexEvent* page = static_cast<PageIndexEvent*>(payload);
     int first = -1;
     int last = -1;
-    if (!page || !m_annotations->FindNotesInRange(PageStartOf(page->page), PageStartOf(page->page + 1), first, last))
+    if (!page || !GetAnnotations().FindNotesInRange(PageStartOf(page->page), PageStartOf(page->page + 1), first, last))
         first = -1;
     NoteIndexEvent open(first);
     return HandleEvent(EventOpenNoteEditor, &open);
@@ -1175,7 +968,7 @@ bool BookView::OnShowNote(Event* payload)
     u32 start = 0, end = 0;
     int pen = 0;
     String quote, text;
-    if (note && m_annotations->GetNote(note->note, start, end, pen, quote, text))
+    if (note && GetAnnotations().GetNote(note->note, start, end, pen, quote, text))
         GoToOffset(start, ShowNow::Yes);
     return true;
 }
@@ -1184,9 +977,7 @@ bool BookView::OnBookmarksChanged()
 {
     // A bookmark removed in the chooser: the ribbon of the page on view follows at
     // once, and the removal is kept like any other bookmark change.
-    RefreshPageControls();
-    Redraw(nullptr, Now::No);
-    SaveSidecar();
+    m_openBook->AnnotationsChangedElsewhere();
     return true;
 }
 
@@ -1202,7 +993,7 @@ bool BookView::OnRemoveNoteAnswer(Event* payload)
 {
     const CommandEvent* answer = AsCommandEvent(payload);
     if (answer && answer->id == Alert::kAnswerOk)
-        RemoveNoteAndSave(m_annotations->NoteIndexOfSerial(m_noteToRemove));
+        RemoveNoteAndSave(GetAnnotations().NoteIndexOfSerial(m_noteToRemove));
     m_noteToRemove = AnnotationStore::kNone;
     return true;
 }
@@ -1212,14 +1003,8 @@ bool BookView::OnFindResult(Event* payload)
     const FindResultEvent* result = static_cast<FindResultEvent*>(payload);
     if (!result || result->value != CmdOk || result->text.IsEmpty())
         return true;
-    m_findStart = m_findEnd = 0;
-    m_findString.Assign(result->text);
-    m_findFromCurrentPage = result->request.fromCurrentPage;
-    m_findCaseSensitive = result->request.caseSensitive;
-    m_findWholeWord = result->request.wholeWord;
-    if (m_findFromCurrentPage)
-        m_findStart = m_findEnd = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
-    m_findFresh = true;
+    m_openBook->SetUpFind(result->text, result->request.fromCurrentPage, result->request.caseSensitive,
+                          result->request.wholeWord);
     FireAction(CmdFindNext);
     return true;
 }
@@ -1239,26 +1024,17 @@ bool BookView::OnRemoveBookAnswer(Event* payload)
     return true;
 }
 
-void BookView::RemoveNoteAndSave(int index)
+void BookView::RemoveNoteAndSave(int index) { m_openBook->RemoveNote(index); }
+
+void BookView::OnAnnotationsChanged(OpenBook&)
 {
-    if (!m_annotations->RemoveNote(index))
-        return;
     RefreshPageControls();
     Redraw(nullptr, Now::No);
-    SaveSidecar();
 }
 
 void BookView::ToggleBookmark(int page)
 {
-    const int existing = BookmarkOnPage(page);
-    if (existing >= 0)
-        m_annotations->RemoveBookmark(existing);
-    else
-        m_annotations->AddBookmark(PageStartOf(page));
-    HandleEvent(EventRefreshCommands, nullptr);
-    RefreshPageControls();
-    Redraw(nullptr, Now::No);
-    SaveSidecar();
+    m_openBook->ToggleBookmark(page);
 }
 
 // ---- Keys and the resize grip (the commands are in BookViewCommands.cpp) ----

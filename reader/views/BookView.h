@@ -1,23 +1,15 @@
 #pragma once
 // The reading view of one open book, the only child of its reader window: a
-// TextPageView that keeps the book's sidecar (reading state, bookmarks and notes,
-// page table), paginates the whole book in time slices on a timer, decides which
+// TextPageView that shows the open book it is given (the book, its sidecar and
+// page table, the reading position and the find state live there), decides which
 // page or spread is on view, draws the page controls in its margins (slider,
 // header strips, bookmark, note-count and back buttons, battery gauge) and handles
-// every reading command.
+// every reading command. It lends the open book its timers and a measuring
+// surface, and follows what the open book tells of its changes.
 //
-// The reading position is a text offset, not a page: while pagination has not
-// reached it the pages stay blank with the waiting text, and no navigation made
-// meanwhile (a link, Back, a found match, a change of page mode) loses it.
-//
-// The sidecar is written when the view is destroyed, and also after each change of
-// the bookmarks or notes, when pagination completes and once the reader has
-// stayed a few seconds on a new page, so a crash loses at most those seconds. A
-// save the disk refuses is told to the reader once (until a save works again);
-// what it held stays in memory for the next save. The view never deletes itself
-// from inside its own handler: closing its window (after a read error, or to
-// remove the book) is posted, and the book's files are deleted only after the view
-// is gone.
+// The view never deletes itself from inside its own handler: closing its window
+// (after a read error, or to remove the book) is posted, and the book's files are
+// deleted only after the view is gone.
 //
 // The dialogs and windows the view opens are reached through the reader's shell,
 // given at construction.
@@ -25,10 +17,10 @@
 #include <functional>
 #include <memory>
 
-#include "book/formats/BookLayoutText.h"
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
 #include "reader/ReaderCommands.h"
+#include "reader/views/OpenBook.h"
 #include "reader/views/TextPageView.h"
 
 class AnnotationStore;
@@ -48,7 +40,19 @@ class PageSlider;
 class PaginationCache;
 class ReaderShell;
 
-class BookView : public TextPageView, private EventHandler {
+// Holds the open book ahead of the view's other bases, so that it outlives the
+// pages drawn from it.
+class OpenBookHolder {
+protected:
+    explicit OpenBookHolder(std::unique_ptr<OpenBook> book) : m_openBook(std::move(book)) {}
+    std::unique_ptr<OpenBook> m_openBook;
+};
+
+class BookView : private OpenBookHolder,
+                 public TextPageView,
+                 private EventHandler,
+                 private OpenBookHost,
+                 private OpenBookObserver {
 public:
     // Ids of the page controls: the command or event each one fires.
     static constexpr int kSliderId = CmdPageSlider;
@@ -56,24 +60,26 @@ public:
     static constexpr int kHeaderRightId = 123;
     static constexpr int kBatteryGaugeId = 124;
     // Background pagination: the first slice is short, so the window shows at once.
-    static constexpr u32 kFirstSliceMilliseconds = 50;
-    static constexpr u32 kSliceMilliseconds = 150;
-    static constexpr int kSlicePeriod = 200;
-    // The reading position is written once the reader has stayed this long on a
-    // page, so a kill loses at most these few seconds of reading.
-    static constexpr int kRestMilliseconds = 3000;
+    static constexpr u32 kFirstSliceMilliseconds = OpenBook::kFirstSliceMilliseconds;
+    static constexpr u32 kSliceMilliseconds = OpenBook::kSliceMilliseconds;
+    static constexpr int kSlicePeriod = OpenBook::kSlicePeriod;
+    static constexpr int kRestMilliseconds = OpenBook::kRestMilliseconds;
     // The full-screen resize grip in the bottom-right corner.
     static constexpr int kGripSide = 16;
 
     enum class ShowNow { No, Yes };
-    enum class TellFailure { No, Yes };
+    using TellFailure = OpenBook::TellFailure;
 
-    // Owns the book; the parent (the reader window, whose File names the book) and
-    // the shell are borrowed, the shell outliving the view. Opens the sidecar, loads
-    // the page table and the annotations, makes the page controls and registers
-    // with the pens, the themes and the views.
+    // Owns the open book (not null); the parent and the shell are borrowed, the
+    // shell outliving the view. Makes the page controls and registers with the
+    // pens, the themes and the views. The book's sidecar is written when the view
+    // goes.
+    BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, ReaderShell& shell);
+    // The same for a book opened here: with the sidecar of the parent window's file.
     BookView(int id, Book* book, Component* parent, ReaderShell& shell);
     ~BookView() override;
+
+    OpenBook& GetOpenBook() const { return *m_openBook; }
 
     // Reading position, page size and window placement from the sidecar; called
     // once by the window after it made the view.
@@ -93,10 +99,10 @@ public:
     // as it is paginated.
     void GoToOffset(u32 offset, ShowNow show);
 
-    AnnotationStore& GetAnnotations() const { return *m_annotations; }
-    PaginationCache& GetPagination() const { return *m_pagination; }
+    AnnotationStore& GetAnnotations() const { return m_openBook->Annotations(); }
+    PaginationCache& GetPagination() const { return m_openBook->Pagination(); }
     // Borrowed; null when the book's sidecar could not be opened.
-    KeyedRecordFile* GetSidecar() const { return m_sidecar.get(); }
+    KeyedRecordFile* GetSidecar() const { return m_openBook->Sidecar(); }
 
     // A note with an empty range at the current page's start; -1 on the blank page.
     int AddNoteOnPage(int pen, bool openEditor);
@@ -124,16 +130,16 @@ public:
     void DoLayout() override;
     void Paint(Graphics& graphics) override;
 
-    int CurrentPage() const { return m_currentPage; }
-    u32 CurrentOffset() const { return m_currentOffset; }
-    int BackOffset() const { return m_backOffset; }
-    int FindStart() const { return m_findStart; }
-    int FindEnd() const { return m_findEnd; }
-    const String& FindString() const { return m_findString; }
-    bool IsReadingStateRestored() const { return m_readingStateRestored; }
+    int CurrentPage() const { return m_openBook->CurrentPage(); }
+    u32 CurrentOffset() const { return m_openBook->CurrentOffset(); }
+    int BackOffset() const { return m_openBook->BackOffset(); }
+    int FindStart() const { return m_openBook->Find().start; }
+    int FindEnd() const { return m_openBook->Find().end; }
+    const String& FindString() const { return m_openBook->Find().text; }
+    bool IsReadingStateRestored() const { return m_openBook->IsReadingStateRestored(); }
     // Whether the page holding the reading position is laid out in the table.
-    bool IsReadingPositionReachable() const;
-    int PageCount() const;
+    bool IsReadingPositionReachable() const { return m_openBook->IsReadingPositionReachable(); }
+    int PageCount() const { return m_openBook->PageCount(); }
     // The time source of the pagination slices; the system tick count when unset.
     void SetPaginationClock(std::function<u32()> clock);
 
@@ -153,6 +159,16 @@ private:
 
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     // Answer a reading command from its row of the table; false for any other.
+    // OpenBookHost.
+    void StartBookTimer(EventType id, int period) override;
+    void StopBookTimer(EventType id) override;
+    Graphics* NewMeasuringSurface(int width, int height) override;
+    void GetReadingPlace(ReadingState& state) override;
+    // OpenBookObserver.
+    void OnPagesLaidOut(OpenBook& book, PagesChange change) override;
+    void OnPositionChanged(OpenBook& book, const PositionChange& change) override;
+    void OnAnnotationsChanged(OpenBook& book) override;
+    void OnSaveFailed(OpenBook& book) override;
     bool OnCommand(CommandEvent& command);
     bool OnUpdateCommand(CommandEvent& command);
     bool OnKey(const KeyEvent& key);
@@ -163,7 +179,6 @@ private:
     bool OnSelection(Event* payload);
     bool OnNoteClicked(Event* payload);
     bool OnThemeChanged();
-    bool OnReadingRest();
     bool OnListItemChosen(Event* payload);
     bool OnGoToPage(Event* payload);
     bool OnAnnotateAt(Event* payload);
@@ -201,23 +216,12 @@ private:
     void UpdateNoteButtons();
     void UpdateBackButton();
     void UpdateBatteryGauge();
-    void StoreReadingState();
-    // Starts (or starts again) the wait for the reader to rest on the page on view.
-    void AwaitRest();
-    void TellSaveFailure();
     void PostClose();
     void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
     void Show(ShowNow show);
-    // Lays out the pages a turn to page n needs that the slices have not yet;
-    // true when that completed the table.
-    bool PaginateAhead(int n);
     // The start of page n: 0 for the blank page -1, -1 (to the end of the book) past
     // the last known page.
-    u32 PageStartOf(int n) const;
-    int NotesOverlapping(int page) const;
-    bool IsReachable(u32 offset) const;
-    // Whether the offset is a place in the text (0 also in an empty book).
-    bool IsTextOffset(u32 offset) const;
+    u32 PageStartOf(int n) const { return m_openBook->PageStartOf(n); }
     // While the text scrolls, the page at the top of the view is where the reader
     // is: it becomes the reading position before anything goes to a page again.
     void KeepScrolledPlace();
@@ -228,9 +232,6 @@ private:
     Size FitPage(Size page, bool twoPages, bool fullScreen);
 
     ReaderShell& m_shell;
-    std::unique_ptr<KeyedRecordFile> m_sidecar;
-    std::unique_ptr<PaginationCache> m_pagination;
-    std::unique_ptr<AnnotationStore> m_annotations;
     std::unique_ptr<ContextMenuSet> m_menus;
     std::unique_ptr<PageSlider> m_slider;
     std::unique_ptr<HeaderStrip> m_headerLeft;
@@ -241,22 +242,8 @@ private:
     std::unique_ptr<NoteCountButton> m_noteRight;
     std::unique_ptr<ImageButton> m_back;
     std::unique_ptr<BatteryGauge> m_gauge;
-    BookLayoutText m_layoutText;
-    bool m_readingStateRestored = false;
-    bool m_firstPagination = true;
-    int m_currentPage = 0;
-    u32 m_currentOffset = 0;
-    int m_backOffset = -1;
-    int m_findStart = -1;
-    int m_findEnd = -1;
-    // A search set up by the Find dialog that has not run yet: it starts at the find
-    // start itself, not one past it.
-    bool m_findFresh = false;
-    String m_findString;
-    bool m_findFromCurrentPage = false;
-    bool m_findCaseSensitive = false;
-    bool m_findWholeWord = false;
-    bool m_collapseFindOnPageChange = true;
+    // Whether a move of the reading position goes on screen at once.
+    ShowNow m_showMoves = ShowNow::Yes;
     Image* m_grip = nullptr;  // one reference
     bool m_gripLoaded = false;
     bool m_gripDragging = false;
@@ -270,9 +257,6 @@ private:
     // The serial of the note the remove-note alert asks about.
     u32 m_noteToRemove = 0xFFFFFFFFu;
     bool m_readErrorReported = false;
-    // The reading position the sidecar on disk holds.
-    u32 m_storedOffset = 0;
-    bool m_saveFailureTold = false;
     // The book file to delete once the view is gone (the remove-book answer).
     std::unique_ptr<File> m_deleteAfterClose;
 };

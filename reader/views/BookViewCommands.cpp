@@ -57,13 +57,13 @@ struct BookViewCommandTable {
         Command(CmdPageSlider, kNoLabel, kAlways, nullptr),
         Command(CmdGoToPage, StrGoToPage, kAlways,
                 [](BookView& v) {
-                    v.m_shell.ShowGoToPage(v, v.GetWindow(), v.m_currentPage < 0 ? 0 : v.m_currentPage,
+                    v.m_shell.ShowGoToPage(v, v.GetWindow(), v.CurrentPage() < 0 ? 0 : v.CurrentPage(),
                                            v.PageCount());
                 }),
         Command(CmdRemoveBook, kNoLabel, kAlways, [](BookView& v) { v.AskRemoveBook(); }),
 
         Command(
-            CmdExportNotes, StrExportNotes, [](BookView& v) { return v.m_annotations->NoteCount() > 0; },
+            CmdExportNotes, StrExportNotes, [](BookView& v) { return v.GetAnnotations().NoteCount() > 0; },
             [](BookView& v) { v.ChooseNotesFile(); }),
         Command(CmdBookInfo, StrBookInfo, kAlways,
                 [](BookView& v) { v.m_shell.ShowBookInfo(v, v.GetWindow(), v.GetBook()); }),
@@ -74,44 +74,44 @@ struct BookViewCommandTable {
         Command(CmdFind, StrFind, kAlways, [](BookView& v) { v.m_shell.ShowFind(v, v.GetWindow()); }),
         // Asked for by a reader who has not searched yet.
         Command(
-            CmdFindFirst, kNoLabel, [](BookView& v) { return v.m_findString.IsEmpty(); },
+            CmdFindFirst, kNoLabel, [](BookView& v) { return v.FindString().IsEmpty(); },
             [](BookView& v) { v.m_shell.ShowFind(v, v.GetWindow()); }),
         Command(
-            CmdFindNext, StrFindNext, [](BookView& v) { return !v.m_findString.IsEmpty(); },
+            CmdFindNext, StrFindNext, [](BookView& v) { return !v.FindString().IsEmpty(); },
             [](BookView& v) { v.FindNext(); }),
 
         Command(
-            CmdBookmarks, StrBookmarks, [](BookView& v) { return v.m_annotations->BookmarkCount() > 0; },
+            CmdBookmarks, StrBookmarks, [](BookView& v) { return v.GetAnnotations().BookmarkCount() > 0; },
             [](BookView& v) { v.OpenBookmarks(); }),
         Toggle(
             CmdToggleBookmark, StrAddBookmark, StrRemoveBookmark,
-            [](BookView& v) { return v.m_currentPage != -1 && v.BookmarkOnPage(v.m_currentPage) >= 0; },
-            [](BookView& v) { return v.m_currentPage != -1; },
+            [](BookView& v) { return v.CurrentPage() != -1 && v.BookmarkOnPage(v.CurrentPage()) >= 0; },
+            [](BookView& v) { return v.CurrentPage() != -1; },
             [](BookView& v) {
-                if (v.m_currentPage != -1 && v.PageCount() > 0)
-                    v.ToggleBookmark(v.m_currentPage);
+                if (v.CurrentPage() != -1 && v.PageCount() > 0)
+                    v.ToggleBookmark(v.CurrentPage());
             }),
         Toggle(
             CmdToggleBookmarkRight, StrAddBookmark, StrRemoveBookmark,
-            [](BookView& v) { return v.HasRightPageOnView() && v.BookmarkOnPage(v.m_currentPage + 1) >= 0; },
+            [](BookView& v) { return v.HasRightPageOnView() && v.BookmarkOnPage(v.CurrentPage() + 1) >= 0; },
             [](BookView& v) { return v.IsTwoPageMode() && v.HasRightPageOnView(); },
             [](BookView& v) {
                 if (v.HasRightPageOnView())
-                    v.ToggleBookmark(v.m_currentPage + 1);
+                    v.ToggleBookmark(v.CurrentPage() + 1);
             }),
         Command(
             CmdNotesOfPage, kNoLabel,
-            [](BookView& v) { return v.m_currentPage != -1 && v.NotesOverlapping(v.m_currentPage) > 0; },
-            [](BookView& v) { v.OpenNotesOfPage(v.m_currentPage); }),
+            [](BookView& v) { return v.CurrentPage() != -1 && v.m_openBook->NotesOverlapping(v.CurrentPage()) > 0; },
+            [](BookView& v) { v.OpenNotesOfPage(v.CurrentPage()); }),
         Command(
-            CmdNotesOfPageOld, kNoLabel, [](BookView& v) { return v.m_currentPage != -1; },
-            [](BookView& v) { v.OpenNotesOfPage(v.m_currentPage); }),
+            CmdNotesOfPageOld, kNoLabel, [](BookView& v) { return v.CurrentPage() != -1; },
+            [](BookView& v) { v.OpenNotesOfPage(v.CurrentPage()); }),
         Command(
             CmdNotesOfRightPage, kNoLabel, [](BookView& v) { return v.HasRightPageOnView(); },
-            [](BookView& v) { v.OpenNotesOfPage(v.m_currentPage + 1); }),
+            [](BookView& v) { v.OpenNotesOfPage(v.CurrentPage() + 1); }),
         Command(CmdNotes, StrNotes, kAlways, [](BookView& v) { v.OpenNote(-1); }),
         Command(
-            CmdAddNote, StrAddNote, [](BookView& v) { return v.m_currentPage != -1 && v.PageCount() > 0; },
+            CmdAddNote, StrAddNote, [](BookView& v) { return v.CurrentPage() != -1 && v.PageCount() > 0; },
             [](BookView& v) { v.AddNoteOnPage(GetCurrentPen(), true); }),
 
         Command(
@@ -122,14 +122,14 @@ struct BookViewCommandTable {
                 [](BookView& v) { v.GoToPage(v.PageCount() - 1, BookView::ShowNow::Yes); }),
         Command(
             CmdNextPage, kNoLabel,
-            [](BookView& v) { return v.IsReadingPositionReachable() && v.m_currentPage < v.PageCount() - 1; },
+            [](BookView& v) { return v.IsReadingPositionReachable() && v.CurrentPage() < v.PageCount() - 1; },
             [](BookView& v) { v.TurnPage(1); }),
         Command(
             CmdPreviousPage, kNoLabel,
-            [](BookView& v) { return v.IsReadingPositionReachable() && v.m_currentPage > 0; },
+            [](BookView& v) { return v.IsReadingPositionReachable() && v.CurrentPage() > 0; },
             [](BookView& v) { v.TurnPage(-1); }),
         Command(
-            CmdBack, StrBack, [](BookView& v) { return v.m_backOffset != -1; }, [](BookView& v) { v.GoBack(); }),
+            CmdBack, StrBack, [](BookView& v) { return v.BackOffset() != -1; }, [](BookView& v) { v.GoBack(); }),
 
         Toggle(
             CmdToggleAutoScroll, StrStartAutoScroll, StrStopAutoScroll,
@@ -235,7 +235,7 @@ bool BookView::OnCommand(CommandEvent& command)
     return true;
 }
 
-bool BookView::HasRightPageOnView() const { return HasRightPage(m_currentPage, PageCount()); }
+bool BookView::HasRightPageOnView() const { return HasRightPage(CurrentPage(), PageCount()); }
 
 void BookView::AskRemoveBook()
 {
@@ -270,8 +270,8 @@ void BookView::ToggleFullScreen()
 
 void BookView::OpenBookmarks()
 {
-    m_listDialogPage = m_currentPage;
-    m_shell.ShowBookmarks(*this, GetWindow(), *m_annotations, m_currentPage, GetBook(), *m_pagination);
+    m_listDialogPage = CurrentPage();
+    m_shell.ShowBookmarks(*this, GetWindow(), GetAnnotations(), CurrentPage(), GetBook(), GetPagination());
 }
 
 void BookView::OpenNotesOfPage(int page)
@@ -288,7 +288,7 @@ void BookView::OpenNote(int noteIndex)
 
 void BookView::OpenContents()
 {
-    const int p = m_currentPage;
+    const int p = CurrentPage();
     m_listDialogPage = p;
     // The last page known has no next start: its last character is the text's.
     const u32 next = PageStartOf(p + 1);
@@ -304,13 +304,13 @@ void BookView::TurnPage(int direction)
     // throw the reader back to the start of the book, and the next save would keep
     // that. The keys, the wheel and the slider's arrows wait too.
     if (IsReadingPositionReachable())
-        GoToPage(m_currentPage + direction * (IsTwoPageMode() ? 2 : 1), ShowNow::Yes);
+        GoToPage(CurrentPage() + direction * (IsTwoPageMode() ? 2 : 1), ShowNow::Yes);
 }
 
 void BookView::GoBack()
 {
-    const int offset = m_backOffset;
-    m_backOffset = -1;
+    const int offset = BackOffset();
+    m_openBook->SetBackOffset(-1);
     if (offset != -1)
         GoToOffset(u32(offset), ShowNow::Yes);
 }
@@ -350,7 +350,7 @@ void BookView::HighlightSelection(bool openEditor)
 void BookView::AskRemoveNote()
 {
     // The serial, not the index: notes may come and go before the answer.
-    m_noteToRemove = m_annotations->NoteSerial(m_menus->NoteIndex());
+    m_noteToRemove = GetAnnotations().NoteSerial(m_menus->NoteIndex());
     if (m_noteToRemove != AnnotationStore::kNone)
         ShowAlert(EventRemoveNoteAnswer, StrRemoveNote, StrRemoveNoteQuestion, StrRemoveNoteDetail,
                   Alert::kIconWarning, Alert::kButtonsOkCancel);

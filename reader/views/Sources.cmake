@@ -6,6 +6,7 @@ list(APPEND READER_SOURCES
   views/BookViewGeometry.cpp
   views/NoteCountButton.cpp
   views/NotesExport.cpp
+  views/OpenBook.cpp
   views/ReadingState.cpp
   views/AutoScrollSettings.cpp
   views/PageRenderer.cpp

@@ -23,7 +23,12 @@ bool LookAheadHandler::Handle(EventType type, Event*, CommandTarget&)
     return true;
 }
 
-TextPageView::TextPageView(int id, Book* book, Component* parent) : Panel(id, parent), m_book(book)
+TextPageView::TextPageView(int id, Book* book, Component* parent) : TextPageView(id, *book, parent)
+{
+    m_ownedBook.reset(book);
+}
+
+TextPageView::TextPageView(int id, Book& book, Component* parent) : Panel(id, parent), m_book(&book)
 {
     SetFocusable(true);
     WriteAutoScrollDefaults();

@@ -53,6 +53,8 @@ public:
 
     // Owns the book (deleted with the view); the parent is borrowed.
     TextPageView(int id, Book* book, Component* parent);
+    // Borrows the book, which outlives the view.
+    TextPageView(int id, Book& book, Component* parent);
     ~TextPageView() override;
 
     Book& GetBook() const { return *m_book; }
@@ -151,7 +153,8 @@ private:
     void RefreshBackground();
     void CopyBackgroundAround(Graphics& graphics, const Size& size, bool secondPage);
 
-    std::unique_ptr<Book> m_book;
+    std::unique_ptr<Book> m_ownedBook;
+    Book* m_book = nullptr;  // m_ownedBook's, or borrowed
     bool m_useBuiltInFont = false;
     String m_fontName{u"Geneva"};
     int m_fontSize = 12;

@@ -1,0 +1,277 @@
+#pragma once
+// One open book as the reader keeps it, apart from any window: the Book and its
+// File, the book's sidecar with the page table and the annotations kept in it,
+// the reading position, the find state, the title and the background pagination
+// that builds the page table a slice at a time. It draws nothing; whoever shows
+// it (the book view) is its host, lends it timers and a measuring surface, and
+// observes what changes.
+//
+// The reading position is a text offset, not a page: while pagination has not
+// reached it the page index is only a guess among the pages known, and nothing
+// that moves the reader meanwhile (a link, Back, a found match, a change of page
+// mode) loses the offset. A place outside the text never becomes the position.
+//
+// The sidecar is written after each change of the bookmarks or notes, when
+// pagination completes and once the reader has rested on a new page; a save the
+// disk refuses is told to the observers once, until a save works again, and what
+// it held stays in memory for the next save. The page table and the annotations
+// are written into the sidecar when the book closes, and the sidecar file after
+// them.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "book/formats/BookLayoutText.h"
+#include "foundation/String.h"
+#include "foundation/Types.h"
+#include "framework/EventTypes.h"
+#include "framework/graphics/Geometry.h"
+
+class AnnotationStore;
+class Book;
+class File;
+class Graphics;
+class KeyedRecordFile;
+class OpenBook;
+class PaginationCache;
+struct ReadingState;
+
+// What the model borrows from the one showing it: it has no window of its own.
+class OpenBookHost {
+public:
+    // The model's timers (background pagination, the rest on a page); each tick
+    // comes back to the model through OpenBook::OnTimer.
+    virtual void StartBookTimer(EventType id, int period) = 0;
+    virtual void StopBookTimer(EventType id) = 0;
+    // A surface to measure text on, of the page size; owned by the caller, null
+    // when none can be made.
+    virtual Graphics* NewMeasuringSurface(int width, int height) = 0;
+    // The window's place and the page size that go with the reading position into
+    // the sidecar; the page and offset are the model's.
+    virtual void GetReadingPlace(ReadingState& state) = 0;
+
+protected:
+    ~OpenBookHost() = default;
+};
+
+// How the reading position moved, for the one who shows it.
+struct PositionChange {
+    // The move laid out the rest of the page table (a turn past the slices).
+    bool completedTable = false;
+    // The move found a page of the table (not a place the slices have yet to reach,
+    // nor a book with no page known): a read error it met is worth telling.
+    bool onPage = false;
+    // The find range closed up, as a page change of the reader's closes it.
+    bool findCollapsed = false;
+};
+
+// What happened to the page table.
+enum class PagesChange {
+    Reset,    // laid out anew (or loaded): the pages on view are to be chosen again
+    Slice,    // a slice laid out more pages; the reading position is where it was
+    Reached,  // the slice reached the reading position, and the position moved to its page
+};
+
+class OpenBookObserver {
+public:
+    virtual void OnPagesLaidOut(OpenBook& book, PagesChange change) = 0;
+    virtual void OnPositionChanged(OpenBook& book, const PositionChange& change) = 0;
+    virtual void OnAnnotationsChanged(OpenBook& book) = 0;
+    // A save failed and the reader has not been told since the last one that worked.
+    virtual void OnSaveFailed(OpenBook& book) = 0;
+
+protected:
+    ~OpenBookObserver() = default;
+};
+
+// The text settings the page table is laid out for.
+struct PageSettings {
+    String face;
+    int fontSize = 12;
+    bool smoothing = true;
+    int lineSpacing = 100;
+    Size page;
+};
+
+// The search the Find dialog set up, and where it stands.
+struct FindState {
+    int start = -1;
+    int end = -1;
+    // Set up by the Find dialog and not run yet: it starts at the find start
+    // itself, not one past it.
+    bool fresh = false;
+    String text;
+    bool fromCurrentPage = false;
+    bool caseSensitive = false;
+    bool wholeWord = false;
+};
+
+class OpenBook {
+public:
+    enum class TellFailure { No, Yes };
+
+    // Background pagination: the first slice is short, so the window shows at once.
+    static constexpr u32 kFirstSliceMilliseconds = 50;
+    static constexpr u32 kSliceMilliseconds = 150;
+    static constexpr int kSlicePeriod = 200;
+    // The reading position is written once the reader has stayed this long on a
+    // page, so a kill loses at most these few seconds of reading.
+    static constexpr int kRestMilliseconds = 3000;
+
+    // Owns the book. Opens the sidecar of the file (none without a file, or when
+    // it cannot be made: the book then reads without one), loads the page table
+    // and the annotations from it and decodes the title.
+    OpenBook(std::unique_ptr<Book> book, const File* file);
+    // Writes the annotations and the page table into the sidecar, and the sidecar
+    // file, as Close does.
+    ~OpenBook();
+    OpenBook(const OpenBook&) = delete;
+    OpenBook& operator=(const OpenBook&) = delete;
+
+    // Writes the annotations and the page table into the sidecar, then the sidecar
+    // to disk, and lets them go with the pagination: after it only the book and
+    // its file, title and position may be asked for. Nothing touches the sidecar
+    // again, so the book's files may then be deleted.
+    void Close();
+
+    // Borrowed, outliving the model or cleared before it goes; null for none.
+    void SetHost(OpenBookHost* host) { m_host = host; }
+    void AddObserver(OpenBookObserver& observer);
+    void RemoveObserver(OpenBookObserver& observer);
+
+    Book& GetBook() const { return *m_book; }
+    // Null when the model was made without one.
+    const File* GetFile() const { return m_file.get(); }
+    // The title in the book's information; empty when it has none.
+    const String& Title() const { return m_title; }
+    // Null when there is no sidecar (or after Close).
+    KeyedRecordFile* Sidecar() const { return m_sidecar.get(); }
+    PaginationCache& Pagination() const { return *m_pagination; }
+    AnnotationStore& Annotations() const { return *m_annotations; }
+
+    // ---- Pages ----
+    int PageCount() const;
+    // The start of page n: 0 for the blank page -1, kNoOffset (to the end of the
+    // book) past the last known page.
+    u32 PageStartOf(int n) const;
+    // Whether the page holding the offset is laid out in the table.
+    bool IsReachable(u32 offset) const;
+    bool IsReadingPositionReachable() const { return IsReachable(m_currentOffset); }
+    // Whether the offset is a place in the text (0 also in an empty book).
+    bool IsTextOffset(u32 offset) const;
+    // The first bookmark on page n, or -1.
+    int BookmarkOnPage(int n) const;
+    // How many notes reach into page n.
+    int NotesOverlapping(int page) const;
+
+    // ---- Reading position ----
+    int CurrentPage() const { return m_currentPage; }
+    u32 CurrentOffset() const { return m_currentOffset; }
+    int BackOffset() const { return m_backOffset; }
+    void SetBackOffset(int offset) { m_backOffset = offset; }
+    bool IsReadingStateRestored() const { return m_readingStateRestored; }
+    // Pages pair up from the blank page -1 when two are shown side by side.
+    void SetTwoPages(bool on) { m_twoPages = on; }
+    bool IsTwoPages() const { return m_twoPages; }
+    // Reads the reading state from the sidecar into a fresh state (the page size
+    // starts as the default), takes its page and offset (a place outside the text gives way to
+    // the stored page's start) and answers the rest for the window.
+    void RestoreReadingState(Size defaultPageSize, ReadingState& state);
+    // The blank page before the first (two pages side by side) is no page to
+    // come back to: the first page stands for it.
+    void LeaveBlankPage()
+    {
+        if (m_currentPage < 0)
+            m_currentPage = 0;
+    }
+    // Into the sidecar, not yet to disk; nothing before the state was restored.
+    void StoreReadingState();
+    // Goes to page n (brought into the table, then to the left page of its
+    // spread). With the find collapsing, a find range on another page closes up.
+    enum class CollapseFind { No, Yes };
+    void GoToPage(int n, CollapseFind collapse = CollapseFind::Yes);
+    // Goes to the page holding the offset; when pagination has not reached it yet
+    // the offset becomes the reading position and the page follows once it is
+    // paginated. An offset outside the text keeps the reader where it is.
+    void GoToOffset(u32 offset, CollapseFind collapse = CollapseFind::Yes);
+    // While the text scrolls, the page at the top of the view is where the reader
+    // is: it becomes the reading position, without telling anyone.
+    void KeepScrolledPlace(u32 top);
+    // Before pagination reaches the reading position, the page index follows the
+    // offset among the pages known (a table laid out anew holds other indices).
+    void FollowOffset();
+
+    // ---- Saving ----
+    // Writes annotations, page table and (once restored) the reading state to the
+    // sidecar file now. False when there is no sidecar or it cannot be written;
+    // then, unless told not to, the first failure since the last save that worked
+    // is told to the observers.
+    bool Save(TellFailure tell = TellFailure::Yes);
+    // Starts (or starts again) the wait for the reader to rest on the page.
+    void AwaitRest();
+
+    // ---- Annotations ----
+    // A note over [start, last] with the quote; saved at once.
+    int AddNote(u32 start, u32 last, int pen, const String& quote);
+    // False when there is no such note.
+    bool RemoveNote(int index);
+    // The bookmark of page n goes, or one comes at its start; saved at once.
+    void ToggleBookmark(int page);
+    // The bookmarks or notes were changed by someone else (a dialog): told and saved.
+    void AnnotationsChangedElsewhere();
+
+    // ---- Find ----
+    const FindState& Find() const { return m_find; }
+    // A new search from the Find dialog: from the book's start, or from the start
+    // of the current page.
+    void SetUpFind(const String& text, bool fromCurrentPage, bool caseSensitive, bool wholeWord);
+    // Searches from the find start; true when found (the find range is then the
+    // match, otherwise start -1).
+    bool FindInBook();
+    // Find Next: one past the last match, or from the find start of a new search;
+    // when nothing more is found the next one starts again from the book's start.
+    bool FindNext();
+
+    // ---- Pagination ----
+    // The time source of the pagination slices; the system tick count when unset.
+    void SetPaginationClock(std::function<u32()> clock);
+    // Lays the page table out for the settings (any change resets it) and, while
+    // it is not complete, runs a first slice and keeps slicing on the timer.
+    void Paginate(const PageSettings& settings);
+    // One slice of the background pagination.
+    void PaginateStep();
+    // A timer of the model's came round; false when the id is not one of its own.
+    bool OnTimer(EventType id);
+
+private:
+    // Lays out the pages a turn to page n needs that the slices have not yet;
+    // true when that completed the table.
+    bool PaginateAhead(int n);
+    void TellPosition(const PositionChange& change);
+    void TellPages(PagesChange change);
+    void TellAnnotations();
+    void StartTimer(EventType id, int period);
+    void StopTimer(EventType id);
+
+    std::unique_ptr<Book> m_book;
+    std::unique_ptr<File> m_file;
+    std::unique_ptr<KeyedRecordFile> m_sidecar;
+    std::unique_ptr<PaginationCache> m_pagination;
+    std::unique_ptr<AnnotationStore> m_annotations;
+    BookLayoutText m_layoutText;
+    String m_title;
+    OpenBookHost* m_host = nullptr;
+    std::vector<OpenBookObserver*> m_observers;
+    bool m_twoPages = false;
+    bool m_readingStateRestored = false;
+    bool m_firstPagination = true;
+    int m_currentPage = 0;
+    u32 m_currentOffset = 0;
+    int m_backOffset = -1;
+    // The reading position the sidecar on disk holds.
+    u32 m_storedOffset = 0;
+    bool m_saveFailureTold = false;
+    FindState m_find;
+    Size m_pageSize;
+};
