@@ -18,6 +18,7 @@
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
 #include "reader/Sidecar.h"
+#include "reader/views/OpenBook.h"
 #include "reader/StoreAddress.h"
 
 namespace {
@@ -36,6 +37,30 @@ Window* WindowShowing(Application& application, const File& file)
             return window;
     }
     return nullptr;
+}
+
+String TitleOf(Book& book)
+{
+    String title;
+    if (std::unique_ptr<BookInfo> info{book.NewBookInfo()})
+        info->GetTitle(title);
+    return title;
+}
+
+// A book without a title is listed by its file's name.
+void AddToRecentFiles(const String& title, const File& file)
+{
+    String name(title);
+    if (name.IsEmpty())
+        file.GetName(name);
+    MruList::Add(&name, file);
+}
+
+bool ShowWindow(Window* window)
+{
+    if (window)
+        window->SetVisible(true);
+    return window != nullptr;
 }
 
 bool HasMainWindow(Application& application)
@@ -168,25 +193,20 @@ bool OpenBookQueue::OnOpened()
     Book* book = m_head->book;
     if (!book)
         return false;
-    String title;
-    if (std::unique_ptr<BookInfo> info{book->NewBookInfo()})
-        info->GetTitle(title);
-    if (title.IsEmpty())
-        m_head->file->GetName(title);
-    MruList::Add(&title, *m_head->file);
-
     m_head->book = nullptr;
-    Window* window = nullptr;
     if (book->IsReferenceBook()) {
-        window = m_shell.OpenReferenceWindow(book, *m_head->file);
-    } else {
-        window = new (std::nothrow) ReaderWindow(book, *m_head->file, m_shell);
-        if (!window)
-            delete book;
+        AddToRecentFiles(TitleOf(*book), *m_head->file);
+        return ShowWindow(m_shell.OpenReferenceWindow(book, *m_head->file));
     }
-    if (window)
-        window->SetVisible(true);
-    return window != nullptr;
+    // The open book reads its title once, for the recent files and the window.
+    std::unique_ptr<OpenBook> open(new (std::nothrow) OpenBook(std::unique_ptr<Book>(book), m_head->file));
+    if (!open) {
+        AddToRecentFiles(TitleOf(*book), *m_head->file);
+        delete book;
+        return false;
+    }
+    AddToRecentFiles(open->Title(), *m_head->file);
+    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), *m_head->file, m_shell));
 }
 
 void OpenBookQueue::DropHead()

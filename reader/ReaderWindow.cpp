@@ -3,8 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "book/formats/Book.h"
-#include "book/formats/BookInfo.h"
 #include "foundation/File.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
@@ -15,6 +13,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderMenus.h"
 #include "reader/views/BookView.h"
+#include "reader/views/OpenBook.h"
 
 namespace {
 
@@ -35,25 +34,19 @@ WindowDescription MakeDescription()
 
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
-ReaderWindow::ReaderWindow(Book* book, const File& file, ReaderShell& shell) : Window(kDescription)
+ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
+    : Window(kDescription)
 {
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
-
-    String title;
-    if (book) {
-        if (std::unique_ptr<BookInfo> info{book->NewBookInfo()})
-            info->GetTitle(title);
-    }
-    SetTitle(title);
+    SetTitle(book ? book->Title() : String());
     SetFile(file);
 
-    if (book) {
-        m_view = new (std::nothrow) BookView(kReaderViewId, book, this, shell);
-        if (!m_view)
-            delete book;
-    }
+    OpenBook* open = book.get();
+    if (book)
+        m_view = new (std::nothrow) BookView(kReaderViewId, std::move(book), this, shell);
     if (m_view) {
+        m_book = open;
         Add(m_view, nullptr);
         m_view->RestoreReadingState();
     }

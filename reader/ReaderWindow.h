@@ -6,12 +6,14 @@
 // save its reading state and tells the application, which is how the list of
 // open books is saved when the last window closes.
 
+#include <memory>
+
 #include "framework/EventHandler.h"
 #include "framework/ui/Window.h"
 
-class Book;
 class BookView;
 class File;
+class OpenBook;
 class ReaderShell;
 
 // The component id of a reader window's view.
@@ -22,10 +24,10 @@ public:
     // The window description's name: also the native window class.
     static const WindowDescription kDescription;
 
-    // Takes the book over (may be null); the file is the book's, by which the open
-    // queue and the window state keeper know the window. The shell, borrowed, is
-    // the view's.
-    ReaderWindow(Book* book, const File& file, ReaderShell& shell);
+    // Takes the open book over, for its view to own (may be null: the window then
+    // shows nothing); the file is the book's, by which the open queue and the
+    // window state keeper know the window. The shell, borrowed, is the view's.
+    ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell);
     ~ReaderWindow() override;
 
     // When shown, tells the application (EventReaderWindowActivated).
@@ -37,10 +39,13 @@ public:
     // Borrowed; null when the view could not be made.
     Component* View() const;
     BookView* GetBookView() const { return m_view; }
+    // Borrowed from the view; null when there is no view.
+    OpenBook* GetOpenBook() const { return m_book; }
 
 private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     void DisplayChanged();
 
     BookView* m_view = nullptr;  // owned as the window's child
+    OpenBook* m_book = nullptr;  // owned by the view
 };
