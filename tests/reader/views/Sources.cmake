@@ -10,6 +10,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp
   views/NotesExportTest.cpp
+  views/OpenBookTest.cpp
   views/ReadingStateTest.cpp
   views/ViewTestSupport.cpp
   views/TextPageViewTest.cpp
