@@ -35,7 +35,7 @@ WindowDescription MakeDescription()
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
 ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
-    : Window(kDescription)
+    : BookWindow(kDescription)
 {
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
@@ -43,12 +43,13 @@ ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, Rea
     SetFile(file);
 
     OpenBook* open = book.get();
+    BookView* view = nullptr;
     if (book)
-        m_view = new (std::nothrow) BookView(kReaderViewId, std::move(book), this, shell);
-    if (m_view) {
+        view = new (std::nothrow) BookView(kReaderViewId, std::move(book), this, shell);
+    if (view) {
         m_book = open;
-        Add(m_view, nullptr);
-        m_view->RestoreReadingState();
+        SetBookView(view);
+        RestoreReadingState();
     }
     AddHandler(this, false);
 }
@@ -60,7 +61,7 @@ ReaderWindow::~ReaderWindow()
 
 Component* ReaderWindow::View() const
 {
-    return m_view;
+    return GetBookView();
 }
 
 void ReaderWindow::SetVisible(bool visible)
@@ -76,34 +77,18 @@ void ReaderWindow::SetVisible(bool visible)
 
 void ReaderWindow::GetMinimumSize(Size& size)
 {
-    if (m_view)
-        m_view->GetMinimumSize(size);
+    if (BookView* view = GetBookView())
+        view->GetMinimumSize(size);
     else
         Window::GetMinimumSize(size);
 }
 
 void ReaderWindow::GetPreferredSize(Size& size)
 {
-    if (m_view)
-        m_view->GetPreferredSize(size);
+    if (BookView* view = GetBookView())
+        view->GetPreferredSize(size);
     else
         Window::GetPreferredSize(size);
-}
-
-void ReaderWindow::DoLayout()
-{
-    if (!m_view)
-        return;
-    Size window;
-    GetSize(window);
-    if (IsFullScreen()) {
-        Size view;
-        m_view->GetSize(view);
-        m_view->SetBounds(Rect((window.width - view.width) / 2, (window.height - view.height) / 2, view.width,
-                               view.height));
-    } else {
-        m_view->SetBounds(Rect(0, 0, window.width, window.height));
-    }
 }
 
 void ReaderWindow::DisplayChanged()
@@ -128,6 +113,7 @@ void ReaderWindow::DisplayChanged()
 
 bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
 {
+    BookView* view = GetBookView();
     switch (type) {
     case EventUpdateCommand: {
         CommandEvent* command = AsCommandEvent(payload);
@@ -140,22 +126,22 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         DisplayChanged();
         return true;
     case EventWindowActivated:
-        if (m_view)
-            m_view->RequestFocus();
+        if (view)
+            view->RequestFocus();
         return false;
     case EventWindowDeactivated:
-        if (m_view)
-            m_view->FireAction(CmdStopAutoScroll);
+        if (view)
+            view->FireAction(CmdStopAutoScroll);
         return false;
     case EventMaximizeRequest: {
-        if (!m_view)
+        if (!view)
             return false;
         CommandEvent fullScreen(CmdFullScreen);
-        return m_view->HandleEvent(EventCommand, &fullScreen);
+        return view->HandleEvent(EventCommand, &fullScreen);
     }
     case EventCloseWindow: {
-        if (m_view)
-            m_view->SaveReadingState();
+        if (view)
+            view->SaveReadingState();
         // Still in the window list: with one window left, the list of open books
         // is saved with this book in it.
         if (Application* application = Application::Current()) {

@@ -9,9 +9,8 @@
 #include <memory>
 
 #include "framework/EventHandler.h"
-#include "framework/ui/Window.h"
+#include "reader/views/BookWindow.h"
 
-class BookView;
 class File;
 class OpenBook;
 class ReaderShell;
@@ -19,7 +18,7 @@ class ReaderShell;
 // The component id of a reader window's view.
 constexpr int kReaderViewId = 121;
 
-class ReaderWindow : public Window, private EventHandler {
+class ReaderWindow : public BookWindow, private EventHandler {
 public:
     // The window description's name: also the native window class.
     static const WindowDescription kDescription;
@@ -34,11 +33,9 @@ public:
     void SetVisible(bool visible) override;
     void GetMinimumSize(Size& size) override;
     void GetPreferredSize(Size& size) override;
-    void DoLayout() override;
 
     // Borrowed; null when the view could not be made.
     Component* View() const;
-    BookView* GetBookView() const { return m_view; }
     // Borrowed from the view; null when there is no view.
     OpenBook* GetOpenBook() const { return m_book; }
 
@@ -46,6 +43,5 @@ private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     void DisplayChanged();
 
-    BookView* m_view = nullptr;  // owned as the window's child
     OpenBook* m_book = nullptr;  // owned by the view
 };

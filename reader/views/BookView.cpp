@@ -157,7 +157,7 @@ BookView::~BookView()
 
 // ---- Reading state ----
 
-void BookView::RestoreReadingState()
+void BookView::RestoreReadingState(ReadingPlacement& placement)
 {
     ApplyTheme();
     Size defaultSize;
@@ -174,18 +174,11 @@ void BookView::RestoreReadingState()
     const Size single = FitPage(state.pageSize, false, false);
     m_unnarrowedPage = two && page.width < single.width ? single : Size();
 
-    Size content(left + right + page.width, top + bottom + page.height);
+    placement.content = Size(left + right + page.width, top + bottom + page.height);
     if (two)
-        content.width *= 2;
-    Window* window = GetWindow();
-    if (!window)
-        return;
-    window->SetSize(content);
-    if (state.hasPosition)
-        window->SetLocation(state.position);
-    else
-        window->PlaceOnScreen(kPlaceUpperThird);
-    window->KeepOnScreen();
+        placement.content.width *= 2;
+    placement.hasPosition = state.hasPosition;
+    placement.position = state.position;
 }
 
 void BookView::GetReadingPlace(ReadingState& state)
@@ -612,28 +605,8 @@ void BookView::ApplyViewPreferences()
             GoToPage(CurrentPage(), ShowNow::Yes);
         else
             GoToOffset(CurrentOffset(), ShowNow::Yes);
-        if (IsReadingStateRestored() && window) {
-            if (window->IsFullScreen()) {
-                Rect bounds;
-                window->GetRestoreBounds(bounds);
-                bounds.width = restored.width;
-                bounds.height = restored.height;
-                window->SetRestoreBounds(bounds);
-                SetVisible(false);
-                SetSize(content);
-                window->HandleEvent(EventLayout, nullptr);
-                SetVisible(true);
-                RequestFocus();
-            } else {
-                window->SetSize(content);
-                if (two) {
-                    window->DrawTree();
-                    window->Invalidate();
-                    window->UpdateNow();
-                    window->KeepOnScreen();
-                }
-            }
-        }
+        if (IsReadingStateRestored() && m_frame)
+            m_frame->FitToPages(content, restored, two);
     }
     int clicking = 0;
     int selection = 0;

@@ -40,6 +40,25 @@ class PageSlider;
 class PaginationCache;
 class ReaderShell;
 
+// The window that holds a book view, as the view asks things of it.
+class BookViewFrame {
+public:
+    // The pages went from one to two or back and want this content size: the
+    // window's, or in full screen the view's, the window getting the restored size
+    // back when full screen ends.
+    virtual void FitToPages(const Size& content, const Size& restored, bool twoPages) = 0;
+
+protected:
+    ~BookViewFrame() = default;
+};
+
+// The size and place of the window that the reading state asks for.
+struct ReadingPlacement {
+    Size content;
+    bool hasPosition = false;  // otherwise the window goes to the upper third
+    Point position;
+};
+
 // Holds the open book ahead of the view's other bases, so that it outlives the
 // pages drawn from it.
 class OpenBookHolder {
@@ -81,9 +100,13 @@ public:
 
     OpenBook& GetOpenBook() const { return *m_openBook; }
 
-    // Reading position, page size and window placement from the sidecar; called
-    // once by the window after it made the view.
-    void RestoreReadingState();
+    // Borrowed; the frame outlives the view or is cleared first. Without one a
+    // change of page mode leaves the window's size alone.
+    void SetFrame(BookViewFrame* frame) { m_frame = frame; }
+
+    // Reading position and page size from the sidecar, and the window placement
+    // they ask for; called once by the window after it made the view.
+    void RestoreReadingState(ReadingPlacement& placement);
     // The reading state into the sidecar; called by the window when it closes.
     void SaveReadingState();
     // Writes bookmarks, notes, page table and (once restored) the reading state to
@@ -232,6 +255,7 @@ private:
     Size FitPage(Size page, bool twoPages, bool fullScreen);
 
     ReaderShell& m_shell;
+    BookViewFrame* m_frame = nullptr;
     std::unique_ptr<ContextMenuSet> m_menus;
     std::unique_ptr<PageSlider> m_slider;
     std::unique_ptr<HeaderStrip> m_headerLeft;

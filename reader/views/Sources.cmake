@@ -4,6 +4,7 @@ list(APPEND READER_SOURCES
   views/BookView.cpp
   views/BookViewCommands.cpp
   views/BookViewGeometry.cpp
+  views/BookWindow.cpp
   views/NoteCountButton.cpp
   views/NotesExport.cpp
   views/OpenBook.cpp

@@ -24,6 +24,7 @@
 #include "reader/Sidecar.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/BookView.h"
+#include "reader/views/BookWindow.h"
 #include "themes/ThemeManager.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
@@ -63,24 +64,9 @@ private:
 
 StandInApplication* s_application = nullptr;
 
-class SessionWindow : public Window {
+class SessionWindow : public BookWindow {
 public:
-    explicit SessionWindow(const File& book) : Window(Description()) { SetFile(book); }
-    void DoLayout() override
-    {
-        if (!view)
-            return;
-        Size size;
-        GetSize(size);
-        if (IsFullScreen()) {
-            Size own;
-            view->GetSize(own);
-            view->SetBounds(Rect((size.width - own.width) / 2, (size.height - own.height) / 2, own.width, own.height));
-        } else {
-            view->SetBounds(Rect(0, 0, size.width, size.height));
-        }
-    }
-    Component* view = nullptr;
+    explicit SessionWindow(const File& book) : BookWindow(Description()) { SetFile(book); }
 
 private:
     static WindowDescription Description()
@@ -147,13 +133,12 @@ BookView* BookViewSession::Open(Paginate paginate)
     SessionWindow* window = new SessionWindow(m_book);
     m_window = window;
     m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
-    window->view = m_view;
-    window->Add(m_view, nullptr);
+    window->SetBookView(m_view);
     if (m_userClock)
         m_view->SetPaginationClock(m_userClock);
     else
         m_view->SetPaginationClock([this]() { return m_clock += 10; });
-    m_view->RestoreReadingState();
+    window->RestoreReadingState();
     window->SetVisible(true);
     for (int i = 0; paginate == Paginate::ToEnd && i < 100000 && !m_view->GetPagination().IsComplete(); ++i)
         HeadlessAdvanceTime(BookView::kSlicePeriod);

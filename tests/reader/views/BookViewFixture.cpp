@@ -31,27 +31,12 @@ WindowDescription ReaderDescription()
 
 }  // namespace
 
-TestReaderWindow::TestReaderWindow(const File& book) : Window(ReaderDescription()) { SetFile(book); }
+TestReaderWindow::TestReaderWindow(const File& book) : BookWindow(ReaderDescription()) { SetFile(book); }
 
 TestReaderWindow::~TestReaderWindow()
 {
     if (onDelete)
         onDelete();
-}
-
-void TestReaderWindow::DoLayout()
-{
-    if (!view)
-        return;
-    Size size;
-    GetSize(size);
-    if (IsFullScreen()) {
-        Size own;
-        view->GetSize(own);
-        view->SetBounds(Rect((size.width - own.width) / 2, (size.height - own.height) / 2, own.width, own.height));
-    } else {
-        view->SetBounds(Rect(0, 0, size.width, size.height));
-    }
 }
 
 bool ReaderStandIn::HandleEvent(EventType type, Event* payload)
@@ -113,13 +98,12 @@ BookView& BookViewTest::Open(const File& book)
 {
     window = new TestReaderWindow(book);
     view = new BookView(kBookViewId, new Book(book), window, *shell);
-    window->view = view;
-    window->Add(view, nullptr);
+    window->SetBookView(view);
     view->SetPaginationClock([this]() {
         ++clockReads;
         return clockNow += 10;
     });
-    view->RestoreReadingState();
+    window->RestoreReadingState();
     window->SetVisible(true);
     return *view;
 }

@@ -16,8 +16,8 @@
 
 #include "foundation/File.h"
 #include "foundation/String.h"
-#include "framework/ui/Window.h"
 #include "reader/views/BookView.h"
+#include "reader/views/BookWindow.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/framework/StandInApplication.h"
 #include "tests/reader/RecordingShell.h"
@@ -27,14 +27,12 @@
 // The reader window's id for its view.
 constexpr int kBookViewId = 121;
 
-// The reader window as far as the view needs it: the view fills it, or keeps its
-// size centred in full screen.
-class TestReaderWindow : public Window {
+// The reader window as far as the view needs it: the book window, without the
+// reader window's menus and its calls to the application.
+class TestReaderWindow : public BookWindow {
 public:
     explicit TestReaderWindow(const File& book);
     ~TestReaderWindow() override;
-    void DoLayout() override;
-    BookView* view = nullptr;  // owned as the only child
     // Run as the window is deleted, before its view goes.
     std::function<void()> onDelete;
 };

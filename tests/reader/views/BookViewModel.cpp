@@ -29,6 +29,7 @@
 #include "reader/annotations/PenState.h"
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/BookView.h"
+#include "reader/views/BookWindow.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/PageRenderer.h"
@@ -68,24 +69,9 @@ std::string Format(const char* format, long long a = 0, long long b = 0, long lo
 
 // The reader window as far as the view needs it: the view fills it, or keeps its
 // own size centred in full screen.
-class ModelWindow : public Window {
+class ModelWindow : public BookWindow {
 public:
-    explicit ModelWindow(const File& book) : Window(Description()) { SetFile(book); }
-    void DoLayout() override
-    {
-        if (!view)
-            return;
-        Size size;
-        GetSize(size);
-        if (IsFullScreen()) {
-            Size own;
-            view->GetSize(own);
-            view->SetBounds(Rect((size.width - own.width) / 2, (size.height - own.height) / 2, own.width, own.height));
-        } else {
-            view->SetBounds(Rect(0, 0, size.width, size.height));
-        }
-    }
-    Component* view = nullptr;
+    explicit ModelWindow(const File& book) : BookWindow(Description()) { SetFile(book); }
 
 private:
     static WindowDescription Description()
@@ -286,10 +272,9 @@ void BookViewModel::Open()
     ModelWindow* window = new ModelWindow(m_book);
     m_window = window;
     m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
-    window->view = m_view;
-    window->Add(m_view, nullptr);
+    window->SetBookView(m_view);
     m_view->SetPaginationClock([this]() { return m_clock += 10; });
-    m_view->RestoreReadingState();
+    window->RestoreReadingState();
     window->SetVisible(true);
     m_length = m_view->GetBook().TextLength();
     Pump();

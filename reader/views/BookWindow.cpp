@@ -1,0 +1,76 @@
+#include "reader/views/BookWindow.h"
+
+#include "framework/Event.h"
+
+BookWindow::~BookWindow()
+{
+    if (m_view)
+        m_view->SetFrame(nullptr);
+}
+
+void BookWindow::SetBookView(BookView* view)
+{
+    m_view = view;
+    if (!m_view)
+        return;
+    Add(m_view, nullptr);
+    m_view->SetFrame(this);
+}
+
+void BookWindow::RestoreReadingState()
+{
+    if (!m_view)
+        return;
+    ReadingPlacement placement;
+    m_view->RestoreReadingState(placement);
+    SetSize(placement.content);
+    if (placement.hasPosition)
+        SetLocation(placement.position);
+    else
+        PlaceOnScreen(kPlaceUpperThird);
+    KeepOnScreen();
+}
+
+void BookWindow::DoLayout()
+{
+    if (!m_view)
+        return;
+    Size window;
+    GetSize(window);
+    if (IsFullScreen()) {
+        Size view;
+        m_view->GetSize(view);
+        m_view->SetBounds(
+            Rect((window.width - view.width) / 2, (window.height - view.height) / 2, view.width, view.height));
+    } else {
+        m_view->SetBounds(Rect(0, 0, window.width, window.height));
+    }
+}
+
+void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoPages)
+{
+    if (!m_view)
+        return;
+    if (IsFullScreen()) {
+        // The screen stays filled: the view takes the new size in the middle, and
+        // the window gets its size back when full screen ends.
+        Rect bounds;
+        GetRestoreBounds(bounds);
+        bounds.width = restored.width;
+        bounds.height = restored.height;
+        SetRestoreBounds(bounds);
+        m_view->SetVisible(false);
+        m_view->SetSize(content);
+        HandleEvent(EventLayout, nullptr);
+        m_view->SetVisible(true);
+        m_view->RequestFocus();
+        return;
+    }
+    SetSize(content);
+    if (twoPages) {
+        DrawTree();
+        Invalidate();
+        UpdateNow();
+        KeepOnScreen();
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The top-level window of one open book, as far as its book view needs it: the
+// view is its only child and fills it, or keeps its own size centred in full
+// screen; the window takes the size and the place the book's reading state asks
+// for, and the size a change between one and two pages asks for. The reader
+// window is one; so is every stand-in that shows a book view.
+
+#include "framework/ui/Window.h"
+#include "reader/views/BookView.h"
+
+class BookWindow : public Window, private BookViewFrame {
+public:
+    explicit BookWindow(const WindowDescription& description) : Window(description) {}
+    ~BookWindow() override;
+
+    // The view becomes the window's only child, owned as such; null for none.
+    void SetBookView(BookView* view);
+    // Borrowed; null when there is no view.
+    BookView* GetBookView() const { return m_view; }
+
+    // Has the view restore the book's reading state, then takes the size and
+    // place it asks for, kept on screen.
+    void RestoreReadingState();
+
+    void DoLayout() override;
+
+private:
+    void FitToPages(const Size& content, const Size& restored, bool twoPages) override;
+
+    BookView* m_view = nullptr;  // owned as the window's child
+};
