@@ -1070,16 +1070,7 @@ bool BookView::ResizeGripMouse(const MouseEvent& mouse)
     const int height = std::max(2 * (point.y + m_gripOffset.y - cy), minimum.height);
     if (width == bounds.width && height == bounds.height)
         return true;
-    const Rect grown(cx - width / 2, cy - height / 2, width, height);
-    SetBounds(grown);
-    Rect restore;
-    window->GetRestoreBounds(restore);
-    restore.width = width;
-    restore.height = height;
-    window->SetRestoreBounds(restore);
-    window->DrawTree();
-    window->InvalidateRect(bounds);
-    window->InvalidateRect(grown);
-    window->UpdateNow();
+    if (m_frame)
+        m_frame->ResizeInFullScreen(bounds, Rect(cx - width / 2, cy - height / 2, width, height));
     return true;
 }

@@ -47,6 +47,9 @@ public:
     // window's, or in full screen the view's, the window getting the restored size
     // back when full screen ends.
     virtual void FitToPages(const Size& content, const Size& restored, bool twoPages) = 0;
+    // The reader dragged the view's grip in full screen from one size to another:
+    // the view takes it, and the window keeps it for when full screen ends.
+    virtual void ResizeInFullScreen(const Rect& from, const Rect& to) = 0;
 
 protected:
     ~BookViewFrame() = default;

@@ -74,3 +74,19 @@ void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoP
         KeepOnScreen();
     }
 }
+
+void BookWindow::ResizeInFullScreen(const Rect& from, const Rect& to)
+{
+    if (!m_view)
+        return;
+    m_view->SetBounds(to);
+    Rect restore;
+    GetRestoreBounds(restore);
+    restore.width = to.width;
+    restore.height = to.height;
+    SetRestoreBounds(restore);
+    DrawTree();
+    InvalidateRect(from);
+    InvalidateRect(to);
+    UpdateNow();
+}

@@ -26,6 +26,7 @@ public:
 
 private:
     void FitToPages(const Size& content, const Size& restored, bool twoPages) override;
+    void ResizeInFullScreen(const Rect& from, const Rect& to) override;
 
     BookView* m_view = nullptr;  // owned as the window's child
 };
