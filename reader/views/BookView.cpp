@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "book/formats/Book.h"
-#include "book/formats/BookInfo.h"
 #include "book/formats/BookLink.h"
 #include "book/formats/BookStatus.h"
 #include "book/layout/PaginationCache.h"
@@ -30,16 +29,11 @@
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
-#include "reader/views/BatteryGauge.h"
 #include "reader/views/BookFind.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewGeometry.h"
-#include "reader/views/HeaderStrip.h"
-#include "reader/views/ImageButton.h"
-#include "reader/views/NoteCountButton.h"
 #include "reader/views/NotesExport.h"
 #include "reader/views/PageRenderer.h"
-#include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "reader/views/ReadingState.h"
 #include "resources/ResourceIds.h"
@@ -89,16 +83,7 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     m_openBook->SetTwoPages(IsTwoPageMode());
     SetAnnotations(&m_openBook->Annotations());
 
-    m_slider.reset(new PageSlider(kSliderId, *this));
-    m_headerLeft.reset(new HeaderStrip(kHeaderLeftId, *this));
-    m_headerRight.reset(new HeaderStrip(kHeaderRightId, *this));
-    m_bookmarkLeft.reset(new ImageButton(CmdToggleBookmark, kResourceBookmarkButton, *this, ButtonToggles::Yes));
-    m_bookmarkRight.reset(
-        new ImageButton(CmdToggleBookmarkRight, kResourceBookmarkButton, *this, ButtonToggles::Yes));
-    m_noteLeft.reset(new NoteCountButton(CmdNotesOfPage, kResourceNoteCountButton, *this));
-    m_noteRight.reset(new NoteCountButton(CmdNotesOfRightPage, kResourceNoteCountButton, *this));
-    m_back.reset(new ImageButton(CmdBack, kResourceBackButton, *this, ButtonToggles::No));
-    m_gauge.reset(new BatteryGauge(kBatteryGaugeId, *this));
+    m_controls.reset(new PageControls(*this));
 
     SetDropTarget(true);
     FileDropTarget* drops = new FileDropTarget(this);
@@ -108,15 +93,7 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
 
     InstallKeyHandler();
     InstallMouseHandlers();
-    AddHandler(m_slider.get(), false);
-    AddHandler(m_headerLeft.get(), false);
-    AddHandler(m_headerRight.get(), false);
-    AddHandler(m_bookmarkLeft.get(), false);
-    AddHandler(m_bookmarkRight.get(), false);
-    AddHandler(m_noteLeft.get(), false);
-    AddHandler(m_noteRight.get(), false);
-    AddHandler(m_back.get(), false);
-    AddHandler(m_gauge.get(), false);
+    m_controls->AddHandlersTo(*this);
 
     AddPenListener(this);
     ThemeManager::AddThemeListener(this);
@@ -138,15 +115,7 @@ BookView::~BookView()
     m_openBook->RemoveObserver(*this);
     m_openBook->SetHost(nullptr);
     m_openBook->Close();
-    m_slider.reset();
-    m_headerLeft.reset();
-    m_headerRight.reset();
-    m_bookmarkLeft.reset();
-    m_bookmarkRight.reset();
-    m_noteLeft.reset();
-    m_noteRight.reset();
-    m_back.reset();
-    m_gauge.reset();
+    m_controls.reset();
     // The sidecar was written above; only now may the book and its sidecar go, or
     // that write would bring the deleted sidecar back.
     if (m_deleteAfterClose) {
@@ -388,120 +357,15 @@ void BookView::OnPagesLaidOut(OpenBook&, PagesChange change)
 void BookView::RefreshPageControls()
 {
     HandleEvent(EventRefreshCommands, nullptr);
-    UpdateSlider();
-    UpdateHeader();
-    const int p = CurrentPage();
-    const bool right = HasRightPage(p, PageCount());
-    m_bookmarkLeft->SetEnabled(p != -1);
-    m_bookmarkLeft->SetOn(p != -1 && BookmarkOnPage(p) >= 0);
-    // On one page the right button is not drawn, yet with a narrow right margin its
-    // bounds reach into the view: enabled, it would turn the next page's bookmark on
-    // or off under an unseen click.
-    const bool rightShown = right && IsTwoPageMode();
-    m_bookmarkRight->SetEnabled(rightShown);
-    m_bookmarkRight->SetOn(rightShown && BookmarkOnPage(p + 1) >= 0);
-    UpdateNoteButtons();
-    UpdateBackButton();
-    UpdateBatteryGauge();
-}
-
-void BookView::UpdateSlider()
-{
-    m_slider->SetPageCount(PageCount());
-    const bool reachable = IsReadingPositionReachable();
-    m_slider->SetCurrentPage(reachable ? CurrentPage() : int(GetPagination().PageForOffset(CurrentOffset())));
-    if (GetPagination().IsComplete()) {
-        m_slider->SetProgressPosition(0);
-        m_slider->SetProgressTotal(0);
-    } else {
-        const u32 total = GetPagination().TotalPages();
-        m_slider->SetProgressPosition(total > 0 ? int(GetPagination().PageStart(total - 1)) : 0);
-        m_slider->SetProgressTotal(int(GetBook().TextLength()));
-    }
-}
-
-void BookView::UpdateHeader()
-{
-    if (GetBook().Status() != kBookStatusOk) {
-        m_headerLeft->SetVisible(false);
-        m_headerRight->SetVisible(false);
-        return;
-    }
-    if (!IsReadingPositionReachable()) {
-        String waiting;
-        if (const String* text = LocalStringEllipsis(StrWaitingForPage))
-            waiting.Assign(*text);
-        for (HeaderStrip* strip : {m_headerLeft.get(), m_headerRight.get()}) {
-            strip->SetVisible(true);
-            strip->SetLeft(nullptr, 0);
-            strip->SetCentre(&waiting, 0);
-            strip->SetRight(nullptr, 0);
-        }
-        return;
-    }
-    auto chapterOf = [this](int k, String& name) {
-        name.AssignUnits(nullptr, 0);
-        const u32 next = PageStartOf(CurrentPage() + k);
-        const i16 chapter = GetBook().ChapterAtPosition(next - 1);
-        u32 position = 0;
-        if (chapter >= 0 && GetBook().Chapter(u16(chapter), &position, name))
-            name.TrimSpaces();
-        else
-            name.AssignUnits(nullptr, 0);
-    };
-    auto pageLabel = [](int number, String& label) {
-        String digits;
-        digits.FormatWide(u"%d", number);
-        const String* text = LocalStringFormat(StrPageNumber, &digits);
-        label.Assign(text ? *text : digits);
-    };
-    String chapter;
-    String page;
-    if (IsTwoPageMode()) {
-        m_headerLeft->SetVisible(CurrentPage() != -1);
-        pageLabel(CurrentPage() + 1, page);
-        String title;
-        if (Window* window = GetWindow())
-            window->GetTitle(title);
-        m_headerLeft->SetLeft(&page, CmdGoToPage);
-        m_headerLeft->SetCentre(nullptr, 0);
-        m_headerLeft->SetRight(&title, CmdBookInfo);
-        m_headerRight->SetVisible(PageCount() != CurrentPage() + 1);
-        chapterOf(2, chapter);
-        pageLabel(CurrentPage() + 2, page);
-        m_headerRight->SetLeft(&chapter, CmdGoToChapter);
-        m_headerRight->SetCentre(nullptr, 0);
-        m_headerRight->SetRight(&page, CmdGoToPage);
-    } else {
-        m_headerLeft->SetVisible(true);
-        chapterOf(1, chapter);
-        pageLabel(CurrentPage() + 1, page);
-        m_headerLeft->SetLeft(&chapter, CmdGoToChapter);
-        m_headerLeft->SetCentre(nullptr, 0);
-        m_headerLeft->SetRight(&page, CmdGoToPage);
-        m_headerRight->SetVisible(false);
-    }
-}
-
-void BookView::UpdateNoteButtons()
-{
-    const int p = CurrentPage();
-    const int left = p != -1 ? m_openBook->NotesOverlapping(p) : 0;
-    m_noteLeft->SetEnabled(p != -1);
-    m_noteLeft->SetOn(left > 0);
-    m_noteLeft->SetCount(left);
-    const bool right = HasRightPage(p, PageCount());
-    const int rightCount = right ? m_openBook->NotesOverlapping(p + 1) : 0;
-    m_noteRight->SetEnabled(right);
-    m_noteRight->SetOn(rightCount > 0);
-    m_noteRight->SetCount(rightCount);
-}
-
-void BookView::UpdateBackButton()
-{
-    CommandEvent command(CmdBack);
-    OnUpdateCommand(command);
-    m_back->SetEnabled(command.enabled != 0);
+    PageControls::Shown shown;
+    shown.twoPages = IsTwoPageMode();
+    shown.fullScreen = IsFullScreen();
+    CommandEvent back(CmdBack);
+    OnUpdateCommand(back);
+    shown.backEnabled = back.enabled != 0;
+    if (Window* window = GetWindow())
+        window->GetTitle(shown.title);
+    m_controls->Refresh(*m_openBook, shown);
 }
 
 bool BookView::IsFullScreen()
@@ -535,8 +399,6 @@ Size BookView::FitPage(Size page, bool twoPages, bool fullScreen)
     return ClampPageSize(page, minimum, LargestPageFor(area, Insets(top, left, bottom, right), twoPages));
 }
 
-void BookView::UpdateBatteryGauge() { m_gauge->SetActive(IsFullScreen() && SystemServices::HasBattery()); }
-
 int BookView::BookmarkOnPage(int n) const { return m_openBook->BookmarkOnPage(n); }
 
 // ---- Theme, preferences, layout and paint ----
@@ -557,20 +419,11 @@ void BookView::ApplyTheme()
     const Color& text = theme->GetTextColor();
     const Color& background = theme->GetBackgroundColor();
     const Color& selection = theme->GetSelectionColor();
-    m_slider->SetColors(text, background, selection);
     Font* font = FontCache::Get(ThemeManager::GetDefaultFontName(), ThemeManager::GetDefaultFontSize(), kFontItalic,
                                 ThemeManager::GetFontSmoothingMode());
-    for (HeaderStrip* strip : {m_headerLeft.get(), m_headerRight.get()}) {
-        strip->SetColors(text, background, selection);
-        strip->SetFont(font);
-    }
+    m_controls->ApplyColors(text, background, selection, font);
     if (font)
         font->Release();
-    for (ImageButton* button : {m_bookmarkLeft.get(), m_bookmarkRight.get(), m_back.get()})
-        button->SetTintColor(text);
-    m_noteLeft->SetTintColor(text);
-    m_noteRight->SetTintColor(text);
-    m_gauge->SetColors(text, background, selection);
     theme->Release();
 }
 
@@ -622,23 +475,7 @@ void BookView::DoLayout()
     GetSize(view);
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
-    PageControlSizes sizes;
-    sizes.slider = m_slider->PreferredSize();
-    sizes.bookmark = m_bookmarkLeft->PreferredSize();
-    sizes.noteCount = m_noteLeft->PreferredSize();
-    sizes.back = m_back->PreferredSize();
-    sizes.gauge = m_gauge->PreferredSize();
-    const PageControlRects r = LayoutPageControls(view, Insets(top, left, bottom, right), IsTwoPageMode(), sizes);
-    auto place = [](auto& control, const Rect& rect) { control.SetBounds(rect.x, rect.y, rect.width, rect.height); };
-    place(*m_slider, r.slider);
-    place(*m_headerLeft, r.headerLeft);
-    place(*m_headerRight, r.headerRight);
-    place(*m_bookmarkLeft, r.bookmarkLeft);
-    place(*m_bookmarkRight, r.bookmarkRight);
-    place(*m_noteLeft, r.noteCountLeft);
-    place(*m_noteRight, r.noteCountRight);
-    place(*m_back, r.back);
-    place(*m_gauge, r.gauge);
+    m_controls->Place(view, Insets(top, left, bottom, right), IsTwoPageMode());
     if (IsReadingStateRestored()) {
         Repaginate();
         RefreshPageControls();
@@ -650,17 +487,7 @@ void BookView::Paint(Graphics& graphics)
     TextPageView::Paint(graphics);
     if (IsAutoScrolling())
         return;
-    m_slider->Paint(graphics);
-    m_headerLeft->Paint(graphics);
-    m_bookmarkLeft->Paint(graphics);
-    m_noteLeft->Paint(graphics);
-    if (IsTwoPageMode()) {
-        m_headerRight->Paint(graphics);
-        m_bookmarkRight->Paint(graphics);
-        m_noteRight->Paint(graphics);
-    }
-    m_back->Paint(graphics);
-    m_gauge->Paint(graphics);
+    m_controls->Paint(graphics, IsTwoPageMode());
     if (IsFullScreen()) {
         if (!m_gripLoaded) {
             m_gripLoaded = true;

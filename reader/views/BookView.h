@@ -21,6 +21,7 @@
 #include "framework/EventHandler.h"
 #include "reader/ReaderCommands.h"
 #include "reader/views/OpenBook.h"
+#include "reader/views/PageControls.h"
 #include "reader/views/TextPageView.h"
 
 class AnnotationStore;
@@ -77,10 +78,10 @@ class BookView : private OpenBookHolder,
                  private OpenBookObserver {
 public:
     // Ids of the page controls: the command or event each one fires.
-    static constexpr int kSliderId = CmdPageSlider;
-    static constexpr int kHeaderLeftId = 122;
-    static constexpr int kHeaderRightId = 123;
-    static constexpr int kBatteryGaugeId = 124;
+    static constexpr int kSliderId = PageControls::kSliderId;
+    static constexpr int kHeaderLeftId = PageControls::kHeaderLeftId;
+    static constexpr int kHeaderRightId = PageControls::kHeaderRightId;
+    static constexpr int kBatteryGaugeId = PageControls::kBatteryGaugeId;
     // Background pagination: the first slice is short, so the window shows at once.
     static constexpr u32 kFirstSliceMilliseconds = OpenBook::kFirstSliceMilliseconds;
     static constexpr u32 kSliceMilliseconds = OpenBook::kSliceMilliseconds;
@@ -169,15 +170,16 @@ public:
     // The time source of the pagination slices; the system tick count when unset.
     void SetPaginationClock(std::function<u32()> clock);
 
-    PageSlider& Slider() const { return *m_slider; }
-    HeaderStrip& LeftHeader() const { return *m_headerLeft; }
-    HeaderStrip& RightHeader() const { return *m_headerRight; }
-    ImageButton& LeftBookmarkButton() const { return *m_bookmarkLeft; }
-    ImageButton& RightBookmarkButton() const { return *m_bookmarkRight; }
-    NoteCountButton& LeftNoteButton() const { return *m_noteLeft; }
-    NoteCountButton& RightNoteButton() const { return *m_noteRight; }
-    ImageButton& BackButton() const { return *m_back; }
-    BatteryGauge& Gauge() const { return *m_gauge; }
+    PageControls& Controls() const { return *m_controls; }
+    PageSlider& Slider() const { return m_controls->Slider(); }
+    HeaderStrip& LeftHeader() const { return m_controls->LeftHeader(); }
+    HeaderStrip& RightHeader() const { return m_controls->RightHeader(); }
+    ImageButton& LeftBookmarkButton() const { return m_controls->LeftBookmarkButton(); }
+    ImageButton& RightBookmarkButton() const { return m_controls->RightBookmarkButton(); }
+    NoteCountButton& LeftNoteButton() const { return m_controls->LeftNoteButton(); }
+    NoteCountButton& RightNoteButton() const { return m_controls->RightNoteButton(); }
+    ImageButton& BackButton() const { return m_controls->BackButton(); }
+    BatteryGauge& Gauge() const { return m_controls->Gauge(); }
 
 private:
     // The reading commands are the rows of this table (BookViewCommands.h).
@@ -237,11 +239,6 @@ private:
     void FindNext();
     void ToggleBookmark(int page);
     void RemoveNoteAndSave(int index);
-    void UpdateHeader();
-    void UpdateSlider();
-    void UpdateNoteButtons();
-    void UpdateBackButton();
-    void UpdateBatteryGauge();
     void PostClose();
     void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
     void Show(ShowNow show);
@@ -260,15 +257,7 @@ private:
     ReaderShell& m_shell;
     BookViewFrame* m_frame = nullptr;
     std::unique_ptr<ContextMenuSet> m_menus;
-    std::unique_ptr<PageSlider> m_slider;
-    std::unique_ptr<HeaderStrip> m_headerLeft;
-    std::unique_ptr<HeaderStrip> m_headerRight;
-    std::unique_ptr<ImageButton> m_bookmarkLeft;
-    std::unique_ptr<ImageButton> m_bookmarkRight;
-    std::unique_ptr<NoteCountButton> m_noteLeft;
-    std::unique_ptr<NoteCountButton> m_noteRight;
-    std::unique_ptr<ImageButton> m_back;
-    std::unique_ptr<BatteryGauge> m_gauge;
+    std::unique_ptr<PageControls> m_controls;
     // Whether a move of the reading position goes on screen at once.
     ShowNow m_showMoves = ShowNow::Yes;
     Image* m_grip = nullptr;  // one reference

@@ -8,6 +8,7 @@ list(APPEND READER_SOURCES
   views/NoteCountButton.cpp
   views/NotesExport.cpp
   views/OpenBook.cpp
+  views/PageControls.cpp
   views/ReadingState.cpp
   views/AutoScrollSettings.cpp
   views/PageRenderer.cpp
