@@ -152,7 +152,7 @@ public:
 
     // ---- Pages ----
     int PageCount() const;
-    // The start of page n: 0 for the blank page -1, kNoOffset (to the end of the
+    // The start of page n: 0 for the blank page -1, 0xFFFFFFFF (to the end of the
     // book) past the last known page.
     u32 PageStartOf(int n) const;
     // Whether the page holding the offset is laid out in the table.
