@@ -300,6 +300,13 @@ bool HeadlessComponentPeer::IsShown()
     return m_shown && (!m_parent || m_parent->IsVisible());
 }
 
+void HeadlessComponentPeer::PreferredSize(Size& size)
+{
+    ControlMeasures measures;
+    measures.frame = Size(m_frame.width, m_frame.height);
+    size = ControlNaturalSize(m_kind, m_owner, measures);
+}
+
 HeadlessWindowPeer* HeadlessComponentPeer::WindowPeerOf()
 {
     Window* window = m_owner->GetWindow();

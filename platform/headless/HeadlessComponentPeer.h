@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/String.h"
+#include "framework/ui/ControlNaturalSize.h"
 #include "framework/ui/PlatformPeer.h"
 
 class Component;
@@ -44,7 +45,7 @@ public:
     void GetFrame(Rect& frame) override;
     void SetFrame(const Rect& frame) override;
     void MinimumSize(Size& size) override { size = m_minimum; }
-    void PreferredSize(Size& size) override { size = m_preferred; }
+    void PreferredSize(Size& size) override { size = FallbackNaturalSize(); }
     void MaximumSize(Size& size) override { size = Size(-1, -1); }
     void ScreenToClient(Point& point) override;
     void InvalidateRect(int x, int y, int width, int height) override;
@@ -75,7 +76,6 @@ public:
     int ImmediateRepaints() const { return m_immediateRepaints; }
     bool IsDropTarget() const { return m_dropTarget; }
     bool HasCapture() const;
-    void SetPreferred(const Size& size) { m_preferred = size; }
     void SetMinimum(const Size& size) { m_minimum = size; }
     // Control properties as the program last set them.
     int IntProperty(int getCode) const;
@@ -95,7 +95,6 @@ protected:
     bool m_enabled = true;
     Rect m_frame{0, 0, 50, 50};
     Size m_minimum{0, 0};
-    Size m_preferred{65, 65};
     std::vector<Rect> m_invalidations;
     int m_draws = 0;
     int m_updates = 0;
@@ -114,6 +113,8 @@ public:
 
     // Shown, and the parent visible too.
     bool IsShown() override;
+    // A panel asks for the fallback size; a transparent panel keeps the size it has.
+    void PreferredSize(Size& size) override;
     // Framework-drawn kinds paint into the window's back buffer (a transparent
     // panel paints nothing of its own); with children, so do the framework-drawn
     // elements below.

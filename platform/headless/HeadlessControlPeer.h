@@ -6,7 +6,7 @@
 // controls: a list box reports a selection set from the program at once, a click
 // acts only on an enabled button, an automatic check box or radio button changes
 // its own state first, a scroll bar with an empty range stays disabled. Preferred
-// sizes follow the platform's rules over fixed headless text metrics.
+// sizes are ControlNaturalSize over fixed headless text metrics.
 //
 // The functions at the end play the user: they act only on a shown, enabled
 // control and send what the platform's window procedures send.
@@ -64,7 +64,20 @@ public:
     bool UserMoveSlider(int value);
 
 private:
-    bool Knows(int code) const;
+    // The drivers behind Property, one per kind of control (HeadlessControlDrivers.cpp).
+    // Each answers the codes its kind knows and false for the others; every kind
+    // knows Realize and its text.
+    bool TextProperty(int code, void* argument);
+    bool PushButtonProperty(int code, void* argument);
+    bool CheckableProperty(int code, void* argument);
+    bool EditProperty(int code, void* argument);
+    bool ItemsProperty(int code, void* argument);
+    bool ListBoxProperty(int code, void* argument);
+    bool DropDownProperty(int code, void* argument);
+    bool RangeProperty(int code, void* argument);
+    bool ScrollBarProperty(int code, void* argument);
+    void LoadIcon();
+
     bool Usable();
     void ClampValue();
     void SendCommand();
