@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "foundation/Color.h"
@@ -14,17 +13,12 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Container.h"
+#include "framework/ui/ControlNaturalSize.h"
 #include "framework/ui/FrameworkCommands.h"
-#include "framework/ui/IconButton.h"
-#include "framework/ui/Label.h"
-#include "framework/ui/ListBox.h"
 #include "framework/ui/PopupMenu.h"
 #include "framework/ui/PopupMenuPeer.h"
-#include "framework/ui/ScrollBar.h"
-#include "framework/ui/Separator.h"
-#include "framework/ui/TextField.h"
-#include "framework/ui/TextView.h"
 #include "framework/ui/Window.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/TextBridge.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32DropTargets.h"
@@ -56,16 +50,6 @@ bool IsFrameworkKind(int kind)
 bool IsDropDownKind(int kind)
 {
     return kind == kPeerDropDownList || kind == kPeerFontList || kind == 15;
-}
-
-bool IsButtonKind(int kind)
-{
-    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerIconButton;
-}
-
-bool IsEditKind(int kind)
-{
-    return kind == kPeerTextField || kind == kPeerTextView;
 }
 
 HWND TopLevelOf(HWND window)
@@ -203,12 +187,6 @@ void ScrollFieldFromItsStart(HWND field)
     UniSendMessage(field, EM_SCROLLCARET, 0, 0);
     UniSendMessage(field, EM_SETSEL, start, end);
     UniSendMessage(field, EM_SCROLLCARET, 0, 0);
-}
-
-void SendToOwner(Component* owner, EventType type, Event* payload)
-{
-    if (owner)
-        owner->HandleEvent(type, payload);
 }
 
 // A focusable component's window becomes its top-level window's focused control;
@@ -565,100 +543,50 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         Draw(true);
 }
 
-void Win32ComponentPeer::PreferredSize(Size& size)
+void Win32ComponentPeer::MeasureText(ControlMeasures& measures)
 {
-    if (!m_window) {
-        size = Size(65, 65);
+    WindowDc dc(m_window);
+    if (!dc)
         return;
-    }
-    WindowDc windowDc(m_window);
-    HDC dc = windowDc.Get();
-    HGDIOBJ previous = dc ? ::SelectObject(dc, m_font) : nullptr;
+    SelectionGuard font(dc.Get(), m_font);
     String text;
     UniGetWindowText(m_window, text);
     SIZE extent{0, 0};
-    if (dc && text.Length())
-        UniGetTextExtent(dc, text, text.Length(), &extent);
-    const int textWidth = extent.cx + 2;
-    const int textHeight = text.Length() ? extent.cy : 0;
+    if (text.Length())
+        UniGetTextExtent(dc.Get(), text, text.Length(), &extent);
+    measures.text = Size(extent.cx, extent.cy);
     SIZE letter{0, 0};
+    ::GetTextExtentPoint32W(dc.Get(), L"x", 1, &letter);
+    measures.letterWidth = letter.cx;
     TEXTMETRICW metrics{};
-    if (dc) {
-        ::GetTextExtentPoint32W(dc, L"x", 1, &letter);
-        ::GetTextMetricsW(dc, &metrics);
-        ::SelectObject(dc, previous);
+    ::GetTextMetricsW(dc.Get(), &metrics);
+    measures.lineHeight = metrics.tmHeight;
+}
+
+void Win32ComponentPeer::PreferredSize(Size& size)
+{
+    if (!m_window) {
+        size = FallbackNaturalSize();
+        return;
     }
-    const int x = letter.cx;
-    const int line = metrics.tmHeight;
-    const int unit = UnitSize();
-    const int scrollWidth = ::GetSystemMetrics(SM_CXVSCROLL);
-    switch (m_kind) {
-    case kPeerPushButton:
-        size = Size(std::max(75, textWidth + 4 * x), textHeight * 7 / 4);
-        break;
-    case kPeerCheckBox:
-    case kPeerRadioButton:
-        size = Size(textWidth + 4 * x, textHeight * 6 / 5);
-        break;
-    case kPeerLabel: {
-        Label* label = dynamic_cast<Label*>(m_owner);
-        const int columns = label ? label->GetColumns() : -1;
-        int height = textHeight ? textHeight : line;
-        if (columns != -1 && label && !label->IsSingleLine())
-            height *= 3;
-        size = Size(columns == -1 ? textWidth : 3 * unit * (columns + 2), height);
-        break;
-    }
-    case kPeerTextField:
-    case kPeerTextView: {
-        TextField* field = dynamic_cast<TextField*>(m_owner);
-        const int columns = field ? field->GetColumns() : 20;
-        if (m_kind == kPeerTextField) {
-            size = Size(3 * unit * (columns + 2), line * 3 / 2);
-        } else {
-            TextView* view = dynamic_cast<TextView*>(m_owner);
-            size = Size(3 * unit * (columns + 2), line * ((view ? view->GetRows() : 6) + 1));
-        }
-        break;
-    }
-    case kPeerListBox: {
-        ListBox* list = dynamic_cast<ListBox*>(m_owner);
-        size = Size(3 * unit * ((list ? list->GetColumns() : 40) + 2), line * ((list ? list->GetRows() : 12) + 1));
-        break;
-    }
-    case kPeerScrollBar: {
-        const bool vertical = (UniGetWindowLong(m_window, GWL_STYLE) & SBS_VERT) != 0;
-        size = vertical ? Size(scrollWidth, 300) : Size(300, scrollWidth);
-        break;
-    }
-    case kPeerDropDownList:
-    case kPeerFontList: {
+    ControlMeasures measures;
+    MeasureText(measures);
+    measures.unit = UnitSize();
+    measures.scrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    measures.menuBarHeight = ::GetSystemMetrics(SM_CYMENU);
+    if (IsDropDown()) {
         const int count = static_cast<int>(UniSendMessage(m_window, CB_GETCOUNT, 0, 0));
-        int longest = 0;
-        for (int i = 0; i < count; ++i)
-            longest = std::max(longest, static_cast<int>(UniSendMessage(m_window, CB_GETLBTEXTLEN, i, 0)));
-        size = Size(2 * unit * (std::min(longest, 30) + 10), ::GetSystemMetrics(SM_CYMENU) + 1);
-        break;
+        for (int i = 0; i < count; ++i) {
+            const int length = static_cast<int>(UniSendMessage(m_window, CB_GETLBTEXTLEN, i, 0));
+            measures.longestItem = std::max(measures.longestItem, length);
+        }
     }
-    case kPeerSlider:
-        size = Size(200, 2 * scrollWidth);
-        break;
-    case kPeerSeparator: {
-        Separator* separator = dynamic_cast<Separator*>(m_owner);
-        size = separator && separator->IsVertical() ? Size(11, 200) : Size(200, 11);
-        break;
-    }
-    case kPeerTransparentPanel:
-    case kPeerIconButton: {
-        Rect frame;
-        GetFrame(frame);
-        size = Size(frame.width, frame.height);
-        break;
-    }
-    default:
-        size = Size(65, 65);
-        break;
-    }
+    if (m_kind == kPeerScrollBar)
+        measures.vertical = (UniGetWindowLong(m_window, GWL_STYLE) & SBS_VERT) != 0;
+    Rect frame;
+    GetFrame(frame);
+    measures.frame = Size(frame.width, frame.height);
+    size = ControlNaturalSize(m_kind, m_owner, measures);
 }
 
 void Win32ComponentPeer::ScreenToClient(Point& point)
@@ -842,286 +770,28 @@ bool Win32ComponentPeer::Property(int code, void* argument)
 {
     if (!m_window)
         return false;
-    HWND window = m_window;
-    int* value = static_cast<int*>(argument);
-    const bool scrollBar = m_kind == kPeerScrollBar;
-    const bool slider = m_kind == kPeerSlider;
-    const bool list = m_kind == kPeerListBox;
-    const bool dropDown = IsDropDown();
-    switch (code) {
-    case kPropertyRealize:
-        if (m_kind == kPeerIconButton) {
-            IconButton* button = dynamic_cast<IconButton*>(m_owner);
-            const int selector = button ? button->GetIconSelector() : kIconArrowUp;
-            const int resource = selector == kIconArrowDown ? kResourceIconArrowDown : kResourceIconArrowUp;
-            if (!m_icon) {
-                m_icon.Reset(static_cast<HICON>(::LoadImageA(Win32ApplicationPeer::ModuleInstance(),
-                                                         MAKEINTRESOURCEA(resource), IMAGE_ICON, 24, 24, 0)));
-            }
-            if (m_icon)
-                UniSendMessage(window, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(m_icon.Get()));
-        } else if (IsEditKind(m_kind)) {
-            if (!m_editHandlerAdded && m_owner) {
-                m_owner->AddHandler(&m_editHandler, false);
-                m_editHandlerAdded = true;
-            }
-        } else if (scrollBar) {
-            ScrollBar* bar = dynamic_cast<ScrollBar*>(m_owner);
-            if (bar && bar->IsVertical() && !(UniGetWindowLong(window, GWL_STYLE) & SBS_VERT)) {
-                Rect frame;
-                GetFrame(frame);
-                const bool visible = ::IsWindowVisible(window) != 0;
-                HWND vertical = CreateNative(kPeerScrollBar, true);
-                if (vertical) {
-                    Unsubclass();
-                    ::DestroyWindow(window);
-                    m_window = vertical;
-                    Subclass();
-                    ::MoveWindow(m_window, frame.x, frame.y, frame.width, frame.height, FALSE);
-                    if (!visible)
-                        ::ShowWindow(m_window, SW_HIDE);
-                    ApplyScrollInfo();
-                }
-            }
-        }
-        return true;
-    case kPropertyGetText:
-        if (argument)
-            UniGetWindowText(window, *static_cast<String*>(argument));
-        return true;
-    case kPropertySetText:
-        if (argument)
-            UniSetWindowText(window, *static_cast<const String*>(argument));
-        return true;
-    case kPropertyGetMinimum:
-    case kPropertyGetMaximum:
-    case kPropertyGetPageSize:
-        if (!scrollBar && !slider)
-            return false;
-        if (value)
-            *value = code == kPropertyGetMinimum ? m_minimum : code == kPropertyGetMaximum ? m_maximum : m_pageSize;
-        return true;
-    case kPropertySetMinimum:
-    case kPropertySetMaximum:
-        if (!scrollBar && !slider)
-            return false;
-        if (!value)
-            return true;
-        if (code == kPropertySetMinimum)
-            m_minimum = *value;
-        else
-            m_maximum = *value;
-        if (scrollBar) {
-            ApplyScrollInfo();
-        } else {
-            UniSendMessage(window, code == kPropertySetMinimum ? TBM_SETRANGEMIN : TBM_SETRANGEMAX, TRUE, *value);
-            const LRESULT low = UniSendMessage(window, TBM_GETRANGEMIN, 0, 0);
-            const LRESULT high = UniSendMessage(window, TBM_GETRANGEMAX, 0, 0);
-            const LRESULT step = (high - low) / 10;
-            UniSendMessage(window, TBM_SETTICFREQ, static_cast<WPARAM>(step), 0);
-            UniSendMessage(window, TBM_SETPAGESIZE, 0, step);
-        }
-        return true;
-    case kPropertyGetValue:
-        if (!scrollBar && !slider)
-            return false;
-        if (value) {
-            if (scrollBar) {
-                SCROLLINFO info{};
-                info.cbSize = sizeof info;
-                info.fMask = SIF_POS;
-                ::GetScrollInfo(window, SB_CTL, &info);
-                *value = info.nPos;
-            } else {
-                *value = static_cast<int>(UniSendMessage(window, TBM_GETPOS, 0, 0));
-            }
-        }
-        return true;
-    case kPropertySetValue:
-        if (!scrollBar && !slider)
-            return false;
-        if (value) {
-            if (scrollBar) {
-                SCROLLINFO info{};
-                info.cbSize = sizeof info;
-                info.fMask = SIF_POS;
-                info.nPos = *value;
-                ::SetScrollInfo(window, SB_CTL, &info, TRUE);
-            } else {
-                UniSendMessage(window, TBM_SETPOS, TRUE, *value);
-            }
-        }
-        return true;
-    case kPropertyGetLineStep:
-    case kPropertyGetPageStep:
-        if (!scrollBar)
-            return false;
-        if (value)
-            *value = code == kPropertyGetLineStep ? m_lineStep : m_pageStep;
-        return true;
-    case kPropertySetLineStep:
-    case kPropertySetPageStep:
-        if (!scrollBar)
-            return false;
-        if (value)
-            (code == kPropertySetLineStep ? m_lineStep : m_pageStep) = *value;
-        return true;
-    case kPropertySetPageSize:
-        if (!scrollBar)
-            return false;
-        if (value) {
-            m_pageSize = *value;
-            ApplyScrollInfo();
-        }
-        return true;
-    case kPropertySetDefault:
-        if (m_kind != kPeerPushButton && m_kind != kPeerIconButton)
-            return false;
-        SetButtonStyle(window, (UniGetWindowLong(window, GWL_STYLE) & 0xFFFF & ~0xF) | BS_DEFPUSHBUTTON);
-        return true;
-    case kPropertySetCancel:
-        return m_kind == kPeerPushButton || m_kind == kPeerIconButton;
-    case kPropertyClick:
-        if (!IsButtonKind(m_kind))
-            return false;
-        // Wine clicks a disabled button too; a user could not.
-        if (::IsWindowEnabled(window))
-            UniSendMessage(window, BM_CLICK, 0, 0);
-        return true;
-    case kPropertyGetSelection: {
-        if (!IsEditKind(m_kind))
-            return false;
-        DWORD start = 0;
-        DWORD end = 0;
-        UniSendMessage(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        if (value) {
-            value[0] = static_cast<int>(start);
-            value[1] = static_cast<int>(end);
-        }
-        return true;
-    }
-    case kPropertySetSelection:
-        if (!IsEditKind(m_kind))
-            return false;
-        if (value)
-            UniSendMessage(window, EM_SETSEL, static_cast<u16>(value[0]), static_cast<u16>(value[1]));
-        return true;
-    case kPropertySetNumeric: {
-        if (!IsEditKind(m_kind))
-            return false;
-        LONG_PTR style = UniGetWindowLong(window, GWL_STYLE);
-        style = PeerValueFromArgument(argument) ? (style | ES_NUMBER) : (style & ~static_cast<LONG_PTR>(ES_NUMBER));
-        UniSetWindowLong(window, GWL_STYLE, style);
-        return true;
-    }
-    case kPropertySetInputKind:
-        return IsEditKind(m_kind);
-    case kPropertySetMaxLength:
-        if (!IsEditKind(m_kind))
-            return false;
-        UniSendMessage(window, EM_LIMITTEXT, static_cast<WPARAM>(PeerValueFromArgument(argument)), 0);
-        return true;
-    case kPropertyAddItem:
-        if (!argument || (!list && !dropDown))
-            return list || dropDown;
-        if (list) {
-            UniSendMessage(window, WM_SETREDRAW, FALSE, 0);
-            String item(*static_cast<const String*>(argument));
-            UniSendMessageString(window, LB_ADDSTRING, 0, item);
-        } else {
-            String item(*static_cast<const String*>(argument));
-            UniSendMessageString(window, CB_ADDSTRING, 0, item);
-        }
-        return true;
-    case kPropertyEndAdding:
-        if (!list)
-            return dropDown;
-        UniSendMessage(window, WM_SETREDRAW, TRUE, 0);
-        ::InvalidateRect(window, nullptr, TRUE);
-        return true;
-    case kPropertyRemoveAll:
-        if (list)
-            UniSendMessage(window, LB_RESETCONTENT, 0, 0);
-        else if (dropDown)
-            UniSendMessage(window, CB_RESETCONTENT, 0, 0);
-        return list || dropDown;
-    case kPropertyGetSelectedIndex:
-        if (!list && !dropDown)
-            return false;
-        if (value) {
-            const LRESULT index = UniSendMessage(window, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0);
-            *value = index < 0 ? -1 : static_cast<int>(index);
-        }
-        return true;
-    case kPropertySetSelectedIndex: {
-        if (!list && !dropDown)
-            return false;
-        const int index = value ? *value : -1;
-        if (dropDown) {
-            UniSendMessage(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-            return true;
-        }
-        UniSendMessage(window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        ListCommandEvent command(m_id, 0, index);
-        SendToOwner(m_owner, EventCommand, &command);
-        return true;
-    }
-    case kPropertySetChecked:
-    case kPropertySetMixed:
-        if (!IsButtonKind(m_kind))
-            return false;
-        if (argument) {
-            const bool on = *static_cast<const bool*>(argument);
-            const bool mixed = on && code == kPropertySetMixed;
-            // A two-state box ignores the mixed state: it shows it as a three-state
-            // box, and goes back to two states (so a click toggles) when it is set
-            // checked or cleared.
-            if (m_kind == kPeerCheckBox)
-                UniSendMessage(window, BM_SETSTYLE, mixed ? BS_AUTO3STATE : BS_AUTOCHECKBOX, TRUE);
-            UniSendMessage(window, BM_SETCHECK, mixed ? BST_INDETERMINATE : on ? BST_CHECKED : BST_UNCHECKED, 0);
-        }
-        return true;
-    case kPropertyIsChecked:
-    case kPropertyIsMixed: {
-        if (!IsButtonKind(m_kind))
-            return false;
-        const LRESULT state = UniSendMessage(window, BM_GETCHECK, 0, 0);
-        if (argument)
-            *static_cast<bool*>(argument) = code == kPropertyIsChecked ? state != BST_UNCHECKED : state == BST_INDETERMINATE;
-        return true;
-    }
-    case kPropertyGetSelectedText: {
-        if (!dropDown)
-            return false;
-        if (!argument)
-            return true;
-        String& text = *static_cast<String*>(argument);
-        text.AssignUnits(nullptr, 0);
-        const LRESULT index = UniSendMessage(window, CB_GETCURSEL, 0, 0);
-        if (index < 0)
-            return true;
-        const LRESULT length = UniSendMessage(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-        if (length <= 0)
-            return true;
-        // A buffer of the item's own length and its terminator.
-        const std::u16string spaces(static_cast<size_t>(length) + 1, u' ');
-        String buffer;
-        buffer.AssignUnits(spaces.data(), static_cast<u32>(spaces.size()));
-        UniSendMessageString(window, CB_GETLBTEXT, static_cast<WPARAM>(index), buffer);
-        const std::u16string item(buffer.Data(), std::min<u32>(buffer.Length(), static_cast<u32>(length)));
-        text.AssignUnits(item.data(), static_cast<u32>(item.size()));
-        return true;
-    }
-    case kPropertySelectText:
-        if (!dropDown)
-            return false;
-        if (argument) {
-            String item(*static_cast<const String*>(argument));
-            UniSendMessageString(window, CB_SELECTSTRING, static_cast<WPARAM>(-1), item);
-        }
-        return true;
+    if (code == kPropertyGetText || code == kPropertySetText)
+        return TextProperty(code, argument);
+    switch (m_kind) {
+    case kPeerPushButton:
+    case kPeerIconButton:
+        return PushButtonProperty(code, argument);
+    case kPeerCheckBox:
+    case kPeerRadioButton:
+        return ButtonProperty(code, argument);
+    case kPeerTextField:
+    case kPeerTextView:
+        return EditProperty(code, argument);
+    case kPeerListBox:
+        return ListBoxProperty(code, argument);
+    case kPeerScrollBar:
+        return ScrollBarProperty(code, argument);
+    case kPeerSlider:
+        return SliderProperty(code, argument);
     default:
-        return false;
+        if (IsDropDown())
+            return DropDownProperty(code, argument);
+        return code == kPropertyRealize;
     }
 }
 

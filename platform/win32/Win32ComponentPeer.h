@@ -24,7 +24,9 @@
 
 class CommandTarget;
 class Component;
+class String;
 class Win32WindowHost;
+struct ControlMeasures;
 
 class Win32ComponentPeer final : public PlatformPeer {
 public:
@@ -102,6 +104,25 @@ public:
     };
 
 private:
+    // The drivers behind Property, one per kind of control (Win32ControlDrivers.cpp).
+    // Each answers the codes its kind knows on the native window, which exists, and
+    // false for the others; every kind knows Realize and its text.
+    bool TextProperty(int code, void* argument);
+    bool PushButtonProperty(int code, void* argument);
+    bool ButtonProperty(int code, void* argument);
+    bool EditProperty(int code, void* argument);
+    bool ListBoxProperty(int code, void* argument);
+    bool DropDownProperty(int code, void* argument);
+    bool ScrollBarProperty(int code, void* argument);
+    bool SliderProperty(int code, void* argument);
+    void RealizeIcon();
+    void RealizeVerticalBar();
+    void SelectedItemText(String& text);
+    // The range member a range code reads or sets, or null.
+    int* RangeField(int code);
+    // The text and font measures of the control, for its natural size.
+    void MeasureText(ControlMeasures& measures);
+
     HWND CreateNative(int kind, bool vertical);
     void Subclass();
     void Unsubclass();
