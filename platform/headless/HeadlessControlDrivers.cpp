@@ -75,7 +75,7 @@ bool HeadlessControlPeer::TextProperty(int code, void* argument)
 
 // Push buttons and icon buttons.
 
-void HeadlessControlPeer::LoadIcon()
+void HeadlessControlPeer::RealizeIcon()
 {
     IconButton* button = dynamic_cast<IconButton*>(m_owner);
     const int selector = button ? button->GetIconSelector() : kIconArrowUp;
@@ -92,7 +92,7 @@ bool HeadlessControlPeer::PushButtonProperty(int code, void*)
     switch (code) {
     case kPropertyRealize:
         if (m_kind == kPeerIconButton)
-            LoadIcon();
+            RealizeIcon();
         return true;
     case kPropertySetDefault:
         m_default = true;

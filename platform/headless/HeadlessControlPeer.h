@@ -76,7 +76,7 @@ private:
     bool DropDownProperty(int code, void* argument);
     bool RangeProperty(int code, void* argument);
     bool ScrollBarProperty(int code, void* argument);
-    void LoadIcon();
+    void RealizeIcon();
 
     bool Usable();
     void ClampValue();
