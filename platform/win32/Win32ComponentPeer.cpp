@@ -583,9 +583,13 @@ void Win32ComponentPeer::PreferredSize(Size& size)
     }
     if (m_kind == kPeerScrollBar)
         measures.vertical = (UniGetWindowLong(m_window, GWL_STYLE) & SBS_VERT) != 0;
-    Rect frame;
-    GetFrame(frame);
-    measures.frame = Size(frame.width, frame.height);
+    // Only the kinds that keep the size they were given read it: layout asks every
+    // control for its size often, and each question of the window costs.
+    if (m_kind == kPeerIconButton || m_kind == kPeerTransparentPanel) {
+        Rect frame;
+        GetFrame(frame);
+        measures.frame = Size(frame.width, frame.height);
+    }
     size = ControlNaturalSize(m_kind, m_owner, measures);
 }
 
