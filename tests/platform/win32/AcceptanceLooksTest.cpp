@@ -212,12 +212,15 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     Press(VK_F2);
     ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right > oneClient.right * 3 / 2; }))
         << ClientRect(m_window).right;
-    RECT frame;
-    ::GetWindowRect(m_window, &frame);
-    EXPECT_GE(frame.left, work.left);
-    EXPECT_GE(frame.top, work.top);
-    EXPECT_LE(frame.right, work.right);
-    EXPECT_LE(frame.bottom, work.bottom);
+    // The window grows and is then moved into the work area: a frame read
+    // between the two is not the one the reader ends up with.
+    RECT frame{};
+    EXPECT_TRUE(WaitUntil([&] {
+        ::GetWindowRect(m_window, &frame);
+        return frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+               frame.bottom <= work.bottom;
+    })) << "frame " << frame.left << "," << frame.top << " to " << frame.right << "," << frame.bottom
+        << " outside the work area " << work.left << "," << work.top << " to " << work.right << "," << work.bottom;
     // The first spread has a blank left page; the second has text on both.
     Press(VK_NEXT);
     Capture spread;
@@ -238,9 +241,11 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     Press(VK_PRIOR);
     Press(VK_F2);
     EXPECT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; })) << ClientRect(m_window).right;
-    RECT back;
-    ::GetWindowRect(m_window, &back);
-    EXPECT_EQ(back.right - back.left, oneFrame.right - oneFrame.left);
+    RECT back{};
+    EXPECT_TRUE(WaitUntil([&] {
+        ::GetWindowRect(m_window, &back);
+        return back.right - back.left == oneFrame.right - oneFrame.left;
+    })) << back.right - back.left << " wide, not " << oneFrame.right - oneFrame.left;
     Capture one;
     EXPECT_TRUE(CaptureUntil(m_window, one, LooksLikeAPageOfText));
 }
@@ -452,8 +457,13 @@ TEST_P(Looks, TheHistoryButtonIsDrawnEnabledOnceThereIsHistory)
     Keep(shot, "reference-no-history");
 
     // A word looked up, then replaced as a whole by another: the first goes to
-    // the history.
+    // the history. The field may have the keys before the click (its window
+    // gives them back when activated), and then the click only moves the caret,
+    // so the word is selected by keys.
     ClickCentre(field);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(dictionary) == field; }));
+    Press(VK_HOME);
+    Press(VK_END, kShift);
     TypeText(L"ca");
     ASSERT_TRUE(WaitUntil([&] { return TextOf(field) == L"candle"; })) << Narrow(TextOf(field));
     AtRest(dictionary);
