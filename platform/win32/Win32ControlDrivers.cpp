@@ -282,7 +282,9 @@ void Win32ComponentPeer::RealizeVerticalBar()
         return;
     Rect frame;
     GetFrame(frame);
-    const bool visible = ::IsWindowVisible(window) != 0;
+    // The bar's own style, not IsWindowVisible: before its window is shown the
+    // bar is not visible on screen, yet it is to show with the window.
+    const bool visible = (UniGetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
     HWND vertical = CreateNative(kPeerScrollBar, true);
     if (!vertical)
         return;

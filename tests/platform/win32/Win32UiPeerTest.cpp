@@ -1322,6 +1322,26 @@ TEST_F(Win32UiTest, SlidersAndScrollBarsSendTheirCommands)
     delete window;
 }
 
+// A dialog makes its controls before it is shown; a vertical bar, remade as such
+// when it is realized, must show with the window as every other control does.
+TEST_F(Win32UiTest, ScrollBarsMadeBeforeTheirWindowShowsAppearWithIt)
+{
+    Window* window = new Window(Description("Orra UI Test", kWindowDialog));
+    window->SetBounds(Rect(100, 100, 300, 240));
+    ScrollBar* vertical = new ScrollBar(84, true, window);
+    window->Add(vertical, nullptr);
+    vertical->SetBounds(Rect(270, 0, 16, 180));
+    ScrollBar* horizontal = new ScrollBar(85, false, window);
+    window->Add(horizontal, nullptr);
+    horizontal->SetBounds(Rect(0, 180, 270, 16));
+    window->SetVisible(true);
+    Win32PumpUntilIdle();
+    EXPECT_TRUE(::IsWindowVisible(Win32HandleOf(*horizontal)));
+    EXPECT_TRUE(::IsWindowVisible(Win32HandleOf(*vertical))) << "the vertical bar stayed hidden";
+    EXPECT_NE(::GetWindowLongW(Win32HandleOf(*vertical), GWL_STYLE) & SBS_VERT, 0);
+    delete window;
+}
+
 // The track bar repeats its paging on a timer of its own while the button is held
 // on its channel; that timer is the control's, not one of the program's.
 TEST_F(Win32UiTest, HoldingTheMouseOnASliderChannelPagesOnUntilReleased)
