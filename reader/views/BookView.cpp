@@ -411,8 +411,10 @@ void BookView::ApplyTheme()
     const int margin = ThemeManager::GetDefaultMargin();
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
-    if (top != margin || left != margin || bottom != margin || right != margin)
+    if (top != margin || left != margin || bottom != margin || right != margin) {
         SetMargins(margin, margin, margin, margin);
+        PageFormatChanged();
+    }
     Theme* theme = ThemeManager::GetCurrentTheme();
     if (!theme)
         return;
@@ -476,10 +478,16 @@ void BookView::DoLayout()
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
     m_controls->Place(view, Insets(top, left, bottom, right), IsTwoPageMode());
-    if (IsReadingStateRestored()) {
-        Repaginate();
-        RefreshPageControls();
-    }
+}
+
+void BookView::PageFormatChanged()
+{
+    // Until the reading state is restored the page table has no position to
+    // start from: the window's first layout starts it.
+    if (!IsReadingStateRestored())
+        return;
+    Repaginate();
+    RefreshPageControls();
 }
 
 void BookView::Paint(Graphics& graphics)

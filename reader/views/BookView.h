@@ -147,6 +147,11 @@ public:
     void ApplyTheme();
     void ApplyViewPreferences();
     void Repaginate();
+    // The view's size or margins changed: the open book lays its pages out for
+    // them (once the reading state is restored) and the page controls follow.
+    // Laying the view out only places its parts; whoever changes the page format
+    // calls this after.
+    void PageFormatChanged();
     void PaginateStep();
     void UpdateRendererRanges();
     void RefreshPageControls();

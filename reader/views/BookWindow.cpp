@@ -40,11 +40,23 @@ void BookWindow::DoLayout()
     if (IsFullScreen()) {
         Size view;
         m_view->GetSize(view);
-        m_view->SetBounds(
-            Rect((window.width - view.width) / 2, (window.height - view.height) / 2, view.width, view.height));
+        PlaceView(Rect((window.width - view.width) / 2, (window.height - view.height) / 2, view.width, view.height));
     } else {
-        m_view->SetBounds(Rect(0, 0, window.width, window.height));
+        PlaceView(Rect(0, 0, window.width, window.height));
     }
+}
+
+void BookWindow::PlaceView(const Rect& bounds)
+{
+    Rect before;
+    m_view->GetBounds(before);
+    m_view->SetBounds(bounds);
+    Rect after;
+    m_view->GetBounds(after);
+    // A layout that leaves the view where it was (a restore from the task bar, a
+    // window event repeated) is no new page format.
+    if (after.x != before.x || after.y != before.y || after.width != before.width || after.height != before.height)
+        m_view->PageFormatChanged();
 }
 
 void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoPages)
@@ -60,7 +72,9 @@ void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoP
         bounds.height = restored.height;
         SetRestoreBounds(bounds);
         m_view->SetVisible(false);
-        m_view->SetSize(content);
+        Rect view;
+        m_view->GetBounds(view);
+        PlaceView(Rect(view.x, view.y, content.width, content.height));
         HandleEvent(EventLayout, nullptr);
         m_view->SetVisible(true);
         m_view->RequestFocus();
@@ -79,7 +93,7 @@ void BookWindow::ResizeInFullScreen(const Rect& from, const Rect& to)
 {
     if (!m_view)
         return;
-    m_view->SetBounds(to);
+    PlaceView(to);
     Rect restore;
     GetRestoreBounds(restore);
     restore.width = to.width;

@@ -83,6 +83,35 @@ TEST_F(BookViewTest, PaginatesInSlicesAgainstTheClock)
     EXPECT_EQ(complete, 1);
 }
 
+// The window tells the open book the page it shows only when its layout moved or
+// resized the view: a layout that leaves the view as it was (as a restore from
+// the task bar repeats the window's size) runs no slice out of turn, and a resize
+// lays the table out anew for the new text area at once.
+TEST_F(BookViewTest, OnlyALayoutThatChangesTheViewLaysThePagesOutAgain)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    PaginationCache& pages = v.GetPagination();
+    ASSERT_EQ(pages.TotalPages(), 2u);
+
+    window->HandleEvent(EventLayout, nullptr);
+    EXPECT_EQ(pages.TotalPages(), 2u) << "the same view: no slice before the timer's";
+
+    Size size;
+    window->GetSize(size);
+    window->SetSize(Size(size.width - 60, size.height - 40));
+    Rect text;
+    v.GetTextRect(text);
+    EXPECT_EQ(pages.PageWidth(), u32(text.width));
+    EXPECT_EQ(pages.PageHeight(), u32(text.height));
+    EXPECT_EQ(pages.TotalPages(), 2u) << "the table begins again with a first slice";
+    EXPECT_TRUE(HeadlessHasTimer(v.Peer(), EventPaginateStep));
+    HeadlessAdvanceTime(199);
+    EXPECT_EQ(pages.TotalPages(), 2u);
+    HeadlessAdvanceTime(1);
+    EXPECT_GT(pages.TotalPages(), 2u);
+}
+
 // Pages turned before pagination has come to them are laid out there and then,
 // so that each Page Down turns one page (one spread with two pages) and the page
 // shows at once, not blank under the waiting text, and Next Page is enabled for
