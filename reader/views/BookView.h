@@ -51,6 +51,9 @@ public:
     // The reader dragged the view's grip in full screen from one size to another:
     // the view takes it, and the window keeps it for when full screen ends.
     virtual void ResizeInFullScreen(const Rect& from, const Rect& to) = 0;
+    // Full screen goes on or off: the window fills the screen or gets its size
+    // and place back, the view keeping its size in the middle.
+    virtual void ShowFullScreen(bool on) = 0;
 
 protected:
     ~BookViewFrame() = default;
@@ -105,7 +108,7 @@ public:
     OpenBook& GetOpenBook() const { return *m_openBook; }
 
     // Borrowed; the frame outlives the view or is cleared first. Without one a
-    // change of page mode leaves the window's size alone.
+    // change of page mode or of full screen leaves the window's size alone.
     void SetFrame(BookViewFrame* frame) { m_frame = frame; }
 
     // Reading position and page size from the sidecar, and the window placement

@@ -260,11 +260,8 @@ void BookView::ChooseNotesFile()
 
 void BookView::ToggleFullScreen()
 {
-    if (Window* window = GetWindow()) {
-        window->SetVisible(false);
-        window->SetFullScreen(!window->IsFullScreen());
-        window->SetVisible(true);
-    }
+    if (m_frame)
+        m_frame->ShowFullScreen(!IsFullScreen());
     RefreshPageControls();
 }
 

@@ -104,3 +104,11 @@ void BookWindow::ResizeInFullScreen(const Rect& from, const Rect& to)
     InvalidateRect(to);
     UpdateNow();
 }
+
+void BookWindow::ShowFullScreen(bool on)
+{
+    // Hidden meanwhile, so that the reader sees no frame of the way between.
+    SetVisible(false);
+    SetFullScreen(on);
+    SetVisible(true);
+}

@@ -27,6 +27,7 @@ public:
 private:
     void FitToPages(const Size& content, const Size& restored, bool twoPages) override;
     void ResizeInFullScreen(const Rect& from, const Rect& to) override;
+    void ShowFullScreen(bool on) override;
     // The view gets the bounds, and the page format that goes with them when
     // they changed.
     void PlaceView(const Rect& bounds);
