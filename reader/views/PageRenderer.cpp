@@ -80,6 +80,8 @@ void PageRenderer::SetTextFormat(const String& fontName, int size, bool smoothin
             *lineHeight = std::max(1, spacing * m_measuring->LineHeight() / 100);
         }
     }
+    m_formatted = true;
+    LayOutPage();
 }
 
 void PageRenderer::EnsureSurfaces()
@@ -166,19 +168,45 @@ void PageRenderer::Advance()
     }
 }
 
-void PageRenderer::Paint(Graphics& graphics)
+void PageRenderer::LayOutPage()
 {
-    const int x = m_pageRect.x;
-    const int y = m_pageRect.y;
-    const int w = m_pageRect.width;
-    const int h = m_pageRect.height;
+    // Before its text format is set a page would be laid out only to be laid out
+    // again.
+    if (!m_shown || !m_formatted)
+        return;
     EnsureSurfaces();
+    LayOutCurrent();
     const bool scrolling = m_host.IsAutoScrolling();
+    const PageBuffer& shown = m_buffers[m_current];
+    // Only a spread keeps another page there (the next spread's left page): on one
+    // page, and while scrolling, the buffer not on view is for the page after.
+    if (scrolling || !m_host.IsTwoPageMode())
+        SetOtherStart(shown.nextOffset, shown.nextStyle);
+    if (scrolling && m_lookAhead)
+        LayOutBuffer(Other(), true);
+}
 
-    if (scrolling && h > 0) {
+void PageRenderer::SetShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    if (!shown)
+        return;
+    // A page coming (back) into view is laid out anew.
+    m_buffers[m_current].valid = false;
+    LayOutPage();
+}
+
+void PageRenderer::ScrollBy(int step)
+{
+    m_scrollOffset += step;
+    const int h = m_pageRect.height;
+    if (h > 0) {
         // A step can be larger than a page (one line of a large font on a small page):
         // move on page by page, each following page laid out before it is needed.
         while (m_scrollOffset >= h) {
+            EnsureSurfaces();
             LayOutFollowing();
             if (m_buffers[m_current].nextOffset == kNoTextPosition) {
                 m_scrollOffset = h - 1;
@@ -188,23 +216,25 @@ void PageRenderer::Paint(Graphics& graphics)
             Advance();
         }
     }
+    LayOutPage();
+}
 
-    LayOutCurrent();
-    PageBuffer& shown = m_buffers[m_current];
-    PageBuffer& following = m_buffers[Other()];
-    // Only a spread keeps another page there (the next spread's left page): on one
-    // page, and while scrolling, the buffer not on view is for the page after.
-    if (scrolling || !m_host.IsTwoPageMode())
-        SetOtherStart(shown.nextOffset, shown.nextStyle);
-    if (m_lookAhead && !following.valid) {
-        if (scrolling)
-            LayOutBuffer(Other(), true);
-        else if (!m_host.IsPageReadySuppressed())
-            m_host.PostNextPageNeeded();
-    }
+void PageRenderer::Paint(Graphics& graphics)
+{
+    const int x = m_pageRect.x;
+    const int y = m_pageRect.y;
+    const int w = m_pageRect.width;
+    const int h = m_pageRect.height;
+    const bool scrolling = m_host.IsAutoScrolling();
+    const PageBuffer& shown = m_buffers[m_current];
+    const PageBuffer& following = m_buffers[Other()];
+    // A drawn page is the time to lay out the one after it, for the page turn.
+    if (m_lookAhead && !following.valid && !scrolling && !m_host.IsPageReadySuppressed())
+        m_host.PostNextPageNeeded();
 
-    if (!shown.surface) {
-        // Out of memory for the page: the view copied no background under it.
+    if (!shown.surface || !shown.valid) {
+        // No page laid out (no memory for it, or no text format yet): the view
+        // copied no background under it.
         m_host.PaintBackground(graphics, m_pageRect);
         return;
     }
@@ -420,6 +450,7 @@ bool PageRenderer::SetCurrentStart(u32 offset, StyleFlags style)
     buffer.startOffset = offset;
     buffer.startStyle = style;
     buffer.valid = false;
+    LayOutPage();
     return true;
 }
 
@@ -437,6 +468,22 @@ void PageRenderer::InvalidateBuffers()
 {
     for (PageBuffer& buffer : m_buffers)
         buffer.valid = false;
+    LayOutPage();
+}
+
+void PageRenderer::InvalidateCurrent()
+{
+    m_buffers[m_current].valid = false;
+    LayOutPage();
+}
+
+void PageRenderer::SetPageRect(const Rect& rect)
+{
+    if (rect.x == m_pageRect.x && rect.y == m_pageRect.y && rect.width == m_pageRect.width &&
+        rect.height == m_pageRect.height)
+        return;
+    m_pageRect = rect;
+    LayOutPage();
 }
 
 void PageRenderer::SetFindRange(u32 start, u32 end)
@@ -445,6 +492,7 @@ void PageRenderer::SetFindRange(u32 start, u32 end)
         buffer.layout.SetSelection(start, end);
         buffer.valid = false;
     }
+    LayOutPage();
 }
 
 const PageHotRegions* PageRenderer::CurrentHotRegions() const

@@ -95,8 +95,23 @@ public:
     void SetTextFormat(const String& fontName, int size, bool smoothing, bool justify, int spacing,
                        const Theme& theme, int* lineHeight);
 
-    // Draws the page into the view's graphics at the page rect.
+    // Draws the page as it was laid out into the view's graphics at the page rect:
+    // every change that moves the page, its format or its rect lays it out at
+    // once, so a paint only copies and marks it.
     void Paint(Graphics& graphics);
+    // Brings the page on view up to date while it is shown: the surfaces of the
+    // page's size, the page laid out (taken from the buffer not on view when that
+    // one holds it) and, on one page or while scrolling, the buffer not on view
+    // given the page after it; while scrolling that one is laid out too.
+    void LayOutPage();
+    // Whether the view shows this page at all (the right page only in two-page
+    // mode, inside the view): a page not shown, or before its text format is
+    // set, is not laid out, and one shown again is laid out anew. Shown from the
+    // start.
+    void SetShown(bool shown);
+    // Scrolls the page on by the step: pages scrolled off give way to the ones
+    // after, each laid out before it comes into view.
+    void ScrollBy(int step);
     // Lays out buffer 0 or 1 when it has a surface and is not valid.
     void LayOutBuffer(int index, bool draw);
 
@@ -121,7 +136,7 @@ public:
     bool SetCurrentStart(u32 offset, StyleFlags style);
     void SetOtherStart(u32 offset, StyleFlags style);
     void InvalidateBuffers();
-    void InvalidateCurrent() { m_buffers[m_current].valid = false; }
+    void InvalidateCurrent();
     void SetFindRange(u32 start, u32 end);
     // Makes the buffers' surfaces the page rect's size (surfaces of another size are
     // dropped and their buffers marked for new layout).
@@ -139,7 +154,7 @@ public:
     const PageHotRegions* CurrentHotRegions() const;
 
     const Rect& GetPageRect() const { return m_pageRect; }
-    void SetPageRect(const Rect& rect) { m_pageRect = rect; }
+    void SetPageRect(const Rect& rect);
     int ScrollOffset() const { return m_scrollOffset; }
     void SetScrollOffset(int offset) { m_scrollOffset = offset; }
     // Set when auto scroll starts: the stop at the book's end is asked for once.
@@ -175,6 +190,8 @@ private:
     Rect m_pageRect{0, 0, 50, 50};
     Graphics* m_measuring = nullptr;  // owned; 1 x 1, for the line height
     bool m_lookAhead = true;
+    bool m_shown = true;
+    bool m_formatted = false;
     int m_current = 0;
     PageBuffer m_buffers[2];
     int m_scrollOffset = 0;

@@ -311,7 +311,7 @@ bool AutoScrollTicker::Handle(EventType type, Event* payload, CommandTarget&)
 {
     if (type == EventAutoScrollTick) {
         SystemServices::NoteUserActivity();
-        m_renderer.SetScrollOffset(m_renderer.ScrollOffset() + m_view.AutoScrollStep());
+        m_renderer.ScrollBy(m_view.AutoScrollStep());
         m_view.Redraw(nullptr, ReadingInputHost::Now::Yes);
         return true;
     }

@@ -34,6 +34,8 @@ TextPageView::TextPageView(int id, Book& book, Component* parent) : Panel(id, pa
     WriteAutoScrollDefaults();
     m_renderer1.reset(new PageRenderer(*m_book, *this, true));
     m_renderer2.reset(new PageRenderer(*m_book, *this, true));
+    // The right page is shown in two-page mode only, while it lies in the view.
+    m_renderer2->SetShown(false);
     m_noteHandler1.reset(new NoteClickHandler(*this, *m_renderer1));
     m_noteHandler2.reset(new NoteClickHandler(*this, *m_renderer2));
     m_selectionHandler1.reset(new SelectionTracker(*this, *m_renderer1));
@@ -120,9 +122,10 @@ void TextPageView::SetTextFormat(const String& fontName, int size, bool smoothin
     SetBackgroundTexture(texture, theme.GetTexturePlacement());
     if (texture)
         texture->Release();
+    // The pages are laid out on the new background as they take the format.
+    m_backgroundValid = false;
     m_renderer1->SetTextFormat(fontName, size, smoothing, justify, spacing, theme, &m_lineHeight);
     m_renderer2->SetTextFormat(fontName, size, smoothing, justify, spacing, theme, nullptr);
-    m_backgroundValid = false;
     Redraw(nullptr, Now::No);
 }
 
@@ -168,7 +171,26 @@ void TextPageView::GetTextRect(Rect& rect)
 void TextPageView::SetTwoPageMode(bool on)
 {
     m_twoPageMode = on;
-    m_renderer2->InvalidateCurrent();
+    // The left page's spare buffer holds the next spread's left page on two pages,
+    // the page after it on one.
+    m_renderer1->LayOutPage();
+    const bool wasShown = m_secondPageVisible;
+    PlaceSecondPage(m_renderer2->GetPageRect());
+    if (wasShown && m_secondPageVisible)
+        m_renderer2->InvalidateCurrent();
+}
+
+void TextPageView::PlaceSecondPage(const Rect& page)
+{
+    Size size;
+    GetSize(size);
+    const bool visible = m_twoPageMode && page.x < size.width;
+    // Hidden first, so that a page leaving the view is not laid out at its new place.
+    if (!visible)
+        m_renderer2->SetShown(false);
+    m_renderer2->SetPageRect(page);
+    m_renderer2->SetShown(visible);
+    m_secondPageVisible = visible;
 }
 
 void TextPageView::SetPageRange(u32 start, StyleFlags style, PageRedraw redraw)
@@ -223,7 +245,7 @@ void TextPageView::DoLayout()
     GetTextRect(text);
     m_renderer1->SetPageRect(text);
     // Mirror-symmetric spread: the right margin on both sides of the middle.
-    m_renderer2->SetPageRect(Rect(text.x + text.width + 2 * m_marginRight, text.y, text.width, text.height));
+    PlaceSecondPage(Rect(text.x + text.width + 2 * m_marginRight, text.y, text.width, text.height));
 }
 
 void TextPageView::RefreshBackground()
@@ -352,15 +374,12 @@ void TextPageView::Paint(Graphics& graphics)
     m_renderer1->Paint(graphics);
     if (!m_twoPageMode)
         return;
-    if (visible && !m_secondPageVisible)
-        m_renderer2->InvalidateCurrent();
-    m_secondPageVisible = visible;
     m_renderer2->Paint(graphics);
     if (!m_dividerLoaded) {
         m_dividerLoaded = true;
         m_divider = Image::LoadResource(kResourcePageDivider);
     }
-    if (m_divider && m_secondPageVisible) {
+    if (m_divider && visible) {
         graphics.SetColor(m_dividerColour);
         const int width = m_divider->Width();
         graphics.DrawImage(m_divider, Rect((size.width - width) / 2, 0, width, size.height), Tint::On);
@@ -485,7 +504,9 @@ u32 TextPageView::StopAutoScroll()
     }
     const bool was = m_autoScrolling;
     m_autoScrolling = false;
-    if (was)
+    if (was) {
+        m_renderer1->LayOutPage();
         Redraw(nullptr, Now::No);
+    }
     return m_renderer1->CurrentBuffer().startOffset;
 }

@@ -84,8 +84,8 @@ public:
     // The caller then resizes, lays out and goes to a page.
     void SetTwoPageMode(bool on);
 
-    // The start of renderer 1's (2's) page on view; a new start or style marks it
-    // for new layout. With Redraw::Yes the page is redrawn at once.
+    // The start of renderer 1's (2's) page on view; a new start or style lays it
+    // out anew. With Redraw::Yes the page is redrawn at once.
     void SetPageRange(u32 start, StyleFlags style, PageRedraw redraw);
     void SetSecondPageRange(u32 start, StyleFlags style, PageRedraw redraw);
     void InvalidatePages();
@@ -151,6 +151,9 @@ public:
 
 private:
     void RefreshBackground();
+    // The right page at its place, shown while two pages are and it lies inside
+    // the view.
+    void PlaceSecondPage(const Rect& page);
     void CopyBackgroundAround(Graphics& graphics, const Size& size, bool secondPage);
 
     std::unique_ptr<Book> m_ownedBook;
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<PageRenderer> m_renderer1;
     std::unique_ptr<PageRenderer> m_renderer2;
     bool m_twoPageMode = false;
+    // Whether the right page lies inside the view, as the last layout left it.
     bool m_secondPageVisible = false;
     Graphics* m_background = nullptr;  // owned
     bool m_backgroundValid = false;

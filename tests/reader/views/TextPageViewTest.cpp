@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -316,6 +317,62 @@ TEST_F(TextPageViewTest, NotesOfOneCharacterShadeTheirWord)
     }
 }
 
+// Whatever changes the page on view lays it out there and then, so that a paint
+// finds it ready and only copies it: the page is whole before anything is drawn,
+// and what is drawn is the layout engine's page for the new state.
+TEST_F(TextPageViewTest, EveryChangeOfThePageLaysItOutBeforeThePaint)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestPageView&)> change;
+        u32 start;
+        u32 findStart, findEnd;
+    };
+    const Case cases[] = {
+        {"a page turn", [](TestPageView& v) { v.SetPageRange(900, kStyleInitial, PageRedraw::No); }, 900, 0, 0},
+        {"a new text format",
+         [](TestPageView& v) {
+             ApplyFormat(v, kFace, kSize + 4, true, false, 100);
+             ApplyFormat(v, kFace, kSize, true, false, 100);
+         },
+         0, 0, 0},
+        {"a resize",
+         [](TestPageView& v) {
+             v.SetBounds(Rect(0, 0, 520, 640));
+             v.DoLayout();
+         },
+         0, 0, 0},
+        {"a find range", [](TestPageView& v) { v.SetFindRange(40, 90); }, 0, 40, 90},
+        {"two pages and back",
+         [](TestPageView& v) {
+             v.SetTwoPageMode(true);
+             v.DoLayout();
+             v.SetTwoPageMode(false);
+             v.DoLayout();
+         },
+         0, 0, 0},
+        {"the buffers dropped", [](TestPageView& v) { v.InvalidatePages(); }, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPageView view(TextBook(Prose(20000, 5)), 600, 700);
+        ApplyFormat(view, kFace, kSize, true, false, 100);
+        view.SetPageRange(0, kStyleInitial, PageRedraw::No);
+        PaintView(view);
+        c.change(view);
+
+        const Rect page = view.Renderer1().GetPageRect();
+        DirectPage expected(view.GetBook(), c.start, kStyleInitial, page.width, page.height, c.findStart, c.findEnd);
+        const PageBuffer& shown = view.Renderer1().CurrentBuffer();
+        ASSERT_TRUE(shown.valid) << "laid out before any paint";
+        EXPECT_EQ(shown.startOffset, c.start);
+        EXPECT_EQ(shown.nextOffset, expected.next);
+        std::unique_ptr<Graphics> painted = PaintView(view);
+        EXPECT_EQ(DifferingPixels(*painted, page, expected.graphics), 0);
+        EXPECT_EQ(&view.Renderer1().CurrentBuffer(), &shown) << "the paint laid nothing out";
+    }
+}
+
 TEST_F(TextPageViewTest, BackgroundIsDrawnOnceUntilTheFormatOrSizeChanges)
 {
     TestPageView view(TextBook(Prose(2000, 3)), 600, 700);
@@ -378,10 +435,10 @@ TEST_F(TextPageViewTest, LookAheadInTwoPageModeReadiesTheNextSpread)
         const Rect page = left.GetPageRect();
         DirectPage l(view.GetBook(), start, kStyleInitial, page.width, page.height);
         DirectPage r(view.GetBook(), l.next, l.nextStyle, page.width, page.height);
-        view.SetPageRange(start, kStyleInitial, PageRedraw::No);
-        view.SetSecondPageRange(l.next, l.nextStyle, PageRedraw::No);
         const PageBuffer* readyLeft = spread > 0 ? &left.OtherBuffer() : nullptr;
         const PageBuffer* readyRight = spread > 0 ? &right.OtherBuffer() : nullptr;
+        view.SetPageRange(start, kStyleInitial, PageRedraw::No);
+        view.SetSecondPageRange(l.next, l.nextStyle, PageRedraw::No);
         std::unique_ptr<Graphics> painted = PaintView(view);
         if (spread > 0) {
             EXPECT_EQ(&left.CurrentBuffer(), readyLeft);
