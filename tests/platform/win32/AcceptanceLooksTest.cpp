@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -504,6 +505,73 @@ TEST_P(Looks, AClickOnTheReferenceStripLeavesTheKeysWithTheWordField)
     Capture shot;
     CaptureWindowUntil(dictionary, shot, MostlyPainted, kBound);
     Keep(shot, "reference-after-strip-click");
+}
+
+// The clipboard as another program sees it: plain Unicode text.
+std::wstring ClipboardText()
+{
+    std::wstring text;
+    if (!::OpenClipboard(nullptr))
+        return text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+        if (const wchar_t* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
+            text = chars;
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+bool PutOnClipboard(const std::wstring& text)
+{
+    if (!::OpenClipboard(nullptr))
+        return false;
+    ::EmptyClipboard();
+    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL global = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool put = false;
+    if (global) {
+        std::memcpy(::GlobalLock(global), text.c_str(), bytes);
+        ::GlobalUnlock(global);
+        put = ::SetClipboardData(CF_UNICODETEXT, global) != nullptr;
+        if (!put)
+            ::GlobalFree(global);
+    }
+    ::CloseClipboard();
+    return put;
+}
+
+// Edit > Copy from the menu bar reaches the focused field and puts its selection
+// where other programs read it; Ctrl+V brings in what another program put there.
+TEST_P(Looks, EditCopyAndPasteExchangeTheWordWithOtherPrograms)
+{
+    HWND dictionary = Reader().FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
+    ASSERT_NE(dictionary, nullptr) << Reader().WindowList();
+    HWND field = EditOf(dictionary);
+    ASSERT_NE(field, nullptr) << Dump(ControlsOf(dictionary));
+    ASSERT_TRUE(Activate(dictionary));
+    ClickCentre(field);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(dictionary) == field; }));
+    const std::wstring word = TextOf(field);
+    ASSERT_FALSE(word.empty());
+    ASSERT_TRUE(PutOnClipboard(L"nothing yet"));
+    Press(VK_HOME);
+    Press(VK_END, kShift);
+    // Edit is the second menu; Copy is its fifth item from the bottom.
+    ChooseFromMenu(dictionary, 1, 5);
+    EXPECT_TRUE(WaitUntil([&] { return ClipboardText() == word; })) << Narrow(ClipboardText());
+
+    ASSERT_TRUE(PutOnClipboard(L"harbour"));
+    ASSERT_TRUE(Activate(dictionary));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(dictionary) == field; }));
+    Press(VK_HOME);
+    Press(VK_END, kShift);
+    Press('V', kCtrl);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == L"harbour"; })) << Narrow(TextOf(field));
+    Capture shot;
+    CaptureWindowUntil(dictionary, shot, MostlyPainted, kBound);
+    Keep(shot, "reference-after-paste");
 }
 
 INSTANTIATE_TEST_SUITE_P(InEnglish, Looks, ::testing::Values(kEnglish), LanguageName);
