@@ -63,4 +63,8 @@ enum : EventType {
     // The book view's timer that writes the reading position once the reader has
     // stayed on a page; only the timer sends it.
     EventReadingRestTimer = 130,
+    // A reader or reference window came to the front; its payload is a
+    // WindowEvent. The window state keeper follows the stacking order with it, so
+    // that the front window of the last exit comes back in front.
+    EventMainWindowToFront = 131,
 };

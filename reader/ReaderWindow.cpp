@@ -128,6 +128,10 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
     case EventWindowActivated:
         if (view)
             view->RequestFocus();
+        if (Application* application = Application::Current()) {
+            WindowEvent event(this);
+            application->HandleEvent(EventMainWindowToFront, &event);
+        }
         return false;
     case EventWindowDeactivated:
         if (view)

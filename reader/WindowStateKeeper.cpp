@@ -1,5 +1,6 @@
 #include "reader/WindowStateKeeper.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <vector>
@@ -51,7 +52,13 @@ bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
     case EventReaderWindowActivated:
     case EventReferenceWindowActivated:
         m_restoring = false;
+        ToFront(payload);
         WriteOpenWindows(nullptr);
+        return false;
+    case EventMainWindowToFront:
+        // Only the order changed; the list on disk follows it at the next show or
+        // close, and at the save of the end.
+        ToFront(payload);
         return false;
     case EventReaderWindowClosing:
     case EventReferenceWindowClosing: {
@@ -89,6 +96,16 @@ bool WindowStateKeeper::Handle(EventType type, Event* payload, CommandTarget&)
     default:
         return false;
     }
+}
+
+void WindowStateKeeper::ToFront(const Event* payload)
+{
+    const WindowEvent* event = dynamic_cast<const WindowEvent*>(payload);
+    if (!event || !event->window)
+        return;
+    const Window* window = event->window;
+    m_front.erase(std::remove(m_front.begin(), m_front.end(), window), m_front.end());
+    m_front.insert(m_front.begin(), window);
 }
 
 int WindowStateKeeper::RestoreOpenWindows()
@@ -152,6 +169,31 @@ void WindowStateKeeper::WriteOpenWindows(const Window* closing)
         StoreOpenWindows(closing);
 }
 
+std::vector<Window*> WindowStateKeeper::FrontToBack()
+{
+    std::vector<Window*> order;
+    WindowList* windows = m_owner.Windows();
+    std::unique_ptr<WindowListIterator> it(windows ? windows->Begin() : nullptr);
+    while (Window* window = it ? windows->Next(*it) : nullptr)
+        order.push_back(window);
+    // The windows that came to the front lead, the latest first; the others keep
+    // the order they opened in, behind them.
+    auto rank = [this](const Window* window) {
+        auto at = std::find(m_front.begin(), m_front.end(), window);
+        return at == m_front.end() ? m_front.size() : size_t(at - m_front.begin());
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&rank](const Window* a, const Window* b) { return rank(a) < rank(b); });
+    // Closed windows leave the list: a new window made at the same address must
+    // not inherit a place in the order.
+    m_front.erase(std::remove_if(m_front.begin(), m_front.end(),
+                                 [&order](const Window* window) {
+                                     return std::find(order.begin(), order.end(), window) == order.end();
+                                 }),
+                  m_front.end());
+    return order;
+}
+
 void WindowStateKeeper::StoreOpenWindows(const Window* closing)
 {
     int old = 0;
@@ -161,22 +203,19 @@ void WindowStateKeeper::StoreOpenWindows(const Window* closing)
         Settings::GetInt(oldCountKey, old);
     old = Capped(old);
 
-    WindowList* windows = m_owner.Windows();
-    std::unique_ptr<WindowListIterator> it(windows ? windows->Begin() : nullptr);
-    Window* window = it ? windows->Next(*it) : nullptr;
+    std::vector<Window*> order = FrontToBack();
     int stored = 0;
-    for (int i = 0; window || i < old; ++i) {
-        Settings::Remove(OldWindowKey(i));
-        Settings::Remove(WindowKey(i));
-        if (window) {
-            std::unique_ptr<File> file(window != closing ? window->GetFile() : nullptr);
+    for (size_t i = 0; i < order.size() || i < size_t(old); ++i) {
+        Settings::Remove(OldWindowKey(int(i)));
+        Settings::Remove(WindowKey(int(i)));
+        if (i < order.size()) {
+            std::unique_ptr<File> file(order[i] != closing ? order[i]->GetFile() : nullptr);
             if (file) {
                 String path;
                 file->GetPath(path);
                 Settings::SetString(WindowKey(stored), &path);
                 ++stored;
             }
-            window = windows->Next(*it);
         }
     }
     Settings::Remove(oldCountKey);

@@ -90,6 +90,10 @@ bool ReferenceWindow::Handle(EventType type, Event* payload, CommandTarget&)
     case EventWindowActivated:
         if (m_panel)
             m_panel->RequestFocus();
+        if (Application* application = Application::Current()) {
+            WindowEvent event(this);
+            application->HandleEvent(EventMainWindowToFront, &event);
+        }
         return false;
     case EventCloseWindow:
         if (m_panel) {

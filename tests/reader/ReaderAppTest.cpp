@@ -113,15 +113,16 @@ TEST_F(ReaderAppTest, TheBooksOfTheLastExitOpenBeforeTheCommandLineBooks)
     Start(u"C:\\Books\\Third.zdb");
     // Read from the highest index down: the reverse of the stored order.
     EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst, kThird}));
-    // The keys read are replaced by the list of what is open now, in window order.
+    // The keys read are replaced by the list of what is open now, the front window
+    // (the last one shown) first.
     int count = -1;
     EXPECT_TRUE(StoredInt(u"ReaderState.OpenWindowCount", count));
     EXPECT_EQ(count, 3);
     std::u16string path;
     EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow0", path));
-    EXPECT_EQ(path, kSecond);
-    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow2", path));
     EXPECT_EQ(path, kThird);
+    EXPECT_TRUE(StoredString(u"ReaderState.OpenWindow2", path));
+    EXPECT_EQ(path, kSecond);
     Exit();
 }
 
@@ -217,8 +218,36 @@ TEST_F(ReaderAppTest, TheBooksOpenAtTheEndReopenWhetherTheProgramExitedOrWasKill
             Exit();
 
         Restart();
-        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kThird, kFirst}));
+        // Third was in front, so it opens last and is in front again.
+        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kThird}));
         EXPECT_TRUE(Alerts().empty());
+        Exit();
+    }
+}
+
+// The books of the last exit come back in the stacking order they had: the window
+// the reader brought to the front last is opened last, so it is in front again,
+// and a second restart keeps that order rather than turning it round.
+TEST_F(ReaderAppTest, TheFrontWindowOfTheLastExitComesBackInFront)
+{
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    WriteTestBook(kThird, "Third");
+    StartReading({kFirst, kSecond, kThird});
+    ASSERT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond, kThird}));
+    // The reader clicks Second, then First: First is in front, Second behind it.
+    for (const char16_t* book : {kSecond, kFirst}) {
+        Window* window = WindowOf(program.App(), book);
+        ASSERT_NE(window, nullptr);
+        window->HandleEvent(EventWindowActivated, nullptr);
+    }
+    Exit();
+
+    for (int restart = 1; restart <= 2; ++restart) {
+        SCOPED_TRACE(restart);
+        Restart();
+        // Opened from the back: the last one opened is the one in front.
+        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kThird, kSecond, kFirst}));
         Exit();
     }
 }
@@ -535,7 +564,7 @@ TEST_F(ReaderAppTest, SavingEverythingWritesWhatExitWritesAndClosesNothing)
     Kill();
 
     Restart();
-    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst}));
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond}));
     HeadlessAdvanceTime(5000);
     Pump();
     EXPECT_EQ(static_cast<ReaderWindow*>(WindowOf(program.App(), kFirst))->GetBookView()->CurrentPage(), page);
@@ -558,7 +587,7 @@ TEST_F(ReaderAppTest, TheListSavedAtExitIsNotShrunkByTheWindowsClosingAfterIt)
     Kill();
 
     Restart();
-    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kFirst}));
+    EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kFirst, kSecond}));
     Exit();
 }
 
@@ -597,7 +626,7 @@ TEST_F(ReaderAppTest, AnExitCalledOffLeavesTheListToBeSavedAgain)
             Exit();
 
         Restart();
-        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kThird, kSecond}));
+        EXPECT_EQ(OpenBooks(), (std::vector<std::u16string>{kSecond, kThird}));
         Exit();
     }
 }
