@@ -1,6 +1,11 @@
 #include "reader/views/BookWindow.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "framework/Event.h"
+#include "framework/SystemServices.h"
+#include "framework/ui/WindowList.h"
 
 BookWindow::~BookWindow()
 {
@@ -26,9 +31,49 @@ void BookWindow::RestoreReadingState()
     SetSize(placement.content);
     if (placement.hasPosition)
         SetLocation(placement.position);
-    else
+    else if (!CascadeFromLastWindow())
         PlaceOnScreen(kPlaceUpperThird);
     KeepOnScreen();
+}
+
+bool BookWindow::CascadeFromLastWindow()
+{
+    WindowList* windows = GetWindowList();
+    if (!windows)
+        return false;
+    Window* last = nullptr;
+    std::unique_ptr<WindowListIterator> it(windows->Begin());
+    while (Window* window = it ? windows->Next(*it) : nullptr) {
+        if (window != this && !window->IsMinimized())
+            last = window;
+    }
+    if (!last)
+        return false;
+    Point from;
+    if (last->IsFullScreen()) {
+        Rect restore;
+        last->GetRestoreBounds(restore);
+        from = Point(restore.x, restore.y);
+    } else {
+        last->GetLocation(from);
+    }
+    // About a title bar down and across, so the title of the window behind shows;
+    // the frame grows with the screen's resolution, and so does the step.
+    Size extra;
+    GetFrameExtra(extra);
+    const int step = std::max(kMinCascadeStep, extra.height / 2);
+    Size size;
+    GetSize(size);
+    Rect work;
+    SystemServices::WorkArea(work);
+    Point to(from.x + step, from.y + step);
+    const long long right = static_cast<long long>(to.x) + size.width + extra.width;
+    const long long bottom = static_cast<long long>(to.y) + size.height + extra.height;
+    // A cascade that would leave the work area starts again at its corner.
+    if (right > static_cast<long long>(work.x) + work.width || bottom > static_cast<long long>(work.y) + work.height)
+        to = Point(work.x, work.y);
+    SetLocation(to);
+    return true;
 }
 
 void BookWindow::DoLayout()

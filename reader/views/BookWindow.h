@@ -19,12 +19,17 @@ public:
     BookView* GetBookView() const { return m_view; }
 
     // Has the view restore the book's reading state, then takes the size and
-    // place it asks for, kept on screen.
+    // place it asks for, kept on screen. A book with no place of its own is
+    // cascaded from the window opened last, so that it does not hide it.
     void RestoreReadingState();
 
     void DoLayout() override;
 
 private:
+    static constexpr int kMinCascadeStep = 20;
+
+    // Answers false when there is no other window to cascade from.
+    bool CascadeFromLastWindow();
     void FitToPages(const Size& content, const Size& restored, bool twoPages) override;
     void ResizeInFullScreen(const Rect& from, const Rect& to) override;
     void ShowFullScreen(bool on) override;

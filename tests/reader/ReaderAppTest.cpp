@@ -252,6 +252,51 @@ TEST_F(ReaderAppTest, TheFrontWindowOfTheLastExitComesBackInFront)
     }
 }
 
+// Books with no place of their own (a first start, books never opened before) do
+// not lie on top of each other: each window is cascaded from the one opened
+// before it, and the cascade starts again at the corner rather than leave the
+// work area.
+TEST_F(ReaderAppTest, NewWindowsAreCascadedWithinTheWorkArea)
+{
+    std::vector<std::u16string> books;
+    for (int i = 0; i < 12; ++i) {
+        books.push_back(u"C:\\Books\\Book" + Number(i) + u".zdb");
+        WriteTestBook(books.back().c_str(), ("Book " + std::to_string(i)).c_str());
+    }
+    StartReading(books);
+    ASSERT_EQ(OpenBooks().size(), books.size());
+    const Rect work = HeadlessSystem().workArea;
+    const Size extra = HeadlessSystem().frameExtra;
+    std::vector<Point> places;
+    bool wrapped = false;
+    std::unique_ptr<WindowListIterator> it(program.App()->Windows()->Begin());
+    while (Window* window = program.App()->Windows()->Next(*it)) {
+        Point at;
+        window->GetLocation(at);
+        Size size;
+        window->GetSize(size);
+        SCOPED_TRACE(places.size());
+        EXPECT_GE(at.x, work.x);
+        EXPECT_GE(at.y, work.y);
+        EXPECT_LE(at.x + size.width + extra.width, work.x + work.width);
+        EXPECT_LE(at.y + size.height + extra.height, work.y + work.height);
+        if (!places.empty()) {
+            const Point before = places.back();
+            if (at.x < before.x) {
+                wrapped = true;
+                EXPECT_EQ(at.x, work.x);
+                EXPECT_EQ(at.y, work.y);
+            } else {
+                EXPECT_GT(at.x, before.x);
+                EXPECT_EQ(at.x - before.x, at.y - before.y) << "down and across by one step";
+            }
+        }
+        places.push_back(at);
+    }
+    EXPECT_TRUE(wrapped) << "twelve windows reach the edge of a 1024 by 738 work area";
+    Exit();
+}
+
 TEST_F(ReaderAppTest, OlderKeysOfTheOpenBooksAreReadThenDeleted)
 {
     WriteTestBook(kFirst, "First");
