@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessWindowPeer.h"
 
+#include <algorithm>
+
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
@@ -13,6 +15,14 @@
 #include "platform/headless/HeadlessUiState.h"
 
 namespace {
+
+// The start of a span kept inside the area's span; a span longer than the area
+// starts where the area does.
+int ClampInto(int start, int length, int areaStart, int areaLength)
+{
+    const long long last = static_cast<long long>(areaStart) + areaLength - length;
+    return int(std::max<long long>(std::min<long long>(start, last), areaStart));
+}
 
 // Where a window appears before anyone places it.
 constexpr int kDefaultLeft = 20;
@@ -224,8 +234,10 @@ void HeadlessWindowPeer::Place(int mode)
         int free = area.height - height;
         top = area.y + (mode == kPlaceCentre ? free / 2 : free / 3);
     }
-    if (left < 0 || top < 0 || top >= work.height - 20 || left >= work.width - 20)
-        return;
+    // As on Windows: a window that would stand partly off the screen is moved
+    // inside the work area, its top left corner first.
+    left = ClampInto(left, width, work.x, work.width);
+    top = ClampInto(top, height, work.y, work.height);
     m_frame = Rect(left, top, width - (outer.width - m_frame.width), height - (outer.height - m_frame.height));
 }
 

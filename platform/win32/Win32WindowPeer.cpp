@@ -25,6 +25,14 @@
 
 namespace {
 
+// The start of a span kept inside the area's span; a span longer than the area
+// starts where the area does.
+int ClampInto(int start, int length, int areaStart, int areaLength)
+{
+    const long long last = static_cast<long long>(areaStart) + areaLength - length;
+    return int(std::max<long long>(std::min<long long>(start, last), areaStart));
+}
+
 constexpr int kMainIcon = 1;
 constexpr int kMainBigIcon = 2;
 constexpr LONG_PTR kFullScreenStyleMask = 0xFF3BFFFF;  // without WS_CAPTION and WS_THICKFRAME
@@ -643,8 +651,11 @@ void Win32WindowPeer::Place(int mode)
         const int free = area.height - height;
         top = area.y + (mode == kPlaceCentre ? free / 2 : free / 3);
     }
-    if (left < 0 || top < 0 || top >= work.height - 20 || left >= work.width - 20)
-        return;
+    // A window larger than its owner, or an owner near the edge, would put it
+    // partly off the screen: it is moved inside the work area instead, its top
+    // left corner first.
+    left = ClampInto(left, width, work.x, work.width);
+    top = ClampInto(top, height, work.y, work.height);
     ::MoveWindow(m_nativeWindow, left, top, width, height, TRUE);
 }
 

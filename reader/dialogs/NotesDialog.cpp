@@ -7,6 +7,7 @@
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
+#include "framework/SystemServices.h"
 #include "framework/ui/Label.h"
 #include "framework/ui/PushButton.h"
 #include "reader/ReaderEvents.h"
@@ -93,29 +94,45 @@ void NotesDialog::GetPreferredSize(Size& size)
     const int a = UnitsToPixels(5);
     const int column = ColumnWidth();
     size = Size(3 * a + 2 * column, PreferredOf(*m_editor).height + 3 * a + PreferredOf(*m_done).height);
+    // Forty columns by twelve rows of the UI font is more than a small screen
+    // holds at a high resolution: the dialog keeps within the work area, and
+    // DoLayout shrinks the list and the note field to what is left.
+    Rect work;
+    SystemServices::WorkArea(work);
+    Size extra;
+    GetFrameExtra(extra);
+    if (work.width > 0 && work.height > 0) {
+        size.width = std::min(size.width, std::max(0, work.width - extra.width));
+        size.height = std::min(size.height, std::max(0, work.height - extra.height));
+    }
 }
 
 void NotesDialog::DoLayout()
 {
     const int a = UnitsToPixels(5);
     const int b = UnitsToPixels(2);
-    const int column = ColumnWidth();
-    const int editorHeight = PreferredOf(*m_editor).height;
-    const int labelHeight = PreferredOf(*m_label).height;
-    m_label->SetBounds(Rect(a, a, column, labelHeight));
-    m_list->SetBounds(Rect(a, a + labelHeight + b, column, editorHeight - labelHeight - b));
-    m_editor->SetBounds(Rect(column + 2 * a, a, column, editorHeight));
-    const Size add = PreferredOf(*m_add);
-    const int buttonWidth = std::max(add.width, PreferredOf(*m_remove).width);
-    const int y = 2 * a + editorHeight;
-    m_show->SetBounds(Rect(a, y, buttonWidth, add.height));
-    m_add->SetBounds(Rect(a + (column - buttonWidth) / 2, y, buttonWidth, add.height));
-    m_remove->SetBounds(Rect(a + column - buttonWidth, y, buttonWidth, add.height));
     Size size;
     GetSize(size);
     int top = 0, left = 0, bottom = 0, right = 0;
     GetInsets(top, left, bottom, right);
     const Size done = PreferredOf(*m_done);
+    const Size add = PreferredOf(*m_add);
+    const int buttonWidth = std::max(add.width, PreferredOf(*m_remove).width);
+    // The two columns and the editor's height give way when the dialog is smaller
+    // than it would like, never below the row of buttons under the list.
+    const int roomWidth = (size.width - left - right - 3 * a) / 2;
+    const int column = std::max(std::min(ColumnWidth(), roomWidth), 3 * buttonWidth + 2 * b);
+    const int roomHeight = size.height - top - bottom - 3 * a - done.height;
+    const int labelHeight = PreferredOf(*m_label).height;
+    const int editorHeight =
+        std::max(std::min(PreferredOf(*m_editor).height, roomHeight), labelHeight + b + 2 * labelHeight);
+    m_label->SetBounds(Rect(a, a, column, labelHeight));
+    m_list->SetBounds(Rect(a, a + labelHeight + b, column, editorHeight - labelHeight - b));
+    m_editor->SetBounds(Rect(column + 2 * a, a, column, editorHeight));
+    const int y = 2 * a + editorHeight;
+    m_show->SetBounds(Rect(a, y, buttonWidth, add.height));
+    m_add->SetBounds(Rect(a + (column - buttonWidth) / 2, y, buttonWidth, add.height));
+    m_remove->SetBounds(Rect(a + column - buttonWidth, y, buttonWidth, add.height));
     m_done->SetBounds(Rect(size.width - left - right - a - done.width, y, done.width, done.height));
     m_list->DoLayout();
     m_editor->DoLayout();

@@ -25,6 +25,7 @@
 #include "reader/dialogs/NotesList.h"
 #include "reader/ReaderWiring.h"
 #include "platform/headless/HeadlessComponentPeer.h"
+#include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "tests/reader/dialogs/SettingsTestSupport.h"
 #include "tests/reader/views/BookViewFixture.h"
@@ -334,3 +335,80 @@ TEST_F(NotesDialogTest, TheBookViewOpensItWithTheProgramsWiring)
 }
 
 }  // namespace
+
+namespace {
+
+Rect BoundsOf(Component& component)
+{
+    Rect bounds;
+    component.GetBounds(bounds);
+    return bounds;
+}
+
+bool Inside(const Rect& inner, const Rect& outer)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+}  // namespace
+
+// The dialog is as large as it likes where the screen has room, centred on its
+// window; on a smaller screen (or a larger UI font, which is the same thing) it
+// keeps within the work area, its list and note field giving way, and every
+// control, Done included, stays whole and apart from the others.
+TEST_F(NotesDialogTest, ItFitsTheWorkAreaAndIsCentredOnItsWindow)
+{
+    const Rect saved = HeadlessSystem().workArea;
+    OpenDialog();
+    Size natural;
+    dialog->GetSize(natural);
+    delete dialog;
+    dialog = nullptr;
+    const Size extra = HeadlessSystem().frameExtra;
+    struct Case {
+        const char* name;
+        int width, height;  // of the work area, as a part of the dialog's own
+        bool fits;
+    } cases[] = {
+        {"room to spare", 2 * (natural.width + extra.width), 2 * (natural.height + extra.height), true},
+        {"narrower", natural.width * 9 / 10, 2 * (natural.height + extra.height), false},
+        {"lower", 2 * (natural.width + extra.width), natural.height * 8 / 10, false},
+        {"both", natural.width * 8 / 10, natural.height * 7 / 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessSystem().workArea = Rect(0, 0, c.width, c.height);
+        window->SetBounds(Rect(c.width / 4, c.height / 8, c.width / 2, c.height / 2));
+        OpenDialog();
+        Rect frame = BoundsOf(*dialog);
+        EXPECT_TRUE(Inside(Rect(frame.x, frame.y, frame.width + extra.width, frame.height + extra.height),
+                           HeadlessSystem().workArea));
+        if (c.fits) {
+            EXPECT_EQ(frame.width, natural.width);
+            EXPECT_EQ(frame.height, natural.height);
+            const Rect owner = BoundsOf(*window);
+            EXPECT_EQ(frame.x, owner.x + (owner.width - (frame.width + extra.width)) / 2);
+        }
+        const Rect client(0, 0, frame.width, frame.height);
+        std::vector<Component*> controls = {&dialog->List(),        &dialog->Editor(),     &dialog->ShowButton(),
+                                            &dialog->AddButton(), &dialog->RemoveButton(), &dialog->DoneButton()};
+        for (size_t i = 0; i < controls.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Rect bounds = BoundsOf(*controls[i]);
+            EXPECT_GT(bounds.width, 0);
+            EXPECT_GT(bounds.height, 0);
+            EXPECT_TRUE(Inside(bounds, client));
+            for (size_t j = 0; j < i; ++j)
+                EXPECT_FALSE(Overlap(bounds, BoundsOf(*controls[j]))) << "with control " << j;
+        }
+        delete dialog;
+        dialog = nullptr;
+    }
+    HeadlessSystem().workArea = saved;
+}
