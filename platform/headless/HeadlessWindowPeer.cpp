@@ -223,8 +223,14 @@ void HeadlessWindowPeer::Place(int mode)
     Rect work = WorkArea();
     Rect area = work;
     FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
-    if (Window* owner = dialog ? dialog->Owner() : nullptr)
+    if (Window* owner = dialog ? dialog->Owner() : nullptr) {
+        // Over the owner's whole frame, as the dialog's own size is its frame's.
         owner->GetBounds(area);
+        Size frame;
+        owner->GetFrameExtra(frame);
+        area.width += frame.width;
+        area.height += frame.height;
+    }
     int left = m_frame.x;
     int top = m_frame.y;
     if (mode == kPlaceStretchDown) {

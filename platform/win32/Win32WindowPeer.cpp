@@ -640,8 +640,14 @@ void Win32WindowPeer::Place(int mode)
     const Rect work = WorkArea();
     Rect area = work;
     FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
-    if (Window* owner = dialog ? dialog->Owner() : nullptr)
+    if (Window* owner = dialog ? dialog->Owner() : nullptr) {
+        // Over the owner's whole frame, as the dialog's own size is its frame's.
         owner->GetBounds(area);
+        Size frame;
+        owner->GetFrameExtra(frame);
+        area.width += frame.width;
+        area.height += frame.height;
+    }
     int left = rect.left;
     int top = rect.top;
     if (mode == kPlaceStretchDown) {

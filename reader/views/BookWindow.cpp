@@ -67,11 +67,14 @@ bool BookWindow::CascadeFromLastWindow()
     Rect work;
     SystemServices::WorkArea(work);
     Point to(from.x + step, from.y + step);
-    const long long right = static_cast<long long>(to.x) + size.width + extra.width;
-    const long long bottom = static_cast<long long>(to.y) + size.height + extra.height;
-    // A cascade that would leave the work area starts again at its corner.
-    if (right > static_cast<long long>(work.x) + work.width || bottom > static_cast<long long>(work.y) + work.height)
-        to = Point(work.x, work.y);
+    // A cascade that would leave the work area at the bottom goes on from its top,
+    // and one that would leave it at the right from its left edge: a window nearly
+    // as high as the screen still does not come back onto the place of one of the
+    // last few.
+    if (static_cast<long long>(to.y) + size.height + extra.height > static_cast<long long>(work.y) + work.height)
+        to.y = work.y;
+    if (static_cast<long long>(to.x) + size.width + extra.width > static_cast<long long>(work.x) + work.width)
+        to.x = work.x;
     SetLocation(to);
     return true;
 }

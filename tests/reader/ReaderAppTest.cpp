@@ -253,9 +253,9 @@ TEST_F(ReaderAppTest, TheFrontWindowOfTheLastExitComesBackInFront)
 }
 
 // Books with no place of their own (a first start, books never opened before) do
-// not lie on top of each other: each window is cascaded from the one opened
-// before it, and the cascade starts again at the corner rather than leave the
-// work area.
+// not lie on top of each other: each window is cascaded down and across from the
+// one opened before it, going on from the top (or the left) of the work area
+// rather than leave it, and no two windows share a place.
 TEST_F(ReaderAppTest, NewWindowsAreCascadedWithinTheWorkArea)
 {
     std::vector<std::u16string> books;
@@ -282,18 +282,15 @@ TEST_F(ReaderAppTest, NewWindowsAreCascadedWithinTheWorkArea)
         EXPECT_LE(at.y + size.height + extra.height, work.y + work.height);
         if (!places.empty()) {
             const Point before = places.back();
-            if (at.x < before.x) {
-                wrapped = true;
-                EXPECT_EQ(at.x, work.x);
-                EXPECT_EQ(at.y, work.y);
-            } else {
-                EXPECT_GT(at.x, before.x);
-                EXPECT_EQ(at.x - before.x, at.y - before.y) << "down and across by one step";
-            }
+            EXPECT_TRUE(at.x > before.x || at.x == work.x) << at.x << " after " << before.x;
+            EXPECT_TRUE(at.y > before.y || at.y == work.y) << at.y << " after " << before.y;
+            wrapped = wrapped || at.x < before.x || at.y < before.y;
         }
+        for (const Point& other : places)
+            EXPECT_FALSE(other.x == at.x && other.y == at.y) << "at " << at.x << "," << at.y << " twice";
         places.push_back(at);
     }
-    EXPECT_TRUE(wrapped) << "twelve windows reach the edge of a 1024 by 738 work area";
+    EXPECT_TRUE(wrapped) << "twelve windows reach an edge of a 1024 by 738 work area";
     Exit();
 }
 

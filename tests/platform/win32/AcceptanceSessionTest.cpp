@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -1130,5 +1131,215 @@ TEST_P(Reopening, ThreeBooksOpenAtACleanExitComeBackAtTheirPages)
 
 INSTANTIATE_TEST_SUITE_P(InEnglish, Reopening, ::testing::Values(kEnglish), LanguageName);
 INSTANTIATE_TEST_SUITE_P(InFrench, Reopening, ::testing::Values(kFrench), LanguageName);
+
+// ---- Where windows go ----
+
+class Placing : public Scenario {};
+
+RECT WorkArea()
+{
+    RECT work{0, 0, 0, 0};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+bool Within(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string Frames(const std::vector<HWND>& windows)
+{
+    std::string text;
+    for (HWND window : windows) {
+        RECT frame{0, 0, 0, 0};
+        ::GetWindowRect(window, &frame);
+        text += Narrow(TitleOf(window)) + " " + std::to_string(frame.left) + "," + std::to_string(frame.top) + " " +
+                std::to_string(frame.right - frame.left) + "x" + std::to_string(frame.bottom - frame.top) + "\n";
+    }
+    return text;
+}
+
+// Ten books opened at once, none with a place of its own, lie cascaded within the
+// work area, no two at one place. The one the reader had in front at the exit is
+// in front again at the next start.
+TEST_P(Placing, NewWindowsCascadeAndTheFrontOneComesBackInFront)
+{
+    FreshState(Lang());
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 10; ++i) {
+        titles.push_back(L"Harbour " + std::to_wstring(i + 1));
+        paths.push_back(BookPath(titles.back().c_str()));
+        ASSERT_TRUE(WriteBookFile(paths.back(), ProseBook(Narrow(titles.back()).c_str(), u32(40 + i))));
+    }
+    const RECT work = WorkArea();
+    const std::wstring front = titles[3];
+    {
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start(paths));
+        for (const std::wstring& title : titles)
+            ASSERT_NE(reader.WaitForTitled(kReaderWindowClass, title), nullptr) << reader.WindowList();
+        CloseIntroduction(reader);
+        auto cascaded = [&] {
+            std::vector<HWND> windows = reader.Windows(kReaderWindowClass);
+            if (windows.size() != titles.size())
+                return false;
+            std::vector<std::pair<LONG, LONG>> corners;
+            for (HWND window : windows) {
+                RECT frame{0, 0, 0, 0};
+                ::GetWindowRect(window, &frame);
+                if (!Within(frame, work))
+                    return false;
+                corners.emplace_back(frame.left, frame.top);
+            }
+            std::sort(corners.begin(), corners.end());
+            return std::adjacent_find(corners.begin(), corners.end()) == corners.end();
+        };
+        EXPECT_TRUE(WaitUntil(cascaded)) << Frames(reader.Windows(kReaderWindowClass));
+        HWND window = reader.FindWindowOf(kReaderWindowClass, front.c_str());
+        ASSERT_TRUE(Activate(window));
+        ASSERT_TRUE(WaitUntil([&] { return reader.Windows(kReaderWindowClass).front() == window; }));
+        Capture shown;
+        CaptureUntilSteady(window, shown, 400, kBound);
+        Capture screen;
+        if (CaptureScreen(work, screen))
+            Keep(screen, "cascade");
+        ExitThroughTheMenu(window);
+        ASSERT_EQ(reader.WaitForExit(), 0);
+    }
+
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start());
+    auto frontAgain = [&] {
+        std::vector<HWND> windows = again.Windows(kReaderWindowClass);
+        return windows.size() == titles.size() && TitleOf(windows.front()) == front;
+    };
+    EXPECT_TRUE(WaitUntil(frontAgain, kStartBound)) << Frames(again.Windows(kReaderWindowClass));
+    ExitThroughTheMenu(again.FindWindowOf(kReaderWindowClass, front.c_str()));
+    EXPECT_EQ(again.WaitForExit(), 0);
+}
+
+// The system's resolution for one scenario, restored afterwards whatever it
+// leaves: the programs started meanwhile read it as they start.
+class ScreenResolution {
+public:
+    explicit ScreenResolution(DWORD dpi)
+    {
+        m_saved = Read(m_had);
+        Write(dpi);
+    }
+    ~ScreenResolution()
+    {
+        if (m_had)
+            Write(m_saved);
+        else
+            Remove();
+    }
+
+private:
+    static bool Keys(HKEY& desktop, HKEY& fonts)
+    {
+        desktop = fonts = nullptr;
+        ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                          &desktop, nullptr);
+        ::RegCreateKeyExW(HKEY_CURRENT_CONFIG, L"Software\\Fonts", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &fonts,
+                          nullptr);
+        return desktop && fonts;
+    }
+    static void Close(HKEY desktop, HKEY fonts)
+    {
+        if (desktop)
+            ::RegCloseKey(desktop);
+        if (fonts)
+            ::RegCloseKey(fonts);
+    }
+    DWORD Read(bool& had)
+    {
+        HKEY desktop, fonts;
+        Keys(desktop, fonts);
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        had = fonts && ::RegQueryValueExW(fonts, L"LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                                          &size) == ERROR_SUCCESS;
+        Close(desktop, fonts);
+        return value;
+    }
+    void Write(DWORD dpi)
+    {
+        HKEY desktop, fonts;
+        Keys(desktop, fonts);
+        for (HKEY key : {desktop, fonts}) {
+            if (key)
+                ::RegSetValueExW(key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        }
+        Close(desktop, fonts);
+    }
+    void Remove()
+    {
+        HKEY desktop, fonts;
+        Keys(desktop, fonts);
+        for (HKEY key : {desktop, fonts}) {
+            if (key)
+                ::RegDeleteValueW(key, L"LogPixels");
+        }
+        Close(desktop, fonts);
+    }
+
+    bool m_had = false;
+    DWORD m_saved = 96;
+};
+
+// At 144 dots per inch the Notes dialog would like more than a 1280-pixel screen:
+// it opens within the work area all the same, its Done button on the screen,
+// centred on its window where there is room.
+TEST_P(Placing, TheNotesDialogFitsTheScreenAtAHighResolution)
+{
+    FreshState(Lang());
+    const std::wstring path = BookPath(L"High Water");
+    ASSERT_TRUE(WriteBookFile(path, ProseBook("High Water", 52)));
+    const RECT work = WorkArea();
+    for (DWORD dpi : {DWORD(96), DWORD(120), DWORD(144)}) {
+        SCOPED_TRACE(dpi);
+        ScreenResolution resolution(dpi);
+        ReaderProcess reader;
+        HWND window = StartOn(reader, {path}, L"High Water");
+        ASSERT_NE(window, nullptr) << reader.WindowList();
+        Press('T', kCtrl);
+        HWND notes = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (notes = reader.FindWindowOf(kDialogClass)) != nullptr; }))
+            << reader.WindowList();
+        HWND done = WaitForControl(notes, 331);
+        ASSERT_NE(done, nullptr);
+        auto fits = [&] {
+            RECT frame{0, 0, 0, 0};
+            RECT button{0, 0, 0, 0};
+            ::GetWindowRect(notes, &frame);
+            ::GetWindowRect(done, &button);
+            return frame.right > frame.left && Within(frame, work) && Within(button, frame);
+        };
+        EXPECT_TRUE(WaitUntil(fits)) << Frames({notes, done});
+        if (dpi == 96) {
+            // Centred across its window (it is a little wider than the window).
+            RECT frame{0, 0, 0, 0};
+            RECT owner{0, 0, 0, 0};
+            ::GetWindowRect(notes, &frame);
+            ::GetWindowRect(window, &owner);
+            EXPECT_LE(std::abs((frame.left + frame.right) - (owner.left + owner.right)), 4)
+                << Frames({notes, window});
+        }
+        Capture shown;
+        CaptureUntil(notes, shown, [](const Capture& c) { return DialogPainted(c) && BlackShare(c) < 0.001; });
+        Keep(shown, ("notes-" + std::to_string(dpi)).c_str());
+        Press(VK_ESCAPE);
+        EXPECT_TRUE(WaitGone(notes));
+        ExitThroughTheMenu(window);
+        EXPECT_EQ(reader.WaitForExit(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, Placing, ::testing::Values(kEnglish), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, Placing, ::testing::Values(kFrench), LanguageName);
 
 }  // namespace

@@ -393,7 +393,7 @@ TEST_F(NotesDialogTest, ItFitsTheWorkAreaAndIsCentredOnItsWindow)
             EXPECT_EQ(frame.width, natural.width);
             EXPECT_EQ(frame.height, natural.height);
             const Rect owner = BoundsOf(*window);
-            EXPECT_EQ(frame.x, owner.x + (owner.width - (frame.width + extra.width)) / 2);
+            EXPECT_EQ(frame.x, owner.x + (owner.width - frame.width) / 2) << "centred on the window's frame";
         }
         const Rect client(0, 0, frame.width, frame.height);
         std::vector<Component*> controls = {&dialog->List(),        &dialog->Editor(),     &dialog->ShowButton(),
