@@ -69,7 +69,9 @@ void CloseTheIntroduction(ReaderProcess& reader)
 Capture TurnPages(HWND window, int pages, const char* shot)
 {
     Capture page;
-    EXPECT_TRUE(BringForward(window));
+    // On top, as well as taking the keys: a window opened beside it may cover part
+    // of it, and the capture is of what the screen shows.
+    EXPECT_TRUE(Activate(window));
     EXPECT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText));
     for (int i = 0; i < pages; ++i) {
         const Capture before = page;
@@ -112,7 +114,7 @@ void ExpectReopenedAt(const std::vector<std::pair<const wchar_t*, Capture>>& boo
         SCOPED_TRACE(Narrow(book.first));
         HWND window = again.WaitForTitled(kReaderWindowClass, book.first);
         ASSERT_NE(window, nullptr) << again.WindowList();
-        ASSERT_TRUE(BringForward(window));
+        ASSERT_TRUE(Activate(window));
         Capture reopened;
         EXPECT_TRUE(CaptureUntil(window, reopened, [&](const Capture& c) { return c == book.second; }))
             << "reopened elsewhere than the page left";

@@ -1441,12 +1441,15 @@ TEST_F(Win32UiTest, DialogsPlaceThemselvesOverTheirOwnersAndBlockThemWhileShown)
     HWND dialogWindow = Win32HandleOf(*dialog);
     dialog->SetVisible(true);
     Win32PumpUntilIdle();
+    // Over the owner's whole frame, as the screen shows the two.
     RECT rect;
     ::GetWindowRect(dialogWindow, &rect);
-    Rect ownerBounds;
-    owner->GetBounds(ownerBounds);
-    EXPECT_EQ(rect.left, ownerBounds.x + (ownerBounds.width - (rect.right - rect.left)) / 2);
-    EXPECT_EQ(rect.top, ownerBounds.y + (ownerBounds.height - (rect.bottom - rect.top)) / 3);
+    RECT ownerFrame;
+    ::GetWindowRect(ownerWindow, &ownerFrame);
+    const LONG ownerWidth = ownerFrame.right - ownerFrame.left;
+    const LONG ownerHeight = ownerFrame.bottom - ownerFrame.top;
+    EXPECT_EQ(rect.left, ownerFrame.left + (ownerWidth - (rect.right - rect.left)) / 2);
+    EXPECT_EQ(rect.top, ownerFrame.top + (ownerHeight - (rect.bottom - rect.top)) / 3);
     EXPECT_FALSE(::IsWindowEnabled(ownerWindow));
     EXPECT_EQ(::GetWindow(dialogWindow, GW_OWNER), ownerWindow) << "owned while it shows";
     dialog->SetVisible(false);
