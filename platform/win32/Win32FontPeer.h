@@ -25,6 +25,7 @@
 #include "foundation/String.h"
 #include "framework/graphics/FontPeer.h"
 #include "platform/win32/GdiObjects.h"
+#include "platform/win32/Win32TextMeasures.h"
 
 #include <windows.h>
 
@@ -49,6 +50,9 @@ public:
     // otherwise, the codes then being the characters.
     const UniChar* GlyphCharacters() const { return m_glyphCharacters; }
     int Style() const { return m_style; }
+    // What the font measures, learnt as the graphics peers ask; lives as long as
+    // the font.
+    Win32TextMeasures& Measures() const { return m_measures; }
 
     // The LOGFONT height of a point size: size x -(LOGPIXELSY) / 72, toward zero.
     static LONG HeightFor(int size);
@@ -65,4 +69,5 @@ private:
     int m_size = 0;
     int m_style = 0;
     const UniChar* m_glyphCharacters = nullptr;
+    mutable Win32TextMeasures m_measures;
 };

@@ -116,6 +116,7 @@ void Win32GraphicsPeer::PutBackSelections()
         m_savedFont = nullptr;
         m_glyphCharacters = nullptr;
     }
+    m_measures = nullptr;
     if (m_savedPen) {
         ::SelectObject(m_dc.Get(), m_savedPen);
         m_savedPen = nullptr;
@@ -222,9 +223,18 @@ void Win32GraphicsPeer::SelectFont()
     if (!m_dc || !peer || !peer->Handle()) {
         return;
     }
-    Select(peer->Handle(), m_savedFont);
+    // Text is set in one font after another, mostly the same again: selecting it
+    // and reading its metrics anew each time is most of what a short run costs.
+    if (::GetCurrentObject(m_dc.Get(), OBJ_FONT) != peer->Handle())
+        Select(peer->Handle(), m_savedFont);
     m_glyphCharacters = peer->GlyphCharacters();
-    ::GetTextMetricsW(m_dc.Get(), &m_metrics);
+    m_measures = &peer->Measures();
+    m_metrics = m_measures->Metrics(m_dc.Get());
+}
+
+bool Win32GraphicsPeer::SumsAdvances(const UniChar* units, u32 count)
+{
+    return m_measures && !m_glyphCharacters && IsUnicodePlatform() && m_measures->Sums(m_dc.Get(), units, count);
 }
 
 LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
@@ -275,6 +285,8 @@ int Win32GraphicsPeer::CharWidth(UniChar character)
     const char byte = char(character & 0xFF);
     SIZE size{};
     if (IsUnicodePlatform()) {
+        if (m_measures)
+            return m_measures->NarrowWidth(m_dc.Get(), byte);
         ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
         return size.cx;
     }
@@ -301,6 +313,13 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
     if (m_glyphCharacters) {
         return ShownWidth(units, count);
     }
+    if (SumsAdvances(units, count)) {
+        long long width = 0;
+        for (u32 i = 0; i < count; ++i) {
+            width += m_measures->Advance(m_dc.Get(), units[i]);
+        }
+        return width > 0x7FFFFFFF ? 0x7FFFFFFF : int(width);
+    }
     SIZE size{};
     if (IsUnicodePlatform()) {
         ::GetTextExtentPoint32W(m_dc.Get(), reinterpret_cast<LPCWSTR>(units), int(count), &size);
@@ -325,9 +344,37 @@ int Win32GraphicsPeer::StringWidth(const String& text)
 
 int Win32GraphicsPeer::FitRun(const UniChar* units, u32 count, int width)
 {
+    int whole = 0;
+    return FitRunWidth(units, count, width, &whole);
+}
+
+int Win32GraphicsPeer::FitRunWidth(const UniChar* units, u32 count, int width, int* wholeWidth)
+{
     if (!m_dc || !units || count == 0 || width < 0) {
         return 0;
     }
+    // The units that fit are counted as their advances add up, so a line taken
+    // from the rest of a long paragraph costs the line, not the paragraph.
+    if (SumsAdvances(units, count)) {
+        long long extent = 0;
+        for (u32 i = 0; i < count; ++i) {
+            extent += m_measures->Advance(m_dc.Get(), units[i]);
+            if (extent > width) {
+                return int(i);
+            }
+        }
+        *wholeWidth = int(extent);
+        return int(count);
+    }
+    const int fit = FitRunByGdi(units, count, width);
+    if (fit >= 0 && static_cast<u32>(fit) >= count) {
+        *wholeWidth = RunWidth(units, count);
+    }
+    return fit;
+}
+
+int Win32GraphicsPeer::FitRunByGdi(const UniChar* units, u32 count, int width)
+{
     int fit = 0;
     SIZE size{};
     if (!::GetTextExtentExPointW(m_dc.Get(), Shown(units, count), int(count), width, &fit, nullptr, &size)) {

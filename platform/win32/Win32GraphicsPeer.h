@@ -21,6 +21,8 @@
 #include "framework/graphics/GraphicsPeer.h"
 #include "platform/win32/GdiObjects.h"
 
+class Win32TextMeasures;
+
 #include <windows.h>
 
 class Win32GraphicsPeer final : public GraphicsPeer {
@@ -57,6 +59,7 @@ public:
     int RunWidth(const UniChar* units, u32 count) override;
     int StringWidth(const String& text) override;
     int FitRun(const UniChar* units, u32 count, int width) override;
+    int FitRunWidth(const UniChar* units, u32 count, int width, int* wholeWidth) override;
     int FitString(const String& text, int width) override;
     void GetPixel(int x, int y, Color& color) override;
     void SetPixel(int x, int y, const Color& color) override;
@@ -96,6 +99,10 @@ private:
     LPCWSTR Shown(const UniChar* units, u32 count);
     int ShownWidth(const UniChar* units, u32 count);
     void DrawShown(const UniChar* units, u32 count, int x, int y);
+    // Whether the run can be measured from the selected font's known advances
+    // (Win32TextMeasures::Sums) rather than by GDI.
+    bool SumsAdvances(const UniChar* units, u32 count);
+    int FitRunByGdi(const UniChar* units, u32 count, int width);
 
     Graphics* m_owner;
     MemoryDc m_dc;
@@ -114,6 +121,8 @@ private:
     COLORREF m_colour = CLR_INVALID;
     String m_scratch;
     const UniChar* m_glyphCharacters = nullptr;
+    // The selected font's, borrowed while it is selected; null when none is.
+    Win32TextMeasures* m_measures = nullptr;
     std::u16string m_shown;
     TEXTMETRICW m_metrics{};
 };

@@ -3,7 +3,9 @@
 // in several page formats with the headless peers, measuring and drawing each
 // page, and prints a line per page: its start, its style, its drawn words and a
 // checksum of its pixels. Two runs that print the same lines laid out the same
-// pages.
+// pages. Built natively it measures with the headless peers; built for Windows
+// (and run under Wine) with GDI's, so a change to the Windows text measuring is
+// checked the same way.
 //
 //   layoutdigest [--quick]    --quick leaves out the longer books
 
@@ -14,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "book/formats/Book.h"
 #include "book/formats/BookLayoutText.h"
 #include "book/layout/PageLayout.h"
@@ -24,6 +24,7 @@
 #include "framework/graphics/GraphicsPeer.h"
 #include "tools/bookwriter/BookWriter.h"
 #include "tools/bookwriter/ProseText.h"
+#include "tools/layoutdigest/ScratchFolder.h"
 
 namespace {
 
@@ -166,10 +167,8 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
 int main(int argc, char** argv)
 {
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-    std::string root = "/tmp/orra-layoutdigest-XXXXXX";
-    if (!mkdtemp(&root[0]))
+    if (!EnterScratchFolder())
         return 1;
-    setenv("ORRA_FILE_ROOT", root.c_str(), 1);
     for (const BookCase& c : Books(quick)) {
         File file("book.zdb");
         if (SaveBookBytes(file, c.bytes) != 0)

@@ -1,0 +1,65 @@
+#include "platform/win32/Win32TextMeasures.h"
+
+#include <new>
+
+std::array<int, 256> Win32TextMeasures::Filled()
+{
+    std::array<int, 256> widths;
+    widths.fill(kUnknown);
+    return widths;
+}
+
+const TEXTMETRICW& Win32TextMeasures::Metrics(HDC dc)
+{
+    if (!m_hasMetrics && ::GetTextMetricsW(dc, &m_metrics))
+        m_hasMetrics = true;
+    return m_metrics;
+}
+
+int Win32TextMeasures::NarrowWidth(HDC dc, char byte)
+{
+    int& width = m_narrow[static_cast<unsigned char>(byte)];
+    if (width == kUnknown) {
+        SIZE size{};
+        if (!::GetTextExtentPoint32A(dc, &byte, 1, &size))
+            return 0;
+        width = size.cx;
+    }
+    return width;
+}
+
+int Win32TextMeasures::Advance(HDC dc, UniChar unit)
+{
+    std::unique_ptr<Page>& page = m_pages[unit >> 8];
+    if (!page) {
+        page.reset(new (std::nothrow) Page);
+        if (!page) {
+            SIZE size{};
+            const WCHAR wide = WCHAR(unit);
+            return ::GetTextExtentPoint32W(dc, &wide, 1, &size) ? size.cx : 0;
+        }
+        page->fill(kUnknown);
+    }
+    int& advance = (*page)[unit & 0xFF];
+    if (advance == kUnknown) {
+        SIZE size{};
+        const WCHAR wide = WCHAR(unit);
+        if (!::GetTextExtentPoint32W(dc, &wide, 1, &size))
+            return 0;
+        advance = size.cx;
+    }
+    return advance;
+}
+
+bool Win32TextMeasures::Sums(HDC dc, const UniChar* units, u32 count)
+{
+    // A font with an overhang (a raster face made bold or italic by GDI) adds it
+    // once to a run, not once per character.
+    if (Metrics(dc).tmOverhang != 0)
+        return false;
+    for (u32 i = 0; i < count; ++i) {
+        if (units[i] >= 0xD800 && units[i] <= 0xDFFF)
+            return false;
+    }
+    return true;
+}

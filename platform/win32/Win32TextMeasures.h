@@ -1,0 +1,44 @@
+#pragma once
+// What one GDI font measures, learnt from GDI once and kept with the font: its
+// text metrics, the width of each character code of the 8-bit (ANSI) form, and
+// the advance of each UTF-16 unit. Any device context with the font selected
+// gives the same answers, so the graphics peers that select the font share them.
+//
+// A run's width is the sum of its units' advances, which is what GDI itself adds
+// up for text that is not kerned; the units that do not stand for one glyph of
+// their own (the halves of a surrogate pair) and fonts that add an overhang to a
+// whole run make a run that must still be measured by GDI (Sums answers false).
+
+#include <windows.h>
+
+#include <array>
+#include <memory>
+
+#include "foundation/Types.h"
+
+class Win32TextMeasures {
+public:
+    // The font's metrics, read from the DC (which has the font selected) the first
+    // time.
+    const TEXTMETRICW& Metrics(HDC dc);
+    // GetTextExtentPoint32A of the one byte, measured once per byte.
+    int NarrowWidth(HDC dc, char byte);
+    // GetTextExtentPoint32W of the one unit, measured once per unit; 0 when GDI
+    // cannot measure it.
+    int Advance(HDC dc, UniChar unit);
+    // Whether the run's width is the sum of its units' advances.
+    bool Sums(HDC dc, const UniChar* units, u32 count);
+
+private:
+    static constexpr int kUnknown = -1;
+    using Page = std::array<int, 256>;
+
+    TEXTMETRICW m_metrics{};
+    bool m_hasMetrics = false;
+    std::array<int, 256> m_narrow = Filled();
+    // One page of 256 units at a time, made when one of its units is first asked
+    // about: a book's text keeps to a few pages.
+    std::array<std::unique_ptr<Page>, 256> m_pages;
+
+    static std::array<int, 256> Filled();
+};
