@@ -30,6 +30,8 @@ public:
     virtual void PowerStatus(bool& charging, bool& onExternalPower, int& percent) = 0;
     virtual int UiLanguage() = 0;
     virtual bool IsDoubleSize() = 0;
+    // Whether a key or a mouse button waits in the thread's queue, not yet taken.
+    virtual bool InputWaiting() = 0;
 };
 
 // A new peer (owned by the caller), or null.

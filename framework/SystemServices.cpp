@@ -95,6 +95,11 @@ bool OpenWithShell(const String& text)
     return s_peer->OpenWithShell(text);
 }
 
+bool InputWaiting()
+{
+    return s_peer ? s_peer->InputWaiting() : false;
+}
+
 u32 TickCount()
 {
     return s_peer ? s_peer->TickCount() : 0;

@@ -76,5 +76,9 @@ bool HasBattery();                   // false without a peer
 void PowerStatus(bool& charging, bool& onExternalPower, int& percent);
 int UiLanguage();                    // 1 (English) without a peer or for other languages
 bool IsDoubleSize();
+// Whether the user has pressed a key or a mouse button that the program has not
+// taken yet: long work done in slices ends its slice early then. False without a
+// peer.
+bool InputWaiting();
 
 }  // namespace SystemServices

@@ -329,6 +329,11 @@ u32 PaginationCache::PageForOffset(u32 position) const
 
 u32 PaginationCache::Now() const { return m_clock ? m_clock() : SystemServices::TickCount(); }
 
+bool PaginationCache::InputWaiting() const
+{
+    return m_inputWaiting ? m_inputWaiting() : SystemServices::InputWaiting();
+}
+
 void PaginationCache::Start(Graphics* surface, LayoutText* text)
 {
     // A complete table would only gain copies of its pages from a new run.
@@ -351,8 +356,12 @@ void PaginationCache::RunFor(u32 budget, u32 stopPast)
         return;
     m_surface->Begin();
     const u32 began = Now();
+    // A slice that is to reach a position (the page the window is about to show)
+    // goes on whatever waits: that page is what the user waits for.
+    const bool yields = stopPast == kNoTextPosition;
+    bool laidOut = false;
     while (m_currentOffset != kNoTextPosition && !(m_totalPages > 0 && PageStart(m_totalPages - 1) > stopPast) &&
-           Now() - began < budget) {
+           Now() - began < budget && !(yields && laidOut && InputWaiting())) {
         u8 pair[8];
         PutU32LE(pair, m_currentOffset);
         PutU32LE(pair + 4, m_currentStyle);
@@ -369,6 +378,7 @@ void PaginationCache::RunFor(u32 budget, u32 stopPast)
             break;
         }
         ++m_totalPages;
+        laidOut = true;
         m_currentOffset = position;
         m_currentStyle = style;
         ++m_currentPage;

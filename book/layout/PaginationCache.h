@@ -65,12 +65,17 @@ public:
     // Lays out whole pages until budget milliseconds have passed, checking the time
     // before each page; nothing unless running. Given a text position, it stops
     // as well, before the next page, once the last page laid out starts after it:
-    // the page holding the position and the one after it are known.
+    // the page holding the position and the one after it are known. Without a
+    // position, a slice that has laid out a page ends before the next one when the
+    // user's input waits, so a key pressed during background pagination waits one
+    // page, not the whole slice.
     void RunFor(u32 budget, u32 stopPast = kNoTextPosition);
 
     // The time source of the slices, in milliseconds; the system's tick count when
     // not set. Tests drive pagination with their own clock.
     void SetClock(std::function<u32()> clock) { m_clock = std::move(clock); }
+    // Whether input waits; SystemServices::InputWaiting when not set.
+    void SetInputWaiting(std::function<bool()> waiting) { m_inputWaiting = std::move(waiting); }
 
     // Where the cursor stands: pages laid out so far and the next page's start.
     u32 CurrentPage() const { return m_currentPage; }
@@ -86,6 +91,7 @@ private:
     void SetDefaults();
     void StopRunning();
     u32 Now() const;
+    bool InputWaiting() const;
 
     ByteArray m_table;  // u32 pairs: start, style
     bool m_complete = false;
@@ -108,5 +114,6 @@ private:
     u32 m_currentOffset = 0;
     u32 m_currentStyle = 1;
     std::function<u32()> m_clock;
+    std::function<bool()> m_inputWaiting;
     PageLayout m_layout;
 };

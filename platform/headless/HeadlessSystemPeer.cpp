@@ -60,6 +60,11 @@ bool HeadlessSystemPeer::OpenWithShell(const String& text)
     return true;
 }
 
+bool HeadlessSystemPeer::InputWaiting()
+{
+    return HeadlessSystem().inputWaiting;
+}
+
 u32 HeadlessSystemPeer::TickCount()
 {
     return HeadlessSystem().tickCount;

@@ -36,6 +36,8 @@ struct HeadlessSystemState {
     bool charging = false;
     bool onExternalPower = true;
     int batteryPercent = 255;
+    // A key or a mouse button waiting, as a test sets it.
+    bool inputWaiting = false;
     // The colour chooser's scripted outcome.
     bool chooseColorConfirms = false;
     HeadlessRgb chooseColorAnswer;
@@ -62,6 +64,7 @@ public:
     bool ChooseColor(const String& title, const Color& initial, Color& chosen, Component* owner) override;
     bool OpenWithShell(const String& text) override;
     u32 TickCount() override;
+    bool InputWaiting() override;
     u32 DoubleClickTime() override;
     void SystemColor(int role, u8& red, u8& green, u8& blue) override;
     int Metric(int kind) override;

@@ -111,6 +111,13 @@ bool Win32SystemPeer::OpenWithShell(const String& text)
     return reinterpret_cast<INT_PTR>(answer) > 32;
 }
 
+bool Win32SystemPeer::InputWaiting()
+{
+    // Mouse moves do not count: a pointer resting on the page would end every
+    // slice at once.
+    return ::GetInputState() != 0;
+}
+
 u32 Win32SystemPeer::TickCount()
 {
     return ::GetTickCount();

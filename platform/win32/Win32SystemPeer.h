@@ -20,6 +20,7 @@ public:
     bool ChooseColor(const String& title, const Color& initial, Color& chosen, Component* owner) override;
     bool OpenWithShell(const String& text) override;
     u32 TickCount() override;
+    bool InputWaiting() override;
     u32 DoubleClickTime() override;
     void SystemColor(int role, u8& red, u8& green, u8& blue) override;
     int Metric(int kind) override;

@@ -239,6 +239,36 @@ TEST(PaginationCacheTest, SliceStopsOncePastThePositionGiven)
     }
 }
 
+// A key pressed during a slice waits for the page being laid out, not for the
+// rest of the slice: a slice that finds input waiting ends before its next page,
+// yet always lays out one page first, so pagination goes on however busy the
+// user is. The table comes out the same.
+TEST(PaginationCacheTest, WaitingInputEndsASliceAfterItsPage)
+{
+    TimedText probe(SampleText());
+    const std::vector<u32> turned = TurnedPages(probe);
+    ASSERT_GT(turned.size(), 4u);
+    TimedText text(SampleText());
+    PaginationCache cache(nullptr);
+    Configure(cache, text);
+    cache.SetClock([&text] { return text.now; });
+    bool waiting = true;
+    cache.SetInputWaiting([&waiting] { return waiting; });
+    cache.Start(new Graphics(nullptr, kWidth, kHeight), &text);
+    for (u32 slice = 1; slice <= 3; ++slice) {
+        cache.RunFor(1000000);
+        EXPECT_EQ(cache.TotalPages(), slice) << "one page a slice while input waits";
+    }
+    cache.RunFor(1000000, turned[4]);
+    EXPECT_EQ(cache.TotalPages(), 6u) << "a slice to reach a page goes on to it all the same";
+    waiting = false;
+    cache.RunFor(1000000);
+    EXPECT_TRUE(cache.IsComplete()) << "the whole rest once nothing waits";
+    ASSERT_EQ(cache.TotalPages(), turned.size());
+    for (u32 n = 0; n < turned.size(); ++n)
+        EXPECT_EQ(cache.PageStart(n), turned[n]) << n;
+}
+
 TEST(PaginationCacheTest, ReloadWithTheSameSettingsLaysOutNothing)
 {
     Sidecar sidecar("reload");
