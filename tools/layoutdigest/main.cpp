@@ -8,7 +8,13 @@
 // checked the same way.
 //
 //   layoutdigest [--quick]    --quick leaves out the longer books
+//   layoutdigest --paginate   times the measuring of every page of a 2 MB Doc book
+//                             and a 2 MB marked-up book at a reader window's page
+//                             size, as background pagination lays them out, and
+//                             prints the seconds of each (the median of three)
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +168,56 @@ std::uint64_t Mix(std::uint64_t hash, std::uint64_t value)
     return hash;
 }
 
+// Measure-only layout of every page, as PaginationCache runs it; the seconds it
+// took, or -1 when a page failed.
+double PaginateSeconds(const Bytes& bytes)
+{
+    File file("timed.zdb");
+    if (SaveBookBytes(file, bytes) != 0)
+        return -1;
+    Book book(file);
+    BookLayoutText text(book);
+    PageLayout layout;
+    layout.SetBook(&text);
+    layout.SetFontFaces(String(u"Times New Roman"), 12, String(u"Times New Roman"), 18, 0);
+    layout.SetJustify(true);
+    Graphics measure(nullptr, 578, 807);
+    measure.Begin();
+    const auto began = std::chrono::steady_clock::now();
+    u32 position = 0;
+    StyleFlags style = kStyleInitial;
+    while (position != kNoTextPosition) {
+        const u32 before = position;
+        if (layout.LayoutPage(measure, position, nullptr, style, true) != 0 || position == before)
+            return -1;
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - began;
+    measure.End();
+    return spent.count();
+}
+
+int TimePagination()
+{
+    const std::size_t twoMegabytes = 2u * 1024 * 1024;
+    DocBookSource doc;
+    doc.text = ProseText(twoMegabytes, 41);
+    EBookSource marked;
+    marked.title = "Timed";
+    marked.text = MarkedUpProse(twoMegabytes, 43);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } books[] = {{"2 MB Doc book", WriteDocBook(doc)}, {"2 MB marked-up book", WriteEBook(marked)}};
+    for (const auto& b : books) {
+        std::vector<double> runs;
+        for (int i = 0; i < 3; ++i)
+            runs.push_back(PaginateSeconds(b.bytes));
+        std::sort(runs.begin(), runs.end());
+        std::printf("%s: %.3f s (runs %.3f %.3f %.3f)\n", b.name, runs[1], runs[0], runs[1], runs[2]);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,6 +225,8 @@ int main(int argc, char** argv)
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     if (!EnterScratchFolder())
         return 1;
+    if (argc > 1 && std::strcmp(argv[1], "--paginate") == 0)
+        return TimePagination();
     for (const BookCase& c : Books(quick)) {
         File file("book.zdb");
         if (SaveBookBytes(file, c.bytes) != 0)
