@@ -7,6 +7,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/GraphicsPeer.h"
 #include "platform/win32/Win32GraphicsPeer.h"
+#include "platform/win32/TextBridge.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ namespace {
 // is measured twice, so the second answer comes from what the first learnt.
 TEST(Win32TextMeasures, RunsMeasureAsGdiMeasuresThem)
 {
+    // The Windows 9x forms measure 8-bit text through GDI every time and learn
+    // nothing; what is learnt is the wide forms' answers.
+    if (!IsUnicodePlatform())
+        return;
     struct FontCase {
         const char16_t* face;
         int size;
