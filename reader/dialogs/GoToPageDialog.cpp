@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/ui/BorderLayout.h"
@@ -86,7 +87,7 @@ GoToPageDialog::GoToPageDialog(int id, int currentPage, int pageCount, Window* o
     buttons->Add(cancel, ButtonRowConstraint(kButtonRowSlot1));
     Add(buttons, BorderConstraint(kBorderSouth));
 
-    SetTitle(Text(LocalString(StrGoToPageTitle), u"Go To Page"));
+    SetTitle(WithoutAccessKey(LocalString(StrGoToPageTitle), u"Go To Page"));
     m_field->RequestFocus();
     SetPages(currentPage, pageCount);
     AddHandler(new RouteDialogEvent(*this), true);

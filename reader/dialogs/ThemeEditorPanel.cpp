@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/File.h"
+#include "framework/AccessKey.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
@@ -280,7 +281,8 @@ void ThemeEditorPanel::ChooseColor(int index)
     Color chosen;
     m_colors[index]->GetColor(chosen);
     const Color initial(chosen);
-    if (!SystemServices::ChooseColor(Colon(kRowStrings[index], kRowFallbacks[index]), initial, chosen, this))
+    const String title = WithoutAccessKey(Colon(kRowStrings[index], kRowFallbacks[index]));
+    if (!SystemServices::ChooseColor(title, initial, chosen, this))
         return;
     BecomeCustom();
     m_colors[index]->SetColor(chosen);
