@@ -332,6 +332,17 @@ TEST_F(BookDialogsTest, GoToPageOpensOnTheCurrentPageWithFieldAndSliderInStep)
     ASSERT_TRUE(view->FireAction(CmdGoToPage));
     dialog = FocusedDialog<GoToPageDialog>();
     ASSERT_NE(dialog, nullptr);
+    // A number past the end becomes the last page at once, in the field and on the
+    // slider, so what OK then shows is what the dialog showed.
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"999999")));
+    EXPECT_EQ(PeerText(dialog->Field()), Units(expected).substr(3));
+    EXPECT_EQ(dialog->PageSlider().GetValue(), count - 1);
+    dialog->Field().GetSelection(&start, &end);
+    EXPECT_EQ(end - start, int(Units(expected).size()) - 3) << "the corrected number is selected, to type over";
+    // An emptied field is being typed in: it stays empty, the slider at the start.
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"")));
+    EXPECT_EQ(PeerText(dialog->Field()), u"");
+    EXPECT_EQ(dialog->PageSlider().GetValue(), 0);
     ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"999999")));
     ASSERT_TRUE(Click(*dialog, CmdOk));
     Pump();
