@@ -460,6 +460,39 @@ TEST_F(ViewSettingsTest, AnImageChosenForTheTextureStaysInTheEditorAndNeverOpens
     Exit();
 }
 
+TEST_F(ViewSettingsTest, AnImageCutShortOrUnreadableIsRefusedWithAnAlertAndTheTextureStays)
+{
+    StartWithBook();
+    std::unique_ptr<ByteArray> png(LoadResourceBytes(kResourceTextureSky));
+    ASSERT_TRUE(png && png->ByteLength() > 64);
+    const u8* bytes = static_cast<const u8*>(png->Data());
+    const struct {
+        const char* name;
+        const char16_t* path;
+        Bytes bytes;
+    } cases[] = {
+        // Its header whole, its rows cut: it would decode as a black page.
+        {"cut short", u"C:\\Books\\cut.png", Bytes(bytes, bytes + png->ByteLength() / 2)},
+        {"not an image", u"C:\\Books\\text.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}},
+    };
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    const int before = panel.Editor().TextureList().GetSelectedIndex();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, SaveBookBytes(File(String(c.path)), c.bytes));
+        const std::size_t alerts = HeadlessShownAlerts().size();
+        HeadlessScriptFileChosen(c.path, 0);
+        ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
+        Pump();
+        ASSERT_EQ(alerts + 1, HeadlessShownAlerts().size());
+        EXPECT_EQ(0u, HeadlessShownAlerts().back().message.find(u"The file could not be read."));
+        EXPECT_EQ(before, panel.Editor().TextureList().GetSelectedIndex());
+        EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Custom")), 0) << "no theme made of it";
+    }
+    Exit();
+}
+
 TEST_F(ViewSettingsTest, SaveWritesAThemeFileAndDeletingTheCurrentThemeSelectsParchment)
 {
     StartWithBook();
@@ -541,7 +574,10 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
     ASSERT_NE(save, nullptr);
     const char16_t* refused[] = {u"",     u".",     u"..",  u"..\\..\\evil", u"a/b", u"a\\b", u"C:evil",
                                  u"CON",  u"nul",   u"Lpt1", u"COM9",        u"a*b", u"a?b",  u"a|b",
-                                 u"a\"b", u"a<b>c"};
+                                 u"a\"b", u"a<b>c",
+                                 // blanks only; a device with any extension, which Windows
+                                 // opens as the device all the same
+                                 u"   ", u"NUL.a", u"con.txt", u"Com1.zth", u"aux.a.b", u"nul .x"};
     for (const char16_t* name : refused) {
         ASSERT_TRUE(HeadlessType(save->NameField(), String(name)));
         EXPECT_FALSE(save->SaveButton().IsEnabled()) << Narrow(name);
@@ -579,10 +615,14 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
         again->NameField().GetText(name);
         EXPECT_EQ(custom, Text(name));
     }
-    ASSERT_TRUE(HeadlessType(again->NameField(), String(u"Mine")));
+    // Blanks around a name are not part of it: no entry that looks empty, or like
+    // another theme's.
+    ASSERT_TRUE(HeadlessType(again->NameField(), String(u"  Mine ")));
     ASSERT_TRUE(HeadlessClick(again->SaveButton()));
     Pump();
     ASSERT_GE(ThemeManager::IndexOfTheme(String(u"Mine")), 0);
+    EXPECT_EQ(u"Mine", Text(panel.GetThemeName()));
+    EXPECT_TRUE(ThemeFile(u"Mine")->Exists());
 
     // An address that is not a web one is shown but never handed to the shell.
     ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
