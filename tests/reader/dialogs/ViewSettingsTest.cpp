@@ -240,6 +240,50 @@ TEST_F(ViewSettingsTest, ApplyKeepsTheWindowOpenAndMarginsReachTheBookView)
     Exit();
 }
 
+TEST_F(ViewSettingsTest, ApplyWritesBackWhatWasNotTouchedAndShowsWhatWasStored)
+{
+    // Stored values the controls have no step for, and a font this machine lacks.
+    StoreInt(u"ThemeManager.defaultMargin", 300);
+    StoreInt(u"ThemeManager.defaultLineSpacing", 125);
+    StoreString(u"ThemeManager.defaultFontName", u"Corvel Missing");
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    String shownFont;
+    panel.Fonts().GetSelectedText(shownFont);
+    EXPECT_EQ(u"Corvel Missing", Text(shownFont)) << "the stored font is named, not left blank";
+
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    int margin = 0, spacing = 0;
+    std::u16string font;
+    ASSERT_TRUE(StoredInt(u"ThemeManager.defaultMargin", margin));
+    ASSERT_TRUE(StoredInt(u"ThemeManager.defaultLineSpacing", spacing));
+    ASSERT_TRUE(StoredString(u"ThemeManager.defaultFontName", font));
+    EXPECT_EQ(300, margin) << "not snapped to the slider's end";
+    EXPECT_EQ(125, spacing) << "not snapped to a list entry";
+    EXPECT_EQ(u"Corvel Missing", font);
+
+    // What the user changes is stored, and the controls then show what was stored.
+    ASSERT_TRUE(HeadlessType(panel.SizeField(), String(u"999")));
+    ASSERT_TRUE(HeadlessMoveSlider(panel.MarginSlider(), 40));
+    ASSERT_TRUE(HeadlessChoose(panel.SpacingList(), 2));
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(kMaxFontSize, ThemeManager::GetDefaultFontSize());
+    String size;
+    panel.SizeField().GetText(size);
+    EXPECT_EQ(u"144", Text(size)) << "the size stored, not the size typed";
+    EXPECT_EQ(40, ThemeManager::GetDefaultMargin());
+    EXPECT_EQ(150, ThemeManager::GetDefaultLineSpacing());
+    // Touched once, a value is the control's from then on.
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(40, ThemeManager::GetDefaultMargin());
+    EXPECT_EQ(150, ThemeManager::GetDefaultLineSpacing());
+    Exit();
+}
+
 TEST_F(ViewSettingsTest, CancelDiscardsEveryChange)
 {
     StartWithBook();
