@@ -51,6 +51,23 @@ String WithoutAccessKey(const String* text, const UniChar* fallback)
     return text ? WithoutAccessKey(*text) : String(fallback);
 }
 
+String WithLiteralAmpersands(const String& text)
+{
+    String literal;
+    const UniChar* units = text.Data();
+    const u32 count = text.Length();
+    u32 from = 0;
+    for (u32 i = 0; i < count; ++i) {
+        if (units[i] != kMark)
+            continue;
+        literal.AppendUnits(units + from, i + 1 - from);
+        literal.AppendUnits(units + i, 1);
+        from = i + 1;
+    }
+    literal.AppendUnits(units + from, count - from);
+    return literal;
+}
+
 bool IsAccessKey(UniChar pressed, UniChar key)
 {
     return key != 0 && ToUpperChar(pressed) == ToUpperChar(key);

@@ -19,5 +19,9 @@ String WithoutAccessKey(const String& text);
 // The same for a borrowed UI string that may be null: the fallback stands in.
 String WithoutAccessKey(const String* text, const UniChar* fallback);
 
+// Outside data (a theme's name, a book's title) shown on a label as it stands:
+// every "&" doubled, so that it marks no key and is drawn.
+String WithLiteralAmpersands(const String& text);
+
 // Whether a key the user pressed is that access key (letters in either case).
 bool IsAccessKey(UniChar pressed, UniChar key);

@@ -195,6 +195,12 @@ TEST(AccessKeyTest, TheFirstSingleMarkNamesTheKeyAndTheShownTextDropsIt)
         const String shown = WithoutAccessKey(text);
         EXPECT_EQ(std::u16string(shown.Data(), shown.Length()), c.shown);
     }
+    for (const char16_t* data : {u"Rock & Roll", u"&&", u"&Find", u"&", u"plain"}) {
+        const String literal = WithLiteralAmpersands(String(data));
+        EXPECT_EQ(AccessKeyOf(literal), 0) << "outside data marks no key";
+        const String shown = WithoutAccessKey(literal);
+        EXPECT_EQ(std::u16string(shown.Data(), shown.Length()), data) << "and is drawn as it stands";
+    }
     EXPECT_TRUE(IsAccessKey(u'f', u'F'));
     EXPECT_TRUE(IsAccessKey(u'é', u'É'));
     EXPECT_FALSE(IsAccessKey(u'g', u'F'));
