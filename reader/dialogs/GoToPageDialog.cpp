@@ -140,7 +140,8 @@ void GoToPageDialog::SyncControls(int id)
             String number;
             number.FormatWide(u"%d", m_pageCount);
             m_field->SetText(number);
-            m_field->SetSelection(0, -1);
+            // The caret at the end: a digit typed on still means past the end.
+            m_field->SetSelection(-1, -1);
         }
         m_slider->SetValue(value < 1 ? 0 : (value - 1 > last ? last : value - 1));
     }

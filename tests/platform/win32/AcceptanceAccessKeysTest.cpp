@@ -13,6 +13,7 @@
 #include <string>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include "tests/platform/win32/ReaderHarness.h"
 #include "tools/bookwriter/BookWriter.h"
@@ -149,6 +150,15 @@ TEST_P(AccessKeys, EveryDialogIsUsedByItsUnderlinedLetters)
         ASSERT_TRUE(WaitUntil([&] { return FocusedId(go) != 339; }));
         Press(Key('G', 'P'), kAlt);  // "&Go To Page:", "Aller à la &page:"
         EXPECT_TRUE(WaitUntil([&] { return FocusedId(go) == 339; }));
+        // A page past the end typed there becomes the last page at once, on the
+        // slider too, its thumb at the end of the track.
+        TypeText(L"999");
+        HWND field = ControlOf(go, 339);
+        HWND slider = ControlOf(go, 338);
+        ASSERT_TRUE(field && slider);
+        const LRESULT last = ::SendMessageW(slider, TBM_GETRANGEMAX, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == std::to_wstring(last + 1); })) << Narrow(TextOf(field));
+        EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), last);
         Keep(go, "go-to-page");
         Press(VK_ESCAPE);
         EXPECT_TRUE(WaitGone(go));
