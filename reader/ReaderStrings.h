@@ -142,6 +142,8 @@ enum ReaderString : int {
     StrClearMenu = 290,
     StrFileIncomplete = 306,
     StrFileIncompleteDetail = 307,
+    StrReadError = 308,
+    StrReadErrorDetail = 309,
     StrWriteError = 310,
     StrWriteErrorDetail = 311,
     StrErrorReadingBook = 332,

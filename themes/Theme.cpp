@@ -144,6 +144,8 @@ bool StoreValues(KeyedRecordFile& keyed, const KeyValue* values, int count, cons
     return true;
 }
 
+}  // namespace
+
 // The header alone tells a PNG's size, so an oversized one is refused before any
 // pixel memory is had. The rows are then decoded once, since some platforms decode
 // only when the texture is first drawn: a truncated or damaged stream would give a
@@ -168,9 +170,16 @@ bool DecodesWhole(const ByteArray* png)
     return decoded;
 }
 
-bool IsDeviceName(const String& name)
+namespace {
+
+bool IsDeviceName(const String& full)
 {
-    // Windows opens the device for "NUL" and "NUL.zth" alike.
+    // Windows opens the device for "NUL", "NUL.zth" and "NUL .a.zth" alike: what
+    // counts is the name before its first dot, without the blanks that end it.
+    const int dot = full.FindChar(u'.', 0);
+    String name;
+    full.Substring(name, 0, dot < 0 ? full.Length() : u32(dot));
+    name.TrimSpaces();
     static const char16_t* const kDevices[] = {u"CON", u"PRN", u"AUX", u"NUL"};
     for (const char16_t* device : kDevices) {
         if (name.Compare(String(device), false) == 0)

@@ -35,10 +35,15 @@ constexpr u32 kThemeFileType = FourCC('V', 'k', 't', 'h');
 
 // True when the name can become a theme file's name: not empty, not "." or "..",
 // no path or wildcard character (\ / : * ? " < > |), no control character and not a
-// device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9 in any letter case),
+// device name of Windows (CON, PRN, AUX, NUL, COM1-9, LPT1-9 in any letter case,
+// with any extension),
 // so a theme name can never point the file it is stored in, or deleted from,
 // somewhere else.
 bool IsValidThemeName(const String& name);
+
+// True when the PNG's header gives a texture within kMaxThemeTextureSide and all
+// its rows decode: a stream cut short or damaged would draw as a black page.
+bool DecodesWhole(const ByteArray* png);
 
 class Theme {
 public:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/ui/Container.h"
 #include "framework/ui/ControlNaturalSize.h"
@@ -33,6 +34,11 @@ bool IsListKind(int kind)
 bool IsEditKind(int kind)
 {
     return kind == kPeerTextField || kind == kPeerTextView;
+}
+
+bool IsAccessKeyKind(int kind)
+{
+    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerLabel;
 }
 
 }  // namespace
@@ -150,8 +156,15 @@ void HeadlessControlPeer::SetEnabled(bool enabled)
 void HeadlessControlPeer::PreferredSize(Size& size)
 {
     ControlMeasures measures;
-    if (!m_text.empty())
-        measures.text = Size(int(m_text.size()) * kCharWidth, kLineHeight);
+    // A button or label draws its text without the access key's mark, as on Windows.
+    std::u16string shown = m_text;
+    if (IsAccessKeyKind(m_kind)) {
+        const String text(m_text.c_str());
+        const String drawn = WithoutAccessKey(text);
+        shown.assign(drawn.Data(), drawn.Length());
+    }
+    if (!shown.empty())
+        measures.text = Size(int(shown.size()) * kCharWidth, kLineHeight);
     measures.letterWidth = kCharWidth;
     measures.lineHeight = kLineHeight;
     measures.unit = kUnitSize;
@@ -297,6 +310,73 @@ bool HeadlessControlPeer::UserMoveSlider(int value)
     ScrollCommandEvent command(m_id, ScrollCommandEvent::kThumb, 0);
     m_owner->HandleEvent(EventCommand, &command);
     return true;
+}
+
+namespace {
+
+// The shown elements in the order a Windows dialog looks for an access key: a
+// container's children in order, each before its own children.
+void CollectInDialogOrder(Component& root, std::vector<HeadlessComponentPeer*>& elements)
+{
+    Container* container = root.IsContainer() ? static_cast<Container*>(&root) : nullptr;
+    for (int i = 0; container && i < container->ChildCount(); ++i) {
+        Component* child = container->ChildAt(i);
+        auto* peer = child ? dynamic_cast<HeadlessComponentPeer*>(child->Peer()) : nullptr;
+        if (!peer || !peer->IsShown())
+            continue;
+        elements.push_back(peer);
+        CollectInDialogOrder(*child, elements);
+    }
+}
+
+// A tab stop, or a framework-drawn element that keeps the focus (a list the
+// framework draws).
+bool TakesKeyboard(HeadlessComponentPeer& element)
+{
+    if (!element.IsEnabled() || !element.Owner())
+        return false;
+    if (dynamic_cast<HeadlessControlPeer*>(&element))
+        return IsTabStopKind(element.Kind());
+    return element.Owner()->IsFocusable();
+}
+
+}  // namespace
+
+bool HeadlessPressAccessKey(Window& window, char16_t key)
+{
+    std::vector<HeadlessComponentPeer*> elements;
+    CollectInDialogOrder(window, elements);
+    const size_t count = elements.size();
+    HeadlessUiState& state = HeadlessUi();
+    const size_t focused = size_t(std::find(elements.begin(), elements.end(), state.focused) - elements.begin());
+    const size_t first = focused < count ? focused + 1 : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t at = (first + step) % count;
+        auto* candidate = dynamic_cast<HeadlessControlPeer*>(elements[at]);
+        if (!candidate || !IsAccessKeyKind(candidate->Kind()) || !candidate->IsEnabled())
+            continue;
+        const String text(candidate->Text().c_str());
+        if (!IsAccessKey(key, AccessKeyOf(text)))
+            continue;
+        if (candidate->Kind() != kPeerLabel)
+            return candidate->UserClick();
+        // A label hands the key on to the next element after it that takes the
+        // keyboard, as Tab gives it the focus: a text field shows its whole text
+        // selected.
+        for (size_t next = 1; next < count; ++next) {
+            HeadlessComponentPeer* target = elements[(at + next) % count];
+            if (!TakesKeyboard(*target))
+                continue;
+            target->TakeFocus();
+            if (target->Kind() == kPeerTextField) {
+                int all[2] = {0, -1};
+                target->Property(kPropertySetSelection, all);
+            }
+            return true;
+        }
+        return true;
+    }
+    return false;
 }
 
 HeadlessControlPeer* HeadlessControlPeerOf(Component& control)

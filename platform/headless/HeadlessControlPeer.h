@@ -17,6 +17,7 @@
 #include "platform/headless/HeadlessComponentPeer.h"
 
 class String;
+class Window;
 
 class HeadlessControlPeer final : public HeadlessComponentPeer {
 public:
@@ -125,3 +126,8 @@ bool HeadlessType(Component& field, const String& text);
 bool HeadlessScroll(Component& bar, int code, int trackPosition = 0);
 // The user drags a slider to the value.
 bool HeadlessMoveSlider(Component& slider, int value);
+// The user presses Alt with the key in the window: as on Windows, the first shown
+// and enabled button, check box, radio button or label after the focused control
+// whose text marks that access key acts. A button is clicked; a label hands the
+// focus to the next tab stop after it. False when no control marks the key.
+bool HeadlessPressAccessKey(Window& window, char16_t key);

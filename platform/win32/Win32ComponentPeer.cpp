@@ -8,6 +8,7 @@
 
 #include "foundation/Color.h"
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
@@ -117,6 +118,25 @@ void CollectTabStops(HWND parent, std::vector<HWND>& stops)
     }
 }
 
+// The keyboard focus moves from the window to the target as Tab moves it: a push
+// button that gets it shows as the default button, and a text field shows its
+// whole text selected.
+void MoveFocus(HWND window, HWND targetWindow)
+{
+    HWND top = TopLevelOf(window);
+    HWND okButton = DescendantWithId(top, kCmdOk);
+    SetButtonStyle(okButton, BS_PUSHBUTTON);
+    if (IsPushButtonWindow(window))
+        SetButtonStyle(window, BS_PUSHBUTTON);
+    if (IsPushButtonWindow(targetWindow))
+        SetButtonStyle(targetWindow, BS_DEFPUSHBUTTON);
+    else if (RecordKind(targetWindow) != kPeerTextView)
+        SetButtonStyle(okButton, BS_DEFPUSHBUTTON);
+    ::SetFocus(targetWindow);
+    if (RecordKind(targetWindow) == kPeerTextField)
+        UniSendMessage(targetWindow, EM_SETSEL, 0, -1);
+}
+
 void Traverse(HWND window, bool backwards)
 {
     HWND top = TopLevelOf(window);
@@ -134,18 +154,82 @@ void Traverse(HWND window, bool backwards)
             targetWindow = it == stops.end() ? stops.front() : *it;
         }
     }
-    HWND okButton = DescendantWithId(top, kCmdOk);
-    SetButtonStyle(okButton, BS_PUSHBUTTON);
-    if (IsPushButtonWindow(window))
-        SetButtonStyle(window, BS_PUSHBUTTON);
-    if (IsPushButtonWindow(targetWindow))
-        SetButtonStyle(targetWindow, BS_DEFPUSHBUTTON);
-    else if (RecordKind(targetWindow) != kPeerTextView)
-        SetButtonStyle(okButton, BS_DEFPUSHBUTTON);
-    ::SetFocus(targetWindow);
-    if (RecordKind(targetWindow) == kPeerTextField)
-        UniSendMessage(targetWindow, EM_SETSEL, 0, -1);
+    MoveFocus(window, targetWindow);
 }
+
+bool IsAccessKeyKind(int kind)
+{
+    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerLabel;
+}
+
+// The shown windows of ours in the order a Windows dialog looks for an access key:
+// a window, then its descendants, then its next sibling.
+void CollectInDialogOrder(HWND parent, std::vector<HWND>& windows)
+{
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!Win32RecordOf(child) || !::IsWindowVisible(child))
+            continue;
+        windows.push_back(child);
+        CollectInDialogOrder(child, windows);
+    }
+}
+
+bool TakesKeyboard(HWND window)
+{
+    if (!::IsWindowEnabled(window))
+        return false;
+    if (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP)
+        return true;
+    Win32ComponentPeer* peer = Win32ComponentPeerOf(window);
+    return peer && IsFrameworkKind(peer->Kind()) && peer->Owner() && peer->Owner()->IsFocusable();
+}
+
+}  // namespace
+
+bool Win32TakeAccessKey(HWND focus, UniChar key)
+{
+    if (!focus || !key)
+        return false;
+    HWND top = TopLevelOf(focus);
+    std::vector<HWND> windows;
+    CollectInDialogOrder(top, windows);
+    const size_t count = windows.size();
+    // From the control after the focused one round to it, as Windows does, so that
+    // two controls marking one key take it in turns.
+    const size_t focused = size_t(std::find(windows.begin(), windows.end(), focus) - windows.begin());
+    const size_t first = focused < count ? focused + 1 : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t at = (first + step) % count;
+        HWND candidate = windows[at];
+        const int kind = RecordKind(candidate);
+        if (!IsAccessKeyKind(kind) || !::IsWindowEnabled(candidate))
+            continue;
+        String text;
+        UniGetWindowText(candidate, text);
+        if (!IsAccessKey(key, AccessKeyOf(text)))
+            continue;
+        if (kind != kPeerLabel) {
+            // The button's own click: it takes the focus, a check box or radio button
+            // changes its state, and the command is sent.
+            UniSendMessage(candidate, BM_CLICK, 0, 0);
+            return true;
+        }
+        // A label hands the key on to the next control after it that takes the
+        // keyboard: a tab stop, or a framework-drawn element that keeps the focus
+        // (a list the framework draws).
+        for (size_t next = 1; next < count; ++next) {
+            HWND target = windows[(at + next) % count];
+            if (TakesKeyboard(target)) {
+                MoveFocus(focus, target);
+                return true;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+namespace {
 
 HWND ParkingWindow()
 {
@@ -551,6 +635,9 @@ void Win32ComponentPeer::MeasureText(ControlMeasures& measures)
     SelectionGuard font(dc.Get(), m_font);
     String text;
     UniGetWindowText(m_window, text);
+    // A button or label draws its text without the access key's mark.
+    if (IsAccessKeyKind(m_kind))
+        text.Assign(WithoutAccessKey(text));
     SIZE extent{0, 0};
     if (text.Length())
         UniGetTextExtent(dc.Get(), text, text.Length(), &extent);
@@ -1043,11 +1130,21 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             return 0;
         return passOn();
     }
+    case WM_SYSCHAR:
+        if (Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
+            return 0;
+        return passOn();
     case WM_CHAR: {
         const UniChar character = static_cast<UniChar>(wParam);
         const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
         if (character == 9)
             return 0;  // traversal took the key already
+        // A button takes no typed text, so a letter typed on it is an access key, as
+        // in a Windows dialog.
+        if (!ctrl && character > u' ' &&
+            (kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton) &&
+            Win32TakeAccessKey(window, character))
+            return 0;
         if (character == 13) {
             if (kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView)
                 return passOn();
@@ -1121,6 +1218,10 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             SystemServices::SetCursor(component->GetCursor());
             return 1;
         }
+        break;
+    case WM_SYSCHAR:
+        if (Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
+            return 0;
         break;
     case WM_KEYDOWN:
     case WM_CHAR:

@@ -165,6 +165,11 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void Win32ControlNotification(CommandTarget* parentTarget, WPARAM wParam, LPARAM lParam);
 // A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL (wParam as Windows gave it).
 void Win32ControlScroll(HWND control, WPARAM wParam);
+// Alt with the key pressed while the window has the focus: the first shown and
+// enabled button, check box, radio button or label of its top-level window, after
+// the focused control, whose text marks that access key acts. A button is clicked;
+// a label hands the focus to the next tab stop after it. False when none marks it.
+bool Win32TakeAccessKey(HWND focus, UniChar key);
 // Every framework-drawn native window below the root window, drawn with its children.
 void Win32DrawFrameworkDescendants(HWND root);
 // The component peer behind a native window of ours, or null.

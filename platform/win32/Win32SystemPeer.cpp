@@ -88,14 +88,33 @@ void Win32SystemPeer::Beep()
     ::MessageBeep(0);
 }
 
-bool Win32SystemPeer::ChooseColor(const String&, const Color& initial, Color& chosen, Component* owner)
+namespace {
+
+// The common colour dialog has no title of its own to set: its hook names it
+// with the title it was asked for (in lCustData) as it opens.
+UINT_PTR CALLBACK TitleChooser(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG || !lParam)
+        return 0;
+    const auto* choose = reinterpret_cast<const CHOOSECOLORA*>(lParam);
+    const auto* title = reinterpret_cast<const String*>(choose->lCustData);
+    if (title && title->Length())
+        UniSetWindowText(dialog, *title);
+    return 1;  // the dialog sets the focus to its first control
+}
+
+}  // namespace
+
+bool Win32SystemPeer::ChooseColor(const String& title, const Color& initial, Color& chosen, Component* owner)
 {
     CHOOSECOLORA choose{};
     choose.lStructSize = sizeof choose;
     choose.hwndOwner = OwnerWindowOf(static_cast<CommandTarget*>(owner));
     choose.rgbResult = ColorToColorRef(initial);
     choose.lpCustColors = s_customColors;
-    choose.Flags = CC_RGBINIT | CC_SOLIDCOLOR;
+    choose.Flags = CC_RGBINIT | CC_SOLIDCOLOR | CC_ENABLEHOOK;
+    choose.lpfnHook = TitleChooser;
+    choose.lCustData = reinterpret_cast<LPARAM>(&title);
     BOOL confirmed = ::ChooseColorA(&choose);
     // Cancelling leaves the initial colour in the structure.
     ColorRefToColor(confirmed ? choose.rgbResult : ColorToColorRef(initial), chosen);

@@ -883,6 +883,10 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return answer;
     }
+    case WM_SYSCHAR:
+        if (Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
+            return 0;
+        break;
     case WM_KEYDOWN:
     case WM_CHAR:
         Win32SendKey(*target, message, wParam, KeyDownCharacter::None);

@@ -43,7 +43,7 @@ AutoScrollSettingsDialog::AutoScrollSettingsDialog(int id, Window* owner) : Fram
 
     auto* settings = Panel(this, new BorderLayout(&gap, &gap, nullptr));
     auto* speed = Panel(settings, new BorderLayout(&gap, &gap, &sides));
-    speed->Add(new Label(kLabelId, String(u"Auto Scroll Speed:"), speed), BorderConstraint(kBorderNorth));
+    speed->Add(new Label(kLabelId, String(u"Auto Scroll &Speed:"), speed), BorderConstraint(kBorderNorth));
     m_slider = new Slider(kSliderId, speed);
     speed->Add(m_slider, BorderConstraint(kBorderCenter));
     auto* ends = Panel(speed, new BorderLayout(&gap, &gap, nullptr));
@@ -55,7 +55,7 @@ AutoScrollSettingsDialog::AutoScrollSettingsDialog(int id, Window* owner) : Fram
     auto* flow = new FlowLayout();
     flow->SetAlignment(kFlowCentre);
     auto* scrollBy = Panel(settings, flow);
-    scrollBy->Add(new Label(kLabelId, String(u"Scroll By:"), scrollBy), nullptr);
+    scrollBy->Add(new Label(kLabelId, String(u"Scroll &By:"), scrollBy), nullptr);
     m_scrollBy = new DropDownList(kScrollById, scrollBy);
     for (const char16_t* item : {u"Pixel (smoothest)", u"2 Pixels", u"Line", u"Page"})
         m_scrollBy->AddItem(String(item));
@@ -64,10 +64,10 @@ AutoScrollSettingsDialog::AutoScrollSettingsDialog(int id, Window* owner) : Fram
     Add(settings, BorderConstraint(kBorderNorth));
 
     auto* buttons = Panel(this, new ButtonRowLayout());
-    auto* ok = new PushButton(CmdOk, String(u"OK"), buttons);
+    auto* ok = new PushButton(CmdOk, String(u"&OK"), buttons);
     ok->SetDefault();
     buttons->Add(ok, ButtonRowConstraint(kButtonRowSlot0));
-    auto* cancel = new PushButton(CmdCancel, String(u"Cancel"), buttons);
+    auto* cancel = new PushButton(CmdCancel, String(u"&Cancel"), buttons);
     cancel->SetCancel();
     buttons->Add(cancel, ButtonRowConstraint(kButtonRowSlot1));
     Add(buttons, BorderConstraint(kBorderSouth));

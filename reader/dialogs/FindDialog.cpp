@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/Settings.h"
@@ -79,14 +80,16 @@ FindDialog::FindDialog(Window* owner) : FrameworkDialog(kCommandId, owner)
         m_checks[i] = new CheckBox(checkIds[i], Text(LocalString(checkTexts[i]), fallbacks[i]), this);
         Add(m_checks[i], nullptr);
     }
-    m_find = new PushButton(CmdOk, Text(LocalString(StrFindTitle), u"Find"), this);
+    // The label before the field carries the access key of the text they share;
+    // the button is the default one, pressed by Enter.
+    m_find = new PushButton(CmdOk, WithoutAccessKey(LocalString(StrFindTitle), u"Find"), this);
     m_find->SetDefault();
     Add(m_find, nullptr);
     m_cancel = new PushButton(CmdCancel, Text(LocalString(StrCancel), u"Cancel"), this);
     m_cancel->SetCancel();
     Add(m_cancel, nullptr);
 
-    SetTitle(Text(LocalString(StrFindTitle), u"Find"));
+    SetTitle(WithoutAccessKey(LocalString(StrFindTitle), u"Find"));
     AddHandler(new RouteDialogEvent(*this), true);
     m_field->RequestFocus();
     m_field->SetText(m_search);

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/ui/BorderLayout.h"
@@ -86,7 +87,7 @@ GoToPageDialog::GoToPageDialog(int id, int currentPage, int pageCount, Window* o
     buttons->Add(cancel, ButtonRowConstraint(kButtonRowSlot1));
     Add(buttons, BorderConstraint(kBorderSouth));
 
-    SetTitle(Text(LocalString(StrGoToPageTitle), u"Go To Page"));
+    SetTitle(WithoutAccessKey(LocalString(StrGoToPageTitle), u"Go To Page"));
     m_field->RequestFocus();
     SetPages(currentPage, pageCount);
     AddHandler(new RouteDialogEvent(*this), true);
@@ -98,6 +99,7 @@ void GoToPageDialog::SetPages(int page, int count)
     m_updating = true;
     // A book not yet paginated has no pages: the slider keeps one position rather
     // than a range that ends below its start.
+    m_pageCount = count;
     const int maximum = count > 0 ? count - 1 : 0;
     m_slider->SetMaximum(maximum);
     m_slider->SetValue(page < 0 ? 0 : (page > maximum ? maximum : page));
@@ -129,8 +131,19 @@ void GoToPageDialog::SyncControls(int id)
         m_field->RequestFocus();
         m_field->SetSelection(0, -1);
     } else {
+        // A number past the last page becomes the last page at once, in the field
+        // too, so that the dialog never shows a page it will not go to. A smaller
+        // one (an emptied field, the user typing anew) is left as typed.
+        const int last = m_pageCount > 0 ? m_pageCount - 1 : 0;
         const int value = FieldValue();
-        m_slider->SetValue(value - 1);
+        if (m_pageCount > 0 && value > m_pageCount) {
+            String number;
+            number.FormatWide(u"%d", m_pageCount);
+            m_field->SetText(number);
+            // The caret at the end: a digit typed on still means past the end.
+            m_field->SetSelection(-1, -1);
+        }
+        m_slider->SetValue(value < 1 ? 0 : (value - 1 > last ? last : value - 1));
     }
     m_updating = false;
 }

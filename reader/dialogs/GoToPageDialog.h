@@ -42,6 +42,7 @@ private:
     TextField* m_field = nullptr;  // children, owned as such
     Label* m_count = nullptr;
     Slider* m_slider = nullptr;
+    int m_pageCount = 0;
     bool m_updating = false;
 };
 

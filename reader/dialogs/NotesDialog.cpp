@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
@@ -35,7 +36,7 @@ Size PreferredOf(Component& component)
 NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
     : FrameworkDialog(kCommandId, owner), m_view(view)
 {
-    SetTitle(LocalStringOr(StrNotesTitle, u"Notes"));
+    SetTitle(WithoutAccessKey(LocalString(StrNotesTitle), u"Notes"));
     const String* colon = LocalStringColon(StrNotesTitle);
     m_label = new Label(kLabelId, colon ? *colon : String(u"Notes:"), this);
     Add(m_label, nullptr);

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
@@ -153,7 +154,7 @@ bool PenColorsWindow::OnCommand(CommandEvent& command)
         return true;
     }
     if (id == kResetId) {
-        const String title = LocalStringOr(StrResetColors, u"Reset Colors");
+        const String title = WithoutAccessKey(LocalString(StrResetColors), u"Reset Colors");
         const String text = LocalStringOr(StrResetColorsQuestion, u"Reset Colors?");
         const String detail = LocalStringOr(StrResetColorsDetail, u"");
         Alert* alert = new (std::nothrow) Alert(EventPenColorsAnswer, &title, &text, &detail, Alert::kIconWarning,

@@ -170,12 +170,16 @@ void TextSettingsPanel::Refresh()
     Theme* current = ThemeManager::GetCurrentTheme();
     m_themeName.Assign(current ? current->GetName() : String());
     m_fontName.Assign(ThemeManager::GetDefaultFontName());
-    m_fonts->SelectText(m_fontName);
+    ShowFontName();
+    m_storedSize = ThemeManager::GetDefaultFontSize();
+    m_storedSpacing = ThemeManager::GetDefaultLineSpacing();
+    m_storedMargin = ThemeManager::GetDefaultMargin();
+    m_sizeTouched = m_spacingTouched = m_marginTouched = false;
     String size;
-    size.FormatWide(u"%d", ThemeManager::GetDefaultFontSize());
+    size.FormatWide(u"%d", m_storedSize);
     m_size->SetText(size);
-    m_spacing->SetSelectedIndex(PositionForSpacing(ThemeManager::GetDefaultLineSpacing()));
-    m_margin->SetValue(std::clamp(ThemeManager::GetDefaultMargin(), kMinimumMargin, kMaximumMargin));
+    m_spacing->SetSelectedIndex(PositionForSpacing(m_storedSpacing));
+    m_margin->SetValue(std::clamp(m_storedMargin, kMinimumMargin, kMaximumMargin));
     m_fullJustify = ThemeManager::GetDefaultFullJustify();
     m_fontSmoothing = ThemeManager::GetDefaultFontSmoothing();
     m_underlineLinks = ThemeManager::GetDefaultUnderlineLinks();
@@ -188,8 +192,23 @@ void TextSettingsPanel::Refresh()
     HandleEvent(EventRefreshCommands, nullptr);
 }
 
+void TextSettingsPanel::ShowFontName()
+{
+    m_fonts->SelectText(m_fontName);
+    String shown;
+    m_fonts->GetSelectedText(shown);
+    if (!shown.IsEmpty() || m_fontName.IsEmpty())
+        return;
+    // A stored face this machine lacks is still the setting: the list names it
+    // rather than showing nothing.
+    m_fonts->AddItem(m_fontName);
+    m_fonts->SelectText(m_fontName);
+}
+
 int TextSettingsPanel::GetFontSize() const
 {
+    if (!m_sizeTouched)
+        return m_storedSize;
     String text;
     m_size->GetText(text);
     int size = 0;
@@ -204,13 +223,19 @@ int TextSettingsPanel::GetFontSize() const
     return std::clamp(size, kMinFontSize, kMaxFontSize);
 }
 
+// A stored value the controls have no step for is handed back as it was until the
+// user changes the control: showing it snapped must not store it snapped.
 int TextSettingsPanel::GetLineSpacing() const
 {
+    if (!m_spacingTouched)
+        return m_storedSpacing;
     return SpacingForPosition(m_spacing->GetSelectedIndex());
 }
 
 int TextSettingsPanel::GetMargin() const
 {
+    if (!m_marginTouched)
+        return m_storedMargin;
     return std::clamp(m_margin->GetValue(), kMinimumMargin, kMaximumMargin);
 }
 
@@ -256,8 +281,13 @@ bool TextSettingsPanel::OnCommand(CommandEvent& command)
         m_fonts->GetSelectedText(m_fontName);
         break;
     case kSizeId:
+        m_sizeTouched = m_sizeTouched || !m_filling;
+        break;
     case kSpacingId:
+        m_spacingTouched = m_spacingTouched || !m_filling;
+        break;
     case kMarginId:
+        m_marginTouched = m_marginTouched || !m_filling;
         break;
     case kJustifyId:
         m_fullJustify = !m_fullJustify;

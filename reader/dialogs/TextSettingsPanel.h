@@ -5,8 +5,9 @@
 // on Apply. Refresh puts every control back to the ThemeManager's defaults.
 //
 // The stored defaults are outside data: a line spacing the list has no entry for
-// shows its nearest entry, and an empty or zero size field reads as the default
-// size rather than the smallest one.
+// shows its nearest entry (and is handed back unchanged unless the user picks
+// another), a font this machine lacks is named in the list all the same, and an
+// empty or zero size field reads as the default size rather than the smallest one.
 
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
@@ -79,6 +80,7 @@ private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     bool OnCommand(CommandEvent& command);
     bool OnUpdateCommand(CommandEvent& command);
+    void ShowFontName();
     void FillThemeList();
     void SelectThemeInList();
     void ThemeChosen();
@@ -99,6 +101,14 @@ private:
     bool m_fontSmoothing = false;
     bool m_underlineLinks = true;
     String m_themeName;
+    // The defaults as Refresh found them, handed back until the user changes the
+    // control that shows them.
+    int m_storedSize = 0;
+    int m_storedSpacing = 100;
+    int m_storedMargin = 80;
+    bool m_sizeTouched = false;
+    bool m_spacingTouched = false;
+    bool m_marginTouched = false;
     Component* m_rows[5] = {};  // font, justification, spacing, margins, theme
     Component* m_separators[2] = {};
     FontList* m_fonts = nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "foundation/File.h"
+#include "framework/AccessKey.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
@@ -46,6 +47,21 @@ const ImageFilter kImageFilters[] = {
     {u".jpg", u"Joint Photographic Experts Group File"},
     {u".bmp", u"Windows Bitmap File"},
 };
+
+// A PNG is decoded whole once, as a texture from a theme file is, since the image
+// itself decodes a stream cut short into rows of black. Other formats are the
+// platform's to refuse.
+bool ReadsWhole(File& file)
+{
+    String name;
+    file.GetName(name);
+    if (file.Open(kFileRead) != 0)
+        return false;
+    ByteArray bytes;
+    const int read = file.ReadRest(bytes);
+    file.Close();
+    return read == 0 && (!IsPngImage(&name, &bytes) || DecodesWhole(&bytes));
+}
 
 String Colon(int id, const char16_t* fallback)
 {
@@ -280,7 +296,8 @@ void ThemeEditorPanel::ChooseColor(int index)
     Color chosen;
     m_colors[index]->GetColor(chosen);
     const Color initial(chosen);
-    if (!SystemServices::ChooseColor(Colon(kRowStrings[index], kRowFallbacks[index]), initial, chosen, this))
+    const String title = WithoutAccessKey(Colon(kRowStrings[index], kRowFallbacks[index]));
+    if (!SystemServices::ChooseColor(title, initial, chosen, this))
         return;
     BecomeCustom();
     m_colors[index]->SetColor(chosen);
@@ -319,11 +336,18 @@ void ThemeEditorPanel::ImageChosen(Event* payload)
 {
     m_choosingFile = false;
     OpenBookEvent* chosen = static_cast<OpenBookEvent*>(payload);
-    Image* image = chosen && chosen->GetFile() ? Image::LoadFile(chosen->GetFile()) : nullptr;
+    File* file = chosen ? chosen->GetFile() : nullptr;
+    Image* image = file && ReadsWhole(*file) ? Image::LoadFile(file) : nullptr;
     if (!image) {
-        // Not an image this program can read: the texture stays as it was.
+        // Not an image this program can read whole: the texture stays as it was.
         m_textures->SetSelectedIndex(m_lastTexture);
         HandleEvent(EventRefreshCommands, nullptr);
+        const String title = LocalStringOr(StrReadError, u"Read Error");
+        const String detail = LocalStringOr(StrReadErrorDetail, u"The file could not be read.");
+        Alert* alert = new (std::nothrow)
+            Alert(EventBookViewInfoAnswer, &title, &detail, nullptr, Alert::kIconError, Alert::kButtonsOk, this);
+        if (alert)
+            alert->Show();
         return;
     }
     if (m_image)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/ui/HyperlinkLabel.h"
@@ -51,13 +52,15 @@ ThemeInfoPanel::~ThemeInfoPanel() = default;
 
 void ThemeInfoPanel::ShowTheme(const Theme& theme)
 {
+    // The name and the author come from theme files: shown as they stand, an "&"
+    // in them marks no access key.
     String title(u"\"");
-    title.Append(theme.GetName());
+    title.Append(WithLiteralAmpersands(theme.GetName()));
     title.AppendWide(u"\" ");
     const String* createdBy = LocalStringColon(StrCreatedByInfo);
     title.Append(createdBy ? *createdBy : String(u"created by:"));
     m_title->SetText(title);
-    m_creator->SetText(theme.GetAuthor());
+    m_creator->SetText(WithLiteralAmpersands(theme.GetAuthor()));
     m_link->SetText(&theme.GetUrl());
     DoLayout();
     Invalidate();

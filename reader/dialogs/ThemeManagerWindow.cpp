@@ -165,6 +165,8 @@ void ThemeManagerWindow::Apply()
     ThemeManager::SetDefaultUnderlineLinks(m_panel->GetUnderlineLinks());
     ThemeManager::SetCurrentTheme(m_panel->GetThemeName());
     ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+    // The controls show what was stored, which the defaults hold to their ranges.
+    m_panel->Refresh();
 }
 
 void ShowThemeManagerWindow()

@@ -122,7 +122,10 @@ bool ThemeSaveDialog::OnCommand(CommandEvent& command)
 {
     switch (command.id) {
     case kNameId:
+        // Blanks around the name are not part of it: a name of blanks is none, and
+        // " Sandstone" is not another theme that looks like the built-in one.
         m_nameField->GetText(m_name);
+        m_name.TrimSpaces();
         break;
     case kCreatorId:
         m_creatorField->GetText(m_creator);

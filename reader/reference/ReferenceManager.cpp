@@ -202,9 +202,10 @@ void ReferenceManager::OpenDefaultOrAsk()
         application->HandleEvent(EventOpenFile, &open);
         return;
     }
+    // A question with OK and Cancel, not an error: the information icon.
     const String title(u"Look Up Word");
     Alert* alert = new (std::nothrow) Alert(EventLookUpPromptAnswer, &title, LocalString(StrLocateReferenceBook),
-                                            LocalString(StrLocateReferenceBookDetail), Alert::kIconError,
+                                            LocalString(StrLocateReferenceBookDetail), Alert::kIconInformation,
                                             Alert::kButtonsOkCancel, nullptr);
     if (alert)
         alert->Show();

@@ -8,6 +8,7 @@
 #include "book/layout/PaginationCache.h"
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
+#include "framework/AccessKey.h"
 #include "framework/Alert.h"
 #include "framework/CurrentApplication.h"
 #include "framework/Event.h"
@@ -305,8 +306,9 @@ void BookView::CheckReadError()
 
 void BookView::ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons)
 {
-    const String program(u"Orra Reader");
-    Alert* alert = new Alert(id, title < 0 ? &program : Text(title), Text(text), Text(detail), icon, buttons, this);
+    // A title may be a button's text too, whose access key a caption does not show.
+    const String caption = title < 0 ? String(u"Orra Reader") : WithoutAccessKey(Text(title), u"");
+    Alert* alert = new Alert(id, &caption, Text(text), Text(detail), icon, buttons, this);
     alert->Show();
 }
 

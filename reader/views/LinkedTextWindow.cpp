@@ -2,6 +2,7 @@
 
 #include "book/formats/BookLink.h"
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
 #include "framework/ui/BorderLayout.h"
@@ -22,7 +23,8 @@ LinkedTextWindow::LinkedTextWindow(int id, const String& title, const String& ma
     const int gap = 5;
     const Insets insets(5, 5, 5, 5);
     SetLayout(new BorderLayout(&gap, &gap, &insets));
-    Add(new Label(kTitleId, title, this), BorderConstraint(kBorderNorth));
+    // The book's own title for the text: an "&" in it marks no access key.
+    Add(new Label(kTitleId, WithLiteralAmpersands(title), this), BorderConstraint(kBorderNorth));
     m_view = new PagedView(kViewId, markup, book, this, m_shell);
     Add(m_view, BorderConstraint(kBorderCenter));
     auto* buttons = new TransparentPanel(kButtonRowId, this);

@@ -11,6 +11,7 @@
 #include "foundation/File.h"
 #include "foundation/ObjectList.h"
 #include "foundation/String.h"
+#include "framework/AccessKey.h"
 #include "framework/CurrentApplication.h"
 #include "framework/DataFolders.h"
 #include "framework/Resources.h"
@@ -158,10 +159,54 @@ TEST(BuiltInStringTablesTest, EnglishAndFrenchHoldTheSameIdsAndTheQuotedTexts)
     for (const QuotedString& q : kQuoted) {
         SCOPED_TRACE(q.id);
         ASSERT_LT(size_t(q.id), english.size());
-        EXPECT_EQ(english[size_t(q.id)], q.english);
+        // A control's text marks its access key; the text is the same without the mark.
+        const std::u16string& units = english[size_t(q.id)];
+        const String shown = WithoutAccessKey(String(units.c_str()));
+        EXPECT_EQ(std::u16string(shown.Data(), shown.Length()), q.english);
         ASSERT_LT(size_t(q.id), french.size());
         EXPECT_FALSE(french[size_t(q.id)].empty());
     }
+}
+
+TEST(AccessKeyTest, TheFirstSingleMarkNamesTheKeyAndTheShownTextDropsIt)
+{
+    const struct {
+        const char16_t* text;
+        char16_t key;
+        const char16_t* shown;
+    } cases[] = {
+        {u"&Find", u'F', u"Find"},
+        {u"Cas&e sensitive", u'E', u"Case sensitive"},
+        {u"Pen &1:", u'1', u"Pen 1:"},
+        {u"T&hème", u'H', u"Thème"},
+        {u"Te&xte", u'X', u"Texte"},
+        {u"&étirer", u'É', u"étirer"},         // a letter outside ASCII, in upper case
+        {u"Smith && Jones", 0, u"Smith & Jones"},           // a literal ampersand marks nothing
+        {u"Rock && &Roll", u'R', u"Rock & Roll"},
+        {u"Fish &", 0, u"Fish "},                           // a mark at the end marks nothing
+        {u"&A &B", u'A', u"A B"},                           // only the first mark counts
+        {u"None", 0, u"None"},
+        {u"", 0, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)).c_str());
+        const String text(c.text);
+        EXPECT_EQ(AccessKeyOf(text), c.key);
+        const String shown = WithoutAccessKey(text);
+        EXPECT_EQ(std::u16string(shown.Data(), shown.Length()), c.shown);
+    }
+    for (const char16_t* data : {u"Rock & Roll", u"&&", u"&Find", u"&", u"plain"}) {
+        const String literal = WithLiteralAmpersands(String(data));
+        EXPECT_EQ(AccessKeyOf(literal), 0) << "outside data marks no key";
+        const String shown = WithoutAccessKey(literal);
+        EXPECT_EQ(std::u16string(shown.Data(), shown.Length()), data) << "and is drawn as it stands";
+    }
+    EXPECT_TRUE(IsAccessKey(u'f', u'F'));
+    EXPECT_TRUE(IsAccessKey(u'é', u'É'));
+    EXPECT_FALSE(IsAccessKey(u'g', u'F'));
+    EXPECT_FALSE(IsAccessKey(0, 0)) << "no key is never pressed";
+    const String fallback = WithoutAccessKey(nullptr, u"Fallback");
+    EXPECT_EQ(Text(&fallback), u"Fallback");
 }
 
 class LocalStringTest : public ::testing::Test {
@@ -273,10 +318,10 @@ TEST_F(LocalStringTest, ComposedFormsShareOneResult)
     const String* colon = LocalStringColon(67);
     EXPECT_EQ(Text(colon), u"File name:");
     const String* first = LocalStringEllipsis(3);
-    EXPECT_EQ(Text(first), u"Save...");
+    EXPECT_EQ(Text(first), u"Sa&ve...") << "a button's text keeps its access key";
     const String* second = LocalStringEllipsis(8);
     EXPECT_EQ(first, second);
-    EXPECT_EQ(Text(first), u"Delete...");
+    EXPECT_EQ(Text(first), u"&Delete...");
 }
 
 TEST_F(LocalStringTest, FormatMayBeFedItsOwnSharedResult)

@@ -32,13 +32,14 @@ protected:
     }
 };
 
-// English labels of the UI string table.
+// English labels of the UI string table, ones that mark no access key (a menu
+// shows its label as it stands).
 constexpr u32 kTextOpen = 2;
-constexpr u32 kTextSave = 3;
-constexpr u32 kTextDelete = 8;
+constexpr u32 kTextSaveAs = 4;
+constexpr u32 kTextChapter = 31;
 constexpr u32 kTextClose = 10;
-constexpr u32 kTextFind = 16;
-constexpr u32 kTextGoToPage = 29;
+constexpr u32 kTextWord = 52;
+constexpr u32 kTextPage = 30;
 
 // Virtual keys.
 constexpr u8 kKeyEnter = 0x0D;
@@ -66,11 +67,11 @@ TEST_F(MenuTest, DescriptorRowsBecomeItemsWithTheirShortcuts)
     };
     const Row rows[] = {
         {{kTextOpen, 0, 'O', kMenuCtrl}, "Open\tCtrl+O"},
-        {{kTextSave, 0, 'P', kMenuCtrl | kMenuShift}, "Save\tCtrl+Shift+P"},
-        {{kTextFind, 0, kKeyF3, 0}, "Find\tF3"},
-        {{kTextFind, 0, kKeyF3, kMenuShift}, "Find\tShift+F3"},
-        {{kTextGoToPage, 0, kKeyEnter, kMenuAlt}, "Go To Page\tAlt+Enter"},
-        {{kTextDelete, 0, kKeyDelete, 0}, "Delete\tDel"},
+        {{kTextSaveAs, 0, 'P', kMenuCtrl | kMenuShift}, "Save As\tCtrl+Shift+P"},
+        {{kTextWord, 0, kKeyF3, 0}, "Word\tF3"},
+        {{kTextWord, 0, kKeyF3, kMenuShift}, "Word\tShift+F3"},
+        {{kTextPage, 0, kKeyEnter, kMenuAlt}, "Page\tAlt+Enter"},
+        {{kTextChapter, 0, kKeyDelete, 0}, "Chapter\tDel"},
         {{kTextClose, 0, kKeyLeft, kMenuCtrl}, "Close\tCtrl+Left Arrow"},
         {{kTextClose, 0, kKeySubtract, kMenuCtrl}, "Close\tCtrl+-"},
         {{kTextClose, 0, kKeyF11, 0}, "Close\tF11"},
@@ -115,9 +116,9 @@ TEST_F(MenuTest, HelpMenuBeginsWithAboutTheApplication)
         MenuDescriptor title = {kTextOpen, 0, 0, 0};
         bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
         if (c.ownHelp) {
-            MenuDescriptor help = {kTextFind, 0, 0, 0};
+            MenuDescriptor help = {kTextWord, 0, 0, 0};
             MenuHandle menu = bar->AddSubmenu(kMenuBarRoot, help, CmdMenuHelp);
-            MenuDescriptor item = {kTextGoToPage, 0, 0, 0};
+            MenuDescriptor item = {kTextPage, 0, 0, 0};
             bar->AddItem(menu, item, kCmdFirstItem);
         }
         bar->Install();
@@ -148,8 +149,8 @@ TEST_F(MenuTest, UnansweredItemsAreGreyedAndCannotRun)
     window->SetMenuBar(bar);
     MenuDescriptor title = {kTextOpen, 0, 0, 0};
     MenuHandle menu = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
-    MenuDescriptor answered = {kTextFind, 0, 'F', kMenuCtrl};
-    MenuDescriptor unanswered = {kTextSave, 0, 'S', kMenuCtrl};
+    MenuDescriptor answered = {kTextWord, 0, 'F', kMenuCtrl};
+    MenuDescriptor unanswered = {kTextSaveAs, 0, 'S', kMenuCtrl};
     bar->AddItem(menu, answered, 130);
     bar->AddItem(menu, unanswered, 131);
     bar->Install();
@@ -192,11 +193,11 @@ TEST_F(MenuTest, ShortcutsWorkFromInstallOnAndOnlyForItemsAddedBefore)
     window->AddHandler(late, true);
     MenuDescriptor title = {kTextOpen, 0, 0, 0};
     MenuHandle menu = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
-    MenuDescriptor before = {kTextFind, 0, 'G', kMenuCtrl};
+    MenuDescriptor before = {kTextWord, 0, 'G', kMenuCtrl};
     bar->AddItem(menu, before, 140);
     EXPECT_FALSE(PressMenuShortcut(*window, 'G', kMenuCtrl));
     bar->Install();
-    MenuDescriptor after = {kTextSave, 0, 'H', kMenuCtrl};
+    MenuDescriptor after = {kTextSaveAs, 0, 'H', kMenuCtrl};
     bar->AddItem(menu, after, 141);
     EXPECT_TRUE(PressMenuShortcut(*window, 'G', kMenuCtrl));
     EXPECT_FALSE(PressMenuShortcut(*window, 'H', kMenuCtrl));
@@ -256,8 +257,8 @@ TEST_F(MenuTest, PopupMenusAreFlatShowNoShortcutsAndRunTheChoice)
     CommandAnswer* copy = new CommandAnswer(150, true);
     view->AddHandler(copy, true);
     PopupMenu menu;
-    MenuDescriptor withKey = {kTextFind, 0, 'C', kMenuCtrl};
-    MenuDescriptor other = {kTextDelete, 0, 0, 0};
+    MenuDescriptor withKey = {kTextWord, 0, 'C', kMenuCtrl};
+    MenuDescriptor other = {kTextChapter, 0, 0, 0};
     menu.AddItemFromTable(nullptr, withKey, 150);
     menu.AddSeparator(nullptr);
     menu.AddItemFromTable(reinterpret_cast<MenuHandle>(&menu), other, 151);
@@ -270,10 +271,10 @@ TEST_F(MenuTest, PopupMenusAreFlatShowNoShortcutsAndRunTheChoice)
     const auto shown = ShownPopups();
     ASSERT_EQ(shown.size(), 2u);
     ASSERT_EQ(shown[0].size(), 3u);
-    EXPECT_EQ(shown[0][0].label, u"Find") << "no shortcut in a popup menu";
+    EXPECT_EQ(shown[0][0].label, u"Word") << "no shortcut in a popup menu";
     EXPECT_TRUE(shown[0][0].enabled);
     EXPECT_TRUE(shown[0][1].separator);
-    EXPECT_EQ(shown[0][2].label, u"Delete") << "an item under a submenu handle lands at the end";
+    EXPECT_EQ(shown[0][2].label, u"Chapter") << "an item under a submenu handle lands at the end";
     EXPECT_FALSE(shown[0][2].enabled);
     EXPECT_EQ(copy->runs, 1) << "the greyed choice ran nothing, the enabled one ran once";
     delete window;

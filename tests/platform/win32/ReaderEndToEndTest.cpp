@@ -252,20 +252,20 @@ TEST_F(ReaderEndToEndTest, EachDialogOpensOverAReaderWindowAndClosesAsAWindowsDi
         bool controlEnabled;
         Closing closing;
     } cases[] = {
-        {"find", 148, L"LMR Framework Dialog", L"Find", L"Rechercher", 317, L"Start at current page",
-         L"Commencer \u00e0 la page actuelle", true, Closing::Escape},
+        {"find", 148, L"LMR Framework Dialog", L"Find", L"Rechercher", 317, L"&Start at current page",
+         L"&Commencer \u00e0 la page actuelle", true, Closing::Escape},
         {"go-to-page", 117, L"LMR Framework Dialog", L"Go To Page", L"Aller \u00e0 la page", 339, L"1", L"1", true,
          Closing::Enter},
-        {"bookmarks", 152, L"LMR Framework Dialog", L"Choose Bookmark", L"Choisir un signet", 201, L"Remove",
-         L"Retirer", false, Closing::CloseBox},
-        {"contents", 161, L"LMR Framework Dialog", L"Contents", L"Table des mati\u00e8res", 1, L"OK", L"OK", true,
+        {"bookmarks", 152, L"LMR Framework Dialog", L"Choose Bookmark", L"Choisir un signet", 201, L"&Remove",
+         L"&Retirer", false, Closing::CloseBox},
+        {"contents", 161, L"LMR Framework Dialog", L"Contents", L"Table des mati\u00e8res", 1, L"&OK", L"&OK", true,
          Closing::Escape},
-        {"info", 136, L"LMR Framework Dialog", L"Info", L"Informations", 1, L"OK", L"OK", true, Closing::Enter},
+        {"info", 136, L"LMR Framework Dialog", L"Info", L"Informations", 1, L"&OK", L"&OK", true, Closing::Enter},
         {"preferences", 61, L"LMR Framework Dialog", L"Orra Reader Preferences", L"Pr\u00e9f\u00e9rences de Orra Reader",
-         342, L"Clicking on page turns pages", L"Cliquer sur la page tourne les pages", true, Closing::Escape},
-        {"auto-scroll", 167, L"LMR Framework Dialog", L"Auto Scroll Settings", L"Auto Scroll Settings", 2, L"Cancel",
-         L"Cancel", true, Closing::CloseBox},
-        {"about", 8, L"Orra Reader About Box", L"About Orra Reader", L"\u00c0 propos de Orra Reader", 1, L"OK", L"OK",
+         342, L"Clicking on page &turns pages", L"Cliquer sur la page &tourne les pages", true, Closing::Escape},
+        {"auto-scroll", 167, L"LMR Framework Dialog", L"Auto Scroll Settings", L"Auto Scroll Settings", 2, L"&Cancel",
+         L"&Cancel", true, Closing::CloseBox},
+        {"about", 8, L"Orra Reader About Box", L"About Orra Reader", L"\u00c0 propos de Orra Reader", 1, L"&OK", L"&OK",
          true, Closing::Enter},
     };
     for (const bool french : {false, true}) {

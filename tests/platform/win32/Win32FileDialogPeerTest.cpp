@@ -198,6 +198,7 @@ TEST(Win32FileDialogPeer, PathsBeyondTheOldLimitGoInAndComeBackWhole)
 
 }  // namespace
 
+#include "foundation/Color.h"
 #include "framework/LocalString.h"
 #include "framework/Settings.h"
 #include "framework/SystemServices.h"
@@ -391,6 +392,48 @@ TEST_F(Win32FileDialogOnScreen, TitledLabelledAndAnsweredAsTheUserChose)
             EXPECT_EQ(Units(results.path), c.typed);
             EXPECT_EQ(results.filterIndex, c.filterIndex);
         }
+    }
+}
+
+// The colour chooser, found by the title it was given and then cancelled.
+bool s_chooserFound = false;
+int s_chooserTicks = 0;
+const wchar_t* s_chooserTitle = L"";
+
+void CALLBACK CancelChooser(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND dialog = ::FindWindowW(L"#32770", s_chooserTitle);
+    if (!dialog || !::IsWindowVisible(dialog)) {
+        // None of that title after about five seconds: whatever chooser is up is
+        // cancelled, so that the test fails rather than waits for a person.
+        if (++s_chooserTicks > 250) {
+            ::KillTimer(nullptr, timer);
+            if (HWND other = ::FindWindowW(L"#32770", nullptr))
+                ::PostMessageW(other, WM_COMMAND, IDCANCEL, 0);
+        }
+        return;
+    }
+    ::KillTimer(nullptr, timer);
+    s_chooserFound = true;
+    ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(Win32FileDialogOnScreen, TheColourChooserCarriesTheTitleItWasGiven)
+{
+    for (const wchar_t* title : {L"Texte:", L"Choisir une couleur"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(title)));
+        s_chooserFound = false;
+        s_chooserTicks = 0;
+        s_chooserTitle = title;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, CancelChooser);
+        ASSERT_NE(timer, 0u);
+        const Color initial(10, 20, 30);
+        Color chosen(0, 0, 0);
+        EXPECT_FALSE(SystemServices::ChooseColor(String(reinterpret_cast<const char16_t*>(title)), initial, chosen,
+                                                 nullptr));
+        ::KillTimer(nullptr, timer);
+        EXPECT_TRUE(s_chooserFound) << "no colour chooser of that title";
+        EXPECT_EQ(chosen.red, 10) << "a cancelled choice keeps the colour";
     }
 }
 

@@ -29,12 +29,13 @@
 
 namespace {
 
-// English labels of the UI string table.
+// English labels of the UI string table, ones that mark no access key (a menu
+// shows its label as it stands).
 constexpr u32 kTextOpen = 2;
-constexpr u32 kTextSave = 3;
-constexpr u32 kTextDelete = 8;
-constexpr u32 kTextFind = 16;
-constexpr u32 kTextGoToPage = 29;
+constexpr u32 kTextSaveAs = 4;
+constexpr u32 kTextChapter = 31;
+constexpr u32 kTextTitle = 21;
+constexpr u32 kTextWord = 52;
 
 constexpr int kCmdMenuFile = 3;
 constexpr int kCmdOpenItem = 120;
@@ -219,8 +220,8 @@ protected:
         Win32ResetQueue();
     }
 
-    // File: Open Ctrl+O, Save Ctrl+Shift+P, Find F3, Find Shift+F3, Go To Page,
-    // Delete, Open Recent; installed.
+    // File: Open Ctrl+O, Save As Ctrl+Shift+P, Title F3, Title Shift+F3, Word,
+    // Chapter, Open Recent; installed.
     MenuBar* InstallBar()
     {
         MenuBar* bar = new MenuBar(window);
@@ -228,9 +229,9 @@ protected:
         MenuDescriptor title = {kTextOpen, 0, 0, 0};
         MenuHandle file = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
         const MenuDescriptor rows[] = {
-            {kTextOpen, 0, 'O', kMenuCtrl},   {kTextSave, 0, 'P', kMenuCtrl | kMenuShift},
-            {kTextFind, 0, VK_F3, 0},         {kTextFind, 0, VK_F3, kMenuShift},
-            {kTextGoToPage, 0, 0, 0},         {kTextDelete, 0, VK_DELETE, 0},
+            {kTextOpen, 0, 'O', kMenuCtrl},   {kTextSaveAs, 0, 'P', kMenuCtrl | kMenuShift},
+            {kTextTitle, 0, VK_F3, 0},         {kTextTitle, 0, VK_F3, kMenuShift},
+            {kTextWord, 0, 0, 0},         {kTextChapter, 0, VK_DELETE, 0},
         };
         int id = kCmdOpenItem;
         for (const MenuDescriptor& row : rows)
@@ -270,11 +271,11 @@ TEST_F(Win32MenuPeerTest, BarShowsShortcutsAndMnemonicsAndTheHelpMenuOnce)
     };
     const Row rows[] = {
         {L"&Open\tCtrl+O", kCmdOpenItem},
-        {L"&Save\tCtrl+Shift+P", kCmdOpenItem + 1},
-        {L"&Find\tF3", kCmdOpenItem + 2},
-        {L"Fi&nd\tShift+F3", kCmdOpenItem + 3},  // f is taken and i is never a mnemonic
-        {L"&Go To Page", kCmdOpenItem + 4},
-        {L"&Delete\tDel", kCmdOpenItem + 5},
+        {L"&Save As\tCtrl+Shift+P", kCmdOpenItem + 1},
+        {L"&Title\tF3", kCmdOpenItem + 2},
+        {L"Tit&le\tShift+F3", kCmdOpenItem + 3},  // t is taken and i is never a mnemonic
+        {L"&Word", kCmdOpenItem + 4},
+        {L"&Chapter\tDel", kCmdOpenItem + 5},
         {nullptr, 0},
         {L"O&pen", UINT(CmdMenuOpenRecent)},  // o is taken in this menu, p is free
     };
@@ -311,7 +312,7 @@ TEST_F(Win32MenuPeerTest, StatesLabelsAndRecentFilesComeFromTheHandlersAtEveryOp
 {
     InstallBar();
     Commands* commands = new Commands({{kCmdOpenItem, true, true, nullptr},
-                                       {kCmdOpenItem + 2, true, false, u"Find & Replace"},
+                                       {kCmdOpenItem + 2, true, false, u"Title & Subtitle"},
                                        {kCmdOpenItem + 4, false, false, nullptr}});
     window->AddHandler(commands, true);
     const File one(String(u"C:\\Books\\one.zdb"));
@@ -327,7 +328,7 @@ TEST_F(Win32MenuPeerTest, StatesLabelsAndRecentFilesComeFromTheHandlersAtEveryOp
     ASSERT_EQ(items.size(), 8u);
     EXPECT_EQ(items[0].state & (MFS_CHECKED | MFS_GRAYED), UINT(MFS_CHECKED)) << "answered, enabled and checked";
     EXPECT_EQ(items[1].state & MFS_GRAYED, UINT(MFS_GRAYED)) << "nobody answers Save";
-    EXPECT_EQ(items[2].text, L"&Find && Replace\tF3") << "a handler's label keeps its '&', the mnemonic and the shortcut";
+    EXPECT_EQ(items[2].text, L"&Title && Subtitle\tF3") << "a handler's label keeps its '&', the mnemonic and the shortcut";
     EXPECT_EQ(items[2].state & MFS_GRAYED, 0u);
     EXPECT_EQ(items[4].state & MFS_GRAYED, UINT(MFS_GRAYED)) << "answered disabled";
     EXPECT_EQ(items[7].state & MFS_GRAYED, 0u) << "Open Recent with entries";
@@ -414,7 +415,7 @@ TEST_F(Win32MenuPeerTest, ReleaseOfAltAfterAnAltShortcutIsNotPassedOnToOpenTheBa
     window->SetMenuBar(bar);
     MenuDescriptor title = {kTextOpen, 0, 0, 0};
     MenuHandle file = bar->AddSubmenu(kMenuBarRoot, title, kCmdMenuFile);
-    MenuDescriptor back = {kTextGoToPage, 0, VK_LEFT, kMenuAlt};
+    MenuDescriptor back = {kTextWord, 0, VK_LEFT, kMenuAlt};
     bar->AddItem(file, back, kCmdOpenItem);
     bar->Install();
     Commands* commands = new Commands({{kCmdOpenItem, true, false, nullptr}});
@@ -480,11 +481,11 @@ TEST_F(Win32MenuPeerTest, PopupMenuChosenWhileOpenRunsTheChoiceOnItsComponent)
     Commands* commands = new Commands({{150, true, false, nullptr}, {152, true, true, nullptr}});
     view->AddHandler(commands, true);
     PopupMenu menu;
-    MenuDescriptor withKey = {kTextFind, 0, 'C', kMenuCtrl};
+    MenuDescriptor withKey = {kTextTitle, 0, 'C', kMenuCtrl};
     menu.AddItem(nullptr, String(u"Look up AT&T"), 152);
     menu.AddItemFromTable(nullptr, withKey, 150);
     menu.AddSeparator(nullptr);
-    MenuDescriptor unanswered = {kTextDelete, 0, 0, 0};
+    MenuDescriptor unanswered = {kTextChapter, 0, 0, 0};
     menu.AddItemFromTable(nullptr, unanswered, 151);
 
     std::vector<ShownItem> shown;
@@ -501,7 +502,7 @@ TEST_F(Win32MenuPeerTest, PopupMenuChosenWhileOpenRunsTheChoiceOnItsComponent)
     ASSERT_EQ(shown.size(), 4u) << "the menu was open when the timer ran";
     EXPECT_EQ(shown[0].text, L"Look up AT&&T");
     EXPECT_EQ(shown[0].state & MFS_CHECKED, UINT(MFS_CHECKED));
-    EXPECT_EQ(shown[1].text, L"Find") << "no shortcut in a popup menu";
+    EXPECT_EQ(shown[1].text, L"Title") << "no shortcut in a popup menu";
     EXPECT_TRUE(shown[2].separator);
     EXPECT_EQ(shown[3].state & MFS_GRAYED, UINT(MFS_GRAYED)) << "nobody answers it";
     EXPECT_EQ(commands->runs, std::vector<int>{150});

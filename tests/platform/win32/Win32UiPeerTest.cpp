@@ -844,6 +844,69 @@ TEST_F(Win32UiTest, DialogKeysTraverseAndAnswerWithOkAndCancel)
     delete dialog;
 }
 
+TEST_F(Win32UiTest, AltWithAnAccessKeyReachesTheLabelledFieldAndClicksTheMarkedButtons)
+{
+    Window* dialog = new Window(Description("Orra UI Dialog", kWindowDialog));
+    dialog->SetBounds(Rect(100, 100, 360, 200));
+    // Two rows of a label and its field, each row a panel, as the dialogs have them.
+    TextField* fields[2] = {};
+    const char16_t* labels[2] = {u"&Name:", u"Created &By:"};
+    for (int i = 0; i < 2; ++i) {
+        TransparentPanel* row = new TransparentPanel(40, dialog);
+        dialog->Add(row, nullptr);
+        row->SetBounds(Rect(10, 10 + 30 * i, 320, 26));
+        Label* label = new Label(41, String(labels[i]), row);
+        row->Add(label, nullptr);
+        label->SetBounds(Rect(0, 4, 90, 18));
+        fields[i] = new TextField(42 + i, row);
+        row->Add(fields[i], nullptr);
+        fields[i]->SetBounds(Rect(100, 0, 200, 24));
+        fields[i]->SetText(String(u"words"));
+    }
+    CheckBox* box = new CheckBox(50, String(u"Match &whole word"), dialog);
+    dialog->Add(box, nullptr);
+    box->SetBounds(Rect(10, 80, 200, 22));
+    PushButton* apply = new PushButton(51, String(u"&Apply"), dialog);
+    dialog->Add(apply, nullptr);
+    apply->SetBounds(Rect(10, 120, 80, 24));
+    Recorder* seen = new Recorder;
+    dialog->AddHandler(seen, true);
+    dialog->SetVisible(true);
+    Win32PumpUntilIdle();
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*dialog)));
+    ::SetFocus(Win32HandleOf(*apply));
+
+    Win32PressKey('B', 0x10);
+    EXPECT_EQ(::GetFocus(), Win32HandleOf(*fields[1])) << "a label hands its key to the field after it";
+    int selection[2] = {-1, -1};
+    fields[1]->GetSelection(&selection[0], &selection[1]);
+    EXPECT_EQ(selection[1] - selection[0], 5) << "the field shows its text selected, as Tab leaves it";
+    Win32PressKey('N', 0x10);
+    EXPECT_EQ(::GetFocus(), Win32HandleOf(*fields[0]));
+    String text;
+    fields[0]->GetText(text);
+    EXPECT_EQ(std::u16string(text.Data(), text.Length()), u"words") << "Alt+letter typed nothing";
+
+    seen->events.clear();
+    Win32PressKey('W', 0x10);
+    EXPECT_EQ(::SendMessageW(Win32HandleOf(*box), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(seen->Count(EventCommand, 50), 1) << "the check box's click is a command";
+    Win32PressKey('A', 0x10);
+    EXPECT_EQ(seen->Count(EventCommand, 51), 1);
+    // A letter no control marks does nothing, and the underlined letters are drawn
+    // without their mark.
+    Win32PressKey('Q', 0x10);
+    EXPECT_EQ(seen->Count(EventCommand), 2);
+    Size size;
+    box->GetPreferredSize(size);
+    Size plain;
+    CheckBox* unmarked = new CheckBox(52, String(u"Match whole word"), dialog);
+    dialog->Add(unmarked, nullptr);
+    unmarked->GetPreferredSize(plain);
+    EXPECT_EQ(size.width, plain.width) << "the mark takes no room";
+    delete dialog;
+}
+
 TEST_F(Win32UiTest, ATextFieldFilledAndSelectedBeforeItsLayoutShowsItsTextFromTheStart)
 {
     // As a dialog fills its fields when it is made, before it is laid out: the

@@ -332,6 +332,21 @@ TEST_F(BookDialogsTest, GoToPageOpensOnTheCurrentPageWithFieldAndSliderInStep)
     ASSERT_TRUE(view->FireAction(CmdGoToPage));
     dialog = FocusedDialog<GoToPageDialog>();
     ASSERT_NE(dialog, nullptr);
+    // A number past the end becomes the last page at once, in the field and on the
+    // slider, so what OK then shows is what the dialog showed.
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"999999")));
+    EXPECT_EQ(PeerText(dialog->Field()), Units(expected).substr(3));
+    EXPECT_EQ(dialog->PageSlider().GetValue(), count - 1);
+    dialog->Field().GetSelection(&start, &end);
+    EXPECT_EQ(start, end);
+    EXPECT_EQ(end, int(Units(expected).size()) - 3) << "the caret after the corrected number";
+    // Typed on, it stays the last page (a user typing 999 quickly sees no 9).
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(Units(expected).substr(3).append(u"9").c_str())));
+    EXPECT_EQ(PeerText(dialog->Field()), Units(expected).substr(3));
+    // An emptied field is being typed in: it stays empty, the slider at the start.
+    ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"")));
+    EXPECT_EQ(PeerText(dialog->Field()), u"");
+    EXPECT_EQ(dialog->PageSlider().GetValue(), 0);
     ASSERT_TRUE(HeadlessType(dialog->Field(), String(u"999999")));
     ASSERT_TRUE(Click(*dialog, CmdOk));
     Pump();

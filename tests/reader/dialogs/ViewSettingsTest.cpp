@@ -240,6 +240,50 @@ TEST_F(ViewSettingsTest, ApplyKeepsTheWindowOpenAndMarginsReachTheBookView)
     Exit();
 }
 
+TEST_F(ViewSettingsTest, ApplyWritesBackWhatWasNotTouchedAndShowsWhatWasStored)
+{
+    // Stored values the controls have no step for, and a font this machine lacks.
+    StoreInt(u"ThemeManager.defaultMargin", 300);
+    StoreInt(u"ThemeManager.defaultLineSpacing", 125);
+    StoreString(u"ThemeManager.defaultFontName", u"Corvel Missing");
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    String shownFont;
+    panel.Fonts().GetSelectedText(shownFont);
+    EXPECT_EQ(u"Corvel Missing", Text(shownFont)) << "the stored font is named, not left blank";
+
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    int margin = 0, spacing = 0;
+    std::u16string font;
+    ASSERT_TRUE(StoredInt(u"ThemeManager.defaultMargin", margin));
+    ASSERT_TRUE(StoredInt(u"ThemeManager.defaultLineSpacing", spacing));
+    ASSERT_TRUE(StoredString(u"ThemeManager.defaultFontName", font));
+    EXPECT_EQ(300, margin) << "not snapped to the slider's end";
+    EXPECT_EQ(125, spacing) << "not snapped to a list entry";
+    EXPECT_EQ(u"Corvel Missing", font);
+
+    // What the user changes is stored, and the controls then show what was stored.
+    ASSERT_TRUE(HeadlessType(panel.SizeField(), String(u"999")));
+    ASSERT_TRUE(HeadlessMoveSlider(panel.MarginSlider(), 40));
+    ASSERT_TRUE(HeadlessChoose(panel.SpacingList(), 2));
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(kMaxFontSize, ThemeManager::GetDefaultFontSize());
+    String size;
+    panel.SizeField().GetText(size);
+    EXPECT_EQ(u"144", Text(size)) << "the size stored, not the size typed";
+    EXPECT_EQ(40, ThemeManager::GetDefaultMargin());
+    EXPECT_EQ(150, ThemeManager::GetDefaultLineSpacing());
+    // Touched once, a value is the control's from then on.
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    EXPECT_EQ(40, ThemeManager::GetDefaultMargin());
+    EXPECT_EQ(150, ThemeManager::GetDefaultLineSpacing());
+    Exit();
+}
+
 TEST_F(ViewSettingsTest, CancelDiscardsEveryChange)
 {
     StartWithBook();
@@ -460,6 +504,39 @@ TEST_F(ViewSettingsTest, AnImageChosenForTheTextureStaysInTheEditorAndNeverOpens
     Exit();
 }
 
+TEST_F(ViewSettingsTest, AnImageCutShortOrUnreadableIsRefusedWithAnAlertAndTheTextureStays)
+{
+    StartWithBook();
+    std::unique_ptr<ByteArray> png(LoadResourceBytes(kResourceTextureSky));
+    ASSERT_TRUE(png && png->ByteLength() > 64);
+    const u8* bytes = static_cast<const u8*>(png->Data());
+    const struct {
+        const char* name;
+        const char16_t* path;
+        Bytes bytes;
+    } cases[] = {
+        // Its header whole, its rows cut: it would decode as a black page.
+        {"cut short", u"C:\\Books\\cut.png", Bytes(bytes, bytes + png->ByteLength() / 2)},
+        {"not an image", u"C:\\Books\\text.png", Bytes{'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'}},
+    };
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    const int before = panel.Editor().TextureList().GetSelectedIndex();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, SaveBookBytes(File(String(c.path)), c.bytes));
+        const std::size_t alerts = HeadlessShownAlerts().size();
+        HeadlessScriptFileChosen(c.path, 0);
+        ASSERT_TRUE(HeadlessChoose(panel.Editor().TextureList(), panel.Editor().OtherPosition()));
+        Pump();
+        ASSERT_EQ(alerts + 1, HeadlessShownAlerts().size());
+        EXPECT_EQ(0u, HeadlessShownAlerts().back().message.find(u"The file could not be read."));
+        EXPECT_EQ(before, panel.Editor().TextureList().GetSelectedIndex());
+        EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Custom")), 0) << "no theme made of it";
+    }
+    Exit();
+}
+
 TEST_F(ViewSettingsTest, SaveWritesAThemeFileAndDeletingTheCurrentThemeSelectsParchment)
 {
     StartWithBook();
@@ -541,7 +618,10 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
     ASSERT_NE(save, nullptr);
     const char16_t* refused[] = {u"",     u".",     u"..",  u"..\\..\\evil", u"a/b", u"a\\b", u"C:evil",
                                  u"CON",  u"nul",   u"Lpt1", u"COM9",        u"a*b", u"a?b",  u"a|b",
-                                 u"a\"b", u"a<b>c"};
+                                 u"a\"b", u"a<b>c",
+                                 // blanks only; a device with any extension, which Windows
+                                 // opens as the device all the same
+                                 u"   ", u"NUL.a", u"con.txt", u"Com1.zth", u"aux.a.b", u"nul .x"};
     for (const char16_t* name : refused) {
         ASSERT_TRUE(HeadlessType(save->NameField(), String(name)));
         EXPECT_FALSE(save->SaveButton().IsEnabled()) << Narrow(name);
@@ -579,10 +659,14 @@ TEST_F(ViewSettingsTest, SaveRefusesNamesThatWouldBePathsAndProtectsBuiltInTheme
         again->NameField().GetText(name);
         EXPECT_EQ(custom, Text(name));
     }
-    ASSERT_TRUE(HeadlessType(again->NameField(), String(u"Mine")));
+    // Blanks around a name are not part of it: no entry that looks empty, or like
+    // another theme's.
+    ASSERT_TRUE(HeadlessType(again->NameField(), String(u"  Mine ")));
     ASSERT_TRUE(HeadlessClick(again->SaveButton()));
     Pump();
     ASSERT_GE(ThemeManager::IndexOfTheme(String(u"Mine")), 0);
+    EXPECT_EQ(u"Mine", Text(panel.GetThemeName()));
+    EXPECT_TRUE(ThemeFile(u"Mine")->Exists());
 
     // An address that is not a web one is shown but never handed to the shell.
     ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));

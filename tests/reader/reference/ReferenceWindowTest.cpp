@@ -13,6 +13,7 @@
 
 #include "book/formats/Book.h"
 #include "foundation/KeyedRecordFile.h"
+#include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/TextField.h"
@@ -332,7 +333,7 @@ TEST_F(ReferenceWindowTest, ALookUpWithNoBookAsksForOneAndShowsTheWordOnceItOpen
     manager.LookUp(String(u"(Abbot),"));
     Pump();
     ASSERT_EQ(HeadlessShownAlerts().size(), 1u);
-    EXPECT_EQ(HeadlessShownAlerts()[0].icon, 2);
+    EXPECT_EQ(HeadlessShownAlerts()[0].icon, Alert::kIconInformation) << "a question asked, not an error";
     EXPECT_EQ(HeadlessShownAlerts()[0].buttons, 1);
     EXPECT_EQ(Alerts()[0],
               "Look Up Word: Please locate a reference book.\n\nYou have selected a word to be looked up in a "
