@@ -173,6 +173,9 @@ StoredPlace StoredPlaceOf(const std::wstring& bookPath)
 constexpr int kFileMenu = 0;
 constexpr int kNavigateMenu = 3;
 
+// The text field of the Find dialog.
+constexpr int kFindField = 316;
+
 // Items of the File menu counted from its bottom ("Exit" is 1).
 constexpr int kOpenRecentItem = 4;
 
@@ -450,7 +453,7 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
         WORD key;
     } keys[] = {
         {"Space", VK_SPACE}, {"Page Down", VK_NEXT}, {"Home", VK_HOME}, {"a letter", 'K'},
-        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"F11, a shortcut", VK_F11},
+        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
@@ -466,6 +469,80 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
         if (page < 0)
             Press('L', kCtrl);
     }
+    Press(VK_HOME);
+    EXPECT_TRUE(ShowsPage(0));
+}
+
+std::string FrameOf(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+std::string FrameOf(HWND window)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return FrameOf(r);
+}
+
+// A shortcut key stops it as any key does, and then does what it does when the
+// text stands still: Ctrl+F opens Find, and what the reader types next, Enter
+// included, goes to Find and not to the page (where Enter adds a bookmark).
+TEST_P(AutoScrolling, AShortcutKeyStopsItAndThenRunsItsCommand)
+{
+    ReaderProcess& reader = s_run.Process();
+    Press(VK_HOME);
+    Press(VK_NEXT);
+    ASSERT_TRUE(ShowsPage(1));
+    Capture unmarked;
+    ASSERT_TRUE(CaptureUntilSteady(m_window, unmarked, 400, kBound));
+    Press('L', kCtrl);
+    ScrollPlace place;
+    ASSERT_TRUE(ScrollsTo(place, [](const ScrollPlace& p) { return p.page == 1 && p.shift >= 6; }));
+    Press('F', kCtrl);
+    HWND find = reader.WaitForWindow(kDialogClass, kBound);
+    ASSERT_NE(find, nullptr) << "Ctrl+F during auto scroll opened no Find: " << reader.WindowList();
+    HWND field = WaitForControl(find, kFindField);
+    ASSERT_NE(field, nullptr) << Dump(ControlsOf(find));
+    KeepDialog(find, "auto-scroll-ctrl-f");
+    const std::wstring typed = L"zeppelin";
+    TypeText(typed);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field).find(typed) != std::wstring::npos; }))
+        << "the typing went elsewhere: \"" << Narrow(TextOf(field)) << "\"";
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitGone(find)) << "Enter did not search";
+    std::wstring searched;
+    EXPECT_TRUE(WaitUntil([&] { return ReadStringSetting(L"Find.lastSearchString", searched) && searched == typed; }))
+        << Narrow(searched);
+    ASSERT_TRUE(BringForward(m_window));
+    EXPECT_EQ(PageAtRest("ctrl-f-stop-failed"), 1) << "stopped where it was";
+    Capture page;
+    CaptureClient(m_window, page);
+    EXPECT_EQ(DarkPixels(CornerOf(page)), DarkPixels(CornerOf(unmarked))) << "a bookmark was added";
+
+    // F11, the other kind of shortcut, a key the view knows as well: it stops the
+    // scroll and goes to full screen once, and back with the next press.
+    Press('L', kCtrl);
+    ASSERT_TRUE(ScrollsTo(place, [](const ScrollPlace& p) { return p.page == 1 && p.shift >= 6; }));
+    RECT before{};
+    ::GetWindowRect(m_window, &before);
+    Press(VK_F11);
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now{};
+        ::GetWindowRect(m_window, &now);
+        return now.right - now.left == ::GetSystemMetrics(SM_CXSCREEN);
+    })) << "F11 during auto scroll did not go to full screen";
+    // Full screen shows the window anew; the key goes to it once it is in front.
+    ASSERT_TRUE(BringForward(m_window));
+    Press(VK_F11);
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now{};
+        ::GetWindowRect(m_window, &now);
+        return now.left == before.left && now.right == before.right && now.bottom == before.bottom;
+    })) << "the second F11 did not come back from full screen: " << FrameOf(m_window) << " after "
+        << FrameOf(before);
+    ASSERT_TRUE(BringForward(m_window));
     Press(VK_HOME);
     EXPECT_TRUE(ShowsPage(0));
 }
