@@ -1127,6 +1127,9 @@ TEST_P(OtherWaysIn, ADamagedBookGetsItsAlertAndNoWindow)
         const std::wstring texts = StaticTexts(alert);
         const std::wstring expected = Lang().code == std::wstring(L"fr") ? b.french : b.english;
         EXPECT_NE(texts.find(expected), std::wstring::npos) << Narrow(texts);
+        // Over the window the book was dropped on, captioned without an ellipsis.
+        EXPECT_EQ(::GetWindow(alert, GW_OWNER), m_south);
+        EXPECT_EQ(TitleOf(alert), Lang().code == std::wstring(L"fr") ? L"Ouvrir" : L"Open");
         KeepDialog(alert, (std::string("alert-") + (b.bytes.size() == 4000 ? "not-a-book" : "cut-short")).c_str());
         ASSERT_TRUE(BringForward(alert));
         Press(VK_RETURN);
