@@ -527,19 +527,24 @@ TEST_P(AutoScrolling, AShortcutKeyStopsItAndThenRunsItsCommand)
     ASSERT_TRUE(ScrollsTo(place, [](const ScrollPlace& p) { return p.page == 1 && p.shift >= 6; }));
     RECT before{};
     ::GetWindowRect(m_window, &before);
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     Press(VK_F11);
     EXPECT_TRUE(WaitUntil([&] {
         RECT now{};
         ::GetWindowRect(m_window, &now);
-        return now.right - now.left == ::GetSystemMetrics(SM_CXSCREEN);
-    })) << "F11 during auto scroll did not go to full screen";
-    // Full screen shows the window anew; the key goes to it once it is in front.
+        return ::EqualRect(&now, &screen) != 0;
+    })) << "F11 during auto scroll did not go to full screen: " << FrameOf(m_window);
+    Capture full;
+    EXPECT_TRUE(CaptureUntilSteady(m_window, full, 400, kBound));
+    Keep(full, "auto-scroll-f11");
+    // The window is hidden and shown again around the change, and Wine's own
+    // unmanaged windows do not always take the keyboard back.
     ASSERT_TRUE(BringForward(m_window));
     Press(VK_F11);
     EXPECT_TRUE(WaitUntil([&] {
         RECT now{};
         ::GetWindowRect(m_window, &now);
-        return now.left == before.left && now.right == before.right && now.bottom == before.bottom;
+        return ::EqualRect(&now, &before) != 0;
     })) << "the second F11 did not come back from full screen: " << FrameOf(m_window) << " after "
         << FrameOf(before);
     ASSERT_TRUE(BringForward(m_window));
