@@ -153,7 +153,8 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
             // What cannot be written now goes with the window: the reader is told
             // once more, over the window, before it closes. Not at Exit or at the
             // end of the session, where an alert would hold up the end.
-            if (application && application->GetRunState() == kRunRunning)
+            const int state = application ? application->GetRunState() : kRunFinished;
+            if (state == kRunConstructed || state == kRunRunning)
                 view->SaveSidecar(BookView::TellFailure::Again);
         }
         // Still in the window list: with one window left, the list of open books
