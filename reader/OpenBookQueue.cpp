@@ -63,6 +63,20 @@ bool ShowWindow(Window* window)
     return window != nullptr;
 }
 
+// The label less a closing ellipsis ("..." or the one character) and the blanks
+// before it.
+void CaptionOfMenuLabel(const String& label, String& caption)
+{
+    u32 end = label.Length();
+    if (end >= 3 && label.At(end - 1) == u'.' && label.At(end - 2) == u'.' && label.At(end - 3) == u'.')
+        end -= 3;
+    else if (end >= 1 && label.At(end - 1) == u'\u2026')
+        end -= 1;
+    while (end > 0 && (label.At(end - 1) == u' ' || label.At(end - 1) == u'\u00a0'))
+        --end;
+    caption.AssignUnits(label.Data(), end);
+}
+
 bool HasMainWindow(Application& application)
 {
     WindowList* windows = application.Windows();
@@ -235,9 +249,10 @@ bool OpenBookQueue::ShowOpenAlert(int textId, int detailId, bool withStoreAddres
     String title;
     String text;
     String detail;
-    // "Open..." is the title of every alert of the queue.
+    // "Open..." is the title of every alert of the queue, as a caption: without
+    // the ellipsis that marks a menu item opening a dialog.
     if (const String* local = LocalString(StrOpen))
-        title.Assign(*local);
+        CaptionOfMenuLabel(*local, title);
     if (const String* local = LocalString(textId))
         text.Assign(*local);
     if (withStoreAddress) {
@@ -247,6 +262,8 @@ bool OpenBookQueue::ShowOpenAlert(int textId, int detailId, bool withStoreAddres
     } else if (const String* local = LocalString(detailId)) {
         detail.Assign(*local);
     }
+    // Owned by the application, whose alerts come up over the window the user works
+    // in: the one whose Open dialog, drop or recent file asked for the book.
     Alert* alert = new (std::nothrow) Alert(EventOpenQueueDone, &title, &text, &detail, Alert::kIconError,
                                             Alert::kButtonsOk, &m_owner);
     // No alert, no answer: the head goes now rather than block the queue.

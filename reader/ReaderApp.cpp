@@ -306,7 +306,9 @@ bool ReaderApp::OnCommand(CommandEvent& command)
 
 void ReaderApp::ShowOpenDialog()
 {
-    FileDialog* dialog = new (std::nothrow) FileDialog(FileDialog::kModeOpen, nullptr);
+    // Owned by the application, whose dialogs come up over the window the user
+    // works in: the reader window that asked.
+    FileDialog* dialog = new (std::nothrow) FileDialog(FileDialog::kModeOpen, this);
     if (!dialog)
         return;
     FileFilter books;

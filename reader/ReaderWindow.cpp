@@ -144,11 +144,22 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         return view->HandleEvent(EventCommand, &fullScreen);
     }
     case EventCloseWindow: {
-        if (view)
+        if (m_closing)
+            return true;
+        m_closing = true;
+        Application* application = Application::Current();
+        if (view) {
             view->SaveReadingState();
+            // What cannot be written now goes with the window: the reader is told
+            // once more, over the window, before it closes. Not at Exit or at the
+            // end of the session, where an alert would hold up the end.
+            const int state = application ? application->GetRunState() : kRunFinished;
+            if (state == kRunConstructed || state == kRunRunning)
+                view->SaveSidecar(BookView::TellFailure::Again);
+        }
         // Still in the window list: with one window left, the list of open books
         // is saved with this book in it.
-        if (Application* application = Application::Current()) {
+        if (application) {
             WindowEvent event(this);
             application->HandleEvent(EventReaderWindowClosing, &event);
         }

@@ -44,4 +44,7 @@ private:
     void DisplayChanged();
 
     OpenBook* m_book = nullptr;  // owned by the view
+    // Inside the close, which may wait on an alert: a second close arriving then
+    // (an Exit from another window) must not delete the window under the first.
+    bool m_closing = false;
 };

@@ -189,15 +189,70 @@ void HeadlessMenuBarPeer::SendCommand(int commandId)
     target->HandleEvent(EventCommand, &command);
 }
 
+namespace {
+
+// The key code Windows gives a key press of that virtual key (0 for a letter or a
+// digit), as the Win32 layer maps it.
+int KeyCodeOfVirtualKey(int virtualKey)
+{
+    switch (virtualKey) {
+    case 0x1B: return KeyEscape;
+    case 0x21: return KeyPageUp;
+    case 0x22: return KeyPageDown;
+    case 0x24: return KeyHome;
+    case 0x23: return KeyEnd;
+    case 0x2E: return KeyDelete;
+    case 0x08: return KeyBackspace;
+    case 0x09: return KeyTab;
+    case 0x0D: return KeyEnter;
+    case 0x0C: return KeyClear;
+    case 0x26: return KeyUp;
+    case 0x28: return KeyDown;
+    case 0x25: return KeyLeft;
+    case 0x27: return KeyRight;
+    case 0x20: return KeySpace;
+    default:
+        if (virtualKey >= 0x70 && virtualKey <= 0x7B)
+            return KeyF1 + (virtualKey - 0x70);
+        return KeyNone;
+    }
+}
+
+bool CommandEnabled(CommandTarget& target, int commandId)
+{
+    MenuItemState state;
+    return QueryMenuItemState(target, commandId, state) && state.enabled;
+}
+
+}  // namespace
+
 bool HeadlessMenuBarPeer::PressShortcut(int combination)
 {
     if (!m_installed)
         return false;
     for (const auto& shortcut : m_installedShortcuts) {
-        if (shortcut.first == combination) {
-            SendCommand(shortcut.second);
+        if (shortcut.first != combination)
+            continue;
+        const int command = shortcut.second;
+        CommandTarget* target = Target();
+        if (!target)
             return true;
+        // As on Windows: a disabled shortcut is first a key press for the focused
+        // control, and its command runs when that press enabled it; a press nobody
+        // takes goes on as a plain key, which no one here hears.
+        if (!CommandEnabled(*target, command)) {
+            const u8 modifiers = u8(((combination & 0x100) ? kModifierCtrl : 0) |
+                                    ((combination & 0x200) ? kModifierShift : 0) |
+                                    ((combination & 0x400) ? kModifierAlt : 0));
+            KeyEvent key(0, 0, KeyCodeOfVirtualKey(combination & 0xFF), modifiers);
+            if (!target->HandleEvent(EventKey, &key))
+                return true;
+            target = Target();
+            if (!target || !CommandEnabled(*target, command))
+                return true;
         }
+        SendCommand(command);
+        return true;
     }
     return false;
 }

@@ -43,7 +43,9 @@ public:
     bool IsInstalled() const { return m_installed; }
     // The key combination (virtual key, + 0x100 Ctrl, + 0x200 Shift, + 0x400 Alt) as
     // the window's keyboard handling sees it: when a shortcut of the installed bar
-    // has it, its command is sent to the window, and true is answered.
+    // has it, true is answered and its command is sent to the window's focused
+    // control when enabled. A disabled one is a key press for that control first,
+    // and its command is sent when the press enabled it, as on Windows.
     bool PressShortcut(int combination);
     // A click on the item with that command after the menu opened (and so was
     // refreshed): a greyed item does nothing; answers whether a command was sent.

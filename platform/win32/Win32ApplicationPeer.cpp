@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <new>
 
 #include "foundation/String.h"
@@ -22,12 +23,34 @@ int s_lastExitCode = 0;
 Win32ApplicationPeer::SessionEndHandler s_sessionEndHandler = nullptr;
 void* s_sessionEndContext = nullptr;
 
-// The top-level window of a component or window, for the owners of system dialogs.
+// The main window the user works in: the thread's active window when it is one
+// of the application's main windows (a dialog or palette in front is not).
+HWND ActiveMainWindow(Application& application)
+{
+    HWND active = ::GetActiveWindow();
+    WindowList* windows = active ? application.Windows() : nullptr;
+    std::unique_ptr<WindowListIterator> it(windows ? windows->Begin() : nullptr);
+    while (Window* window = it ? windows->Next(*it) : nullptr) {
+        if (Win32NativeWindow(*window) == active)
+            return active;
+    }
+    return nullptr;
+}
+
+// The top-level window that owns the system dialogs shown for a target: a
+// component's or window's own; for the application, which asks on behalf of the
+// window whose menu, key or drop started it (Open..., a book that fails to open),
+// the main window the user works in, so the dialog comes up over that window and
+// not loose in the middle of the screen.
 HWND TopLevelWindowOf(CommandTarget* target)
 {
-    Component* component = dynamic_cast<Component*>(target);
-    Window* window = component ? component->GetWindow() : nullptr;
-    return window ? Win32NativeWindow(*window) : nullptr;
+    if (Component* component = dynamic_cast<Component*>(target)) {
+        Window* window = component->GetWindow();
+        return window ? Win32NativeWindow(*window) : nullptr;
+    }
+    if (Application* application = dynamic_cast<Application*>(target))
+        return ActiveMainWindow(*application);
+    return nullptr;
 }
 
 const UniChar kHiddenClassName[] = u"ORRA_APPLICATION";
@@ -311,21 +334,46 @@ int Win32ApplicationPeer::AcceleratorCommand(HWND window, int keyCombination)
 
 namespace {
 
-// A shortcut whose command is disabled would do nothing, so it leaves its key to
-// the window as a key press: a book that scrolls by itself disables most commands
-// and stops at any key, shortcut keys included. Asked of the control that has the
-// focus, as the command itself would be.
-bool ShortcutEnabled(HWND window, int command)
+// The target a shortcut's command goes to, and which its key reaches: the control
+// that has the focus, as the command itself would be; null when the window is not
+// one of the framework's.
+CommandTarget* ShortcutTarget(HWND window)
 {
     Win32WindowRecord* record = Win32RecordOf(window);
     Window* owner = record ? dynamic_cast<Window*>(record->target) : nullptr;
     if (!owner)
-        return true;
+        return nullptr;
     Win32WindowHost* host = Win32WindowHost::Of(*owner);
-    CommandTarget* target = host ? static_cast<CommandTarget*>(host->FocusedTarget()) : owner;
+    return host ? static_cast<CommandTarget*>(host->FocusedTarget()) : owner;
+}
+
+bool ShortcutEnabled(HWND window, int command)
+{
+    CommandTarget* target = ShortcutTarget(window);
+    if (!target)
+        return true;
     CommandEvent probe(command);
     target->HandleEvent(EventUpdateCommand, &probe);
     return probe.enabled != 0;
+}
+
+// A shortcut whose command is disabled would do nothing, so its key is first a key
+// press for the control that has the focus: a book that scrolls by itself disables
+// most commands and stops at any key, shortcut keys included. When the press is
+// taken, the key is used up, and its command runs if the press enabled it (the
+// scroll stopped, so Ctrl+F still opens Find); when it is not, the key goes on to
+// the window as usual (to a text field's own editing, say).
+bool OfferDisabledShortcut(HWND window, const MSG& message, int command)
+{
+    CommandTarget* target = ShortcutTarget(window);
+    if (!target)
+        return false;
+    KeyEvent key(0, 0, VirtualKeyToKeyCode(message.wParam), Win32KeyModifiers());
+    if (!target->HandleEvent(EventKey, &key))
+        return false;
+    if (::IsWindow(window) && ShortcutEnabled(window, command))
+        ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    return true;
 }
 
 }  // namespace
@@ -358,9 +406,15 @@ bool Win32ApplicationPeer::TranslateAccelerator(const MSG& message)
     if (IsKeyHeld(VK_MENU))
         combination |= kAltKey;
     const int command = table->commands[combination];
-    if (!command || !ShortcutEnabled(table->window, command))
+    if (!command)
         return false;
-    ::PostMessageA(table->window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    HWND window = table->window;
+    if (!ShortcutEnabled(window, command)) {
+        if (!OfferDisabledShortcut(window, message, command))
+            return false;
+    } else {
+        ::PostMessageA(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    }
     if (combination & kAltKey)
         m_altShortcutRan = true;
     return true;

@@ -85,7 +85,16 @@ UINT_PTR CALLBACK HookProc(HWND hook, UINT message, WPARAM, LPARAM lParam)
         system.WorkArea(work);
         const int width = frame.right - frame.left;
         const int height = frame.bottom - frame.top;
-        const Point origin = Win32FileDialogPeer::CentredOrigin(work, width, height);
+        // Over the window that asked for it, as the user expects of a dialog that
+        // window opened.
+        HWND owner = ::GetWindow(dialog, GW_OWNER);
+        RECT ownerRect{};
+        Rect ownerFrame;
+        const bool owned = owner && ::IsWindowVisible(owner) && ::GetWindowRect(owner, &ownerRect);
+        if (owned)
+            ownerFrame.Set(ownerRect.left, ownerRect.top, ownerRect.right - ownerRect.left,
+                           ownerRect.bottom - ownerRect.top);
+        const Point origin = Win32FileDialogPeer::OriginOver(work, owned ? &ownerFrame : nullptr, width, height);
         ::MoveWindow(dialog, origin.x, origin.y, width, height, TRUE);
         return 1;
     }
@@ -154,6 +163,20 @@ DWORD Win32FileDialogPeer::Flags(int mode)
 Point Win32FileDialogPeer::CentredOrigin(const Rect& workArea, int width, int height)
 {
     return Point(workArea.x + workArea.width / 2 - width / 2, workArea.y + workArea.height / 2 - height / 2);
+}
+
+Point Win32FileDialogPeer::OriginOver(const Rect& workArea, const Rect* ownerFrame, int width, int height)
+{
+    Point origin = CentredOrigin(ownerFrame ? *ownerFrame : workArea, width, height);
+    if (origin.x + width > workArea.x + workArea.width)
+        origin.x = workArea.x + workArea.width - width;
+    if (origin.y + height > workArea.y + workArea.height)
+        origin.y = workArea.y + workArea.height - height;
+    if (origin.x < workArea.x)
+        origin.x = workArea.x;
+    if (origin.y < workArea.y)
+        origin.y = workArea.y;
+    return origin;
 }
 
 BOOL Win32FileDialogPeer::IncludeNotification(UINT code)

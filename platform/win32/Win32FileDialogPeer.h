@@ -43,6 +43,11 @@ public:
     static DWORD Flags(int mode);
     // Where the dialog's top-left corner goes to centre it on the work area.
     static Point CentredOrigin(const Rect& workArea, int width, int height);
+    // Where it goes over its owner's window frame: centred on it, then moved back
+    // inside the work area as far as it fits, so an owner near an edge or off the
+    // screen never takes the dialog out of sight. Without an owner, centred on the
+    // work area.
+    static Point OriginOver(const Rect& workArea, const Rect* ownerFrame, int width, int height);
     // The hook's answer to a notification code.
     static BOOL IncludeNotification(UINT code);
 

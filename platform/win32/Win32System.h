@@ -37,9 +37,10 @@ bool IsDoubleSizeMode();
 double PixelsPerPointScale();
 void FlashNativeWindow(HWND window);
 class CommandTarget;
-// The native top-level window of a target that sits in a window (a component or a
-// window), which owns the system dialogs shown for it; null for any other target
-// and before the window layer has said how to find it (SetOwnerWindowLookup).
+// The native top-level window that owns the system dialogs shown for a target: a
+// component's or window's own, the application's main window the user works in
+// for the application; null for any other target and before the window layer has
+// said how to find it (SetOwnerWindowLookup).
 HWND OwnerWindowOf(CommandTarget* target);
 using OwnerWindowLookup = HWND (*)(CommandTarget* target);
 void SetOwnerWindowLookup(OwnerWindowLookup lookup);

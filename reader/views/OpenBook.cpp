@@ -272,7 +272,7 @@ bool OpenBook::Save(TellFailure tell)
     if (!m_sidecar->Save()) {
         // One telling until a save works again: every page rest and change after
         // the first failure would otherwise tell it again.
-        if (tell == TellFailure::Yes && !m_saveFailureTold) {
+        if (tell == TellFailure::Again || (tell == TellFailure::Yes && !m_saveFailureTold)) {
             m_saveFailureTold = true;
             const std::vector<OpenBookObserver*> observers = m_observers;
             for (OpenBookObserver* observer : observers)

@@ -109,7 +109,9 @@ struct FindState {
 
 class OpenBook {
 public:
-    enum class TellFailure { No, Yes };
+    // Yes tells the first failure since the last save that worked; Again tells it
+    // even when told before, for a save whose failure loses what it could not write.
+    enum class TellFailure { No, Yes, Again };
 
     // Background pagination: the first slice is short, so the window shows at once.
     static constexpr u32 kFirstSliceMilliseconds = 50;
@@ -206,7 +208,7 @@ public:
     // Writes annotations, page table and (once restored) the reading state to the
     // sidecar file now. False when there is no sidecar or it cannot be written;
     // then, unless told not to, the first failure since the last save that worked
-    // is told to the observers.
+    // (or, with Again, this failure) is told to the observers.
     bool Save(TellFailure tell = TellFailure::Yes);
     // Starts (or starts again) the wait for the reader to rest on the page.
     void AwaitRest();

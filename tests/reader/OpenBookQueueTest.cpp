@@ -27,8 +27,8 @@ void SendBatch(ReaderApp& app, const std::vector<std::u16string>& paths)
 
 TEST_F(OpenBookQueueTest, EachFileOfABatchGetsItsWindowOrItsOwnAlert)
 {
-    const std::string fileNotFound = "Open...: File not found\n\nThe file has been moved or deleted.";
-    const std::string notRecognized = "Open...: Cannot open file\n\nThis file is not in a format recognized by Orra Reader.";
+    const std::string fileNotFound = "Open: File not found\n\nThe file has been moved or deleted.";
+    const std::string notRecognized = "Open: Cannot open file\n\nThis file is not in a format recognized by Orra Reader.";
     struct Case {
         const char* name;
         BookKind second;  // the middle file; Readable with missing = true leaves it out
@@ -39,11 +39,11 @@ TEST_F(OpenBookQueueTest, EachFileOfABatchGetsItsWindowOrItsOwnAlert)
         {"all readable", BookKind::Readable, false, "", {u"First", u"Second", u"Third"}},
         {"middle file missing", BookKind::Readable, true, fileNotFound, {u"First", u"Third"}},
         {"newer version", BookKind::NewerVersion, false,
-         "Open...: New version of Orra Reader required\n\nThis book requires Orra Reader version 1.0.4 or later.\n"
+         "Open: New version of Orra Reader required\n\nThis book requires Orra Reader version 1.0.4 or later.\n"
          "Download the current version from https://www.orrareader.example",
          {u"First", u"Third"}},
         {"incomplete", BookKind::Incomplete, false,
-         "Open...: File Incomplete Error\n\nThis file is incomplete. You should try re-downloading it.",
+         "Open: File Incomplete Error\n\nThis file is incomplete. You should try re-downloading it.",
          {u"First", u"Third"}},
         {"not a book", BookKind::NotABook, false, notRecognized, {u"First", u"Third"}},
         // Until reference windows exist a reference book is read in a reader window.
@@ -146,8 +146,8 @@ TEST_F(OpenBookQueueTest, WhenNoBookOfTheLastExitOpensTheIntroductionBookOpensAf
     HeadlessScriptAlertAnswer(1);
     StartReading({kFirst, kSecond});
     EXPECT_EQ(Alerts(), (std::vector<std::string>{
-                            "Open...: File Incomplete Error\n\nThis file is incomplete. You should try re-downloading it.",
-                            "Open...: File not found\n\nThe file has been moved or deleted.",
+                            "Open: File Incomplete Error\n\nThis file is incomplete. You should try re-downloading it.",
+                            "Open: File not found\n\nThe file has been moved or deleted.",
                         }));
     EXPECT_EQ(HeadlessUi().quitRequests, 0);
     ASSERT_EQ(OpenBooks().size(), 1u);

@@ -4,7 +4,9 @@
 
 #include "book/formats/Book.h"
 #include "framework/Event.h"
+#include "platform/headless/HeadlessDialogPeers.h"
 #include "platform/headless/HeadlessWindowPeer.h"
+#include "platform/headless/PosixFilePeer.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderWindow.h"
 #include "reader/views/BookView.h"
@@ -148,6 +150,42 @@ TEST_F(ReaderWindowTest, PassesMaximizeAndDeactivationToItsViewAndSavesOnClosing
     Paginate();
     EXPECT_EQ(view->CurrentPage(), 3);
     Exit();
+}
+
+
+// Book data that cannot be written is lost when its window closes: a window closed
+// by hand says so once more before it goes, even after the failure was told, while
+// Exit, which holds no alert up, says nothing more.
+TEST_F(ReaderWindowTest, ClosingABookWhoseDataCannotBeWrittenSaysSoBeforeTheWindowGoes)
+{
+    const std::u16string told = u"Error Saving Book Data";
+    SetHeadlessWriteFault(String(kBookData), HeadlessWriteFault::ReadOnly);
+    view->GoToPage(3, BookView::ShowNow::Yes);
+    view->FireAction(CmdToggleBookmark);
+    ASSERT_EQ(HeadlessShownAlerts().size(), 1u);
+    EXPECT_NE(HeadlessShownAlerts()[0].message.find(told), std::u16string::npos);
+
+    // Chosen from the menu while the program runs.
+    window->PostAction(CmdClose, kPostNormal);
+    program.Run();
+    EXPECT_EQ(program.App()->Windows()->Count(), 0);
+    ASSERT_EQ(HeadlessShownAlerts().size(), 2u) << "the close lost the bookmark without a word";
+    EXPECT_NE(HeadlessShownAlerts()[1].message.find(told), std::u16string::npos);
+    program.Finish();
+
+    // The next run cannot write either, and has told so once already.
+    Restart();
+    Paginate();
+    view->FireAction(CmdToggleBookmark);
+    const size_t before = HeadlessShownAlerts().size();
+    ASSERT_GE(before, 1u);
+    // Exit chosen while the program runs.
+    program.App()->PostAction(CmdExit, kPostNormal);
+    program.Run();
+    EXPECT_EQ(program.App()->Windows()->Count(), 0);
+    program.Finish();
+    EXPECT_EQ(HeadlessShownAlerts().size(), before) << "told again at Exit";
+    SetHeadlessWriteFault(String(kBookData), HeadlessWriteFault::None);
 }
 
 }  // namespace

@@ -173,6 +173,9 @@ StoredPlace StoredPlaceOf(const std::wstring& bookPath)
 constexpr int kFileMenu = 0;
 constexpr int kNavigateMenu = 3;
 
+// The text field of the Find dialog.
+constexpr int kFindField = 316;
+
 // Items of the File menu counted from its bottom ("Exit" is 1).
 constexpr int kOpenRecentItem = 4;
 
@@ -450,7 +453,7 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
         WORD key;
     } keys[] = {
         {"Space", VK_SPACE}, {"Page Down", VK_NEXT}, {"Home", VK_HOME}, {"a letter", 'K'},
-        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN}, {"F11, a shortcut", VK_F11},
+        {"Escape", VK_ESCAPE}, {"Enter", VK_RETURN},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
@@ -466,6 +469,85 @@ TEST_P(AutoScrolling, EveryKeyButTheArrowsStopsItWhereItIsWithoutTurningThePage)
         if (page < 0)
             Press('L', kCtrl);
     }
+    Press(VK_HOME);
+    EXPECT_TRUE(ShowsPage(0));
+}
+
+std::string FrameOf(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + ")";
+}
+
+std::string FrameOf(HWND window)
+{
+    RECT r{};
+    ::GetWindowRect(window, &r);
+    return FrameOf(r);
+}
+
+// A shortcut key stops it as any key does, and then does what it does when the
+// text stands still: Ctrl+F opens Find, and what the reader types next, Enter
+// included, goes to Find and not to the page (where Enter adds a bookmark).
+TEST_P(AutoScrolling, AShortcutKeyStopsItAndThenRunsItsCommand)
+{
+    ReaderProcess& reader = s_run.Process();
+    Press(VK_HOME);
+    Press(VK_NEXT);
+    ASSERT_TRUE(ShowsPage(1));
+    Capture unmarked;
+    ASSERT_TRUE(CaptureUntilSteady(m_window, unmarked, 400, kBound));
+    Press('L', kCtrl);
+    ScrollPlace place;
+    ASSERT_TRUE(ScrollsTo(place, [](const ScrollPlace& p) { return p.page == 1 && p.shift >= 6; }));
+    Press('F', kCtrl);
+    HWND find = reader.WaitForWindow(kDialogClass, kBound);
+    ASSERT_NE(find, nullptr) << "Ctrl+F during auto scroll opened no Find: " << reader.WindowList();
+    HWND field = WaitForControl(find, kFindField);
+    ASSERT_NE(field, nullptr) << Dump(ControlsOf(find));
+    KeepDialog(find, "auto-scroll-ctrl-f");
+    const std::wstring typed = L"zeppelin";
+    TypeText(typed);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field).find(typed) != std::wstring::npos; }))
+        << "the typing went elsewhere: \"" << Narrow(TextOf(field)) << "\"";
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitGone(find)) << "Enter did not search";
+    std::wstring searched;
+    EXPECT_TRUE(WaitUntil([&] { return ReadStringSetting(L"Find.lastSearchString", searched) && searched == typed; }))
+        << Narrow(searched);
+    ASSERT_TRUE(BringForward(m_window));
+    EXPECT_EQ(PageAtRest("ctrl-f-stop-failed"), 1) << "stopped where it was";
+    Capture page;
+    CaptureClient(m_window, page);
+    EXPECT_EQ(DarkPixels(CornerOf(page)), DarkPixels(CornerOf(unmarked))) << "a bookmark was added";
+
+    // F11, the other kind of shortcut, a key the view knows as well: it stops the
+    // scroll and goes to full screen once, and back with the next press.
+    Press('L', kCtrl);
+    ASSERT_TRUE(ScrollsTo(place, [](const ScrollPlace& p) { return p.page == 1 && p.shift >= 6; }));
+    RECT before{};
+    ::GetWindowRect(m_window, &before);
+    const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    Press(VK_F11);
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now{};
+        ::GetWindowRect(m_window, &now);
+        return ::EqualRect(&now, &screen) != 0;
+    })) << "F11 during auto scroll did not go to full screen: " << FrameOf(m_window);
+    Capture full;
+    EXPECT_TRUE(CaptureUntilSteady(m_window, full, 400, kBound));
+    Keep(full, "auto-scroll-f11");
+    // The window is hidden and shown again around the change, and Wine's own
+    // unmanaged windows do not always take the keyboard back.
+    ASSERT_TRUE(BringForward(m_window));
+    Press(VK_F11);
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT now{};
+        ::GetWindowRect(m_window, &now);
+        return ::EqualRect(&now, &before) != 0;
+    })) << "the second F11 did not come back from full screen: " << FrameOf(m_window) << " after "
+        << FrameOf(before);
+    ASSERT_TRUE(BringForward(m_window));
     Press(VK_HOME);
     EXPECT_TRUE(ShowsPage(0));
 }
@@ -1050,6 +1132,9 @@ TEST_P(OtherWaysIn, ADamagedBookGetsItsAlertAndNoWindow)
         const std::wstring texts = StaticTexts(alert);
         const std::wstring expected = Lang().code == std::wstring(L"fr") ? b.french : b.english;
         EXPECT_NE(texts.find(expected), std::wstring::npos) << Narrow(texts);
+        // Over the window the book was dropped on, captioned without an ellipsis.
+        EXPECT_EQ(::GetWindow(alert, GW_OWNER), m_south);
+        EXPECT_EQ(TitleOf(alert), Lang().code == std::wstring(L"fr") ? L"Ouvrir" : L"Open");
         KeepDialog(alert, (std::string("alert-") + (b.bytes.size() == 4000 ? "not-a-book" : "cut-short")).c_str());
         ASSERT_TRUE(BringForward(alert));
         Press(VK_RETURN);

@@ -209,7 +209,7 @@ TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
         HWND box = reader.WaitForWindow(kMessageBoxClass);
         ASSERT_NE(box, nullptr);
         const std::wstring texts = StaticTexts(box);
-        EXPECT_EQ(Narrow(TitleOf(box)), "Open...");
+        EXPECT_EQ(Narrow(TitleOf(box)), "Open");
         EXPECT_NE(Narrow(texts).find(c.text), std::string::npos) << Narrow(texts);
         // Kept once the box has painted its text.
         Capture shot;

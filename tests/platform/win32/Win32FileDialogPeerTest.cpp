@@ -80,6 +80,7 @@ TEST(Win32FileDialogPeer, HookCentresAndIncludesEveryItem)
     EXPECT_EQ(origin.x, 512 - 250);
     EXPECT_EQ(origin.y, 30 + 369 - 150);
     EXPECT_TRUE(Win32FileDialogPeer::IncludeNotification(CDN_INCLUDEITEM));
+    EXPECT_EQ(Win32FileDialogPeer::OriginOver(Rect(0, 30, 1024, 738), nullptr, 501, 300).x, origin.x);
     EXPECT_FALSE(Win32FileDialogPeer::IncludeNotification(CDN_SELCHANGE));
 }
 
@@ -438,3 +439,28 @@ TEST_F(Win32FileDialogOnScreen, TheColourChooserCarriesTheTitleItWasGiven)
 }
 
 }  // namespace
+
+// A dialog with an owner comes up centred on the owner's frame, kept inside the
+// work area however far the owner is pushed out of it.
+TEST(Win32FileDialogPeer, OwnedDialogIsCentredOnItsOwnerInsideTheWorkArea)
+{
+    const Rect work(0, 30, 1024, 738);
+    const struct {
+        const char* name;
+        Rect owner;
+        int x, y;
+    } cases[] = {
+        {"owner in the middle", Rect(100, 100, 600, 400), 100 + 300 - 250, 100 + 200 - 150},
+        {"owner at the left edge", Rect(-400, 100, 600, 400), 0, 150},
+        {"owner past the right edge", Rect(900, 100, 600, 400), 1024 - 501, 150},
+        {"owner above the top", Rect(100, -500, 600, 400), 150, 30},
+        {"owner below the bottom", Rect(100, 700, 600, 400), 150, 30 + 738 - 300},
+        {"owner smaller than the dialog", Rect(200, 200, 100, 50), 200 + 50 - 250, 200 + 25 - 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Point origin = Win32FileDialogPeer::OriginOver(work, &c.owner, 501, 300);
+        EXPECT_EQ(origin.x, c.x);
+        EXPECT_EQ(origin.y, c.y);
+    }
+}

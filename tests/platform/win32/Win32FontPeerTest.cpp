@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/graphics/Font.h"
+#include "platform/win32/GdiObjects.h"
 #include "platform/win32/Win32FontPeer.h"
 #include "platform/win32/Win32System.h"
 
@@ -102,3 +103,29 @@ TEST(Win32FontPeer, BookFacesAreAnsweredByInstalledFaces)
 }
 
 }  // namespace
+
+namespace {
+
+int CALLBACK CountFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count)
+{
+    ++*reinterpret_cast<int*>(count);
+    return 1;
+}
+
+}  // namespace
+
+// Windows draws the caption buttons of every window (minimise, maximise, close)
+// and the check marks of menus with the glyphs of the Marlett face; without it
+// they show as the letters "0", "1" and "r". Every Windows has it, and so must
+// the machine the program's windows are tried on.
+TEST(Win32FontPeer, TheCaptionGlyphFaceIsThere)
+{
+    ScreenDc screen;
+    ASSERT_TRUE(screen);
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpyW(wanted.lfFaceName, L"Marlett");
+    int count = 0;
+    ::EnumFontFamiliesExW(screen.Get(), &wanted, &CountFace, reinterpret_cast<LPARAM>(&count), 0);
+    EXPECT_GT(count, 0) << "no Marlett face: caption buttons are drawn as letters";
+}

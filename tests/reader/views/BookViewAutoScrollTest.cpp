@@ -11,10 +11,14 @@
 #include "foundation/KeyedRecordFile.h"
 #include "framework/Event.h"
 #include "framework/Settings.h"
+#include "framework/ui/MenuBar.h"
+#include "framework/ui/MenuDescriptor.h"
 #include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessMenuPeers.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ReaderMenus.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/views/AutoScrollSettings.h"
@@ -224,6 +228,65 @@ TEST_F(BookViewAutoScrollTest, EveryKeyButTheArrowsStopsTheScroll)
         EXPECT_TRUE(v.HandleEvent(EventKey, &key));
         EXPECT_TRUE(v.IsAutoScrolling()) << arrow;
     }
+}
+
+// The reader window's shortcuts while the text scrolls: the key of a shortcut
+// stops the scroll as any key does, and the command then runs as it does on a
+// still page (Ctrl+F opens Find, F11 goes to full screen, Ctrl+1 goes to the
+// first page). A shortcut that stays disabled once the scroll stopped (Find Next
+// with nothing searched yet) only stops it.
+TEST_F(BookViewAutoScrollTest, AShortcutKeyStopsTheScrollAndThenRunsItsCommand)
+{
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    window->SetMenuBar(BuildMenuBar(window, kMenuVariantReader));
+    HeadlessMenuBarPeer* bar = static_cast<HeadlessMenuBarPeer*>(window->GetMenuBar()->Peer());
+    ASSERT_NE(bar, nullptr);
+    PaginateAll();
+    v.RequestFocus();
+    struct Case {
+        const char* name;
+        int key;
+        int modifiers;
+        const char* shellCall;  // the start of what the command opens, or null
+        int page;               // where the view is afterwards
+        bool fullScreen;
+    };
+    const Case cases[] = {
+        {"Ctrl+F opens Find", 'F', kMenuCtrl, "find", 6, false},
+        {"Ctrl+J opens Go To Page", 'J', kMenuCtrl, "goToPage 6 of ", 6, false},
+        {"F11 goes to full screen", 0x7A, 0, nullptr, 6, true},
+        {"Ctrl+1 goes to the first page", '1', kMenuCtrl, nullptr, 0, false},
+        {"F3 with nothing searched only stops", 0x72, 0, nullptr, 6, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (window->IsFullScreen())
+            Command(v, CmdFullScreen);
+        v.GoToPage(6, BookView::ShowNow::Yes);
+        recorder.calls.clear();
+        Command(v, CmdToggleAutoScroll);
+        ASSERT_TRUE(v.IsAutoScrolling());
+        EXPECT_TRUE(bar->PressShortcut(HeadlessShortcutCombination(c.key, c.modifiers)));
+        Pump();
+        EXPECT_FALSE(v.IsAutoScrolling());
+        EXPECT_EQ(v.CurrentPage(), c.page);
+        EXPECT_EQ(window->IsFullScreen(), c.fullScreen);
+        if (c.shellCall) {
+            ASSERT_EQ(recorder.calls.size(), 1u);
+            EXPECT_EQ(recorder.calls[0].rfind(c.shellCall, 0), 0u) << recorder.calls[0];
+        } else {
+            EXPECT_TRUE(recorder.calls.empty()) << recorder.calls.front();
+        }
+        EXPECT_EQ(v.GetAnnotations().BookmarkCount(), 0);
+    }
+    if (window->IsFullScreen())
+        Command(v, CmdFullScreen);
+
+    // On a still page the shortcut runs at once, and a plain key stops nothing.
+    recorder.calls.clear();
+    EXPECT_TRUE(bar->PressShortcut(HeadlessShortcutCombination('F', kMenuCtrl)));
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"find"});
 }
 
 }  // namespace
