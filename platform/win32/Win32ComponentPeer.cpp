@@ -82,6 +82,21 @@ HWND DescendantWithId(HWND top, int id)
     return search.found;
 }
 
+// Whether the top-level window is a dialog or a tool window: where OK may stand in
+// for Escape and Enter. A main window's keys are its views'.
+bool IsDialogOrPalette(HWND top)
+{
+    Win32WindowRecord* record = Win32RecordOf(top);
+    Window* window = record && record->kind == kRecordTopLevel ? dynamic_cast<Window*>(record->target) : nullptr;
+    return window && (window->Kind() == kWindowDialog || window->Kind() == kWindowPalette);
+}
+
+HWND EnabledOkButton(HWND top)
+{
+    HWND ok = DescendantWithId(top, kCmdOk);
+    return ok && ::IsWindowEnabled(ok) ? ok : nullptr;
+}
+
 int RecordKind(HWND window)
 {
     Win32WindowRecord* record = Win32RecordOf(window);
@@ -227,6 +242,18 @@ Win32ComponentPeer* Win32ComponentPeerOf(HWND window)
     if (!record || record->kind < 0)
         return nullptr;
     return static_cast<Win32ComponentPeer*>(record->peer);
+}
+
+int Win32EscapeCommand(HWND top)
+{
+    if (DescendantWithId(top, kCmdCancel))
+        return kCmdCancel;
+    return IsDialogOrPalette(top) && EnabledOkButton(top) ? kCmdOk : 0;
+}
+
+int Win32EnterCommand(HWND top)
+{
+    return IsDialogOrPalette(top) && EnabledOkButton(top) ? kCmdOk : 0;
 }
 
 PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
@@ -452,7 +479,19 @@ void Win32ComponentPeer::TakeFocus()
 
 bool Win32ComponentPeer::HasFocus()
 {
-    return m_window && ::GetFocus() == m_window;
+    // Between its WM_KILLFOCUS and the focus moving on, a window still answers
+    // GetFocus; an element drawn again then must already look unfocused.
+    return m_window && ::GetFocus() == m_window && !m_losingFocus;
+}
+
+void Win32ComponentPeer::FocusChanging(bool losing)
+{
+    m_losingFocus = losing;
+    if (IsFrameworkDrawn() && (UniGetWindowLong(m_window, GWL_STYLE) & WS_TABSTOP)) {
+        Draw(false);
+        ::InvalidateRect(m_window, nullptr, FALSE);
+    }
+    m_losingFocus = false;
 }
 
 void Win32ComponentPeer::GetInsets(int& top, int& left, int& bottom, int& right)
@@ -795,6 +834,12 @@ bool Win32ComponentPeer::Property(int code, void* argument)
     default:
         if (IsDropDown())
             return DropDownProperty(code, argument);
+        if (code == kPropertySetTabStop && IsFrameworkDrawn()) {
+            LONG_PTR style = UniGetWindowLong(m_window, GWL_STYLE);
+            style = PeerValueFromArgument(argument) ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP);
+            UniSetWindowLong(m_window, GWL_STYLE, style);
+            return true;
+        }
         return code == kPropertyRealize;
     }
 }
@@ -1024,13 +1069,17 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
         if (wParam == VK_RETURN) {
             if (kind == kPeerTextView)
                 return passOn();
-            const int id = kind == kPeerPushButton ? peer->Id() : kCmdOk;
+            // A drawn button reached by Tab is pressed by Enter as a native one is.
+            const bool drawnButton = frameworkDrawn && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
+            const int id = kind == kPeerPushButton || drawnButton ? peer->Id() : kCmdOk;
             UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(static_cast<u16>(id)), 0);
             return 0;
         }
-        if (wParam == VK_ESCAPE && DescendantWithId(top, kCmdCancel)) {
-            UniSendMessage(top, WM_COMMAND, kCmdCancel, 0);
-            return 0;
+        if (wParam == VK_ESCAPE) {
+            if (const int command = Win32EscapeCommand(top)) {
+                UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(command), 0);
+                return 0;
+            }
         }
         if (wParam == 'A' && ctrl && kind == kPeerTextView) {
             UniSendMessage(window, EM_SETSEL, 0, -1);
@@ -1049,11 +1098,12 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
         if (character == 9)
             return 0;  // traversal took the key already
         if (character == 13) {
-            if (kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView)
+            const bool drawnButton = frameworkDrawn && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
+            if ((kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView) && !drawnButton)
                 return passOn();
             return 0;
         }
-        if (character == 27 && DescendantWithId(top, kCmdCancel))
+        if (character == 27 && Win32EscapeCommand(top))
             return 0;
         // Ctrl+A arrives as character 1.
         if (kind == kPeerTextView && ctrl && (character == 1 || character == 'a' || character == 'A'))
@@ -1100,6 +1150,13 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SETFOCUS:
         if (component)
             NoteFocus(*component, window, reinterpret_cast<HWND>(wParam));
+        // A drawn tab stop shows whether it has the focus.
+        if (peer && ::GetFocus() == window)
+            peer->FocusChanging(false);
+        return 0;
+    case WM_KILLFOCUS:
+        if (peer)
+            peer->FocusChanging(true);
         return 0;
     case WM_PAINT: {
         // A dc in wParam: drawn into it by whoever sent the message, not begun here.

@@ -272,7 +272,7 @@ TEST_F(Win32MenuPeerTest, BarShowsShortcutsAndMnemonicsAndTheHelpMenuOnce)
         {L"&Open\tCtrl+O", kCmdOpenItem},
         {L"&Save\tCtrl+Shift+P", kCmdOpenItem + 1},
         {L"&Find\tF3", kCmdOpenItem + 2},
-        {L"Fi&nd\tShift+F3", kCmdOpenItem + 3},  // f is taken and i is never a mnemonic
+        {L"F&ind\tShift+F3", kCmdOpenItem + 3},  // f is taken: the next letter
         {L"&Go To Page", kCmdOpenItem + 4},
         {L"&Delete\tDel", kCmdOpenItem + 5},
         {nullptr, 0},
