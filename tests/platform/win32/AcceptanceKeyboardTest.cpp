@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -257,6 +258,185 @@ TEST_P(KeyboardOnly, EscapeClosesEveryDialogAndToolWindow)
     // The bookmark goes again.
     ASSERT_TRUE(Activate(m_window));
     Press('B', kCtrl);
+}
+
+// View Image from the keyboard: OK has the focus, + and - (the keypad's too) zoom,
+// the arrows move the picture, Enter closes it. It opens as large as the picture
+// needs, within the screen.
+TEST_P(KeyboardOnly, ViewImageIsUsedByKeys)
+{
+    const Capture page = Page();
+    const RECT picture = PictureOn(page);
+    ASSERT_GT(Width(picture), 100) << "no picture on the first page";
+    ClickAt(m_window, (picture.left + picture.right) / 2, picture.bottom);
+    HWND viewer = Reader().WaitForWindow(kDialogClass, kBound);
+    ASSERT_NE(viewer, nullptr) << "a click on the picture opened nothing";
+    ASSERT_TRUE(Activate(viewer));
+    HWND label = WaitForControl(viewer, ViewImageDialog::kZoomLabelId);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(viewer) == ControlOf(viewer, CmdOk); })) << "OK has not the focus";
+
+    // The whole picture at 100 %, inside the work area.
+    RECT frame;
+    ::GetWindowRect(viewer, &frame);
+    RECT work;
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_GE(frame.left, work.left);
+    EXPECT_GE(frame.top, work.top);
+    EXPECT_LE(frame.right, work.right);
+    EXPECT_LE(frame.bottom, work.bottom);
+    Capture shown;
+    EXPECT_TRUE(CaptureUntil(viewer, shown, [](const Capture& c) {
+        const RECT upper = PictureOn(c);
+        return std::abs(Width(upper) - kPictureWidth) <= 2 && upper.bottom - upper.top >= kPictureHeight / 2 - 2;
+    }, kBound)) << "the picture is not shown whole at its size";
+    SavePng(shown, Shot("view-image-whole.png"));
+
+    const struct {
+        const char* name;
+        WORD key;
+        int modifiers;
+        const wchar_t* zoom;
+    } zooms[] = {
+        {"-", VK_OEM_MINUS, kNoModifier, L"50%"},
+        {"the keypad's -", VK_SUBTRACT, kNoModifier, L"25%"},
+        {"the keypad's +", VK_ADD, kNoModifier, L"50%"},
+        {"+", VK_OEM_PLUS, kShift, L"100%"},
+        {"+ again", VK_ADD, kNoModifier, L"200%"},
+    };
+    for (const auto& z : zooms) {
+        SCOPED_TRACE(z.name);
+        Press(z.key, z.modifiers);
+        EXPECT_TRUE(WaitUntil([&] { return TextOf(label) == z.zoom; })) << Narrow(TextOf(label));
+    }
+    // At 200 % the picture is larger than the view: the arrows move it.
+    Capture before;
+    CaptureUntilSteady(viewer, before, 400, kBound);
+    const RECT upperBefore = PictureOn(before);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Capture after;
+    EXPECT_TRUE(CaptureUntil(viewer, after, [&](const Capture& c) {
+        return PictureOn(c).bottom < upperBefore.bottom;
+    }, kBound)) << "Down did not move the picture up";
+    SavePng(after, Shot("view-image-zoomed-scrolled.png"));
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitGone(viewer)) << "Enter did not close it";
+}
+
+// The colour chooser from the keyboard: its custom part opened by its access key
+// (Alt+D), the red field reached by Tab and typed into, Enter for OK.
+void SetRedInTheChooser(ReaderProcess& reader, const wchar_t* red, const std::string& shot,
+                        const std::function<bool(HWND, int)>& tabTo)
+{
+    HWND chooser = reader.WaitForWindow(kMessageBoxClass, kBound);
+    ASSERT_NE(chooser, nullptr) << "no colour chooser opened; windows: " << reader.WindowList();
+    Press('D', kAlt);
+    constexpr int kRedField = 706;
+    ASSERT_TRUE(WaitUntil([&] { return ControlOf(chooser, kRedField) != nullptr; }))
+        << "the custom colours did not open; " << Dump(ControlsOf(chooser));
+    ASSERT_TRUE(tabTo(chooser, kRedField)) << Dump(ControlsOf(chooser));
+    TypeText(red);
+    Capture full;
+    CaptureWindowUntil(chooser, full, DialogPainted, 5000);
+    SavePng(full, shot);
+    // Leaving the field takes its value; Enter is the chooser's OK.
+    Press(VK_TAB);
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitGone(chooser)) << "Enter did not close the chooser";
+}
+
+// The swatch drawn in that colour, in its middle.
+bool SwatchShows(HWND swatch, u8 red, u8 green, u8 blue)
+{
+    Capture capture;
+    return CaptureUntil(swatch, capture, [&](const Capture& c) {
+        const u8* p = PixelAt(c, c.width / 2, c.height / 2);
+        return p[0] == red && p[1] == green && p[2] == blue;
+    }, kBound);
+}
+
+// A pen colour and a theme colour changed without the mouse: Tab to the swatch,
+// Space or Enter opens the colour chooser, whose keys give another colour.
+TEST_P(KeyboardOnly, APenColourAndAThemeColourAreChangedByKeys)
+{
+    auto tabTo = [this](HWND window, int id) { return TabTo(window, id); };
+
+    // The first pen, magenta at first, becomes blue: its red goes to 0.
+    Press('P', kCtrl | kShift);
+    HWND pens = Reader().WaitForWindow(kPenColorsClass, kBound);
+    ASSERT_NE(pens, nullptr);
+    ASSERT_TRUE(Activate(pens));
+    constexpr int kFirstPenSwatch = 355;
+    ASSERT_TRUE(TabTo(pens, kFirstPenSwatch)) << "Tab never reached the first pen's colour";
+    HWND pen = ControlOf(pens, kFirstPenSwatch);
+    ASSERT_TRUE(SwatchShows(pen, 255, 0, 255));
+    Press(VK_SPACE);
+    SetRedInTheChooser(Reader(), L"0", Shot("colour-chooser-pen.png"), tabTo);
+    EXPECT_TRUE(SwatchShows(pen, 0, 0, 255)) << "the pen's colour did not change";
+    Capture pensShot;
+    CaptureWindowUntil(pens, pensShot, DialogPainted, 5000);
+    SavePng(pensShot, Shot("pen-colour-changed.png"));
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(WaitGone(pens));
+
+    // The theme's text colour gets a red of 160: the edited theme is "Custom" at
+    // once, shown in the theme list.
+    ASSERT_TRUE(Activate(m_window));
+    HWND settings = OpenViewSettings(Reader(), m_window);
+    ASSERT_NE(settings, nullptr);
+    constexpr int kTextSwatch = 376;
+    ASSERT_TRUE(TabTo(settings, kTextSwatch)) << "Tab never reached the text colour";
+    HWND text = ControlOf(settings, kTextSwatch);
+    Capture before;
+    ASSERT_TRUE(CaptureUntil(text, before, MostlyPainted, kBound));
+    const u8* was = PixelAt(before, before.width / 2, before.height / 2);
+    const u8 green = was[1];
+    const u8 blue = was[2];
+    Capture focused;
+    CaptureWindowUntil(settings, focused, DialogPainted, 5000);
+    SavePng(focused, Shot("theme-swatch-focused.png"));
+    Press(VK_RETURN);
+    SetRedInTheChooser(Reader(), L"160", Shot("colour-chooser-theme.png"), tabTo);
+    EXPECT_TRUE(SwatchShows(text, 160, green, blue)) << "the text colour did not change";
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(settings, kThemeList)) == L"Custom"; }))
+        << Narrow(TextOf(ControlOf(settings, kThemeList)));
+    EXPECT_TRUE(::IsWindowVisible(settings)) << "Enter on the swatch pressed OK as well";
+    Capture edited;
+    CaptureWindowUntil(settings, edited, DialogPainted, 5000);
+    SavePng(edited, Shot("theme-colour-changed.png"));
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(WaitGone(settings));
+}
+
+// Every menu title and item is reached by its first letter where that is free,
+// accented letters and i included: in French "\u00c9dition" by \u00e9, "Aide" by i
+// (the a is "Affichage"'s) and "\u00c0 propos" by \u00e0. The menu opened so
+// shows its underlined letters.
+TEST_P(KeyboardOnly, MenuAccessKeysAreTheFirstFreeLetters)
+{
+    auto openByLetter = [this](const wchar_t* letter) {
+        Press(VK_MENU);
+        EXPECT_TRUE(WaitUntil([&] { return InMenuMode(m_window); }, 5000));
+        TypeText(letter);
+        return WaitUntil(MenuListShown, 5000);
+    };
+    ASSERT_TRUE(openByLetter(French() ? L"\u00e9" : L"e")) << "the Edit menu's letter opened no menu";
+    Capture shot;
+    CaptureWindowUntil(m_window, shot, MostlyPainted, 5000);
+    SavePng(shot, Shot("edit-menu-by-its-letter.png"));
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ASSERT_TRUE(WaitUntil([&] { return !InMenuMode(m_window); }, 5000));
+
+    ASSERT_TRUE(openByLetter(French() ? L"i" : L"h")) << "the Help menu's letter opened no menu";
+    CaptureWindowUntil(m_window, shot, MostlyPainted, 5000);
+    SavePng(shot, Shot("help-menu-by-its-letter.png"));
+    TypeText(French() ? L"\u00e0" : L"a");
+    HWND about = Reader().WaitForWindow(kAboutBoxClass, kBound);
+    ASSERT_NE(about, nullptr) << "the About item's letter chose nothing";
+    Press(VK_ESCAPE);
+    EXPECT_TRUE(WaitGone(about));
 }
 
 }  // namespace
