@@ -91,6 +91,12 @@ bool IsDialogOrPalette(HWND top)
     return window && (window->Kind() == kWindowDialog || window->Kind() == kWindowPalette);
 }
 
+// A framework-drawn element made a tab stop: a drawn button that the keys press.
+bool IsDrawnTabStop(HWND window, int kind)
+{
+    return IsFrameworkKind(kind) && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
+}
+
 HWND EnabledOkButton(HWND top)
 {
     HWND ok = DescendantWithId(top, kCmdOk);
@@ -487,7 +493,7 @@ bool Win32ComponentPeer::HasFocus()
 void Win32ComponentPeer::FocusChanging(bool losing)
 {
     m_losingFocus = losing;
-    if (IsFrameworkDrawn() && (UniGetWindowLong(m_window, GWL_STYLE) & WS_TABSTOP)) {
+    if (IsDrawnTabStop(m_window, m_kind)) {
         Draw(false);
         ::InvalidateRect(m_window, nullptr, FALSE);
     }
@@ -1070,8 +1076,7 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             if (kind == kPeerTextView)
                 return passOn();
             // A drawn button reached by Tab is pressed by Enter as a native one is.
-            const bool drawnButton = frameworkDrawn && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
-            const int id = kind == kPeerPushButton || drawnButton ? peer->Id() : kCmdOk;
+            const int id = kind == kPeerPushButton || IsDrawnTabStop(window, kind) ? peer->Id() : kCmdOk;
             UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(static_cast<u16>(id)), 0);
             return 0;
         }
@@ -1098,8 +1103,8 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
         if (character == 9)
             return 0;  // traversal took the key already
         if (character == 13) {
-            const bool drawnButton = frameworkDrawn && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
-            if ((kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView) && !drawnButton)
+            if ((kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView) &&
+                !IsDrawnTabStop(window, kind))
                 return passOn();
             return 0;
         }
@@ -1157,7 +1162,7 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KILLFOCUS:
         if (peer)
             peer->FocusChanging(true);
-        return 0;
+        break;
     case WM_PAINT: {
         // A dc in wParam: drawn into it by whoever sent the message, not begun here.
         if (HDC given = reinterpret_cast<HDC>(wParam)) {
