@@ -1,7 +1,9 @@
 #pragma once
 // A bevelled colour swatch over a soft shadow frame (built-in art, tinted black),
 // used to show and pick the pen and theme colours. A click sends EventCommand with
-// the button's id through its own handler chain.
+// the button's id through its own handler chain. It is a tab stop, marks the focus
+// with a dotted rectangle inside the swatch, and Space acts as a click (Enter comes
+// from the platform as the button's command, as for a native button).
 
 #include "foundation/Color.h"
 #include "framework/ui/DrawnButton.h"
@@ -28,6 +30,8 @@ protected:
     void Act() override;
 
 private:
+    friend class ColorButtonKeys;
+
     Image* m_frame = nullptr;  // one reference, from the first paint on
     bool m_frameLoaded = false;
     u8 m_red = 0;

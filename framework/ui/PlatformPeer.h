@@ -36,7 +36,8 @@ enum PeerKind : int {
 // The property codes through which every native control is driven. The codes that
 // take a value (SetNumeric, SetInputKind, SetMaxLength) carry it in place of the
 // pointer (PeerValueArgument); Realize, SetDefault, SetCancel, Click, EndAdding and
-// RemoveAll carry nothing.
+// RemoveAll carry nothing. SetTabStop (a value, 1 on, 0 off) makes a framework-drawn
+// element that takes the focus one of its window's tab stops, as a native button is.
 enum PeerProperty : int {
     kPropertyRealize = 0,
     kPropertyGetText = 1,
@@ -72,6 +73,7 @@ enum PeerProperty : int {
     kPropertyIsMixed = 31,
     kPropertyGetSelectedText = 32,
     kPropertySelectText = 33,
+    kPropertySetTabStop = 34,
 };
 
 // The pointer form of a value-carrying property argument, and back.

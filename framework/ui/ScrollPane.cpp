@@ -67,6 +67,13 @@ void ScrollPane::DoLayout()
     m_laidOut = true;
 }
 
+void ScrollPane::SizeForView(const Size& view, Size& pane)
+{
+    const int m = SystemServices::Metric(0);
+    const int chrome = 2 * m + BarThickness() + 2 - m_edge;
+    pane = Size(view.width + chrome, view.height + chrome);
+}
+
 void ScrollPane::ClampContent()
 {
     ClampAxis(m_view.x, m_view.width, m_content.x, m_content.width);

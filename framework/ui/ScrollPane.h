@@ -27,6 +27,9 @@ public:
 
     void ClampContent();
     void SyncScrollBars();
+    // The pane's size whose view is of that size, bars and frame around it (the
+    // inverse of DoLayout's view).
+    void SizeForView(const Size& view, Size& pane);
 
 private:
     friend class ScrollPaneHandler;

@@ -202,6 +202,7 @@ bool HeadlessElement<Interface>::Property(int code, void* argument)
     case kPropertySetNumeric:
     case kPropertySetInputKind:
     case kPropertySetMaxLength:
+    case kPropertySetTabStop:
         m_ints[code] = PeerValueFromArgument(argument);
         return true;
     case kPropertySetChecked:

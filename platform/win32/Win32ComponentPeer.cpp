@@ -83,6 +83,27 @@ HWND DescendantWithId(HWND top, int id)
     return search.found;
 }
 
+// Whether the top-level window is a dialog or a tool window: where OK may stand in
+// for Escape and Enter. A main window's keys are its views'.
+bool IsDialogOrPalette(HWND top)
+{
+    Win32WindowRecord* record = Win32RecordOf(top);
+    Window* window = record && record->kind == kRecordTopLevel ? dynamic_cast<Window*>(record->target) : nullptr;
+    return window && (window->Kind() == kWindowDialog || window->Kind() == kWindowPalette);
+}
+
+// A framework-drawn element made a tab stop: a drawn button that the keys press.
+bool IsDrawnTabStop(HWND window, int kind)
+{
+    return IsFrameworkKind(kind) && (UniGetWindowLong(window, GWL_STYLE) & WS_TABSTOP);
+}
+
+HWND EnabledOkButton(HWND top)
+{
+    HWND ok = DescendantWithId(top, kCmdOk);
+    return ok && ::IsWindowEnabled(ok) ? ok : nullptr;
+}
+
 int RecordKind(HWND window)
 {
     Win32WindowRecord* record = Win32RecordOf(window);
@@ -313,6 +334,18 @@ Win32ComponentPeer* Win32ComponentPeerOf(HWND window)
     return static_cast<Win32ComponentPeer*>(record->peer);
 }
 
+int Win32EscapeCommand(HWND top)
+{
+    if (DescendantWithId(top, kCmdCancel))
+        return kCmdCancel;
+    return IsDialogOrPalette(top) && EnabledOkButton(top) ? kCmdOk : 0;
+}
+
+int Win32EnterCommand(HWND top)
+{
+    return IsDialogOrPalette(top) && EnabledOkButton(top) ? kCmdOk : 0;
+}
+
 PlatformPeer* CreateComponentPeer(int id, int kind, Component* owner, Component* parent)
 {
     return new (std::nothrow) Win32ComponentPeer(id, kind, owner, parent);
@@ -536,7 +569,19 @@ void Win32ComponentPeer::TakeFocus()
 
 bool Win32ComponentPeer::HasFocus()
 {
-    return m_window && ::GetFocus() == m_window;
+    // Between its WM_KILLFOCUS and the focus moving on, a window still answers
+    // GetFocus; an element drawn again then must already look unfocused.
+    return m_window && ::GetFocus() == m_window && !m_losingFocus;
+}
+
+void Win32ComponentPeer::FocusChanging(bool losing)
+{
+    m_losingFocus = losing;
+    if (IsDrawnTabStop(m_window, m_kind)) {
+        Draw(false);
+        ::InvalidateRect(m_window, nullptr, FALSE);
+    }
+    m_losingFocus = false;
 }
 
 void Win32ComponentPeer::GetInsets(int& top, int& left, int& bottom, int& right)
@@ -882,6 +927,12 @@ bool Win32ComponentPeer::Property(int code, void* argument)
     default:
         if (IsDropDown())
             return DropDownProperty(code, argument);
+        if (code == kPropertySetTabStop && IsFrameworkDrawn()) {
+            LONG_PTR style = UniGetWindowLong(m_window, GWL_STYLE);
+            style = PeerValueFromArgument(argument) ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP);
+            UniSetWindowLong(m_window, GWL_STYLE, style);
+            return true;
+        }
         return code == kPropertyRealize;
     }
 }
@@ -1111,13 +1162,16 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
         if (wParam == VK_RETURN) {
             if (kind == kPeerTextView)
                 return passOn();
-            const int id = kind == kPeerPushButton ? peer->Id() : kCmdOk;
+            // A drawn button reached by Tab is pressed by Enter as a native one is.
+            const int id = kind == kPeerPushButton || IsDrawnTabStop(window, kind) ? peer->Id() : kCmdOk;
             UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(static_cast<u16>(id)), 0);
             return 0;
         }
-        if (wParam == VK_ESCAPE && DescendantWithId(top, kCmdCancel)) {
-            UniSendMessage(top, WM_COMMAND, kCmdCancel, 0);
-            return 0;
+        if (wParam == VK_ESCAPE) {
+            if (const int command = Win32EscapeCommand(top)) {
+                UniSendMessage(top, WM_COMMAND, static_cast<WPARAM>(command), 0);
+                return 0;
+            }
         }
         if (wParam == 'A' && ctrl && kind == kPeerTextView) {
             UniSendMessage(window, EM_SETSEL, 0, -1);
@@ -1146,11 +1200,12 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
             Win32TakeAccessKey(window, character))
             return 0;
         if (character == 13) {
-            if (kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView)
+            if ((kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerTextView) &&
+                !IsDrawnTabStop(window, kind))
                 return passOn();
             return 0;
         }
-        if (character == 27 && DescendantWithId(top, kCmdCancel))
+        if (character == 27 && Win32EscapeCommand(top))
             return 0;
         // Ctrl+A arrives as character 1.
         if (kind == kPeerTextView && ctrl && (character == 1 || character == 'a' || character == 'A'))
@@ -1197,7 +1252,14 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SETFOCUS:
         if (component)
             NoteFocus(*component, window, reinterpret_cast<HWND>(wParam));
+        // A drawn tab stop shows whether it has the focus.
+        if (peer && ::GetFocus() == window)
+            peer->FocusChanging(false);
         return 0;
+    case WM_KILLFOCUS:
+        if (peer)
+            peer->FocusChanging(true);
+        break;
     case WM_PAINT: {
         // A dc in wParam: drawn into it by whoever sent the message, not begun here.
         if (HDC given = reinterpret_cast<HDC>(wParam)) {

@@ -92,6 +92,9 @@ public:
     void DrawSelf();
     // The element's top-left corner in its top-level window's client area.
     POINT OriginInTopLevel() const;
+    // The focus comes or goes (losing: WM_KILLFOCUS): a drawn tab stop is drawn
+    // again, so its focus mark follows.
+    void FocusChanging(bool losing);
 
     // The Edit commands of text fields and text views, on the native control.
     class EditCommandHandler : public EventHandler {
@@ -148,6 +151,7 @@ private:
     bool m_dropTargetRegistered = false;
     bool m_shown = true;
     bool m_editHandlerAdded = false;
+    bool m_losingFocus = false;
     HFONT m_font = nullptr;
     OwnedIcon m_icon;
     std::vector<u16> m_timers;
@@ -172,5 +176,13 @@ void Win32ControlScroll(HWND control, WPARAM wParam);
 bool Win32TakeAccessKey(HWND focus, UniChar key);
 // Every framework-drawn native window below the root window, drawn with its children.
 void Win32DrawFrameworkDescendants(HWND root);
+// The command Escape runs in the top-level window: Cancel where it has a Cancel
+// button; in a dialog or a tool window without one, OK (its only or its closing
+// button) while that is enabled, so that Escape closes every one of them; else 0,
+// and the key goes on to the focused component.
+int Win32EscapeCommand(HWND top);
+// The command Enter runs in a dialog or tool window whose own frame has the focus:
+// OK while it is enabled, else 0.
+int Win32EnterCommand(HWND top);
 // The component peer behind a native window of ours, or null.
 Win32ComponentPeer* Win32ComponentPeerOf(HWND window);

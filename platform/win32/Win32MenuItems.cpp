@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CodePage.h"
 #include "platform/win32/TextBridge.h"
 
 namespace {
-
-constexpr char16_t kMnemonicLetters[] = u"0123456789abcdefghjklmnopqrstuvwxyz";
 
 const wchar_t* WideOf(const String& text)
 {
@@ -127,9 +126,18 @@ bool Win32WriteMenuState(HMENU menu, UINT position, UINT state)
 
 namespace {
 
+// A menu matches the key typed against its letters in either case, accented ones
+// too, so two items may not share a letter in any case.
 UniChar Lower(UniChar unit)
 {
-    return unit >= u'A' && unit <= u'Z' ? UniChar(unit - u'A' + u'a') : unit;
+    return ToLowerChar(unit);
+}
+
+// Digits and the letters that have a case: what a keyboard types. Punctuation,
+// blanks and symbols (the euro sign) are never access keys.
+bool IsMnemonicCandidate(UniChar unit)
+{
+    return (unit >= u'0' && unit <= u'9') || ToUpperChar(unit) != ToLowerChar(unit);
 }
 
 // The place of the first character before the tab that is not part of a doubled
@@ -183,7 +191,7 @@ void Win32CarryMnemonic(const String& shown, String& text)
 
 void Win32AssignMnemonics(HMENU menu)
 {
-    std::u16string free(kMnemonicLetters);
+    std::u16string taken;
     const int count = ::GetMenuItemCount(menu);
     for (int i = 0; i < count; ++i) {
         Win32MenuItem item;
@@ -191,9 +199,11 @@ void Win32AssignMnemonics(HMENU menu)
             continue;
         String text;
         if (!item.separator && Win32ReadMenuText(menu, UINT(i), text)) {
-            int place = FirstMarkable(text, [&free](UniChar unit) { return free.find(unit) != std::u16string::npos; });
+            int place = FirstMarkable(text, [&taken](UniChar unit) {
+                return IsMnemonicCandidate(unit) && taken.find(unit) == std::u16string::npos;
+            });
             if (place >= 0) {
-                free.erase(free.find(Lower(text.At(u32(place)))), 1);
+                taken.push_back(Lower(text.At(u32(place))));
                 MarkAt(text, u32(place));
                 Win32WriteMenuText(menu, UINT(i), text);
             }

@@ -36,7 +36,8 @@ bool Win32WriteMenuState(HMENU menu, UINT position, UINT state);
 void Win32CarryMnemonic(const String& shown, String& text);
 
 // Gives every item of the menu a mnemonic: the first character before the tab that
-// is still free among "0123456789abcdefghjklmnopqrstuvwxyz" (never i), taken in any
-// letter case; an item without a free character gets none. Submenus get the same
-// with a fresh set of their own.
+// is a digit or a letter (accented ones and i included) not taken yet in this menu
+// in any letter case, so an item's first letter wins wherever it is free; an item
+// without a free character gets none. Submenus get the same with letters of their
+// own.
 void Win32AssignMnemonics(HMENU menu);

@@ -888,9 +888,20 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         break;
     case WM_KEYDOWN:
-    case WM_CHAR:
-        Win32SendKey(*target, message, wParam, KeyDownCharacter::None);
+    case WM_CHAR: {
+        if (Win32SendKey(*target, message, wParam, KeyDownCharacter::None) || !stillOurs())
+            return 0;
+        // A dialog or tool window whose frame has the focus (clicked, or no control
+        // took it) still closes by Escape and answers Enter as its controls do.
+        if (message != WM_KEYDOWN || m_description.kind == kWindowMain)
+            return 0;
+        const int command = wParam == VK_ESCAPE   ? Win32EscapeCommand(window)
+                            : wParam == VK_RETURN ? Win32EnterCommand(window)
+                                                  : 0;
+        if (command)
+            UniSendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
         return 0;
+    }
     case WM_COMMAND:
         if (HIWORD(wParam) == 0) {
             CommandEvent command(LOWORD(wParam));

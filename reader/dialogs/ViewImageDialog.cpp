@@ -1,7 +1,10 @@
 #include "reader/dialogs/ViewImageDialog.h"
 
+#include <algorithm>
+
 #include "foundation/String.h"
 #include "framework/Event.h"
+#include "framework/SystemServices.h"
 #include "framework/ui/BorderLayout.h"
 #include "framework/ui/FlowLayout.h"
 #include "framework/ui/FrameworkCommands.h"
@@ -30,6 +33,8 @@ ViewImageDialog::ViewImageDialog(int id, Image* image, Window* owner) : Framewor
     m_buttons->Add(ok, nullptr);
     Add(m_buttons, BorderConstraint(kBorderSouth));
     SetTitle(String(u"View Image"));
+    // The keys reach the dialog from a focused control, never from its frame alone.
+    ok->RequestFocus();
     AddHandler(new RouteDialogEvent(*this), true);
     AddHandler(static_cast<EventHandler*>(this), false);
     HandleEvent(EventRefreshCommands, nullptr);
@@ -37,11 +42,68 @@ ViewImageDialog::ViewImageDialog(int id, Image* image, Window* owner) : Framewor
 
 ViewImageDialog::~ViewImageDialog() { RemoveHandler(static_cast<EventHandler*>(this)); }
 
-void ViewImageDialog::GetPreferredSize(Size& size) { size = Size(kWidth, kHeight); }
+void ViewImageDialog::GetPreferredSize(Size& size)
+{
+    FrameworkDialog::GetPreferredSize(size);
+    size.width = std::max(size.width, int(kWidth));
+    size.height = std::max(size.height, int(kHeight));
+    Rect work;
+    SystemServices::WorkArea(work);
+    if (work.IsEmpty())
+        return;
+    Size frame;
+    GetFrameExtra(frame);
+    size.width = std::min(size.width, work.width - frame.width);
+    size.height = std::min(size.height, work.height - frame.height);
+}
 
-bool ViewImageDialog::Handle(EventType type, Event*, CommandTarget&)
+void ViewImageDialog::SetVisible(bool visible)
+{
+    FrameworkDialog::SetVisible(visible);
+    if (visible)
+        KeepOnScreen();
+}
+
+bool ViewImageDialog::OnKey(const KeyEvent& key)
+{
+    if (key.action != 0 || (key.modifiers & ~1))
+        return false;
+    switch (key.keyCode) {
+    case KeyLeft:
+        m_pane->ScrollBy(-kScrollStep, 0);
+        return true;
+    case KeyRight:
+        m_pane->ScrollBy(kScrollStep, 0);
+        return true;
+    case KeyUp:
+        m_pane->ScrollBy(0, -kScrollStep);
+        return true;
+    case KeyDown:
+        m_pane->ScrollBy(0, kScrollStep);
+        return true;
+    case 0:
+        break;
+    default:
+        return false;
+    }
+    // The characters, so that the main keyboard's and the keypad's keys both count
+    // (on many layouts + is typed with Shift).
+    if (key.character == u'+' || key.character == u'=') {
+        FireAction(kZoomInId);
+        return true;
+    }
+    if (key.character == u'-' || key.character == u'\u2212') {
+        FireAction(kZoomOutId);
+        return true;
+    }
+    return false;
+}
+
+bool ViewImageDialog::Handle(EventType type, Event* payload, CommandTarget&)
 {
     switch (type) {
+    case EventKey:
+        return payload && payload->GetKind() == Event::kKindKey && OnKey(*static_cast<const KeyEvent*>(payload));
     case EventWheelUp:
         FireAction(kZoomOutId);
         return true;

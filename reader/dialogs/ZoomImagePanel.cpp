@@ -59,6 +59,20 @@ void ZoomImagePanel::Rezoom()
     SetContentRect(RezoomedContent(view, content, width, height), true);
 }
 
+void ZoomImagePanel::ScrollBy(int dx, int dy)
+{
+    Rect content;
+    GetContentRect(content);
+    content.x -= dx;
+    content.y -= dy;
+    SetContentRect(content, true);
+}
+
+void ZoomImagePanel::GetPreferredSize(Size& size)
+{
+    SizeForView(BaseSize(), size);
+}
+
 void ZoomImagePanel::DrawContent(Graphics& graphics, const Rect& view, const Rect& content)
 {
     graphics.FillBackground(view);

@@ -22,6 +22,10 @@ public:
     void SetZoom(int numerator, int denominator);
     // Sizes the content to the zoom, the view's centre kept on the same picture point.
     void Rezoom();
+    // Moves the view over the picture by that many pixels, as far as it goes.
+    void ScrollBy(int dx, int dy);
+    // What shows the picture whole at its own size.
+    void GetPreferredSize(Size& size) override;
 
     void DrawContent(Graphics& graphics, const Rect& view, const Rect& content) override;
 

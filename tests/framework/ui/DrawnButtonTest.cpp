@@ -190,6 +190,63 @@ TEST_F(DrawnButtonTest, ColorButtonDrawsBevelShadesAndMovesWhilePressed)
     EXPECT_EQ(7, changed.blue);
 }
 
+// A keyboard user reaches a swatch by Tab and presses it with Space; the focus
+// shows as a dotted mark inside the swatch, dark on a light colour and light on a
+// dark one.
+TEST_F(DrawnButtonTest, ColorButtonIsATabStopPressedBySpaceThatMarksItsFocus)
+{
+    struct Case {
+        const char* name;
+        Color colour;
+        u32 mark;
+    };
+    const Case cases[] = {
+        {"light swatch", Color(255, 255, 0), 0x000000u},
+        {"dark swatch", Color(0, 0, 128), 0xFFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColorButton button(kButtonId, c.colour, nullptr);
+        button.SetBounds(Rect(0, 0, 64, 24));
+        EXPECT_EQ(1, HeadlessPeerOf(button)->IntProperty(kPropertySetTabStop));
+        const u32 swatch = (u32(c.colour.red) << 16) | (u32(c.colour.green) << 8) | c.colour.blue;
+        std::unique_ptr<Painted> unfocused = PaintOf(button);
+        EXPECT_EQ(swatch, unfocused->surface.At(3, 3)) << "no mark without the focus";
+
+        button.RequestFocus();
+        ASSERT_TRUE(button.HasFocus()) << "the swatch takes the focus";
+        std::unique_ptr<Painted> focused = PaintOf(button);
+        EXPECT_EQ(c.mark, focused->surface.At(3, 3)) << "the mark's first dot";
+        EXPECT_EQ(swatch, focused->surface.At(4, 3)) << "dotted, every other pixel";
+        EXPECT_EQ(c.mark, focused->surface.At(56, 15)) << "the far side";
+        EXPECT_EQ(swatch, focused->surface.At(30, 10)) << "the middle stays the colour";
+
+        CommandAnswer answer(kButtonId, true);
+        button.AddHandler(&answer, false);
+        const struct {
+            const char* what;
+            int keyCode;
+            u8 modifiers;
+            bool enabled;
+            int fired;
+        } keys[] = {
+            {"Space", KeySpace, 0, true, 1},
+            {"Ctrl+Space", KeySpace, 2, true, 0},
+            {"Enter, which the platform turns into the command", KeyEnter, 0, true, 0},
+            {"Space while disabled", KeySpace, 0, false, 0},
+        };
+        for (const auto& k : keys) {
+            SCOPED_TRACE(k.what);
+            button.SetEnabled(k.enabled);
+            answer.runs = 0;
+            KeyEvent key(0, 0, k.keyCode, k.modifiers);
+            EXPECT_EQ(k.fired == 1, button.HandleEvent(EventKey, &key));
+            EXPECT_EQ(k.fired, answer.runs);
+        }
+        button.RemoveHandler(&answer);
+    }
+}
+
 TEST_F(DrawnButtonTest, PictureButtonShowsTheImageOfItsState)
 {
     struct Case {

@@ -57,12 +57,15 @@ TEST_P(MenuForms, MnemonicsTakeTheFirstFreeCharacterBeforeTheTab)
     };
     const Case cases[] = {
         {u"Find\tF3", u"&Find\tF3"},
-        {u"Find\tShift+F3", u"Fi&nd\tShift+F3"},            // f is taken, i is never one
+        {u"Find\tShift+F3", u"F&ind\tShift+F3"},           // f is taken: i is as good as any
         {u"Pride & Prejudice", u"&Pride && Prejudice"},     // a literal "&" stays doubled
         {u"& &", u"&& &&"},                                 // nothing free: no mnemonic
         {u"2 Pages", u"&2 Pages"},                          // a digit is one
-        {u"\u00C9dition \u20AC", u"\u00C9&dition \u20AC"},  // beyond the set: the next free one
-        {u"FN\tX", u"FN\tX"},                               // f and n taken: none before the tab
+        {u"\u00C9dition \u20AC", u"&\u00C9dition \u20AC"},  // an accented first letter is one
+        {u"\u00E9t\u00E9", u"\u00E9&t\u00E9"},              // taken as \u00C9 above: either case counts
+        {u"\u20AC uro", u"\u20AC &uro"},                     // a symbol is not a letter
+        {u"\u00C0 propos", u"&\u00C0 propos"},
+        {u"FIT\tX", u"FIT\tX"},                             // f, i and t taken: none before the tab
     };
     UINT id = 100;
     for (const Case& c : cases)

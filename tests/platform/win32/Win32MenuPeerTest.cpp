@@ -273,7 +273,7 @@ TEST_F(Win32MenuPeerTest, BarShowsShortcutsAndMnemonicsAndTheHelpMenuOnce)
         {L"&Open\tCtrl+O", kCmdOpenItem},
         {L"&Save As\tCtrl+Shift+P", kCmdOpenItem + 1},
         {L"&Title\tF3", kCmdOpenItem + 2},
-        {L"Tit&le\tShift+F3", kCmdOpenItem + 3},  // t is taken and i is never a mnemonic
+        {L"T&itle\tShift+F3", kCmdOpenItem + 3},  // t is taken: the next letter
         {L"&Word", kCmdOpenItem + 4},
         {L"&Chapter\tDel", kCmdOpenItem + 5},
         {nullptr, 0},

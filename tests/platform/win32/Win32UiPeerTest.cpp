@@ -29,6 +29,7 @@
 #include "framework/Alert.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/ColorButton.h"
 #include "framework/ui/ControlProperty.h"
 #include "framework/ui/DropDownList.h"
 #include "framework/ui/FontList.h"
@@ -904,6 +905,117 @@ TEST_F(Win32UiTest, AltWithAnAccessKeyReachesTheLabelledFieldAndClicksTheMarkedB
     dialog->Add(unmarked, nullptr);
     unmarked->GetPreferredSize(plain);
     EXPECT_EQ(size.width, plain.width) << "the mark takes no room";
+    delete dialog;
+}
+
+// Escape closes a window as its Cancel where it has one and, in a dialog or a tool
+// window without one, as its OK, from whichever control has the focus or from the
+// frame itself; a main window's Escape stays a key for its views.
+TEST_F(Win32UiTest, EscapeIsCancelOrTheOnlyOkOfEveryDialogAndToolWindow)
+{
+    enum Focus { OnOk, OnField, OnOther, OnFrame };
+    struct Case {
+        const char* name;
+        u32 kind;
+        bool cancel;      // a Cancel button beside OK
+        bool okEnabled;
+        Focus focus;
+        int command;      // what Escape runs; 0: it stays a key
+    };
+    const Case cases[] = {
+        {"dialog with Cancel, from its field", kWindowDialog, true, true, OnField, CmdCancel},
+        {"dialog with OK alone, from OK", kWindowDialog, false, true, OnOk, CmdOk},
+        {"dialog with OK alone, from its field", kWindowDialog, false, true, OnField, CmdOk},
+        {"dialog with OK alone, from its frame", kWindowDialog, false, true, OnFrame, CmdOk},
+        {"tool window with Done and another button", kWindowPalette, false, true, OnOther, CmdOk},
+        {"tool window with Cancel, from its frame", kWindowPalette, true, true, OnFrame, CmdCancel},
+        {"dialog whose OK is disabled", kWindowDialog, false, false, OnField, 0},
+        {"main window with an OK button", kWindowMain, false, true, OnField, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window* window = new Window(Description("Orra UI Escape", c.kind));
+        window->SetBounds(Rect(100, 100, 320, 120));
+        TextField* field = new TextField(30, window);
+        window->Add(field, nullptr);
+        field->SetBounds(Rect(10, 10, 150, 24));
+        PushButton* ok = new PushButton(CmdOk, String(u"OK"), window);
+        window->Add(ok, nullptr);
+        ok->SetBounds(Rect(10, 50, 80, 24));
+        ok->SetEnabled(c.okEnabled);
+        PushButton* other = new PushButton(c.cancel ? CmdCancel : 15, String(c.cancel ? u"Cancel" : u"Reset"), window);
+        window->Add(other, nullptr);
+        other->SetBounds(Rect(100, 50, 80, 24));
+        Recorder* seen = new Recorder;
+        window->AddHandler(seen, true);
+        window->SetVisible(true);
+        Win32PumpUntilIdle();
+        HWND handle = Win32HandleOf(*window);
+        ASSERT_TRUE(Win32BringForward(handle));
+        HWND focus = c.focus == OnOk ? Win32HandleOf(*ok) : c.focus == OnField ? Win32HandleOf(*field)
+                   : c.focus == OnOther ? Win32HandleOf(*other) : handle;
+        ::SetFocus(focus);
+        ASSERT_EQ(::GetFocus(), focus);
+        seen->events.clear();
+        Win32PressKey(VK_ESCAPE);
+        EXPECT_EQ(seen->Count(EventCommand, CmdOk), c.command == CmdOk ? 1 : 0);
+        EXPECT_EQ(seen->Count(EventCommand, CmdCancel), c.command == CmdCancel ? 1 : 0);
+        // A control's Escape that runs a command is used up; the frame offers its
+        // keys to the window first, and runs the command when no handler took it.
+        EXPECT_EQ(seen->Count(EventKey, KeyEscape), c.command && c.focus != OnFrame ? 0 : 1);
+        if (c.focus == OnFrame) {
+            seen->events.clear();
+            Win32PressKey(VK_RETURN);
+            EXPECT_EQ(seen->Count(EventCommand, CmdOk), 1) << "Enter on the frame is OK, as in its controls";
+        }
+        delete window;
+    }
+}
+
+// A colour swatch is reached by Tab like a native button, shows its focus mark,
+// and Space or Enter on it presses it, not the dialog's OK.
+TEST_F(Win32UiTest, AColourSwatchIsATabStopPressedBySpaceOrEnter)
+{
+    Window* dialog = new Window(Description("Orra UI Swatch", kWindowDialog));
+    dialog->SetBounds(Rect(100, 100, 300, 120));
+    PushButton* ok = new PushButton(CmdOk, String(u"OK"), dialog);
+    dialog->Add(ok, nullptr);
+    ok->SetBounds(Rect(10, 10, 80, 24));
+    ok->SetDefault();
+    constexpr int kSwatchId = 376;
+    ColorButton* swatch = new ColorButton(kSwatchId, Color(255, 255, 0), dialog);
+    dialog->Add(swatch, nullptr);
+    swatch->SetBounds(Rect(10, 50, 64, 24));
+    Recorder* seen = new Recorder;
+    dialog->AddHandler(seen, true);
+    dialog->SetVisible(true);
+    Win32PumpUntilIdle();
+    ASSERT_TRUE(Win32BringForward(Win32HandleOf(*dialog)));
+    HWND swatchWindow = Win32HandleOf(*swatch);
+    ::SetFocus(Win32HandleOf(*ok));
+    EXPECT_EQ(PixelAt(swatchWindow, 3, 3), RGB(255, 255, 0)) << "no focus mark without the focus";
+    Win32PressKey(VK_TAB);
+    ASSERT_EQ(::GetFocus(), swatchWindow) << "Tab reaches the swatch";
+    EXPECT_TRUE(Win32PumpUntil([&] { return PixelAt(swatchWindow, 3, 3) == RGB(0, 0, 0); }))
+        << "the focus mark shows";
+    const char* folder = std::getenv("ORRA_TEST_TMP");
+    const std::string shot = std::string(folder ? "Z:" : ".") + (folder ? folder : "") + "/win32-swatch-focused.png";
+    EXPECT_TRUE(Win32WriteScreenshot(Win32HandleOf(*dialog), shot.c_str()));
+    const struct {
+        const char* name;
+        WORD key;
+    } presses[] = {{"Space", VK_SPACE}, {"Enter", VK_RETURN}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.name);
+        seen->events.clear();
+        Win32PressKey(press.key);
+        EXPECT_EQ(seen->Count(EventCommand, kSwatchId), 1);
+        EXPECT_EQ(seen->Count(EventCommand, CmdOk), 0);
+    }
+    Win32PressKey(VK_TAB);
+    EXPECT_EQ(::GetFocus(), Win32HandleOf(*ok)) << "and Tab goes on from it";
+    EXPECT_TRUE(Win32PumpUntil([&] { return PixelAt(swatchWindow, 3, 3) == RGB(255, 255, 0); }))
+        << "the mark goes with the focus";
     delete dialog;
 }
 

@@ -21,6 +21,7 @@
 #include "framework/ui/Slider.h"
 #include "framework/ui/TextField.h"
 #include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessSystemPeer.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderWiring.h"
 #include "reader/annotations/AnnotationStore.h"
@@ -485,6 +486,122 @@ TEST_F(BookDialogsTest, ViewImageZoomsInStepsWithTheButtonsAndTheWheel)
     EXPECT_TRUE(dialog->HasEnded());
     Pump();
     EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+Image* GreyImage(int width, int height)
+{
+    const Bytes png = GreyPng(width, height);
+    ByteArray bytes;
+    bytes.AppendBytes(png.data(), u32(png.size()));
+    return Image::FromBytes(nullptr, &bytes);
+}
+
+// Opened, the dialog is as large as the picture at its own size needs, but never
+// below 400 x 500 nor beyond the work area (1024 x 738, less the frame).
+TEST_F(BookDialogsTest, ViewImageOpensAsLargeAsThePictureNeedsWithinTheWorkArea)
+{
+    OpenAt(0, WriteProseBook());
+    HeadlessSystem().workArea = Rect(0, 0, 1024, 738);
+    const struct {
+        const char* name;
+        int width, height;  // 0: no picture
+        bool whole;         // the view shows the whole picture
+        Size expected;      // -1: larger than the fixed size, not fixed here
+    } cases[] = {
+        {"no picture", 0, 0, true, Size(400, 500)},
+        {"small", 100, 80, true, Size(400, 500)},
+        {"wide", 600, 300, true, Size(-1, 500)},
+        {"larger than the screen", 1400, 900, false, Size(1024 - 8, 738 - 46)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image* image = c.width ? GreyImage(c.width, c.height) : nullptr;
+        ASSERT_TRUE(!c.width || image);
+        auto* dialog = new ViewImageDialog(ViewImageDialog::kCommandId, image, window);
+        if (image)
+            image->Release();  // the pane keeps its own
+        dialog->SetResultTarget(view);
+        dialog->Show();
+        Size size;
+        dialog->GetSize(size);
+        if (c.expected.width >= 0)
+            EXPECT_EQ(size.width, c.expected.width);
+        else
+            EXPECT_GT(size.width, 600);
+        EXPECT_EQ(size.height, c.expected.height);
+        Rect viewRect;
+        dialog->Pane().GetViewRect(viewRect);
+        const bool whole = viewRect.width >= (c.width ? c.width : 320) && viewRect.height >= (c.height ? c.height : 320);
+        EXPECT_EQ(whole, c.whole) << viewRect.width << " x " << viewRect.height;
+        dialog->End(CmdOk);
+        Pump();
+    }
+    EXPECT_EQ(OpenDialogCount(), 0);
+}
+
+// The keys a keyboard user has: OK holds the focus, so they reach the dialog from
+// it; + and - (also = and the minus sign) zoom, the arrows move the picture.
+TEST_F(BookDialogsTest, ViewImageZoomsAndScrollsByKeys)
+{
+    OpenAt(0, WriteProseBook());
+    auto* dialog = new ViewImageDialog(ViewImageDialog::kCommandId, nullptr, window);
+    dialog->SetResultTarget(view);
+    dialog->Show();
+    Component* ok = FindControl(*dialog, CmdOk);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->HasFocus()) << "OK has the focus from the start";
+    auto zoom = [&] {
+        String text;
+        dialog->ZoomLabel().GetText(text);
+        return Units(text);
+    };
+    auto origin = [&] {
+        Rect content;
+        dialog->Pane().GetContentRect(content);
+        return Point(content.x, content.y);
+    };
+    const struct {
+        const char* name;
+        UniChar character;
+        int keyCode;
+        u8 modifiers;
+        const char16_t* zoom;
+        int dx, dy;  // how far the picture moved
+    } steps[] = {
+        {"+", u'+', 0, 1, u"200%", 0, 0},
+        {"= (+ without Shift)", u'=', 0, 0, u"400%", 0, 0},
+        {"Right", 0, KeyRight, 0, u"400%", -ViewImageDialog::kScrollStep, 0},
+        {"Left", 0, KeyLeft, 0, u"400%", ViewImageDialog::kScrollStep, 0},
+        {"Down", 0, KeyDown, 0, u"400%", 0, -ViewImageDialog::kScrollStep},
+        {"Up", 0, KeyUp, 0, u"400%", 0, ViewImageDialog::kScrollStep},
+        {"Ctrl+Right is no scroll key", 0, KeyRight, 2, u"400%", 0, 0},
+        {"Ctrl+- is no zoom key", u'-', 0, 2, u"400%", 0, 0},
+        {"-", u'-', 0, 0, u"200%", 0, 0},
+        {"the minus sign", u'\u2212', 0, 0, u"100%", 0, 0},
+        {"a letter", u'a', 0, 0, u"100%", 0, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const Point before = origin();
+        KeyEvent key(0, step.character, step.keyCode, step.modifiers);
+        ok->HandleEvent(EventKey, &key);
+        EXPECT_EQ(zoom(), step.zoom);
+        if (step.character && step.modifiers != 2)
+            continue;  // a zoom moves the picture to keep its centre
+        EXPECT_EQ(origin().x - before.x, step.dx);
+        EXPECT_EQ(origin().y - before.y, step.dy);
+    }
+    // Scrolled as far as it goes, the picture stays.
+    for (int i = 0; i < 100; ++i) {
+        KeyEvent up(0, 0, KeyUp, 0);
+        ok->HandleEvent(EventKey, &up);
+    }
+    const Point top = origin();
+    KeyEvent up(0, 0, KeyUp, 0);
+    ok->HandleEvent(EventKey, &up);
+    EXPECT_EQ(origin().y, top.y);
+    dialog->End(CmdOk);
+    Pump();
 }
 
 TEST(ViewImageRezoom, KeepsThePointAtTheCentre)
