@@ -1,6 +1,6 @@
 #pragma once
 // Short runs of the book view model (BookViewModel) that once failed, as the
-// shrinker left them: the book and the action bytes. The unit tests run them, and
+// shrinker left them: the book, the action bytes and the scale they ran at. The unit tests run them, and
 // the fuzz target's seed corpus starts from them.
 
 #include <vector>
@@ -12,6 +12,8 @@ struct ModelCase {
     const char* name;
     ModelBook book;
     std::vector<u8> bytes;
+    // The fuzz target reads small books; the first rows were found on the desk.
+    ModelScale scale = ModelScale::Desk;
 };
 
 inline const std::vector<ModelCase>& ModelRegressionCases()
