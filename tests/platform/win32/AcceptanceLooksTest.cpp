@@ -251,6 +251,57 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     EXPECT_TRUE(CaptureUntil(m_window, one, LooksLikeAPageOfText));
 }
 
+// On a page that becomes the right page of its spread, Two Pages and back, three
+// times over, and a smaller window and back, leave the same text at the top of the
+// page: each once put the place a page or more further back. It leaves the first
+// page on view and the window at its size.
+TEST_P(Looks, TwoPagesAndBackAndAResizeAndBackKeepTheTextAtTheTop)
+{
+    const RECT oneClient = ClientRect(m_window);
+    Press(VK_HOME);
+    for (int i = 0; i < 4; ++i)
+        Press(VK_NEXT);
+    Capture before = AtRest(m_window);
+    ASSERT_TRUE(LooksLikeAPageOfText(TextAreaOf(before))) << Describe(Look(TextAreaOf(before)));
+    const Capture page = TextAreaOf(before);
+    Keep(before, "place-before");
+    auto sameTextOnTop = [&](const Capture& c) { return TextAreaOf(c) == page; };
+
+    for (int trip = 1; trip <= 3; ++trip) {
+        Press(VK_F2);
+        ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right > oneClient.right * 3 / 2; }))
+            << "trip " << trip << ": " << ClientRect(m_window).right;
+        Capture spread;
+        EXPECT_TRUE(CaptureUntil(m_window, spread, [](const Capture& c) {
+            return LooksLikeAPageOfText(TextAreaOf(c, true, 0)) && LooksLikeAPageOfText(TextAreaOf(c, true, 1));
+        })) << "trip " << trip;
+        if (trip == 1)
+            Keep(AtRest(m_window), "place-two-pages");
+        Press(VK_F2);
+        ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }))
+            << "trip " << trip << ": " << ClientRect(m_window).right;
+        Capture after;
+        EXPECT_TRUE(CaptureUntil(m_window, after, sameTextOnTop)) << "trip " << trip << ": another page shows";
+        if (trip == 3)
+            Keep(after, "place-after-two-pages");
+    }
+
+    RECT frame{};
+    ::GetWindowRect(m_window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    ::SetWindowPos(m_window, nullptr, 0, 0, width - 150, height - 120, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right - 150; }));
+    Capture smaller;
+    EXPECT_TRUE(CaptureUntil(m_window, smaller, [](const Capture& c) { return LooksLikeAPageOfText(TextAreaOf(c)); }));
+    ::SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }));
+    Capture resized;
+    EXPECT_TRUE(CaptureUntil(m_window, resized, sameTextOnTop)) << "after the resize another page shows";
+    Keep(resized, "place-after-resize");
+    Press(VK_HOME);
+}
+
 TEST_P(Looks, TabsInADocBookAreDrawnAsSpaces)
 {
     HWND tabs = Reader().FindWindowOf(kReaderWindowClass, kTabsTitle);
