@@ -167,7 +167,10 @@ protected:
             !reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound))
             return nullptr;
         Capture page;
-        return ShowsItsFirstPage(reader, window, page) ? window : nullptr;
+        if (!ShowsItsFirstPage(reader, window, page))
+            return nullptr;
+        s_firstPage = TextAreaOf(page);
+        return window;
     }
 
     const Language& Lang() const { return GetParam(); }
@@ -196,11 +199,14 @@ protected:
 
     static SharedReader s_run;
     static std::wstring s_language;
+    // The text area of the book's first page, as the program started.
+    static Capture s_firstPage;
     HWND m_window = nullptr;
 };
 
 SharedReader Looks::s_run;
 std::wstring Looks::s_language;
+Capture Looks::s_firstPage;
 
 TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
 {
@@ -258,11 +264,19 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
 TEST_P(Looks, TwoPagesAndBackAndAResizeAndBackKeepTheTextAtTheTop)
 {
     const RECT oneClient = ClientRect(m_window);
+    // Each key is waited for: under load a page at rest can still have keys to
+    // come.
     Press(VK_HOME);
-    for (int i = 0; i < 4; ++i)
+    Capture before;
+    ASSERT_TRUE(CaptureUntil(m_window, before, [](const Capture& c) { return TextAreaOf(c) == s_firstPage; }));
+    for (int i = 0; i < 4; ++i) {
+        const Capture was = TextAreaOf(before);
         Press(VK_NEXT);
-    Capture before = AtRest(m_window);
-    ASSERT_TRUE(LooksLikeAPageOfText(TextAreaOf(before))) << Describe(Look(TextAreaOf(before)));
+        ASSERT_TRUE(CaptureUntil(m_window, before, [&](const Capture& c) {
+            return !(TextAreaOf(c) == was) && LooksLikeAPageOfText(TextAreaOf(c));
+        })) << "page down " << i + 1;
+    }
+    before = AtRest(m_window);
     const Capture page = TextAreaOf(before);
     Keep(before, "place-before");
     auto sameTextOnTop = [&](const Capture& c) { return TextAreaOf(c) == page; };
@@ -280,6 +294,7 @@ TEST_P(Looks, TwoPagesAndBackAndAResizeAndBackKeepTheTextAtTheTop)
         Press(VK_F2);
         ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }))
             << "trip " << trip << ": " << ClientRect(m_window).right;
+        BringForward(m_window);
         Capture after;
         EXPECT_TRUE(CaptureUntil(m_window, after, sameTextOnTop)) << "trip " << trip << ": another page shows";
         if (trip == 3)
@@ -296,6 +311,7 @@ TEST_P(Looks, TwoPagesAndBackAndAResizeAndBackKeepTheTextAtTheTop)
     EXPECT_TRUE(CaptureUntil(m_window, smaller, [](const Capture& c) { return LooksLikeAPageOfText(TextAreaOf(c)); }));
     ::SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
     ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }));
+    BringForward(m_window);
     Capture resized;
     EXPECT_TRUE(CaptureUntil(m_window, resized, sameTextOnTop)) << "after the resize another page shows";
     Keep(resized, "place-after-resize");
