@@ -44,6 +44,11 @@ inline const std::vector<ModelCase>& ModelRegressionCases()
         // A right click on the bookmark button toggled the bookmark.
         {"a right click on the bookmark button", ModelBook::OnePage,
          {250, 104, 240, 132, 241, 0, 72, 174, 64, 39, 242, 69, 200, 5}},
+        // Two pages put the place at the start of the spread's left page, a page
+        // before the one on view; back on one page the reader was a page back.
+        {"two pages from an even page", ModelBook::Doc, {217, 10, 191}},
+        {"two pages after a page turn", ModelBook::MarkedUp, {97, 181, 41}},
+        {"two pages in one long paragraph", ModelBook::OneParagraph, {247, 63, 131}},
     };
     return cases;
 }
