@@ -23,8 +23,11 @@ struct World {
     // settings, strings, themes, pens); the wiring is what the program installs.
     BookViewSession session;
     ReaderWiring wiring;
-    File books[kModelBookCount] = {WriteModelBook(ModelBook::Doc), WriteModelBook(ModelBook::MarkedUp),
-                                   WriteModelBook(ModelBook::OneParagraph), WriteModelBook(ModelBook::OnePage)};
+    // Small books on a small screen: an input costs milliseconds, not a second.
+    File books[kModelBookCount] = {
+        WriteModelBook(ModelBook::Doc, ModelScale::Small), WriteModelBook(ModelBook::MarkedUp, ModelScale::Small),
+        WriteModelBook(ModelBook::OneParagraph, ModelScale::Small),
+        WriteModelBook(ModelBook::OnePage, ModelScale::Small)};
 };
 
 }  // namespace
@@ -34,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
     static World* world = new World();
     if (size == 0)
         return 0;
-    BookViewModel model(world->books[data[0] % kModelBookCount]);
+    BookViewModel model(world->books[data[0] % kModelBookCount], ModelScale::Small);
     if (!model.Run(data + 1, std::min(size, kMaxBytes) - 1)) {
         std::fprintf(stderr, "%s", model.Trace().c_str());
         FuzzFailure(model.Failure().c_str());

@@ -1,5 +1,8 @@
 #include "platform/headless/HeadlessSurface.h"
 
+#include <algorithm>
+#include <cstring>
+
 HeadlessSurface::HeadlessSurface(int width, int height, u32 fill)
 {
     if (width <= 0 || height <= 0)
@@ -14,6 +17,12 @@ HeadlessSurface::HeadlessSurface(int width, int height, u32 fill)
         return;
     m_width = width;
     m_height = height;
-    for (std::size_t i = 0; i < count; ++i)
-        m_pixels[i] = fill;
+    // Every drawing of a view makes a surface of its size: the fill doubles what is
+    // filled with each copy, rather than storing pixel by pixel.
+    m_pixels[0] = fill;
+    for (std::size_t filled = 1; filled < count;) {
+        const std::size_t n = std::min(filled, count - filled);
+        std::memcpy(m_pixels + filled, m_pixels, n * sizeof(u32));
+        filled += n;
+    }
 }

@@ -173,7 +173,6 @@ void BookView::SaveReadingState()
     SuppressPageReady(true);
     if (IsAutoScrolling())
         FireAction(CmdStopAutoScroll);
-    m_openBook->LeaveBlankPage();
     Window* window = GetWindow();
     if (window && window->IsMinimized())
         window->Restore();
@@ -258,6 +257,22 @@ void BookView::GoToOffset(u32 offset, ShowNow show)
     m_showMoves = before;
 }
 
+void BookView::ReturnToPlace(u32 offset)
+{
+    const ShowNow before = m_showMoves;
+    m_showMoves = ShowNow::Yes;
+    m_openBook->ReturnToPlace(offset);
+    m_showMoves = before;
+}
+
+void BookView::ShowPlace()
+{
+    const ShowNow before = m_showMoves;
+    m_showMoves = ShowNow::Yes;
+    m_openBook->ShowPlace();
+    m_showMoves = before;
+}
+
 void BookView::OnPositionChanged(OpenBook& book, const PositionChange& change)
 {
     if (change.findCollapsed)
@@ -273,10 +288,6 @@ void BookView::UpdateRendererRanges()
 {
     const int page = m_openBook->CurrentPage();
     if (!IsReadingPositionReachable()) {
-        // A page table rebuilt from its start no longer holds the page index of
-        // before: a bookmark or note made meanwhile would get a page start past the
-        // known pages, which is no place in the text.
-        m_openBook->FollowOffset();
         SetPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         SetSecondPageRange(kNoOffset, kStyleInitial, PageRedraw::Yes);
         return;
@@ -456,12 +467,9 @@ void BookView::ApplyViewPreferences()
         KeepScrolledPlace();
         SetTwoPageMode(two);
         m_openBook->SetTwoPages(two);
-        // Before pagination reaches the reading position the page index is only a
-        // guess: the spread follows it, the offset stays.
-        if (IsReadingPositionReachable())
-            GoToPage(CurrentPage(), ShowNow::Yes);
-        else
-            GoToOffset(CurrentOffset(), ShowNow::Yes);
+        // The spread that holds the place goes on view; the place stays, so that
+        // one page again shows the text it showed.
+        ShowPlace();
         if (IsReadingStateRestored() && m_frame)
             m_frame->FitToPages(content, restored, two);
     }
@@ -661,7 +669,7 @@ bool BookView::OnLinkActivated(Event* payload)
     if (link) {
         switch (link->kind) {
         case BookLink::kHyperlink:
-            m_openBook->SetBackOffset(int(PageStartOf(CurrentPage() < 0 ? 0 : CurrentPage())));
+            m_openBook->SetBackOffset(int(CurrentOffset()));
             GoToOffset(link->target, ShowNow::Yes);
             break;
         case BookLink::kImage:
@@ -795,7 +803,7 @@ bool BookView::OnListDialogResult(Event* payload)
 {
     const DialogResultEvent* result = static_cast<DialogResultEvent*>(payload);
     if (result && result->value == CmdCancel)
-        GoToPage(m_listDialogPage, ShowNow::Yes);
+        ReturnToPlace(m_listDialogPlace);
     return true;
 }
 

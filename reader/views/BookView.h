@@ -250,6 +250,11 @@ private:
     void PostClose();
     void ShowAlert(EventType id, int title, int text, int detail, int icon, int buttons);
     void Show(ShowNow show);
+    // Back to a place the reader was at, as it was (not a page start).
+    void ReturnToPlace(u32 offset);
+    // The page or spread holding the place goes on view after a change of page
+    // mode or format; the place stays.
+    void ShowPlace();
     // The start of page n: 0 for the blank page -1, -1 (to the end of the book) past
     // the last known page.
     u32 PageStartOf(int n) const { return m_openBook->PageStartOf(n); }
@@ -276,8 +281,8 @@ private:
     // the page gets this size again unless it was resized meanwhile. Empty when
     // the pages were not narrowed.
     Size m_unnarrowedPage;
-    // The page the contents or bookmark list was opened on, for its Cancel.
-    int m_listDialogPage = 0;
+    // The place the contents or bookmark list was opened at, for its Cancel.
+    u32 m_listDialogPlace = 0;
     // The serial of the note the remove-note alert asks about.
     u32 m_noteToRemove = 0xFFFFFFFFu;
     bool m_readErrorReported = false;

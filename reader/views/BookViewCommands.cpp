@@ -267,7 +267,7 @@ void BookView::ToggleFullScreen()
 
 void BookView::OpenBookmarks()
 {
-    m_listDialogPage = CurrentPage();
+    m_listDialogPlace = CurrentOffset();
     m_shell.ShowBookmarks(*this, GetWindow(), GetAnnotations(), CurrentPage(), GetBook(), GetPagination());
 }
 
@@ -286,7 +286,7 @@ void BookView::OpenNote(int noteIndex)
 void BookView::OpenContents()
 {
     const int p = CurrentPage();
-    m_listDialogPage = p;
+    m_listDialogPlace = CurrentOffset();
     // The last page known has no next start: its last character is the text's.
     const u32 next = PageStartOf(p + 1);
     const u32 length = GetBook().TextLength();
@@ -309,7 +309,7 @@ void BookView::GoBack()
     const int offset = BackOffset();
     m_openBook->SetBackOffset(-1);
     if (offset != -1)
-        GoToOffset(u32(offset), ShowNow::Yes);
+        ReturnToPlace(u32(offset));
 }
 
 void BookView::ToggleAutoScroll()

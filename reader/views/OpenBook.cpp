@@ -139,21 +139,24 @@ int OpenBook::NotesOverlapping(int page) const
 
 // ---- Reading position ----
 
+int OpenBook::CurrentPage() const
+{
+    return SpreadPage(int(m_pagination->PageForOffset(m_currentOffset)), PageCount(), m_twoPages);
+}
+
 void OpenBook::RestoreReadingState(Size defaultPageSize, ReadingState& state)
 {
     state.pageSize = defaultPageSize;
     if (m_sidecar)
         ReadReadingState(*m_sidecar, PageCount(), defaultPageSize, state);
-    m_currentPage = state.currentPage;
     m_currentOffset = state.currentOffset;
     m_storedOffset = state.currentOffset;
     // A place past the text (a damaged sidecar, or one saved while the place was
-    // lost) would open the book at its end: the stored page's start stands in.
-    if (!IsTextOffset(m_currentOffset))
-        m_currentOffset = m_currentPage < PageCount() ? PageStartOf(m_currentPage) : 0;
+    // lost) would open the book at its end, and a sidecar without a place would
+    // open it at its start: the stored page's start stands in.
+    if (!state.hasOffset || !IsTextOffset(m_currentOffset))
+        m_currentOffset = state.currentPage < PageCount() ? PageStartOf(state.currentPage) : 0;
     m_readingStateRestored = true;
-    if (m_twoPages && m_currentPage % 2 == 0)
-        m_currentPage -= 1;
 }
 
 void OpenBook::StoreReadingState()
@@ -163,7 +166,8 @@ void OpenBook::StoreReadingState()
     ReadingState state;
     if (m_host)
         m_host->GetReadingPlace(state);
-    state.currentPage = std::max(m_currentPage, 0);
+    // The blank page before the first is no page to come back to.
+    state.currentPage = std::max(CurrentPage(), 0);
     state.currentOffset = m_currentOffset;
     WriteReadingState(*m_sidecar, state);
 }
@@ -206,20 +210,15 @@ void OpenBook::GoToPage(int n, CollapseFind collapse)
     if (count == 0) {
         // No page is known yet, but the first always begins the book: the view shows
         // it once pagination has laid it out.
-        m_currentPage = p;
         m_currentOffset = 0;
         TellPosition(change);
         return;
     }
-    u32 start = 0;
-    u32 style = kStyleInitial;
-    if (p >= 0)
-        m_pagination->PageRange(u32(p), &start, &style);
-    if (collapse == CollapseFind::Yes && p != m_currentPage && m_find.start != m_find.end) {
+    const u32 start = p >= 0 ? PageStartOf(p) : 0;
+    if (collapse == CollapseFind::Yes && p != CurrentPage() && m_find.start != m_find.end) {
         m_find.start = m_find.end = m_find.start + 1;
         change.findCollapsed = true;
     }
-    m_currentPage = p;
     m_currentOffset = start;
     change.onPage = true;
     TellPosition(change);
@@ -241,23 +240,48 @@ void OpenBook::GoToOffset(u32 offset, CollapseFind collapse)
         return;
     }
     m_currentOffset = offset;
-    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(offset)), PageCount(), m_twoPages);
     TellPosition(PositionChange());
     AwaitRest();
 }
 
-void OpenBook::KeepScrolledPlace(u32 top)
+void OpenBook::ReturnToPlace(u32 offset)
 {
-    if (!IsTextOffset(top) || top == PageStartOf(m_currentPage))
-        return;
-    m_currentOffset = top;
-    m_currentPage = SpreadPage(int(m_pagination->PageForOffset(top)), PageCount(), m_twoPages);
+    if (!IsTextOffset(offset))
+        offset = m_currentOffset;
+    const int before = CurrentPage();
+    m_currentOffset = offset;
+    PositionChange change;
+    if (IsReadingPositionReachable()) {
+        change.completedTable = PaginateAhead(CurrentPage());
+        change.onPage = PageCount() > 0;
+        if (CurrentPage() != before && m_find.start != m_find.end) {
+            m_find.start = m_find.end = m_find.start + 1;
+            change.findCollapsed = true;
+        }
+    }
+    TellPosition(change);
+    AwaitRest();
+    if (change.completedTable)
+        Save();
 }
 
-void OpenBook::FollowOffset()
+void OpenBook::ShowPlace()
 {
-    if (!IsReadingPositionReachable())
-        m_currentPage = SpreadPage(int(m_pagination->PageForOffset(m_currentOffset)), PageCount(), m_twoPages);
+    PositionChange change;
+    if (IsReadingPositionReachable()) {
+        change.completedTable = PaginateAhead(CurrentPage());
+        change.onPage = PageCount() > 0;
+    }
+    TellPosition(change);
+    if (change.completedTable)
+        Save();
+}
+
+void OpenBook::KeepScrolledPlace(u32 top)
+{
+    if (!IsTextOffset(top) || top == PageStartOf(CurrentPage()))
+        return;
+    m_currentOffset = top;
 }
 
 // ---- Saving ----
@@ -339,7 +363,7 @@ void OpenBook::SetUpFind(const String& text, bool fromCurrentPage, bool caseSens
     m_find.caseSensitive = caseSensitive;
     m_find.wholeWord = wholeWord;
     if (fromCurrentPage)
-        m_find.start = m_find.end = int(PageStartOf(m_currentPage < 0 ? 0 : m_currentPage));
+        m_find.start = m_find.end = int(PageStartOf(std::max(CurrentPage(), 0)));
     m_find.fresh = true;
 }
 
@@ -392,13 +416,11 @@ void OpenBook::Paginate(const PageSettings& settings)
     m_pagination->SetBookLength(m_book->TextLength());
     m_pagination->SetBookId(m_book->BookIdentity());
     if (!m_pagination->IsComplete()) {
-        FollowOffset();
         TellPages(PagesChange::Reset);
         PaginateStep();
         if (!m_pagination->IsComplete())
             StartTimer(EventPaginateStep, kSlicePeriod);
     } else if (m_firstPagination) {
-        FollowOffset();
         TellPages(PagesChange::Reset);
         m_firstPagination = false;
     }
@@ -427,12 +449,9 @@ void OpenBook::PaginateStep()
         StopTimer(EventPaginateStep);
     const bool reachableAfter = IsReadingPositionReachable();
     if (reachableAfter != reachableBefore) {
-        // The reading position has just been paginated: its page goes on view,
-        // keeping the exact offset rather than the page's start. Arriving there is
-        // no page change of the reader's, so a find match stays drawn.
-        const u32 offset = m_currentOffset;
-        GoToPage(int(m_pagination->PageForOffset(offset)), CollapseFind::No);
-        m_currentOffset = offset;
+        // The place has just been paginated: its page goes on view, the place
+        // staying as it is rather than becoming the page's start.
+        ShowPlace();
         TellPages(PagesChange::Reached);
     } else {
         TellPages(PagesChange::Slice);

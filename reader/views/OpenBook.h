@@ -6,10 +6,15 @@
 // it (the book view) is its host, lends it timers and a measuring surface, and
 // observes what changes.
 //
-// The reading position is a text offset, not a page: while pagination has not
-// reached it the page index is only a guess among the pages known, and nothing
-// that moves the reader meanwhile (a link, Back, a found match, a change of page
-// mode) loses the offset. A place outside the text never becomes the position.
+// The reading position is a text offset, the reader's place, not a page: the
+// page or spread on view is always the one that holds it in the page table of the
+// moment (while pagination has not reached it, a guess among the pages known). The
+// place is where the reader last turned or went to: the first character on screen
+// then. Only the reader moves it (a page turn, Go To Page, a link, Back, a found
+// match, the slider, auto scroll); a change of page mode, page size or text format
+// shows the page that holds it and leaves it alone, so that undoing the change
+// brings the same text back to the top. A place outside the text never becomes
+// the position.
 //
 // The sidecar is written after each change of the bookmarks or notes, when
 // pagination completes and once the reader has rested on a new page; a save the
@@ -168,7 +173,9 @@ public:
     int NotesOverlapping(int page) const;
 
     // ---- Reading position ----
-    int CurrentPage() const { return m_currentPage; }
+    // The page that holds the place (in two-page mode the left page of its spread,
+    // -1 for the blank page before the first).
+    int CurrentPage() const;
     u32 CurrentOffset() const { return m_currentOffset; }
     int BackOffset() const { return m_backOffset; }
     void SetBackOffset(int offset) { m_backOffset = offset; }
@@ -177,32 +184,33 @@ public:
     void SetTwoPages(bool on) { m_twoPages = on; }
     bool IsTwoPages() const { return m_twoPages; }
     // Reads the reading state from the sidecar into a fresh state (the page size
-    // starts as the default), takes its page and offset (a place outside the text gives way to
-    // the stored page's start) and answers the rest for the window.
+    // starts as the default), takes its place (a place outside the text, or none
+    // stored, gives way to the stored page's start) and answers the rest for the
+    // window.
     void RestoreReadingState(Size defaultPageSize, ReadingState& state);
-    // The blank page before the first (two pages side by side) is no page to
-    // come back to: the first page stands for it.
-    void LeaveBlankPage()
-    {
-        if (m_currentPage < 0)
-            m_currentPage = 0;
-    }
     // Into the sidecar, not yet to disk; nothing before the state was restored.
+    // The blank page before the first is stored as the first page.
     void StoreReadingState();
     // Goes to page n (brought into the table, then to the left page of its
-    // spread). With the find collapsing, a find range on another page closes up.
+    // spread): its start becomes the place. With the find collapsing, a find range
+    // on another page closes up.
     enum class CollapseFind { No, Yes };
     void GoToPage(int n, CollapseFind collapse = CollapseFind::Yes);
     // Goes to the page holding the offset; when pagination has not reached it yet
-    // the offset becomes the reading position and the page follows once it is
-    // paginated. An offset outside the text keeps the reader where it is.
+    // the offset becomes the place and its page follows once it is paginated. An
+    // offset outside the text keeps the reader where it is.
     void GoToOffset(u32 offset, CollapseFind collapse = CollapseFind::Yes);
+    // Back to a place the reader was at (Back, a list dialog cancelled): the
+    // offset becomes the place as it is, not the start of a page that holds it now.
+    // An offset outside the text keeps the reader where it is.
+    void ReturnToPlace(u32 offset);
+    // After a change of page mode, page size or text format: the page or spread
+    // holding the place is told as on view again, and the place stays as it is.
+    // No page change of the reader's, so a find match stays drawn.
+    void ShowPlace();
     // While the text scrolls, the page at the top of the view is where the reader
-    // is: it becomes the reading position, without telling anyone.
+    // is: it becomes the place, without telling anyone.
     void KeepScrolledPlace(u32 top);
-    // Before pagination reaches the reading position, the page index follows the
-    // offset among the pages known (a table laid out anew holds other indices).
-    void FollowOffset();
 
     // ---- Saving ----
     // Writes annotations, page table and (once restored) the reading state to the
@@ -268,7 +276,7 @@ private:
     bool m_twoPages = false;
     bool m_readingStateRestored = false;
     bool m_firstPagination = true;
-    int m_currentPage = 0;
+    // The reader's place; the page on view is derived from it.
     u32 m_currentOffset = 0;
     int m_backOffset = -1;
     // The reading position the sidecar on disk holds.

@@ -67,7 +67,7 @@ void ReadReadingState(const KeyedRecordFile& sidecar, int pageCount, Size defaul
             page = pageCount - 1;
         state.currentPage = std::max(page, 0);
     }
-    ReadU32(sidecar, kKeyCurrentOffset, state.currentOffset);
+    state.hasOffset = ReadU32(sidecar, kKeyCurrentOffset, state.currentOffset);
     int x = 0;
     int y = 0;
     if (ReadInt(sidecar, kKeyPosX, x) && ReadInt(sidecar, kKeyPosY, y)) {

@@ -16,6 +16,7 @@ class KeyedRecordFile;
 struct ReadingState {
     int currentPage = 0;
     u32 currentOffset = 0;
+    bool hasOffset = false;  // "CurrentOffset" was stored
     bool hasPosition = false;  // both "ReaderPosX" and "ReaderPosY" were stored
     Point position;
     Size pageSize;

@@ -167,7 +167,10 @@ protected:
             !reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound))
             return nullptr;
         Capture page;
-        return ShowsItsFirstPage(reader, window, page) ? window : nullptr;
+        if (!ShowsItsFirstPage(reader, window, page))
+            return nullptr;
+        s_firstPage = TextAreaOf(page);
+        return window;
     }
 
     const Language& Lang() const { return GetParam(); }
@@ -196,11 +199,14 @@ protected:
 
     static SharedReader s_run;
     static std::wstring s_language;
+    // The text area of the book's first page, as the program started.
+    static Capture s_firstPage;
     HWND m_window = nullptr;
 };
 
 SharedReader Looks::s_run;
 std::wstring Looks::s_language;
+Capture Looks::s_firstPage;
 
 TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
 {
@@ -249,6 +255,67 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     })) << back.right - back.left << " wide, not " << oneFrame.right - oneFrame.left;
     Capture one;
     EXPECT_TRUE(CaptureUntil(m_window, one, LooksLikeAPageOfText));
+}
+
+// On a page that becomes the right page of its spread, Two Pages and back, three
+// times over, and a smaller window and back, leave the same text at the top of the
+// page: each once put the place a page or more further back. It leaves the first
+// page on view and the window at its size.
+TEST_P(Looks, TwoPagesAndBackAndAResizeAndBackKeepTheTextAtTheTop)
+{
+    const RECT oneClient = ClientRect(m_window);
+    // Each key is waited for: under load a page at rest can still have keys to
+    // come.
+    Press(VK_HOME);
+    Capture before;
+    ASSERT_TRUE(CaptureUntil(m_window, before, [](const Capture& c) { return TextAreaOf(c) == s_firstPage; }));
+    for (int i = 0; i < 4; ++i) {
+        const Capture was = TextAreaOf(before);
+        Press(VK_NEXT);
+        ASSERT_TRUE(CaptureUntil(m_window, before, [&](const Capture& c) {
+            return !(TextAreaOf(c) == was) && LooksLikeAPageOfText(TextAreaOf(c));
+        })) << "page down " << i + 1;
+    }
+    before = AtRest(m_window);
+    const Capture page = TextAreaOf(before);
+    Keep(before, "place-before");
+    auto sameTextOnTop = [&](const Capture& c) { return TextAreaOf(c) == page; };
+
+    for (int trip = 1; trip <= 3; ++trip) {
+        Press(VK_F2);
+        ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right > oneClient.right * 3 / 2; }))
+            << "trip " << trip << ": " << ClientRect(m_window).right;
+        Capture spread;
+        EXPECT_TRUE(CaptureUntil(m_window, spread, [](const Capture& c) {
+            return LooksLikeAPageOfText(TextAreaOf(c, true, 0)) && LooksLikeAPageOfText(TextAreaOf(c, true, 1));
+        })) << "trip " << trip;
+        if (trip == 1)
+            Keep(AtRest(m_window), "place-two-pages");
+        Press(VK_F2);
+        ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }))
+            << "trip " << trip << ": " << ClientRect(m_window).right;
+        BringForward(m_window);
+        Capture after;
+        EXPECT_TRUE(CaptureUntil(m_window, after, sameTextOnTop)) << "trip " << trip << ": another page shows";
+        if (trip == 3)
+            Keep(after, "place-after-two-pages");
+    }
+
+    RECT frame{};
+    ::GetWindowRect(m_window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    ::SetWindowPos(m_window, nullptr, 0, 0, width - 150, height - 120, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right - 150; }));
+    Capture smaller;
+    EXPECT_TRUE(CaptureUntil(m_window, smaller, [](const Capture& c) { return LooksLikeAPageOfText(TextAreaOf(c)); }));
+    ::SetWindowPos(m_window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right == oneClient.right; }));
+    BringForward(m_window);
+    Capture resized;
+    EXPECT_TRUE(CaptureUntil(m_window, resized, sameTextOnTop)) << "after the resize another page shows";
+    Keep(resized, "place-after-resize");
+    Press(VK_HOME);
 }
 
 TEST_P(Looks, TabsInADocBookAreDrawnAsSpaces)

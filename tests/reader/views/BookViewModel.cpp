@@ -19,6 +19,7 @@
 #include "framework/ui/Window.h"
 #include "platform/headless/HeadlessDialogPeers.h"
 #include "platform/headless/HeadlessEventQueue.h"
+#include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
@@ -171,29 +172,32 @@ bool BookViewModel::Note::operator==(const Note& other) const
            text == other.text;
 }
 
-File WriteModelBook(ModelBook kind)
+File WriteModelBook(ModelBook kind, ModelScale scale)
 {
+    // A small book is a fifth of a book on the desk, or less.
+    const bool small = scale == ModelScale::Small;
+    auto length = [small](std::size_t desk) { return small ? desk / 5 : desk; };
     Bytes bytes;
     const char* name = "Model.zdb";
     switch (kind) {
     case ModelBook::Doc: {
         DocBookSource source;
         source.databaseName = "Model Doc";
-        source.text = ProseText(14000, 21);
+        source.text = ProseText(length(14000), 21);
         bytes = WriteDocBook(source);
-        name = "ModelDoc.pdb";
+        name = small ? "ModelDocSmall.pdb" : "ModelDoc.pdb";
         break;
     }
     case ModelBook::MarkedUp: {
         EBookSource source;
         source.title = "A Marked Evening";
-        std::string text = "\\c\\bArrival\\b\\c\n" + ProseText(3000, 22) + " See \\q=\"#storm\"the storm\\q, a\\Fn=\"fn1\"*\\Fn note and \\Sd=\"sb1\"a box\\Sd.\n\\m=\"wide\"\n";
+        std::string text = "\\c\\bArrival\\b\\c\n" + ProseText(length(3000), 22) + " See \\q=\"#storm\"the storm\\q, a\\Fn=\"fn1\"*\\Fn note and \\Sd=\"sb1\"a box\\Sd.\n\\m=\"wide\"\n";
         const u32 second = u32(text.size());
-        text += "\\c\\bThe Storm\\b\\c\n" + ProseText(4000, 23) + " \\m=\"icon\" \\iI\\i\nI\n";
+        text += "\\c\\bThe Storm\\b\\c\n" + ProseText(length(4000), 23) + " \\m=\"icon\" \\iI\\i\nI\n";
         const u32 storm = u32(text.size());
-        text += "STORM " + ProseText(3000, 24) + " Back to \\q=\"#top\"the start\\q.\n";
+        text += "STORM " + ProseText(length(3000), 24) + " Back to \\q=\"#top\"the start\\q.\n";
         const u32 third = u32(text.size());
-        text += "\\c\\bMorning\\b\\c\n" + ProseText(3000, 25) + "\n";
+        text += "\\c\\bMorning\\b\\c\n" + ProseText(length(3000), 25) + "\n";
         source.text = text;
         source.chapters = {{0, "Arrival"}, {second, "  The Storm  "}, {third, "Morning"}};
         source.anchors = {{storm, "storm"}, {0, "top"}};
@@ -201,15 +205,15 @@ File WriteModelBook(ModelBook kind)
         source.sidebars = {{"sb1", "The sidebar's text."}};
         source.images = {{"wide", 600, 200, PngOf(600, 200, 0x60)}, {"icon", 16, 16, PngOf(16, 16, 0x30)}};
         bytes = WriteEBook(source);
-        name = "ModelMarked.zdb";
+        name = small ? "ModelMarkedSmall.zdb" : "ModelMarked.zdb";
         break;
     }
     case ModelBook::OneParagraph: {
         EBookSource source;
         source.title = "One Breath";
-        source.text = OneLine(ProseText(16000, 26));
+        source.text = OneLine(ProseText(length(16000), 26));
         bytes = WriteEBook(source);
-        name = "ModelParagraph.zdb";
+        name = small ? "ModelParagraphSmall.zdb" : "ModelParagraph.zdb";
         break;
     }
     case ModelBook::OnePage: {
@@ -217,7 +221,7 @@ File WriteModelBook(ModelBook kind)
         source.title = "A Note";
         source.text = "A short note, I think.\n";
         bytes = WriteEBook(source);
-        name = "ModelPage.zdb";
+        name = small ? "ModelPageSmall.zdb" : "ModelPage.zdb";
         break;
     }
     }
@@ -226,7 +230,7 @@ File WriteModelBook(ModelBook kind)
     return file;
 }
 
-BookViewModel::BookViewModel(const File& book) : m_book(book)
+BookViewModel::BookViewModel(const File& book, ModelScale scale) : m_book(book), m_scale(scale)
 {
     StartingFormat& start = Starting();
     if (start.theme.IsEmpty()) {
@@ -296,6 +300,13 @@ void BookViewModel::Pump() { HeadlessPumpEvents(1000); }
 void BookViewModel::Tick(u32 milliseconds)
 {
     HeadlessAdvanceTime(milliseconds);
+    Pump();
+}
+
+void BookViewModel::ReachPlace()
+{
+    for (int i = 0; i < kSliceLimit && !m_view->IsReadingPositionReachable(); ++i)
+        m_view->PaginateStep();
     Pump();
 }
 
@@ -377,6 +388,12 @@ bool BookViewModel::Run(const u8* data, std::size_t size)
     m_bookmarks.clear();
     m_notes.clear();
     m_findText.clear();
+    m_changes.clear();
+    m_tops.clear();
+    if (m_scale == ModelScale::Small) {
+        HeadlessSystem().screen = Size(640, 480);
+        HeadlessSystem().workArea = Rect(0, 0, 640, 452);
+    }
 
     Settings::SetBool(SettingKey("TwoPages"), false);
     Settings::SetInt(SettingKey("PageClickingMode"), 0);
@@ -397,14 +414,17 @@ bool BookViewModel::Run(const u8* data, std::size_t size)
     }
 
     Open();
-    bool ok = CheckView() && CheckAnnotations();
+    bool ok = CheckView() && CheckTopOfPage() && CheckAnnotations();
     while (ok && m_at < m_size) {
         ++m_step;
+        const u32 place = m_view->CurrentOffset();
+        const bool scrolled = m_view->IsAutoScrolling();
+        m_formatAction = false;
         ok = Step();
         HeadlessResetDialogs();
         HeadlessUi().popupChoices.clear();
         if (ok)
-            ok = CheckView() && CheckAnnotations();
+            ok = CheckPlace(place, scrolled) && CheckView() && CheckTopOfPage() && CheckAnnotations();
     }
     if (ok) {
         ++m_step;
@@ -433,15 +453,19 @@ bool BookViewModel::Step()
         {&BookViewModel::AddNote, 1},       {&BookViewModel::EditNote, 1},    {&BookViewModel::RemoveNote, 1},
         {&BookViewModel::ShowNote, 1},      {&BookViewModel::Bookmark, 1},    {&BookViewModel::BookmarkChooser, 1},
         {&BookViewModel::Find, 1},          {&BookViewModel::ChangeTheme, 1}, {&BookViewModel::Reopen, 1},
+        // Last: the runs on the desk keep the table their regression rows were
+        // recorded with, and undo nothing themselves.
+        {&BookViewModel::UndoChanges, 2},
     };
+    const std::size_t count = sizeof kActions / sizeof kActions[0] - (m_scale == ModelScale::Desk ? 1 : 0);
     int total = 0;
-    for (const Weighted& w : kActions)
-        total += w.weight;
+    for (std::size_t i = 0; i < count; ++i)
+        total += kActions[i].weight;
     int draw = NextIn(total);
-    for (const Weighted& w : kActions) {
-        if (draw < w.weight)
-            return (this->*w.action)();
-        draw -= w.weight;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (draw < kActions[i].weight)
+            return (this->*kActions[i].action)();
+        draw -= kActions[i].weight;
     }
     return true;
 }
@@ -661,6 +685,7 @@ bool BookViewModel::Resize()
     const int width = minimum.width + NextIn(std::max(1, work.width - minimum.width + 1));
     const int height = minimum.height + NextIn(std::max(1, work.height - minimum.height + 1));
     Log(Format("resize to %lld x %lld", width, height));
+    NoteFormatChange(FormatKind::WindowSize, 0);
     m_window->SetSize(Size(width, height));
     Pump();
     return true;
@@ -673,14 +698,17 @@ bool BookViewModel::TextFormat()
     switch (what) {
     case 0:
         Log(Format("font size %lld", 8 + value % 20));
+        NoteFormatChange(FormatKind::FontSize, ThemeManager::GetDefaultFontSize());
         ThemeManager::SetDefaultFontSize(8 + value % 20);
         break;
     case 1:
         Log(Format("line spacing %lld", 75 + value % 130));
+        NoteFormatChange(FormatKind::LineSpacing, ThemeManager::GetDefaultLineSpacing());
         ThemeManager::SetDefaultLineSpacing(75 + value % 130);
         break;
     default:
         Log(Format("margins %lld", value % 120));
+        NoteFormatChange(FormatKind::Margin, ThemeManager::GetDefaultMargin());
         ThemeManager::SetDefaultMargin(value % 120);
         break;
     }
@@ -693,6 +721,7 @@ bool BookViewModel::TwoPages()
     bool two = false;
     Settings::GetBool(SettingKey("TwoPages"), two);
     Log(two ? "one page" : "two pages");
+    NoteFormatChange(FormatKind::TwoPages, two);
     Settings::SetBool(SettingKey("TwoPages"), !two);
     ApplyViewSettings();
     return true;
@@ -701,6 +730,7 @@ bool BookViewModel::TwoPages()
 bool BookViewModel::FullScreen()
 {
     Log("full screen");
+    NoteFormatChange(FormatKind::FullScreen, m_window->IsFullScreen());
     Command(CmdFullScreen);
     return true;
 }
@@ -979,6 +1009,7 @@ bool BookViewModel::ChangeTheme()
     if (!theme)
         return true;
     Log("theme " + Narrow(Units(theme->GetName())));
+    NoteFormatChange(FormatKind::Theme, 0);
     ThemeManager::SetCurrentTheme(theme->GetName());
     theme->Release();
     ApplyThemeChanges();
@@ -998,6 +1029,9 @@ bool BookViewModel::Reopen()
     const bool shown = m_view->IsReadingPositionReachable();
     Rect text;
     m_view->GetTextRect(text);
+    // A reopened window is not in full screen: the changes made before are no
+    // longer undone one by one.
+    m_changes.clear();
     Close();
     Open();
     for (int i = 0; i < kSliceLimit && !m_view->IsReadingPositionReachable(); ++i)
@@ -1011,7 +1045,111 @@ bool BookViewModel::Reopen()
     return Reconcile(0, 0, kAnyPen);
 }
 
+bool BookViewModel::UndoChanges()
+{
+    if (m_changes.empty()) {
+        Log("undo (nothing to undo)");
+        return true;
+    }
+    const std::size_t keep = std::size_t(NextIn(int(m_changes.size())));
+    Log(Format("undo the last %lld changes of the page format", long(m_changes.size() - keep)));
+    m_formatAction = true;
+    while (m_changes.size() > keep) {
+        const FormatChange change = m_changes.back();
+        m_changes.pop_back();
+        switch (change.kind) {
+        case FormatKind::WindowSize:
+            break;
+        case FormatKind::FontSize:
+            ThemeManager::SetDefaultFontSize(change.former);
+            ApplyThemeChanges();
+            break;
+        case FormatKind::LineSpacing:
+            ThemeManager::SetDefaultLineSpacing(change.former);
+            ApplyThemeChanges();
+            break;
+        case FormatKind::Margin:
+            ThemeManager::SetDefaultMargin(change.former);
+            ApplyThemeChanges();
+            break;
+        case FormatKind::TwoPages:
+            Settings::SetBool(SettingKey("TwoPages"), change.former != 0);
+            ApplyViewSettings();
+            break;
+        case FormatKind::FullScreen:
+            if (m_window->IsFullScreen() != (change.former != 0))
+                Command(CmdFullScreen);
+            break;
+        case FormatKind::Theme:
+            ThemeManager::SetCurrentTheme(String(change.formerTheme.c_str()));
+            ApplyThemeChanges();
+            break;
+        }
+        // The window as it was, as the reader would drag it back; a spread that
+        // had to narrow need not give the page its exact size back by itself.
+        Size now;
+        m_window->GetSize(now);
+        if (change.windowed && !m_window->IsFullScreen() &&
+            (now.width != change.window.width || now.height != change.window.height)) {
+            m_window->SetSize(change.window);
+            Pump();
+        }
+    }
+    ReachPlace();
+    return true;
+}
+
+void BookViewModel::NoteFormatChange(FormatKind kind, int former)
+{
+    m_formatAction = true;
+    FormatChange change;
+    change.kind = kind;
+    change.former = former;
+    change.windowed = !m_window->IsFullScreen();
+    m_window->GetSize(change.window);
+    if (::Theme* theme = ThemeManager::GetCurrentTheme()) {
+        change.formerTheme = Units(theme->GetName());
+        theme->Release();
+    }
+    m_changes.push_back(change);
+}
+
 // ---- Checks ----
+
+bool BookViewModel::CheckPlace(u32 placeBefore, bool scrolledBefore)
+{
+    const u32 place = m_view->CurrentOffset();
+    const bool scrolled = scrolledBefore || m_view->IsAutoScrolling();
+    if (place == placeBefore && !scrolled)
+        return true;
+    // A change of format while the text scrolls takes the page at the top as the
+    // place, as a scroll stopped there would.
+    if (m_formatAction && !scrolled)
+        return Fail(Format("a change of the page format moved the place from %lld to %lld", placeBefore, place));
+    m_changes.clear();
+    m_tops.clear();
+    return true;
+}
+
+bool BookViewModel::CheckTopOfPage()
+{
+    BookView& v = *m_view;
+    if (v.IsAutoScrolling() || !v.IsReadingPositionReachable() || v.PageCount() == 0)
+        return true;
+    Rect text;
+    v.GetTextRect(text);
+    const PageFormat format(v.IsTwoPageMode(), text.width, text.height, Units(ThemeManager::GetDefaultFontName()),
+                            ThemeManager::GetDefaultFontSize(), ThemeManager::GetDefaultFontSmoothing(),
+                            ThemeManager::GetDefaultLineSpacing());
+    const PageRenderer& first = v.CurrentPage() == -1 ? v.Renderer2() : v.Renderer1();
+    const u32 top = first.CurrentBuffer().startOffset;
+    const auto seen = m_tops.emplace(format, top);
+    if (seen.second || seen.first->second == top)
+        return true;
+    return Fail(Format("with the place at %lld the page format shows the text from %lld at the top; it showed it "
+                       "from %lld before",
+                       v.CurrentOffset(), top, seen.first->second));
+}
 
 bool BookViewModel::CheckView()
 {

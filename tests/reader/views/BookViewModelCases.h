@@ -1,6 +1,6 @@
 #pragma once
 // Short runs of the book view model (BookViewModel) that once failed, as the
-// shrinker left them: the book and the action bytes. The unit tests run them, and
+// shrinker left them: the book, the action bytes and the scale they ran at. The unit tests run them, and
 // the fuzz target's seed corpus starts from them.
 
 #include <vector>
@@ -12,6 +12,8 @@ struct ModelCase {
     const char* name;
     ModelBook book;
     std::vector<u8> bytes;
+    // The fuzz target reads small books; the first rows were found on the desk.
+    ModelScale scale = ModelScale::Desk;
 };
 
 inline const std::vector<ModelCase>& ModelRegressionCases()
@@ -42,6 +44,11 @@ inline const std::vector<ModelCase>& ModelRegressionCases()
         // A right click on the bookmark button toggled the bookmark.
         {"a right click on the bookmark button", ModelBook::OnePage,
          {250, 104, 240, 132, 241, 0, 72, 174, 64, 39, 242, 69, 200, 5}},
+        // Two pages put the place at the start of the spread's left page, a page
+        // before the one on view; back on one page the reader was a page back.
+        {"two pages from an even page", ModelBook::Doc, {217, 10, 191}},
+        {"two pages after a page turn", ModelBook::MarkedUp, {97, 181, 41}},
+        {"two pages in one long paragraph", ModelBook::OneParagraph, {247, 63, 131}},
     };
     return cases;
 }

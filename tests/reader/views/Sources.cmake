@@ -5,6 +5,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookViewDisplayTest.cpp
   views/BookViewFixture.cpp
   views/BookViewPaintTest.cpp
+  views/BookViewPlaceTest.cpp
   views/BookViewReadingTest.cpp
   views/BookViewSavingTest.cpp
   views/BookViewTest.cpp
