@@ -99,8 +99,9 @@ TEST(BookFindTest, AnEmptyBookFindsNothing)
 // alike, as ' and the right single quotation mark, stay apart in either mode.
 TEST(BookFindTest, WithoutCaseAccentedLettersFoldAndLookAlikeMarksStayApart)
 {
-    // "\xC9" is É, "\xE9" é, "\xC0" À, "\xE0" à, "\x92" the right single quotation
-    // mark, all in the books' own code page.
+    // In the books' own code page: "\xC9" is E acute and "\xE9" its small letter,
+    // "\xC0" A grave and "\xE0" its small letter, "\x92" the right single quotation
+    // mark.
     const std::string text = "\xC0 la fen\xEAtre, \xC9lise lit.\nChez l\x92h\xF4te, l'h\xF4tel \xE0 \xE9lise.\n";
     auto book = BookOf(text);
     const u32 capitalElise = u32(text.find("\xC9lise"));
