@@ -367,7 +367,10 @@ bool ThemeManager::Remove(const String& name, DeleteThemeFile deleteFile)
     ThemeNode* node = FindNode(name, &previous);
     if (!node || node->theme->IsBuiltIn())
         return true;
-    if (deleteFile == DeleteThemeFile::Yes && !node->theme->DeleteThemeFile()) {
+    if (deleteFile == DeleteThemeFile::Yes) {
+        // Asked whatever the delete answered: under Wine a delete that the folder
+        // refuses can still report success, as the file goes only when closed.
+        node->theme->DeleteThemeFile();
         const File* file = node->theme->GetFile();
         if (file && file->Exists())
             return false;
