@@ -3,9 +3,11 @@
 // unit. Index words are book data, so any units may arrive, line ends and lone
 // surrogates included. Normalising is not idempotent by design ("( a" gives " a",
 // whose blank a second pass would skip), so only its length is checked: it never
-// grows. A completion begins with the typed text unchanged, holds no line end
-// the typed text did not, and normalises, ignoring letter case, to the index
-// word's normalisation.
+// grows. A completion, in either collation, begins with the typed text
+// unchanged, holds no line end the typed text did not, and normalises to as many
+// units as the index word's normalisation, ending in that normalisation's own
+// units after the typed part (the typed letters match it only as the collation
+// folds them).
 
 #include "foundation/String.h"
 #include "fuzz/FuzzScratch.h"
@@ -57,19 +59,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FuzzFailure("normalising made a word longer");
     }
 
-    String* completed = CompleteLookupWord(typed, found);
-    if (!completed)
-        return 0;
-    if (completed->Length() < typed.Length() || completed->CompareRange(typed, 0, typed.Length(), true) != 0)
-        FuzzFailure("a completion changed the typed text");
-    if (LineEnds(*completed, typed.Length()) != 0)
-        FuzzFailure("a completion put a line end into the word field");
-    String whole;
-    String index;
-    NormaliseLookupWord(*completed, whole, DropSpaceAndHyphen::Yes);
-    NormaliseLookupWord(found, index, DropSpaceAndHyphen::Yes);
-    if (whole.Compare(index, false) != 0)
-        FuzzFailure("a completion does not spell the index word");
-    completed->Release();
+    for (Collation collation : {Collation::kDefault, Collation::kAlternate}) {
+        String* completed = CompleteLookupWord(typed, found, collation);
+        if (!completed)
+            continue;
+        if (completed->Length() < typed.Length() || completed->CompareRange(typed, 0, typed.Length(), true) != 0)
+            FuzzFailure("a completion changed the typed text");
+        if (LineEnds(*completed, typed.Length()) != 0)
+            FuzzFailure("a completion put a line end into the word field");
+        String whole;
+        String index;
+        String start;
+        NormaliseLookupWord(*completed, whole, DropSpaceAndHyphen::Yes);
+        NormaliseLookupWord(found, index, DropSpaceAndHyphen::Yes);
+        NormaliseLookupWord(typed, start, DropSpaceAndHyphen::Yes);
+        if (whole.Length() != index.Length() || start.Length() > index.Length())
+            FuzzFailure("a completion does not spell the index word");
+        for (u32 i = start.Length(); i < index.Length(); ++i) {
+            if (whole.At(i) != index.At(i))
+                FuzzFailure("a completion does not end as the index word");
+        }
+        completed->Release();
+    }
     return 0;
 }

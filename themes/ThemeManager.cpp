@@ -356,20 +356,25 @@ int ThemeManager::Add(Theme* theme, ReplaceTheme replace, WriteThemeFile write, 
     return kThemeAdded;
 }
 
-void ThemeManager::RemoveTheme(const String& name, DeleteThemeFile deleteFile)
+bool ThemeManager::RemoveTheme(const String& name, DeleteThemeFile deleteFile)
 {
-    if (s_instance)
-        s_instance->Remove(name, deleteFile);
+    return s_instance ? s_instance->Remove(name, deleteFile) : true;
 }
 
-void ThemeManager::Remove(const String& name, DeleteThemeFile deleteFile)
+bool ThemeManager::Remove(const String& name, DeleteThemeFile deleteFile)
 {
     ThemeNode* previous = nullptr;
     ThemeNode* node = FindNode(name, &previous);
     if (!node || node->theme->IsBuiltIn())
-        return;
-    if (deleteFile == DeleteThemeFile::Yes)
+        return true;
+    if (deleteFile == DeleteThemeFile::Yes) {
+        // Asked whatever the delete answered: under Wine a delete that the folder
+        // refuses can still report success, as the file goes only when closed.
         node->theme->DeleteThemeFile();
+        const File* file = node->theme->GetFile();
+        if (file && file->Exists())
+            return false;
+    }
     if (previous)
         previous->next = node->next;
     else
@@ -379,6 +384,7 @@ void ThemeManager::Remove(const String& name, DeleteThemeFile deleteFile)
     --m_themeCount;
     node->theme->Release();
     delete node;
+    return true;
 }
 
 Theme* ThemeManager::GetCurrentTheme()

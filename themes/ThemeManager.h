@@ -111,8 +111,10 @@ public:
     // Answers an AddThemeStatus. When the file fails to write, the theme is not
     // listed; a file of its name still on disk is listed again from there.
     static int AddTheme(Theme* theme, ReplaceTheme replace, WriteThemeFile write, const Image* preview);
-    // A built-in theme is never removed; a name not listed changes nothing.
-    static void RemoveTheme(const String& name, DeleteThemeFile deleteFile);
+    // A built-in theme is never removed; a name not listed changes nothing. False
+    // when the theme's file is still on disk after DeleteThemeFile::Yes: the theme
+    // then stays listed, as the next start would list it again.
+    static bool RemoveTheme(const String& name, DeleteThemeFile deleteFile);
     static Theme* GetCurrentTheme();
     static void SetCurrentTheme(const String& name);
 
@@ -165,7 +167,7 @@ private:
     void BuildThemes();
     ThemeNode* FindNode(const String& name, ThemeNode** previous) const;
     int Add(Theme* theme, ReplaceTheme replace, WriteThemeFile write, const Image* preview);
-    void Remove(const String& name, DeleteThemeFile deleteFile);
+    bool Remove(const String& name, DeleteThemeFile deleteFile);
     void LoadDefaults();
     void SaveDefaults() const;
     void Apply(PostThemeChange post);

@@ -78,6 +78,11 @@ i32 Book::IndexWord(int index, String& word)
     return m_decoder ? m_decoder->IndexWord(index, word) : -1;
 }
 
+Collation Book::IndexCollation()
+{
+    return m_decoder ? m_decoder->IndexCollation() : Collation::kDefault;
+}
+
 void Book::DefinitionText(u32 position, String& text)
 {
     if (m_decoder)

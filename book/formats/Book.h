@@ -5,6 +5,7 @@
 // query answers its neutral value.
 
 #include "book/formats/BookStatus.h"
+#include "book/formats/ReferenceCollation.h"
 #include "foundation/Types.h"
 
 class BookDecoder;
@@ -35,6 +36,8 @@ public:
     virtual int IndexCount();
     virtual i32 FindWord(const String& word, int* index);
     virtual i32 IndexWord(int index, String& word);
+    // The order the index is sorted and searched in; kDefault without an index.
+    virtual Collation IndexCollation();
     virtual void DefinitionText(u32 position, String& text);
     virtual void PlainTextRange(u32 start, u32 end, String& text);
     virtual u32 BookIdentity();

@@ -23,6 +23,7 @@ void BookDecoder::SetAlternativeText(const String&) {}
 int BookDecoder::IndexCount() { return 0; }
 i32 BookDecoder::FindWord(const String&, int*) { return -1; }
 i32 BookDecoder::IndexWord(int, String&) { return -1; }
+Collation BookDecoder::IndexCollation() { return Collation::kDefault; }
 void BookDecoder::DefinitionText(u32, String&) {}
 u32 BookDecoder::BookIdentity() { return 0; }
 u16 BookDecoder::ChapterCount() { return 0; }

@@ -9,6 +9,7 @@
 // the first failed read; the failing operation answers its neutral value.
 
 #include "book/formats/BookStatus.h"
+#include "book/formats/ReferenceCollation.h"
 #include "foundation/Types.h"
 
 class Book;
@@ -41,6 +42,7 @@ public:
     // The text position of the entry, or -1.
     virtual i32 FindWord(const String& word, int* index);
     virtual i32 IndexWord(int index, String& word);
+    virtual Collation IndexCollation();
     virtual void DefinitionText(u32 position, String& text);
     // The text from start to end with the markup removed.
     virtual void PlainTextRange(u32 start, u32 end, String& text) = 0;

@@ -946,12 +946,15 @@ u32 MarkupBookDecoder::IndexEntryPosition(u16 recordNumber, u16 offset)
     return m_stream ? m_stream->PositionOf(recordNumber, offset) : 0;
 }
 
+Collation MarkupBookDecoder::IndexCollation()
+{
+    return m_reader && m_reader->UsesAlternateCollation() ? Collation::kAlternate : Collation::kDefault;
+}
+
 ReferenceIndex* MarkupBookDecoder::Index()
 {
-    if (!m_index && m_reader && m_stream) {
-        const Collation collation = m_reader->UsesAlternateCollation() ? Collation::kAlternate : Collation::kDefault;
-        m_index = new ReferenceIndex(*this, collation);
-    }
+    if (!m_index && m_reader && m_stream)
+        m_index = new ReferenceIndex(*this, IndexCollation());
     return m_index;
 }
 

@@ -44,6 +44,7 @@ public:
     int IndexCount() override;
     i32 FindWord(const String& word, int* index) override;
     i32 IndexWord(int index, String& word) override;
+    Collation IndexCollation() override;
     void DefinitionText(u32 position, String& text) override;
     void PlainTextRange(u32 start, u32 end, String& text) override;
     u32 BookIdentity() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "book/layout/BookImages.h"
 #include "book/layout/GlyphSubstitutionTable.h"
@@ -30,6 +31,78 @@ TextRun RunAt(const ByteArray& runs, u32 i)
 }
 
 u32 PositionOf(const TextRun& run, u32 unit) { return run.sourcePosition + (unit - run.outputOffset); }
+
+// Control characters have no glyph in any book face: the C0 ones (tabs and line
+// feeds never reach a page as such), DEL and the C1 ones. A plain text file holds
+// form feeds between its pages, and bells or escapes, which the page must not show.
+bool IsControlUnit(UniChar c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+bool HasControlUnit(const UniChar* units, u32 n)
+{
+    u32 i = 0;
+#if ORRA_UNIT_SCAN
+    for (; n - i >= 8; i += 8) {
+        const unitscan::Block v = unitscan::Load(units + i);
+        if (unitscan::AtMost(v, 0x1F) | unitscan::InRange(v, 0x7F, 0x9F))
+            return true;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (IsControlUnit(units[i]))
+            return true;
+    }
+    return false;
+}
+
+// A text run is placed as pieces measured and drawn whole, so each control unit
+// becomes a run of its own, which the page places without width or ink: a line of
+// only a form feed stays a blank line, and positions still map one to one.
+void SplitControlRuns(ByteArray& runs, const UniChar* units, u32 unitCount)
+{
+    const u32 count = runs.Count();
+    bool any = false;
+    for (u32 i = 0; i < count && !any; ++i) {
+        const TextRun run = RunAt(runs, i);
+        any = run.length > 0 && run.outputOffset <= unitCount && run.length <= unitCount - run.outputOffset &&
+              HasControlUnit(units + run.outputOffset, run.length);
+    }
+    if (!any)
+        return;
+    std::vector<TextRun> split;
+    split.reserve(count + 8);
+    for (u32 i = 0; i < count; ++i) {
+        const TextRun run = RunAt(runs, i);
+        if (run.length == 0 || run.image || run.outputOffset > unitCount || run.length > unitCount - run.outputOffset ||
+            !HasControlUnit(units + run.outputOffset, run.length)) {
+            split.push_back(run);
+            continue;
+        }
+        const u32 end = run.outputOffset + run.length;
+        for (u32 u = run.outputOffset; u < end;) {
+            u32 stop = u + 1;
+            if (!IsControlUnit(units[u])) {
+                while (stop < end && !IsControlUnit(units[stop]))
+                    ++stop;
+            }
+            TextRun part = run;
+            part.outputOffset = u;
+            part.sourcePosition = PositionOf(run, u);
+            part.length = stop - u;
+            // What happens where the run begins happens once, before its first part.
+            if (u != run.outputOffset) {
+                part.indent = 0;
+                part.pageBreak = 0;
+                part.marker = 0;
+            }
+            split.push_back(part);
+            u = stop;
+        }
+    }
+    // The runs move to the new list with the images they hold.
+    runs.SetByteLength(0, false);
+    for (const TextRun& run : split)
+        runs.Append(&run);
+}
 
 int Scaled(int value, u32 percent)
 {
@@ -661,7 +734,7 @@ void PageLayout::DrawPieces(Graphics& graphics, PageState& page, const std::vect
         if (item.count == 0)
             continue;
         const UniChar* units = page.units + item.textStart;
-        if (item.count == 1 && units[0] == kSoftHyphen && !lastPiece)
+        if (item.count == 1 && ((units[0] == kSoftHyphen && !lastPiece) || IsControlUnit(units[0])))
             continue;
         Font* font = FontForStyle(graphics, item.style);
         if (!font)
@@ -904,7 +977,7 @@ void PageLayout::PlaceText(Graphics& graphics, PageState& page, const TextRun& r
         piece.sourcePosition = PositionOf(run, u);
         piece.run = page.run;
         const int lineHeight = page.lineStep;
-        if (remaining == 1 && units[u] == kSoftHyphen) {
+        if (remaining == 1 && (units[u] == kSoftHyphen || IsControlUnit(units[u]))) {
             piece.count = 1;
             Place(page, piece, lineHeight, page.ascent);
             break;
@@ -1104,6 +1177,7 @@ int PageLayout::LayoutPageWith(Graphics& graphics, u32& position, PageHotRegions
             failed = true;
             break;
         }
+        SplitControlRuns(m_runs, units, m_paragraph.ByteLength() / 2 - 1);
         page.units = units;
         page.runs = &m_runs;
         page.runCount = m_runs.Count();

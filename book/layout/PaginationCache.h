@@ -20,8 +20,9 @@ class LayoutText;
 class PaginationCache {
 public:
     // Raised whenever a book's text is measured otherwise, so that tables laid out
-    // the old way are built again: 12 since the tabs of Doc books measure as spaces.
-    static constexpr u32 kVersion = 12;
+    // the old way are built again: 12 since the tabs of Doc books measure as spaces,
+    // 13 since control characters take no room.
+    static constexpr u32 kVersion = 13;
     // What a store without pagination keys, or a fresh book, starts from.
     static constexpr u16 kDefaultNormalSize = 12;
     static constexpr u16 kDefaultLargeSize = 18;  // the normal size and a half

@@ -26,6 +26,12 @@ inline int AtMost(Block v, UniChar c)
     return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, _mm_set1_epi16(short(c))), _mm_setzero_si128()));
 }
 
+// Set where the unit lies in low .. high, as unsigned numbers.
+inline int InRange(Block v, UniChar low, UniChar high)
+{
+    return AtMost(_mm_sub_epi16(v, _mm_set1_epi16(short(low))), UniChar(high - low));
+}
+
 // The first and the last unit a non-zero mask marks.
 inline u32 First(int mask) { return u32(__builtin_ctz(unsigned(mask))) / 2; }
 inline u32 Last(int mask) { return u32(31 - __builtin_clz(unsigned(mask))) / 2; }

@@ -36,6 +36,8 @@ const char16_t* const kRowFallbacks[] = {u"Text:", u"Link:", u"Selection:", u"Ba
 
 const char16_t kCustomName[] = u"Custom";
 const char16_t kParchmentName[] = u"Parchment";
+// The answer of an alert that only informs, which nothing handles.
+constexpr EventType kWriteErrorAnswer = EventBookViewInfoAnswer;
 
 struct ImageFilter {
     const char16_t* extension;
@@ -422,13 +424,25 @@ void ThemeEditorPanel::SaveUnderEnteredName()
 void ThemeEditorPanel::DeleteTheme()
 {
     Theme* current = ThemeManager::GetCurrentTheme();
-    if (current && SameName(current->GetName(), m_name)) {
+    const bool inUse = current && SameName(current->GetName(), m_name);
+    if (current)
+        current->Release();
+    // A file that stays (its folder takes no changes) keeps its theme, in use if it
+    // was, as the next start will find it; the user is told.
+    if (!ThemeManager::RemoveTheme(m_name, DeleteThemeFile::Yes)) {
+        const String title = LocalStringOr(StrWriteError, u"Write Error");
+        const String detail = LocalStringOr(StrWriteErrorDetail, u"The file could not be written.");
+        Alert* alert = new (std::nothrow)
+            Alert(kWriteErrorAnswer, &title, &title, &detail, Alert::kIconError, Alert::kButtonsOk, this);
+        if (alert)
+            alert->Show();
+        HandleEvent(EventRefreshCommands, nullptr);
+        return;
+    }
+    if (inUse) {
         ThemeManager::SetCurrentTheme(String(kParchmentName));
         ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
     }
-    if (current)
-        current->Release();
-    ThemeManager::RemoveTheme(m_name, DeleteThemeFile::Yes);
     current = ThemeManager::GetCurrentTheme();
     if (current) {
         LoadTheme(*current);

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/CodePage.h"
 #include "foundation/File.h"
 #include "framework/Alert.h"
 #include "framework/CurrentApplication.h"
@@ -49,6 +50,37 @@ bool IsPassedOver(UniChar unit)
     return IsDropped(unit) || unit == kSpace || unit == kHyphen || unit == kLineFeed || unit == kReturn;
 }
 
+// Whether two letters are the same as the book's index compares them: alike but
+// for letter case, or the same letter of the sort order (an accented letter and
+// its plain one). What the alternate order turns into a blank it skips rather
+// than compares, so such units match only themselves.
+bool SameLetter(UniChar a, UniChar b, Collation collation)
+{
+    if (ToLowerChar(a) == ToLowerChar(b))
+        return true;
+    u8 bytes[2] = {0, 0};
+    const UniChar units[2] = {a, b};
+    u32 count = 0;
+    UnicodeToBytes(units, 2, bytes, &count, 0, kCodePageHandheld);
+    if (count != 2 || bytes[0] == 0 || bytes[1] == 0)
+        return false;
+    const bool alternate = collation == Collation::kAlternate;
+    const u8 x = alternate ? AlternateCollationByte(bytes[0]) : DefaultCollationByte(bytes[0]);
+    const u8 y = alternate ? AlternateCollationByte(bytes[1]) : DefaultCollationByte(bytes[1]);
+    return x == y && !(alternate && x == ' ');
+}
+
+bool BeginsWith(const String& text, const String& start, Collation collation)
+{
+    if (start.Length() > text.Length())
+        return false;
+    for (u32 i = 0; i < start.Length(); ++i) {
+        if (!SameLetter(text.At(i), start.At(i), collation))
+            return false;
+    }
+    return true;
+}
+
 String Key(const char* name) { return String(name, kCodePageHandheld); }
 
 String HistoryKey(int i)
@@ -84,13 +116,13 @@ void NormaliseLookupWord(const String& source, String& output, DropSpaceAndHyphe
     output.AssignUnits(result.Data(), kept);
 }
 
-String* CompleteLookupWord(const String& typed, const String& found)
+String* CompleteLookupWord(const String& typed, const String& found, Collation collation)
 {
     String t;
     String f;
     NormaliseLookupWord(typed, t, DropSpaceAndHyphen::Yes);
     NormaliseLookupWord(found, f, DropSpaceAndHyphen::Yes);
-    if (f.IsEmpty() || t.IsEmpty() || t.Length() > f.Length() || !f.StartsWith(t, false))
+    if (f.IsEmpty() || t.IsEmpty() || !BeginsWith(f, t, collation))
         return nullptr;
     const u32 tailLength = f.Length() - t.Length();
     const u32 foundLength = found.Length();

@@ -9,6 +9,7 @@
 //
 // It sits in the application's handler chain and draws nothing itself.
 
+#include "book/formats/ReferenceCollation.h"
 #include "foundation/ObjectList.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
@@ -45,9 +46,11 @@ enum class DropSpaceAndHyphen { No, Yes };
 void NormaliseLookupWord(const String& source, String& output, DropSpaceAndHyphen drop);
 // What the word field shows when the typed text is completed to the found index
 // word: the typed text unchanged followed by the rest of the found word as it is
-// spelled there (its punctuation kept). A new String owned by the caller, or null
-// when the found word does not begin with the typed text.
-String* CompleteLookupWord(const String& typed, const String& found);
+// spelled there (its punctuation kept). The found word begins with the typed text
+// when their letters match as the book's collation folds them (case and accents
+// aside), so that completion agrees with the search. A new String owned by the
+// caller, or null when the found word does not begin with the typed text.
+String* CompleteLookupWord(const String& typed, const String& found, Collation collation);
 
 class ReferenceManager : public EventHandler {
 public:

@@ -359,7 +359,7 @@ void ReferencePanel::SearchIndex()
     if (m_completion && p == -1) {
         String found;
         const i32 q = m_book->IndexWord(n, found);
-        if (String* completed = CompleteLookupWord(typed, found)) {
+        if (String* completed = CompleteLookupWord(typed, found, m_book->IndexCollation())) {
             m_suppressSearch = true;
             m_wordField->SetText(*completed);
             m_wordField->SetSelection(int(typed.Length()), -1);
@@ -512,10 +512,6 @@ bool ReferencePanel::OnKey(const KeyEvent& key)
     case KeyRight:
         m_completion = false;
         return false;
-    case KeyDelete:
-    case KeyBackspace:
-        m_completion = false;
-        break;
     default:
         break;
     }
@@ -524,6 +520,14 @@ bool ReferencePanel::OnKey(const KeyEvent& key)
     int start = 0;
     int end = 0;
     m_wordField->GetSelection(&start, &end);
+    if (key.keyCode == KeyDelete || key.keyCode == KeyBackspace) {
+        // The search of the edit that follows turns completion on again; a key that
+        // deletes nothing (Backspace held past an empty field) is followed by none,
+        // and must not keep the next letter from completing.
+        const bool deletes = start != end || (key.keyCode == KeyBackspace ? start > 0 : start < int(text.Length()));
+        if (deletes)
+            m_completion = false;
+    }
     if (text.Length() > 0 && start == 0 && end == int(text.Length())) {
         if (ReferenceManager* manager = GetReferenceManager())
             manager->AddToHistory(m_shownWord);

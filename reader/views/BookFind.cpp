@@ -14,13 +14,9 @@ namespace {
 
 constexpr u32 kNoPosition = 0xFFFFFFFFu;
 
-UniChar FoldAscii(UniChar unit) { return unit >= u'A' && unit <= u'Z' ? UniChar(unit + (u'a' - u'A')) : unit; }
-
-void FoldAscii(UniChar* units, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        units[i] = FoldAscii(units[i]);
-}
+// The character table pairs each letter with one partner of the other case, so
+// folding keeps every unit in its place and a match's offsets are the text's own.
+UniChar Fold(UniChar unit) { return ToLowerChar(unit); }
 
 bool IsWordBoundary(UniChar unit)
 {
@@ -40,10 +36,10 @@ long FindInParagraph(const UniChar* text, std::size_t length, const std::vector<
     const UniChar first = pattern[0];
     for (std::size_t i = 0; i + n <= length; ++i) {
         // Most places fail on their first unit: look for it before comparing.
-        if ((kFold ? FoldAscii(text[i]) : text[i]) != first)
+        if ((kFold ? Fold(text[i]) : text[i]) != first)
             continue;
         std::size_t k = 1;
-        while (k < n && (kFold ? FoldAscii(text[i + k]) : text[i + k]) == pattern[k])
+        while (k < n && (kFold ? Fold(text[i + k]) : text[i + k]) == pattern[k])
             ++k;
         if (k < n)
             continue;
@@ -66,7 +62,7 @@ bool FindTextInBook(Book& book, const String& pattern, u32 from, FindCase matchC
         return false;
     std::vector<UniChar> needle(pattern.Data(), pattern.Data() + pattern.Length());
     if (matchCase == FindCase::Insensitive)
-        FoldAscii(needle.data(), needle.size());
+        LowerUnits(needle.data(), u32(needle.size()));
 
     ByteArray paragraph;
     ByteArray runs;

@@ -3,8 +3,9 @@
 // searched paragraph by paragraph in the plain text (markup removed), so a match
 // never spans two paragraphs; the search never wraps to the start of the book.
 //
-// Without case sensitivity only the ASCII capitals A to Z are folded, on both
-// sides; every other character (accented capitals among them) compares exactly.
+// Without case sensitivity both sides are folded to small letters through the
+// character property table, accented capitals and Greek as well as A to Z; marks
+// that only look alike (' and the right single quotation mark) stay apart.
 // A whole-word match needs a punctuation or white-space character, by the
 // character property table, on each side, or the start or end of its paragraph.
 

@@ -7,6 +7,7 @@
 #include "framework/graphics/Image.h"
 #include "platform/headless/HeadlessSettingsStore.h"
 #include "platform/headless/HeadlessSystemPeer.h"
+#include "platform/headless/PosixFilePeer.h"
 #include "tests/foundation/FileBytes.h"
 #include "tests/themes/ThemeFixture.h"
 #include "themes/Theme.h"
@@ -387,6 +388,33 @@ TEST_F(ThemeManagerTest, FailedThemeWriteIsReportedAndListsWhatIsOnDisk)
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->GetTextColor().red, 1);
     listed->Release();
+}
+
+// A theme file that cannot be deleted (its folder takes no changes) keeps its
+// theme listed, as the next start will list it, and the caller is told.
+TEST_F(ThemeManagerTest, AThemeWhoseFileCannotBeDeletedStaysListed)
+{
+    CreateThemeManager();
+    Theme* kept = ColouredTheme("Kept", 1);
+    ASSERT_EQ(ThemeManager::AddTheme(kept, ReplaceTheme::Yes, WriteThemeFile::Yes, nullptr), kThemeAdded);
+    kept->Release();
+    String folder;
+    ThemesFolder().GetPath(folder);
+    SetHeadlessWriteFault(folder, HeadlessWriteFault::ReadOnly);
+    EXPECT_FALSE(ThemeManager::RemoveTheme(Key("Kept"), DeleteThemeFile::Yes));
+    EXPECT_GE(ThemeManager::IndexOfTheme(Key("Kept")), 0);
+    EXPECT_TRUE(ThemeFileNamed("Kept.zth").Exists());
+    // Taken off the list only, the file stays as it is.
+    EXPECT_TRUE(ThemeManager::RemoveTheme(Key("Kept"), DeleteThemeFile::No));
+    EXPECT_EQ(ThemeManager::IndexOfTheme(Key("Kept")), -1);
+    SetHeadlessWriteFault(String(), HeadlessWriteFault::None);
+
+    DestroyThemeManager();
+    CreateThemeManager();
+    EXPECT_GE(ThemeManager::IndexOfTheme(Key("Kept")), 0);
+    EXPECT_TRUE(ThemeManager::RemoveTheme(Key("Kept"), DeleteThemeFile::Yes));
+    EXPECT_FALSE(ThemeFileNamed("Kept.zth").Exists());
+    EXPECT_TRUE(ThemeManager::RemoveTheme(Key("Kept"), DeleteThemeFile::Yes)) << "a name not listed is no failure";
 }
 
 TEST_F(ThemeManagerTest, OnlyRealChangesMakeTheManagerDirty)

@@ -286,3 +286,102 @@ TEST(BookPagesTabTest, DocTabsLayOutAsSpaces)
             ASSERT_EQ(pages[i], expected[i]) << "page " << i;
     }
 }
+
+namespace {
+
+// The first page of a book, drawn: its words as "first-last@left,top,right" and
+// every pixel of the surface.
+struct DrawnPage {
+    std::string words;
+    std::vector<u32> pixels;
+    u32 next = 0;
+};
+
+DrawnPage FirstPage(const Bytes& bytes, TestFolder& folder)
+{
+    DrawnPage page;
+    const File file = folder.FileNamed("controls.zdb");
+    if (SaveBookBytes(file, bytes) != 0)
+        return page;
+    Book book(file);
+    BookLayoutText text(book);
+    PageLayout layout;
+    layout.SetBook(&text);
+    layout.SetFontFaces(String(u"Geneva"), 10, String(u"Geneva"), 15, 0);
+    Graphics draw(nullptr, 200, 120);
+    u32 position = 0;
+    StyleFlags style = kStyleInitial;
+    if (layout.LayoutPage(draw, position, nullptr, style, false) != 0)
+        return page;
+    page.next = position;
+    for (const LayoutLine& w : layout.Words()) {
+        page.words += (page.words.empty() ? "" : " ") + std::to_string(w.first) + "-" + std::to_string(w.last) + "@" +
+            std::to_string(w.left) + "," + std::to_string(w.top) + "," + std::to_string(w.right);
+    }
+    for (int y = 0; y < draw.Height(); ++y) {
+        for (int x = 0; x < draw.Width(); ++x) {
+            Color color;
+            draw.Peer()->GetPixel(x, y, color);
+            page.pixels.push_back(u32(color.red) << 16 | u32(color.green) << 8 | color.blue);
+        }
+    }
+    return page;
+}
+
+Bytes MarkupBookOf(const std::string& text)
+{
+    EBookSource source;
+    source.text = text;
+    return WriteEBook(source);
+}
+
+Bytes DocBookOf(const std::string& text)
+{
+    DocBookSource source;
+    source.text = text;
+    return WriteDocBook(source);
+}
+
+}  // namespace
+
+// Plain text files carry control characters: a form feed between pages, a bell,
+// an escape. None has a glyph; each takes no room and draws nothing, in a marked-up
+// book as in a Doc book, so the page is the page of the text without them. A line
+// that holds only a form feed stays a blank line.
+TEST(BookPagesControlTest, ControlCharactersTakeNoRoomAndDrawNothing)
+{
+    TestFolder folder("controls");
+    ASSERT_TRUE(folder.IsReady());
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string without;  // the same page with no control characters
+        bool markupOnly;      // a Doc book drops its carriage returns itself
+    } cases[] = {
+        {"a form feed on a line of its own", "one\n\f\ntwo\n", "one\n\ntwo\n", false},
+        {"a form feed ending a line", "one\f\ntwo\n", "one\ntwo\n", false},
+        {"inside words and between them", "a be\x07ll\x1B and \x0B\x01tab\x7F.\n", "a bell and tab.\n", false},
+        {"a line of controls only", "one\n\x1B\x07\x7F\ntwo\n", "one\n\ntwo\n", false},
+        {"a carriage return kept by markup", "\\bone\\b\r\ntwo\r\n", "\\bone\\b\ntwo\n", true},
+        {"a control inserted by a command", "one\\U0085two\\U001Bend\n", "onetwoend\n", true},
+    };
+    for (const Case& c : cases) {
+        for (bool doc : {false, true}) {
+            if (doc && c.markupOnly)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (doc ? " (Doc book)" : " (marked-up book)"));
+            const DrawnPage page = FirstPage(doc ? DocBookOf(c.text) : MarkupBookOf(c.text), folder);
+            const DrawnPage plain = FirstPage(doc ? DocBookOf(c.without) : MarkupBookOf(c.without), folder);
+            ASSERT_FALSE(page.pixels.empty());
+            EXPECT_TRUE(page.pixels == plain.pixels) << page.words << "\nwithout: " << plain.words;
+            EXPECT_EQ(page.next, plain.next);
+        }
+    }
+    // The words of the first case: "one", then the form feed's blank line, then
+    // "two" a line lower (headless Geneva 10: o 6, n 5, e 6, t 6, w 10; line 12).
+    for (bool doc : {false, true}) {
+        SCOPED_TRACE(doc ? "Doc book" : "marked-up book");
+        const std::string text = cases[0].text;
+        EXPECT_EQ(FirstPage(doc ? DocBookOf(text) : MarkupBookOf(text), folder).words, "0-2@0,0,17 6-8@0,24,22");
+    }
+}

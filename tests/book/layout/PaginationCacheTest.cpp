@@ -345,7 +345,7 @@ TEST(PaginationCacheTest, SidecarKeysAreLittleEndian)
         second = cache.PageStart(1);
     }
     using B = std::vector<u8>;
-    EXPECT_EQ(StoredBytes(*store, "Pagination.Version"), (B{12, 0, 0, 0}));
+    EXPECT_EQ(StoredBytes(*store, "Pagination.Version"), (B{13, 0, 0, 0}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.Complete"), (B{1}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.CurrentStyle"), (B{1, 0, 0, 0}));
     EXPECT_EQ(StoredBytes(*store, "Pagination.TotalPages"), (B{u8(pages), u8(pages >> 8), 0, 0}));
@@ -399,6 +399,13 @@ TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 2500}, 3, true);
              PutU32(s, "Pagination.Version", 11);
+         },
+         false},
+        // Its pages were measured with control characters as missing glyphs.
+        {"the version before control characters took no room",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             PutU32(s, "Pagination.Version", 12);
          },
          false},
         {"cursor that would add a page twice",

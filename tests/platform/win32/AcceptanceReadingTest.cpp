@@ -393,7 +393,7 @@ EBookSource LinksBook()
     t += "The Lantern Room sits at the top of the tower, where the old lamplighter kept his "
          "logbook, his kettle and a chair that faced the sea.\n";
     t += "\\pDown at the quay a lantern swung from the mast of the last boat in, and the nets were "
-         "hung to dry along the wall where the children played.\n";
+         "hung to dry along the wall where the children played. \xC9lise mended them.\n";
     t += "\\pAt six he lit the lamp and wound the clockwork, then sat with his tea to watch the beam "
          "go round over the rocks and the water.\n";
     source.chapters.push_back({0, "The Keeper's Notes"});
@@ -520,8 +520,8 @@ protected:
         return POINT{area.left + (bounds.left + bounds.right) / 2, area.top + band.Middle()};
     }
 
-    // Opens Find, types the text over the last search, sets the options and
-    // presses Find; the dialog's screenshot is kept under the name.
+    // Opens Find, types the text over the last search (checked when given), sets
+    // the options and presses Find; the dialog's screenshot is kept under the name.
     void FindWithTheDialog(const wchar_t* text, bool caseSensitive, bool wholeWord, const wchar_t* lastSearch,
                            const char* shot)
     {
@@ -531,7 +531,9 @@ protected:
         ASSERT_NE(dialog, nullptr) << "Ctrl+F opened no Find dialog; windows: " << Reader().WindowList();
         HWND field = WaitForControl(dialog, FindDialog::kFieldId);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(TextOf(field), lastSearch) << "the dialog shows the last search";
+        if (lastSearch) {
+            EXPECT_EQ(TextOf(field), lastSearch) << "the dialog shows the last search";
+        }
         ASSERT_TRUE(BringForward(dialog));
         // The last search is selected, so typing replaces it.
         TypeText(text);
@@ -725,6 +727,17 @@ TEST_P(LinksAndNavigation, FindBoxesEachHitWithItsOptionsAndAMissBoxesNothing)
     FindWithTheDialog(L"zeppelin", false, false, L"lamp", nullptr);
     EXPECT_TRUE(Shows(s_pages[2], "find-miss")) << "after a miss a box is still drawn, or the page moved";
     EXPECT_TRUE(ReadStringSetting(L"Find.lastSearchString", stored) && stored == L"zeppelin") << Narrow(stored);
+}
+
+// A reader types a name in small letters: without the case option, the name
+// typed with a small e acute finds it written with a capital E acute on page 2;
+// with the option, nothing.
+TEST_P(LinksAndNavigation, FindInAnyCaseFindsAnAccentedCapitalByItsSmallLetter)
+{
+    FindWithTheDialog(L"\u00e9lise", false, false, nullptr, "find-dialog-accented");
+    EXPECT_TRUE(ShowsABoxOn(1, "find-accented-capital")) << "the small letter did not find the accented capital";
+    FindWithTheDialog(L"\u00e9lise", true, false, L"\u00e9lise", nullptr);
+    EXPECT_TRUE(Shows(s_pages[1], "find-accented-in-case")) << "with the case option it found something, or the page moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(English, LinksAndNavigation, ::testing::Values(kEnglish), LanguageName);

@@ -24,6 +24,7 @@
 #include "framework/ui/TextField.h"
 #include "platform/headless/HeadlessComponentPeer.h"
 #include "platform/headless/HeadlessControlPeer.h"
+#include "platform/headless/PosixFilePeer.h"
 #include "reader/dialogs/TextSettingsPanel.h"
 #include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ThemeInfoPanel.h"
@@ -605,6 +606,69 @@ TEST_F(ViewSettingsTest, SaveWritesAThemeFileAndDeletingTheCurrentThemeSelectsPa
     Restart();
     EXPECT_LT(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
     EXPECT_GE(ThemeManager::IndexOfTheme(String(u"Custom")), 0);
+    Exit();
+}
+
+// A Themes folder that takes no writes (a folder the user may not change): each
+// theme change it refuses is told with the Write Error alert, and what the window
+// and the list show is what the folder holds, as the next start will find it. A
+// theme that cannot be deleted stays listed and in use.
+TEST_F(ViewSettingsTest, AThemesFolderThatTakesNoWritesIsReportedForEveryThemeChange)
+{
+    StartWithBook();
+    ThemeManagerWindow& settings = OpenFromMenu();
+    TextSettingsPanel& panel = PanelOf(settings);
+    EditTextColor(panel, 200, 10, 20);
+    ASSERT_TRUE(HeadlessClick(panel.Editor().SaveButton()));
+    ThemeSaveDialog* save = FocusedSaveDialog();
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(HeadlessType(save->NameField(), String(u"Evening")));
+    ASSERT_TRUE(HeadlessClick(save->SaveButton()));
+    Pump();
+    ASSERT_TRUE(HeadlessClick(settings.ApplyButton()));
+    Pump();
+    ASSERT_EQ(u"Evening", CurrentThemeName());
+    std::unique_ptr<File> evening(ThemeFile(u"Evening"));
+    ASSERT_TRUE(evening && evening->Exists());
+
+    std::unique_ptr<File> folder(GetDataFolder(kDataFolderThemes));
+    ASSERT_TRUE(folder);
+    String themes;
+    folder->GetPath(themes);
+    SetHeadlessWriteFault(themes, HeadlessWriteFault::ReadOnly);
+    struct LiftFault {
+        ~LiftFault() { SetHeadlessWriteFault(String(), HeadlessWriteFault::None); }
+    } lift;
+
+    // An edit, which would rewrite "Custom": the editor then shows Custom as its
+    // file still has it.
+    std::size_t alerts = HeadlessShownAlerts().size();
+    EditTextColor(panel, 12, 34, 56);
+    ASSERT_EQ(alerts + 1, HeadlessShownAlerts().size());
+    EXPECT_EQ(u"Write Error", HeadlessShownAlerts().back().caption);
+    EXPECT_EQ(200, EditorTextRed(panel));
+
+    // Deleting the theme in use: asked, then told; it stays, in use and listed.
+    ASSERT_TRUE(HeadlessChoose(panel.ThemeList(), ThemeManager::IndexOfTheme(String(u"Evening"))));
+    ASSERT_EQ(u"Evening", Text(panel.GetThemeName()));
+    alerts = HeadlessShownAlerts().size();
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(panel.Editor().DeleteButton()));
+    Pump();
+    ASSERT_EQ(alerts + 2, HeadlessShownAlerts().size());
+    EXPECT_EQ(u"Delete Theme", HeadlessShownAlerts()[alerts].caption);
+    EXPECT_EQ(u"Write Error", HeadlessShownAlerts().back().caption);
+    EXPECT_EQ(Alert::kIconError, HeadlessShownAlerts().back().icon);
+    EXPECT_TRUE(evening->Exists());
+    EXPECT_GE(ThemeManager::IndexOfTheme(String(u"Evening")), 0);
+    EXPECT_EQ(u"Evening", CurrentThemeName());
+    EXPECT_EQ(u"Evening", Text(panel.GetThemeName()));
+    EXPECT_EQ(ThemeManager::IndexOfTheme(String(u"Evening")), panel.ThemeList().GetSelectedIndex());
+    EXPECT_TRUE(panel.Editor().DeleteButton().IsEnabled());
+    Exit();
+
+    Restart();
+    EXPECT_EQ(u"Evening", CurrentThemeName());
     Exit();
 }
 

@@ -81,7 +81,47 @@ TEST(ReferenceRulesTest, Completion)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<String, void (*)(String*)> out(
-            CompleteLookupWord(String(c.typed.c_str()), String(c.found.c_str())), [](String* s) {
+            CompleteLookupWord(String(c.typed.c_str()), String(c.found.c_str()), Collation::kDefault), [](String* s) {
+                if (s)
+                    s->Release();
+            });
+        if (!c.expected) {
+            EXPECT_EQ(out, nullptr);
+            continue;
+        }
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(Units(*out), std::u16string(c.expected));
+    }
+}
+
+// The typed text begins the index word as the book's sort order compares them:
+// letter case and accents aside in both orders, so "zur" completes to Zurich
+// with its u umlaut, which the search finds for "ZURICH". The typed part stays
+// as typed; the rest comes as the index word spells it.
+TEST(ReferenceRulesTest, CompletionFoldsAsTheSortOrderDoes)
+{
+    struct Case {
+        const char* name;
+        std::u16string typed;
+        std::u16string found;
+        Collation collation;
+        const char16_t* expected;  // null: no completion
+    } cases[] = {
+        {"an accent not typed", u"zur", u"Z\u00FCrich", Collation::kDefault, u"zurich"},
+        {"in the other order too", u"zur", u"Z\u00FCrich", Collation::kAlternate, u"zurich"},
+        {"an accented capital not typed", u"ecl", u"\u00C9clair", Collation::kDefault, u"eclair"},
+        {"an accent typed where the word has none", u"caf\u00E9s", u"cafes", Collation::kDefault, u"caf\u00E9s"},
+        {"accents kept in the added part", u"r", u"r\u00E9sum\u00E9", Collation::kDefault, u"r\u00E9sum\u00E9"},
+        {"capitals outside the sort table", u"\u00E6", u"\u00C6sop", Collation::kDefault, u"\u00E6sop"},
+        {"c and c cedilla", u"garc", u"gar\u00E7on", Collation::kAlternate, u"garcon"},
+        {"a different letter", u"zor", u"Z\u00FCrich", Collation::kDefault, nullptr},
+        {"sharp s is not s", u"stras", u"Stra\u00DFe", Collation::kAlternate, nullptr},
+        {"' and the right quotation mark stay apart", u"l'", u"l\u2019eau", Collation::kDefault, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<String, void (*)(String*)> out(
+            CompleteLookupWord(String(c.typed.c_str()), String(c.found.c_str()), c.collation), [](String* s) {
                 if (s)
                     s->Release();
             });

@@ -218,6 +218,61 @@ TEST_F(ReferenceWindowTest, TypingSearchesAndCompletesAndBackspaceDoesNotComplet
     Exit();
 }
 
+// A Backspace or Delete that deletes nothing (held past an empty field, or at
+// the end of the text) is followed by no search, so it must not keep the next
+// letter from completing.
+TEST_F(ReferenceWindowTest, ABackspaceThatDeletesNothingLeavesTheNextLetterCompleting)
+{
+    WriteWords(kWords, "Words");
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+
+    // Backspace held on an empty field, then b.
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"")));
+    Key(panel, KeyBackspace);
+    Key(panel, KeyBackspace);
+    Key(panel, 0, u'b');
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"b")));
+    EXPECT_EQ(FieldText(panel), u"beach");
+    EXPECT_EQ(FieldSelection(panel), std::make_pair(1, 5));
+    EXPECT_EQ(Text(panel.ShownWord()), u"beach");
+    EXPECT_GT(panel.DefinitionView().GetBook().TextLength(), 0u);
+
+    // Delete at the end of a word typed out, then another letter.
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"ab")));
+    Key(panel, KeyBackspace);
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"ab")));
+    ASSERT_EQ(FieldText(panel), u"ab");
+    Key(panel, KeyDelete);
+    Key(panel, 0, u'b');
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"abb")));
+    EXPECT_EQ(FieldText(panel), u"abbey");
+    EXPECT_EQ(FieldSelection(panel), std::make_pair(3, 5));
+    Exit();
+}
+
+// Completion folds accents as the search does: "zur" shows Zurich written with
+// its u umlaut, the headword the search finds for ZURICH.
+TEST_F(ReferenceWindowTest, ATypedWordWithoutItsAccentsCompletes)
+{
+    ReferenceBookSource source;
+    source.book.type = FourCC('Y', 'r', 'm', 'x');
+    source.book.title = "Places";
+    for (const char* word : {"Zagreb", "Zaragoza", "Zug", "Z\xFCrich", "Zwolle"})
+        source.entries.push_back({word, std::string("a town called ") + word + "."});
+    ASSERT_EQ(SaveBookBytes(File(String(kWords)), WriteReferenceBook(source)), 0);
+    Start(kWords);
+    ReferencePanel& panel = *Reference()->Panel();
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"ZURICH")));
+    EXPECT_EQ(Text(panel.ShownWord()), u"Z\u00FCrich") << "the search folds the accent";
+    ASSERT_TRUE(HeadlessType(panel.WordField(), String(u"zur")));
+    EXPECT_EQ(FieldText(panel), u"zurich");
+    EXPECT_EQ(FieldSelection(panel), std::make_pair(3, 6));
+    EXPECT_EQ(Text(panel.ShownWord()), u"Z\u00FCrich");
+    EXPECT_NE(panel.WordList().GetSelection(), -1);
+    Exit();
+}
+
 TEST_F(ReferenceWindowTest, DownPagesThroughALongDefinitionBeforeMovingOn)
 {
     WriteWords(kWords, "Words");
