@@ -101,12 +101,16 @@ void ReaderWindow::DisplayChanged()
     Rect area;
     SystemServices::WorkArea(area);
     if (area.width < size.width || area.height < size.height) {
+        // Shrunk and moved back on screen in one move.
         Size preferred;
         GetPreferredSize(preferred);
-        SetSize(preferred);
+        Point at;
+        GetLocation(at);
+        SetFrameOnScreen(at, preferred);
         Invalidate();
+    } else {
+        KeepOnScreen();
     }
-    KeepOnScreen();
     if (fullScreen)
         SetFullScreen(true);
 }

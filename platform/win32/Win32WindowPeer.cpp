@@ -372,10 +372,16 @@ void Win32WindowPeer::GetFrame(Rect& frame)
     frame = Rect(position.x, position.y, size.width, size.height);
 }
 
+// One move: a window that both moves and grows is never seen grown where it was.
 void Win32WindowPeer::SetFrame(const Rect& frame)
 {
-    SetPosition(Point(frame.x, frame.y));
-    SetSize(Size(frame.width, frame.height));
+    if (!m_nativeWindow)
+        return;
+    int extraWidth = 0;
+    int extraHeight = 0;
+    Extra(extraWidth, extraHeight);
+    ::MoveWindow(m_nativeWindow, frame.x, frame.y, frame.width + extraWidth,
+                 frame.height + ToolbarHeight() + extraHeight, TRUE);
 }
 
 void Win32WindowPeer::ScreenToClient(Point& point)
@@ -671,28 +677,11 @@ void Win32WindowPeer::KeepOnScreen()
         return;
     RECT rect;
     WindowRect(rect);
-    const Rect work = WorkArea();
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    long long x = rect.left;
-    long long y = rect.top;
-    const long long right = static_cast<long long>(work.x) + work.width;
-    const long long bottom = static_cast<long long>(work.y) + work.height;
-    // A window exactly as wide as the work area fits too: at its left edge.
-    if (width <= right) {
-        if (x + width > right)
-            x -= x + width - right;
-        if (x < 0)
-            x = 0;
-    }
-    if (height <= bottom) {
-        if (y + height > bottom)
-            y -= y + height - bottom;
-        if (y < 0)
-            y = 0;
-    }
-    if (x != rect.left || y != rect.top)
-        ::MoveWindow(m_nativeWindow, static_cast<int>(x), static_cast<int>(y), width, height, TRUE);
+    const Point kept = KeptOnScreen(Rect(rect.left, rect.top, width, height), WorkArea());
+    if (kept.x != rect.left || kept.y != rect.top)
+        ::MoveWindow(m_nativeWindow, kept.x, kept.y, width, height, TRUE);
 }
 
 void Win32WindowPeer::GetFrameExtra(Size& extra)

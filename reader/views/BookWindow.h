@@ -36,6 +36,15 @@ private:
     // The view gets the bounds, and the page format that goes with them when
     // they changed.
     void PlaceView(const Rect& bounds);
+    // Where the window's corner goes for a client area of that size, from where it
+    // is now: kept on screen. A spread that has to move the window remembers where
+    // its one page was, and one page again goes back there, unless the window was
+    // moved meanwhile.
+    Point PlaceForPages(const Point& from, const Size& client, bool twoPages);
 
     BookView* m_view = nullptr;  // owned as the window's child
+    // The place of the one page before the spread moved it, and where it moved to.
+    bool m_movedForSpread = false;
+    Point m_onePagePlace;
+    Point m_spreadPlace;
 };
