@@ -147,6 +147,13 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         CommandEvent fullScreen(CmdFullScreen);
         return view->HandleEvent(EventCommand, &fullScreen);
     }
+    case EventRestoreRequest: {
+        // Full screen ends the way the view ends it, so the view's controls follow.
+        if (!view || !IsFullScreen())
+            return false;
+        CommandEvent fullScreen(CmdFullScreen);
+        return view->HandleEvent(EventCommand, &fullScreen);
+    }
     case EventCloseWindow: {
         if (view)
             view->SaveReadingState();

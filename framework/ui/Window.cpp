@@ -56,6 +56,11 @@ bool WindowHandler::Handle(EventType type, Event* payload, CommandTarget&)
     case EventDisplayChanged:
         m_window.KeepOnScreen();
         return true;
+    case EventRestoreRequest:
+        if (!m_window.IsFullScreen())
+            return false;
+        m_window.SetFullScreen(false);
+        return true;
     case EventCloseWindow: {
         // Deleting the window deletes this handler too: take what is needed first.
         Window* window = &m_window;

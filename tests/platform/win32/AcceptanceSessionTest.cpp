@@ -848,8 +848,7 @@ TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
     ::GetWindowRect(menu, &menuRect);
     CaptureScreen(menuRect, menuShot);
     Keep(menuShot, "selection-menu");
-    Press(VK_DOWN);
-    ::Sleep(kPoll);
+    ASSERT_TRUE(PressInMenu(m_book, VK_DOWN)) << "the menu took no Down";
     Press(VK_RETURN);
 
     dictionary = reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound);
@@ -986,12 +985,9 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     // File > Open Recent: South Wind, opened last, heads the list; North Light
     // comes second.
     ASSERT_TRUE(Activate(m_south));
-    OpenMenuAt(m_south, kFileMenu, kOpenRecentItem);
-    ASSERT_TRUE(MenuListShown());
-    Press(VK_RIGHT);
-    ::Sleep(kPoll);
-    Press(VK_DOWN);
-    ::Sleep(kPoll);
+    ASSERT_TRUE(OpenMenuAt(m_south, kFileMenu, kOpenRecentItem)) << "the File menu did not open at Open Recent";
+    ASSERT_TRUE(PressInMenu(m_south, VK_RIGHT)) << "Open Recent did not open";
+    ASSERT_TRUE(PressInMenu(m_south, VK_DOWN)) << "the recent list took no Down";
     Capture menus;
     if (CaptureMenus(menus))
         Keep(menus, "open-recent");
