@@ -29,9 +29,10 @@ void BookWindow::RestoreReadingState()
     ReadingPlacement placement;
     m_view->RestoreReadingState(placement);
     if (placement.hasPosition) {
-        // A one-page place that a spread does not fit at keeps its memory, so that
+        // A one-page place that a spread does not fit at is remembered, so that
         // one page again comes back to it.
-        const Point at = PlaceForPages(placement.position, placement.content, m_view->IsTwoPageMode());
+        const Point at = m_view->IsTwoPageMode() ? PlaceForPages(placement.position, placement.content, true)
+                                                 : WhereOnScreen(placement.position, placement.content);
         SetBounds(Rect(at.x, at.y, placement.content.width, placement.content.height));
         return;
     }
@@ -114,12 +115,16 @@ void BookWindow::PlaceView(const Rect& bounds)
 
 Point BookWindow::PlaceForPages(const Point& from, const Size& client, bool twoPages)
 {
-    Point start = from;
-    if (!twoPages && m_movedForSpread && from.x == m_spreadPlace.x && from.y == m_spreadPlace.y)
-        start = m_onePagePlace;
+    if (!twoPages) {
+        // One page is narrower than the spread it was: where the spread stands it
+        // fits, and only a place the spread moved it from needs keeping on screen.
+        const bool back = m_movedForSpread && from.x == m_spreadPlace.x && from.y == m_spreadPlace.y;
+        m_movedForSpread = false;
+        return back ? WhereOnScreen(m_onePagePlace, client) : from;
+    }
     m_movedForSpread = false;
-    const Point at = WhereOnScreen(start, client);
-    if (twoPages && (at.x != from.x || at.y != from.y)) {
+    const Point at = WhereOnScreen(from, client);
+    if (at.x != from.x || at.y != from.y) {
         m_movedForSpread = true;
         m_onePagePlace = from;
         m_spreadPlace = at;

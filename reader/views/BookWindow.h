@@ -37,9 +37,9 @@ private:
     // they changed.
     void PlaceView(const Rect& bounds);
     // Where the window's corner goes for a client area of that size, from where it
-    // is now: kept on screen. A spread that has to move the window remembers where
-    // its one page was, and one page again goes back there, unless the window was
-    // moved meanwhile.
+    // is now. A spread is kept on screen, and when that moves the window it
+    // remembers where its one page was; one page again goes back there, unless the
+    // window was moved meanwhile, and otherwise stays where the spread stood.
     Point PlaceForPages(const Point& from, const Size& client, bool twoPages);
 
     BookView* m_view = nullptr;  // owned as the window's child

@@ -206,7 +206,8 @@ bool Inside(const Rect& r, const Rect& area)
 // screen's edge and then moved back. One page again puts it back where it was,
 // unless the reader has moved it meanwhile. The same holds for two pages chosen in
 // full screen: the window the reader returns to fits at once, and its one-page
-// place comes back with one page.
+// place comes back with one page; and for a book reopened in two pages from the
+// place it was left at in one.
 TEST_F(BookViewTest, TwoPagesMoveTheWindowInOneStepAndOnePageGivesItsPlaceBack)
 {
     const struct {
@@ -265,6 +266,23 @@ TEST_F(BookViewTest, TwoPagesMoveTheWindowInOneStepAndOnePageGivesItsPlaceBack)
         sidecar->Remove(String(u"ReaderPosX"));
         sidecar->Remove(String(u"ReaderPosY"));
     }
+
+    // A book left in one page, reopened with two: the spread moves the window from
+    // the stored place, and one page brings it back there.
+    Open(book);
+    Point stored;
+    window->GetLocation(stored);
+    CloseWindow();
+    Settings::SetBool(String(u"TwoPages"), true);
+    BookView& reopened = Open(book);
+    Point spread;
+    window->GetLocation(spread);
+    ASSERT_LT(spread.x, stored.x);
+    SetTwoPages(reopened, false);
+    Point back;
+    window->GetLocation(back);
+    EXPECT_EQ(back.x, stored.x);
+    EXPECT_EQ(back.y, stored.y);
 }
 
 // In full screen the spread fits the screen, whether it is switched on before or
