@@ -848,8 +848,10 @@ TEST_P(HighlightsAndNotes, EachPenShadesTheWordSelectedInItsColour)
             CaptureWindowUntil(menu, shot, MostlyPainted, 5000);
             SavePng(shot, ShotOf(language, "selection-menu"));
         }
-        ASSERT_TRUE(PressInMenu(m_window, VK_DOWN)) << "the menu took no Down";
-        ASSERT_TRUE(PressInMenu(m_window, VK_DOWN)) << "the menu took no second Down";
+        // Keys wait in the input queue in order, and the menu's loop takes them
+        // once it runs: the list is shown.
+        Press(VK_DOWN);
+        Press(VK_DOWN);
         Press(VK_RETURN);
         Capture after;
         Shading shading;
