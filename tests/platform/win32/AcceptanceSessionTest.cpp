@@ -851,7 +851,10 @@ TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
     ::GetWindowRect(menu, &menuRect);
     CaptureScreen(menuRect, menuShot);
     Keep(menuShot, "selection-menu");
-    ASSERT_TRUE(PressInMenu(m_book, VK_DOWN)) << "the menu took no Down";
+    // Keys wait in the input queue in order, and the menu's loop takes them once
+    // it runs: the list is shown. (The list opens under the pointer, whose hover
+    // can hold the selection, so its picture tells nothing of a key taken.)
+    Press(VK_DOWN);
     Press(VK_RETURN);
 
     dictionary = reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound);
