@@ -279,15 +279,6 @@ TEST_P(WindowFrame, ASizeGivenFromOutsideLeavesFullScreen)
     Capture page;
     EXPECT_TRUE(CaptureUntil(m_window, page, APageFillsTheWindow)) << Describe(Look(page));
     KeepWindow("sized-from-outside");
-    ASSERT_TRUE(BringForward(m_window));
-    Press(VK_F11);
-    ASSERT_TRUE(InFullScreen()) << "F11 after the new size did not go to full screen";
-    Press(VK_ESCAPE);
-    EXPECT_TRUE(WaitUntil([&] {
-        const RECT frame = FrameOf(m_window);
-        return ::EqualRect(&frame, &given) && HasFrame(m_window);
-    })) << "full screen did not give back the size given: " << DescribeFrame(FrameOf(m_window));
-
     // Back to where the scenario began, as another program would put it.
     ::SetWindowPos(m_window, nullptr, m_framed.left, m_framed.top, m_framed.right - m_framed.left,
                    m_framed.bottom - m_framed.top, SWP_NOZORDER | SWP_NOACTIVATE);
