@@ -28,6 +28,10 @@ enum : EventType {
     EventQuitIfNoMainWindow = 20,
     EventWindowActivated = 21,
     EventWindowDeactivated = 22,
+    // A window in full screen is asked back into its frame from outside the
+    // program's own commands: the system menu's Restore, or a size given by
+    // another program. Answered handled once the window has left full screen.
+    EventRestoreRequest = 23,
     EventLayout = 24,
     EventMaximizeRequest = 25,
     EventCloseWindow = 26,

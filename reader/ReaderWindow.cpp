@@ -101,12 +101,16 @@ void ReaderWindow::DisplayChanged()
     Rect area;
     SystemServices::WorkArea(area);
     if (area.width < size.width || area.height < size.height) {
+        // Shrunk and moved back on screen in one move.
         Size preferred;
         GetPreferredSize(preferred);
-        SetSize(preferred);
+        Point at;
+        GetLocation(at);
+        SetFrameOnScreen(at, preferred);
         Invalidate();
+    } else {
+        KeepOnScreen();
     }
-    KeepOnScreen();
     if (fullScreen)
         SetFullScreen(true);
 }
@@ -139,6 +143,13 @@ bool ReaderWindow::Handle(EventType type, Event* payload, CommandTarget&)
         return false;
     case EventMaximizeRequest: {
         if (!view)
+            return false;
+        CommandEvent fullScreen(CmdFullScreen);
+        return view->HandleEvent(EventCommand, &fullScreen);
+    }
+    case EventRestoreRequest: {
+        // Full screen ends the way the view ends it, so the view's controls follow.
+        if (!view || !IsFullScreen())
             return false;
         CommandEvent fullScreen(CmdFullScreen);
         return view->HandleEvent(EventCommand, &fullScreen);

@@ -3,11 +3,34 @@
 #include "foundation/Color.h"
 #include "foundation/File.h"
 #include "framework/Event.h"
+#include "framework/SystemServices.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/FrameworkDialog.h"
 #include "framework/ui/MenuBar.h"
 #include "framework/ui/WindowList.h"
+
+Point KeptOnScreen(const Rect& window, const Rect& workArea)
+{
+    long long x = window.x;
+    long long y = window.y;
+    const long long right = static_cast<long long>(workArea.x) + workArea.width;
+    const long long bottom = static_cast<long long>(workArea.y) + workArea.height;
+    // A window exactly as wide as the work area fits too: at its left edge.
+    if (window.width <= right) {
+        if (x + window.width > right)
+            x = right - window.width;
+        if (x < 0)
+            x = 0;
+    }
+    if (window.height <= bottom) {
+        if (y + window.height > bottom)
+            y = bottom - window.height;
+        if (y < 0)
+            y = 0;
+    }
+    return Point(static_cast<int>(x), static_cast<int>(y));
+}
 
 bool WindowHandler::Handle(EventType type, Event* payload, CommandTarget&)
 {
@@ -32,6 +55,11 @@ bool WindowHandler::Handle(EventType type, Event* payload, CommandTarget&)
         return false;
     case EventDisplayChanged:
         m_window.KeepOnScreen();
+        return true;
+    case EventRestoreRequest:
+        if (!m_window.IsFullScreen())
+            return false;
+        m_window.SetFullScreen(false);
         return true;
     case EventCloseWindow: {
         // Deleting the window deletes this handler too: take what is needed first.
@@ -162,6 +190,23 @@ void Window::KeepOnScreen()
 {
     if (m_windowPeer)
         m_windowPeer->KeepOnScreen();
+}
+
+Point Window::WhereOnScreen(const Point& at, const Size& client)
+{
+    Rect work;
+    SystemServices::WorkArea(work);
+    if (work.IsEmpty())
+        return at;
+    Size extra;
+    GetFrameExtra(extra);
+    return KeptOnScreen(Rect(at.x, at.y, client.width + extra.width, client.height + extra.height), work);
+}
+
+void Window::SetFrameOnScreen(const Point& at, const Size& client)
+{
+    const Point kept = WhereOnScreen(at, client);
+    SetBounds(Rect(kept.x, kept.y, client.width, client.height));
 }
 
 void Window::HideCursor()

@@ -31,6 +31,13 @@ private:
     Window& m_window;
 };
 
+// Where a window whose whole rectangle (frame included) is this comes to lie to
+// be inside the work area, moved as little as it takes: along each axis on which
+// it fits, its far edge is brought inside first, then its near edge to 0 at
+// least. A window wider or taller than the work area keeps that coordinate. The
+// one rule of KeepOnScreen, on every platform.
+Point KeptOnScreen(const Rect& window, const Rect& workArea);
+
 class Window : public Container {
 public:
     explicit Window(const WindowDescription& description);
@@ -59,6 +66,15 @@ public:
     // Centres or stretches the window over its owner or the work area (WindowPlacement).
     void PlaceOnScreen(int mode);
     void KeepOnScreen();
+    // Where the window's top-left corner comes to lie, kept on screen, were its
+    // client area that size with the corner at the point; the work area is the
+    // system's, the frame the window's (GetFrameExtra), so this also tells where a
+    // window in full screen will return to. Without a work area, the point itself.
+    Point WhereOnScreen(const Point& at, const Size& client);
+    // Gives the client area the size and the window that place, kept on screen, in
+    // one move: a window that must both grow and move is never seen grown where it
+    // was, past the edge of the screen.
+    void SetFrameOnScreen(const Point& at, const Size& client);
     void HideCursor();
     // What the frame adds to the client size outside full screen (nothing without a
     // peer): a client size that fits the work area less this keeps the whole window

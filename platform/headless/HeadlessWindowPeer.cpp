@@ -68,6 +68,7 @@ void HeadlessWindowPeer::SetShown(bool shown)
         return;
     }
     m_shownOnce = true;
+    NoteFrame();
     RebuildBackBuffer();
     if (m_description.kind == kWindowDialog) {
         Place(kPlaceUpperThird);
@@ -118,8 +119,22 @@ void HeadlessWindowPeer::Block(bool blocked)
     }
 }
 
+void HeadlessWindowPeer::NoteFrame()
+{
+    if (!m_shown)
+        return;
+    const Rect rect = WindowRect();
+    if (!m_framesShown.empty()) {
+        const Rect& last = m_framesShown.back();
+        if (last.x == rect.x && last.y == rect.y && last.width == rect.width && last.height == rect.height)
+            return;
+    }
+    m_framesShown.push_back(rect);
+}
+
 void HeadlessWindowPeer::FrameChanged()
 {
+    NoteFrame();
     if (!m_shownOnce || !m_description.liveResize || m_minimized)
         return;
     if (m_frame.width == m_builtSize.width && m_frame.height == m_builtSize.height)
@@ -201,6 +216,7 @@ void HeadlessWindowPeer::SetFullScreen(bool on)
         m_window->GetRestoreBounds(restore);
         m_frame = restore;
     }
+    NoteFrame();
 }
 
 void HeadlessWindowPeer::GetFrameExtra(Size& extra) { extra = HeadlessSystem().frameExtra; }
@@ -245,31 +261,15 @@ void HeadlessWindowPeer::Place(int mode)
     left = ClampInto(left, width, work.x, work.width);
     top = ClampInto(top, height, work.y, work.height);
     m_frame = Rect(left, top, width - (outer.width - m_frame.width), height - (outer.height - m_frame.height));
+    NoteFrame();
 }
 
 void HeadlessWindowPeer::KeepOnScreen()
 {
-    Rect work = WorkArea();
-    Rect frame = WindowRect();
-    long long right = static_cast<long long>(work.x) + work.width;
-    long long bottom = static_cast<long long>(work.y) + work.height;
-    // A window exactly as wide as the work area fits too: at its left edge.
-    if (frame.width <= right) {
-        long long edge = static_cast<long long>(frame.x) + frame.width;
-        if (edge > right)
-            frame.x -= int(edge - right);
-        if (frame.x < 0)
-            frame.x = 0;
-    }
-    if (frame.height <= bottom) {
-        long long edge = static_cast<long long>(frame.y) + frame.height;
-        if (edge > bottom)
-            frame.y -= int(edge - bottom);
-        if (frame.y < 0)
-            frame.y = 0;
-    }
-    m_frame.x = frame.x;
-    m_frame.y = frame.y;
+    const Point kept = KeptOnScreen(WindowRect(), WorkArea());
+    m_frame.x = kept.x;
+    m_frame.y = kept.y;
+    NoteFrame();
 }
 
 HeadlessWindowPeer* HeadlessPeerOf(Window& window)

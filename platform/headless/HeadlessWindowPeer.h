@@ -8,6 +8,7 @@
 // dialog disables its owner, or every main window when it has none, while it shows.
 
 #include <memory>
+#include <vector>
 
 #include "framework/ui/WindowDescription.h"
 #include "framework/ui/WindowPeer.h"
@@ -57,6 +58,10 @@ public:
     // Disabled by a modal dialog showing over it.
     bool IsBlocked() const { return m_blocked; }
     void SetMinimized(bool minimized) { m_minimized = minimized; }
+    // Every whole-window rectangle the window took while shown, in order: what a
+    // user may have seen of it on the way to where it is.
+    const std::vector<Rect>& FramesShown() const { return m_framesShown; }
+    void ClearFramesShown() { m_framesShown.clear(); }
     const WindowDescription& Description() const { return m_description; }
 
 protected:
@@ -72,6 +77,7 @@ private:
     Rect WindowRect() const;
     void RebuildBackBuffer();
     void Block(bool blocked);
+    void NoteFrame();
 
     WindowDescription m_description;
     Window* m_window = nullptr;
@@ -89,6 +95,7 @@ private:
     int m_fullScreenSwitches = 0;
     int m_broughtToTop = 0;
     bool m_blocked = false;
+    std::vector<Rect> m_framesShown;
 };
 
 // The headless peer of a window, or null.

@@ -36,6 +36,9 @@ int ClampInto(int start, int length, int areaStart, int areaLength)
 constexpr int kMainIcon = 1;
 constexpr int kMainBigIcon = 2;
 constexpr LONG_PTR kFullScreenStyleMask = 0xFF3BFFFF;  // without WS_CAPTION and WS_THICKFRAME
+// A window filling the screen counts as maximized: the system menu then offers
+// Restore, which leads out of full screen, and not Maximize, Move or Size.
+constexpr LONG_PTR kFullScreenStyleAdded = WS_MAXIMIZE;
 constexpr int kWheelNotch = 120;
 // GetDCEx's flag for the class and window styles' clipping; the headers lack it.
 constexpr DWORD kDcUseStyle = 0x00010000;
@@ -335,6 +338,7 @@ void Win32WindowPeer::SetPosition(const Point& position)
 {
     if (!m_nativeWindow)
         return;
+    OwnMove own(*this);
     RECT rect;
     WindowRect(rect);
     ::MoveWindow(m_nativeWindow, position.x, position.y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
@@ -354,6 +358,7 @@ void Win32WindowPeer::SetSize(const Size& size)
 {
     if (!m_nativeWindow)
         return;
+    OwnMove own(*this);
     RECT rect;
     WindowRect(rect);
     int extraWidth = 0;
@@ -372,10 +377,17 @@ void Win32WindowPeer::GetFrame(Rect& frame)
     frame = Rect(position.x, position.y, size.width, size.height);
 }
 
+// One move: a window that both moves and grows is never seen grown where it was.
 void Win32WindowPeer::SetFrame(const Rect& frame)
 {
-    SetPosition(Point(frame.x, frame.y));
-    SetSize(Size(frame.width, frame.height));
+    if (!m_nativeWindow)
+        return;
+    OwnMove own(*this);
+    int extraWidth = 0;
+    int extraHeight = 0;
+    Extra(extraWidth, extraHeight);
+    ::MoveWindow(m_nativeWindow, frame.x, frame.y, frame.width + extraWidth,
+                 frame.height + ToolbarHeight() + extraHeight, TRUE);
 }
 
 void Win32WindowPeer::ScreenToClient(Point& point)
@@ -580,6 +592,7 @@ void Win32WindowPeer::Restore()
     placement.length = sizeof placement;
     ::GetWindowPlacement(m_nativeWindow, &placement);
     placement.showCmd = SW_RESTORE;
+    OwnMove own(*this);
     ::SetWindowPlacement(m_nativeWindow, &placement);
 }
 
@@ -601,6 +614,7 @@ void Win32WindowPeer::SetFullScreen(bool on)
     // A window not shown yet changes its frame without appearing.
     const bool visible = ::IsWindowVisible(window) != 0;
     const UINT show = visible ? SWP_SHOWWINDOW : 0;
+    OwnMove own(*this);
     if (on) {
         ::ShowWindow(window, SW_HIDE);
         Extra(m_extraWidth, m_extraHeight);
@@ -608,7 +622,7 @@ void Win32WindowPeer::SetFullScreen(bool on)
         const int width = ::GetSystemMetrics(SM_CXSCREEN);
         const int height = ::GetSystemMetrics(SM_CYSCREEN);
         ::SetWindowPos(window, nullptr, 0, 0, width, height, show | SWP_FRAMECHANGED | SWP_NOZORDER);
-        UniSetWindowLong(window, GWL_STYLE, m_savedStyle & kFullScreenStyleMask);
+        UniSetWindowLong(window, GWL_STYLE, (m_savedStyle & kFullScreenStyleMask) | kFullScreenStyleAdded);
         ::SetWindowPos(window, nullptr, 0, 0, width, height, show | SWP_FRAMECHANGED | SWP_NOZORDER);
         if (visible)
             ::ShowWindow(window, SW_SHOW);
@@ -662,6 +676,7 @@ void Win32WindowPeer::Place(int mode)
     // left corner first.
     left = ClampInto(left, width, work.x, work.width);
     top = ClampInto(top, height, work.y, work.height);
+    OwnMove own(*this);
     ::MoveWindow(m_nativeWindow, left, top, width, height, TRUE);
 }
 
@@ -671,28 +686,13 @@ void Win32WindowPeer::KeepOnScreen()
         return;
     RECT rect;
     WindowRect(rect);
-    const Rect work = WorkArea();
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    long long x = rect.left;
-    long long y = rect.top;
-    const long long right = static_cast<long long>(work.x) + work.width;
-    const long long bottom = static_cast<long long>(work.y) + work.height;
-    // A window exactly as wide as the work area fits too: at its left edge.
-    if (width <= right) {
-        if (x + width > right)
-            x -= x + width - right;
-        if (x < 0)
-            x = 0;
+    const Point kept = KeptOnScreen(Rect(rect.left, rect.top, width, height), WorkArea());
+    if (kept.x != rect.left || kept.y != rect.top) {
+        OwnMove own(*this);
+        ::MoveWindow(m_nativeWindow, kept.x, kept.y, width, height, TRUE);
     }
-    if (height <= bottom) {
-        if (y + height > bottom)
-            y -= y + height - bottom;
-        if (y < 0)
-            y = 0;
-    }
-    if (x != rect.left || y != rect.top)
-        ::MoveWindow(m_nativeWindow, static_cast<int>(x), static_cast<int>(y), width, height, TRUE);
 }
 
 void Win32WindowPeer::GetFrameExtra(Size& extra)
@@ -704,6 +704,49 @@ void Win32WindowPeer::GetFrameExtra(Size& extra)
     if (!m_window || !m_window->IsFullScreen())
         Extra(width, height);
     extra = Size(width, height + ToolbarHeight());
+}
+
+void Win32WindowPeer::FillScreen()
+{
+    if (!m_nativeWindow || !m_window || !m_window->IsFullScreen() || ::IsIconic(m_nativeWindow))
+        return;
+    RECT rect;
+    WindowRect(rect);
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height)
+        return;
+    OwnMove own(*this);
+    ::SetWindowPos(m_nativeWindow, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Another program (or the system) moved or sized a window that fills the screen:
+// a frameless window of another size would show a crop of its page. Full screen
+// ends; a new size is kept, the frame around it again; a place alone, or the
+// system's own restore, gives the window its bounds from before full screen.
+bool Win32WindowPeer::EndFullScreenMovedFromOutside(const WINDOWPOS& position)
+{
+    HWND window = m_nativeWindow;
+    if (m_ownMoves > 0 || !window || !m_window || !m_window->IsFullScreen() || ::IsIconic(window))
+        return false;
+    if ((position.flags & SWP_NOMOVE) && (position.flags & SWP_NOSIZE))
+        return false;
+    RECT rect;
+    WindowRect(rect);
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (rect.left == 0 && rect.top == 0 && width == screenWidth && height == screenHeight)
+        return false;
+    const bool stillMaximized = (UniGetWindowLong(window, GWL_STYLE) & WS_MAXIMIZE) != 0;
+    if (stillMaximized && (width != screenWidth || height != screenHeight)) {
+        const int clientWidth = std::max(1, width - m_extraWidth);
+        const int clientHeight = std::max(1, height - m_extraHeight - ToolbarHeight());
+        m_window->SetRestoreBounds(Rect(rect.left, rect.top, clientWidth, clientHeight));
+    }
+    m_window->HandleEvent(EventRestoreRequest, nullptr);
+    return true;
 }
 
 void Win32WindowPeer::HideCursor()
@@ -831,6 +874,12 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DISPLAYCHANGE:
         target->HandleEvent(EventDisplayChanged, nullptr);
         return 0;
+    case WM_WINDOWPOSCHANGED:
+        // Full screen left for a place or size given from outside has sized the
+        // window itself; the stale sizes of this message would only repeat it.
+        if (lParam && EndFullScreenMovedFromOutside(*reinterpret_cast<const WINDOWPOS*>(lParam)))
+            return 0;
+        break;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         int extraWidth = 0;
@@ -845,6 +894,16 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         info->ptMinTrackSize.y = minimum.height + extraHeight;
         info->ptMaxTrackSize.x = (maximum.width < 0 ? 10000 : maximum.width) + frame;
         info->ptMaxTrackSize.y = (maximum.height < 0 ? 10000 : maximum.height) + extraHeight;
+        if (target->IsFullScreen()) {
+            // Maximized is full screen: a window brought back from the task bar
+            // fills the screen again.
+            info->ptMaxSize.x = ::GetSystemMetrics(SM_CXSCREEN);
+            info->ptMaxSize.y = ::GetSystemMetrics(SM_CYSCREEN);
+            info->ptMaxPosition.x = 0;
+            info->ptMaxPosition.y = 0;
+            info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, info->ptMaxSize.x);
+            info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, info->ptMaxSize.y);
+        }
         return 0;
     }
     case WM_SETCURSOR: {
@@ -917,9 +976,23 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND: {
         LRESULT answer = 0;
-        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+        const WPARAM command = wParam & 0xFFF0;
+        const bool fullScreen = target->IsFullScreen();
+        if (command == SC_MAXIMIZE) {
             if (!target->HandleEvent(EventMaximizeRequest, nullptr) && stillOurs())
                 answer = UniDefWindowProc(window, message, wParam, lParam);
+        } else if (command == SC_RESTORE && fullScreen && !::IsIconic(window)) {
+            // Maximized only in the system's eyes: restoring is leaving full screen,
+            // which the window does its own way.
+            target->HandleEvent(EventRestoreRequest, nullptr);
+        } else if ((command == SC_RESTORE || command == SC_MINIMIZE) && fullScreen) {
+            // To and from the task bar: the system moves the window, full screen stays.
+            ++m_ownMoves;
+            answer = UniDefWindowProc(window, message, wParam, lParam);
+            if (stillOurs()) {
+                --m_ownMoves;
+                FillScreen();
+            }
         } else {
             answer = UniDefWindowProc(window, message, wParam, lParam);
         }

@@ -96,6 +96,12 @@ private:
     void DeleteBackBuffer();
     void SizeChecks();
     void RevealCursor();
+    // A window in full screen that the system left elsewhere is put back over the
+    // whole screen.
+    void FillScreen();
+    // True when the change came from outside and ended full screen; the peer may
+    // be gone then.
+    bool EndFullScreenMovedFromOutside(const WINDOWPOS& position);
     void SetModal(bool showing);
     HWND OwnerHandle() const;
     void WindowRect(RECT& rect) const;
@@ -121,4 +127,19 @@ private:
     int m_extraHeight = 0;
     int m_rebuilds = 0;
     int m_wheelRest = 0;
+    // Above 0 while the peer moves or sizes the window itself (or lets the system
+    // take it to the task bar and back): what the window hears meanwhile is no
+    // change from outside.
+    int m_ownMoves = 0;
+
+    class OwnMove {
+    public:
+        explicit OwnMove(Win32WindowPeer& peer) : m_peer(peer) { ++m_peer.m_ownMoves; }
+        ~OwnMove() { --m_peer.m_ownMoves; }
+        OwnMove(const OwnMove&) = delete;
+        OwnMove& operator=(const OwnMove&) = delete;
+
+    private:
+        Win32WindowPeer& m_peer;
+    };
 };

@@ -28,10 +28,16 @@ void BookWindow::RestoreReadingState()
         return;
     ReadingPlacement placement;
     m_view->RestoreReadingState(placement);
+    if (placement.hasPosition) {
+        // A one-page place that a spread does not fit at is remembered, so that
+        // one page again comes back to it.
+        const Point at = m_view->IsTwoPageMode() ? PlaceForPages(placement.position, placement.content, true)
+                                                 : WhereOnScreen(placement.position, placement.content);
+        SetBounds(Rect(at.x, at.y, placement.content.width, placement.content.height));
+        return;
+    }
     SetSize(placement.content);
-    if (placement.hasPosition)
-        SetLocation(placement.position);
-    else if (!CascadeFromLastWindow())
+    if (!CascadeFromLastWindow())
         PlaceOnScreen(kPlaceUpperThird);
     KeepOnScreen();
 }
@@ -107,18 +113,37 @@ void BookWindow::PlaceView(const Rect& bounds)
         m_view->PageFormatChanged();
 }
 
+Point BookWindow::PlaceForPages(const Point& from, const Size& client, bool twoPages)
+{
+    if (!twoPages) {
+        // One page is narrower than the spread it was: where the spread stands it
+        // fits, and only a place the spread moved it from needs keeping on screen.
+        const bool back = m_movedForSpread && from.x == m_spreadPlace.x && from.y == m_spreadPlace.y;
+        m_movedForSpread = false;
+        return back ? WhereOnScreen(m_onePagePlace, client) : from;
+    }
+    m_movedForSpread = false;
+    const Point at = WhereOnScreen(from, client);
+    if (at.x != from.x || at.y != from.y) {
+        m_movedForSpread = true;
+        m_onePagePlace = from;
+        m_spreadPlace = at;
+    }
+    return at;
+}
+
 void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoPages)
 {
     if (!m_view)
         return;
     if (IsFullScreen()) {
         // The screen stays filled: the view takes the new size in the middle, and
-        // the window gets its size back when full screen ends.
+        // the window gets its size back when full screen ends, at a place that
+        // already fits it.
         Rect bounds;
         GetRestoreBounds(bounds);
-        bounds.width = restored.width;
-        bounds.height = restored.height;
-        SetRestoreBounds(bounds);
+        const Point at = PlaceForPages(Point(bounds.x, bounds.y), restored, twoPages);
+        SetRestoreBounds(Rect(at.x, at.y, restored.width, restored.height));
         m_view->SetVisible(false);
         Rect view;
         m_view->GetBounds(view);
@@ -128,12 +153,15 @@ void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoP
         m_view->RequestFocus();
         return;
     }
-    SetSize(content);
+    // Size and place first, in one move, then the spread is drawn where it stays.
+    Point from;
+    GetLocation(from);
+    const Point at = PlaceForPages(from, content, twoPages);
+    SetBounds(Rect(at.x, at.y, content.width, content.height));
     if (twoPages) {
         DrawTree();
         Invalidate();
         UpdateNow();
-        KeepOnScreen();
     }
 }
 

@@ -36,6 +36,15 @@ private:
     // The view gets the bounds, and the page format that goes with them when
     // they changed.
     void PlaceView(const Rect& bounds);
+    // Where the window's corner goes for a client area of that size, from where it
+    // is now. A spread is kept on screen, and when that moves the window it
+    // remembers where its one page was; one page again goes back there, unless the
+    // window was moved meanwhile, and otherwise stays where the spread stood.
+    Point PlaceForPages(const Point& from, const Size& client, bool twoPages);
 
     BookView* m_view = nullptr;  // owned as the window's child
+    // The place of the one page before the spread moved it, and where it moved to.
+    bool m_movedForSpread = false;
+    Point m_onePagePlace;
+    Point m_spreadPlace;
 };

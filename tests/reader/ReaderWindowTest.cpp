@@ -128,6 +128,29 @@ TEST_F(ReaderWindowTest, PassesMaximizeAndDeactivationToItsViewAndSavesOnClosing
     EXPECT_TRUE(window->IsFullScreen());
     EXPECT_TRUE(window->HandleEvent(EventMaximizeRequest, nullptr));
     EXPECT_FALSE(window->IsFullScreen());
+    // Restore (the system menu's, or a size given from outside) leaves full screen
+    // by the view's way too, and the view fills the window again.
+    EXPECT_FALSE(window->HandleEvent(EventRestoreRequest, nullptr)) << "nothing to restore";
+    Rect framed;
+    window->GetBounds(framed);
+    ASSERT_TRUE(window->HandleEvent(EventMaximizeRequest, nullptr));
+    EXPECT_TRUE(window->HandleEvent(EventRestoreRequest, nullptr));
+    EXPECT_FALSE(window->IsFullScreen());
+    Rect restored;
+    window->GetBounds(restored);
+    EXPECT_EQ(restored.x, framed.x);
+    EXPECT_EQ(restored.y, framed.y);
+    EXPECT_EQ(restored.width, framed.width);
+    EXPECT_EQ(restored.height, framed.height);
+    Rect shown;
+    view->GetBounds(shown);
+    EXPECT_EQ(shown.x, 0);
+    EXPECT_EQ(shown.y, 0);
+    EXPECT_EQ(shown.width, framed.width);
+    EXPECT_EQ(shown.height, framed.height);
+    CommandEvent fullScreen(CmdFullScreen);
+    view->HandleEvent(EventUpdateCommand, &fullScreen);
+    EXPECT_EQ(fullScreen.checked, 0) << "the view knows it left full screen";
     // Going to another window stops auto scroll.
     view->FireAction(CmdStartAutoScroll);
     ASSERT_TRUE(view->IsAutoScrolling());

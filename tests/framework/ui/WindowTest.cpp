@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/Color.h"
+#include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/Window.h"
@@ -61,6 +62,57 @@ TEST_F(WindowTest, KeepOnScreenTakesBackAWindowAsLargeAsTheWorkArea)
     window->GetLocation(at);
     EXPECT_EQ(at.x, work.x);
     EXPECT_EQ(at.y, work.y);
+    delete window;
+}
+
+// Growing past the right and bottom edges of the work area, the window is placed
+// back inside in the same step: its client area takes the size, its whole frame
+// ends at the work area's edges.
+TEST_F(WindowTest, SetFrameOnScreenSizesAndMovesBackInOneStep)
+{
+    Window* window = new Window(kReader);
+    Size frame;
+    window->GetFrameExtra(frame);
+    Rect work;
+    SystemServices::WorkArea(work);
+    ASSERT_GT(work.width, 500);
+    ASSERT_GT(work.height, 400);
+    const Size client(400, 300);
+    const Point asked(work.x + work.width - 100, work.y + work.height - 50);
+    const Point where = window->WhereOnScreen(asked, client);
+    EXPECT_EQ(where.x, work.x + work.width - client.width - frame.width);
+    EXPECT_EQ(where.y, work.y + work.height - client.height - frame.height);
+    window->SetFrameOnScreen(asked, client);
+    Rect now;
+    window->GetBounds(now);
+    EXPECT_EQ(now.x, where.x);
+    EXPECT_EQ(now.y, where.y);
+    EXPECT_EQ(now.width, client.width);
+    EXPECT_EQ(now.height, client.height);
+    // Where it fits it stays.
+    const Point inside(work.x + 10, work.y + 10);
+    const Point kept = window->WhereOnScreen(inside, client);
+    EXPECT_EQ(kept.x, inside.x);
+    EXPECT_EQ(kept.y, inside.y);
+    delete window;
+}
+
+// Restore asked from outside ends full screen, back at the bounds saved; a window
+// not in full screen has nothing to restore.
+TEST_F(WindowTest, ARestoreRequestEndsFullScreen)
+{
+    Window* window = new Window(kReader);
+    window->SetBounds(Rect(100, 50, 400, 300));
+    EXPECT_FALSE(window->HandleEvent(EventRestoreRequest, nullptr));
+    window->SetFullScreen(true);
+    EXPECT_TRUE(window->HandleEvent(EventRestoreRequest, nullptr));
+    EXPECT_FALSE(window->IsFullScreen());
+    Rect now;
+    window->GetBounds(now);
+    EXPECT_EQ(now.x, 100);
+    EXPECT_EQ(now.y, 50);
+    EXPECT_EQ(now.width, 400);
+    EXPECT_EQ(now.height, 300);
     delete window;
 }
 

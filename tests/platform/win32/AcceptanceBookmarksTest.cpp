@@ -177,13 +177,14 @@ TEST_F(Bookmarks, TheChooserListsTheBookmarksGoesToOneAndRemovesThem)
     // Listed by page and chapter; the list has the focus and nothing chosen.
     HWND chooser = OpenChooser();
     ASSERT_NE(chooser, nullptr) << "Ctrl+M opens the bookmark chooser";
-    EXPECT_EQ(Narrow(TitleOf(chooser)), "Choose Bookmark");
+    EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(chooser)) == "Choose Bookmark"; })) << Narrow(TitleOf(chooser));
     HWND list = WaitForControl(chooser, ListDialog::kListId);
     ASSERT_NE(list, nullptr) << Dump(ControlsOf(chooser));
-    EXPECT_EQ(RowsOf(list), (std::vector<std::wstring>{L"p. 2: Spring", L"p. 4: Summer"})) << Describe(RowsOf(list));
+    const std::vector<std::wstring> rows{L"p. 2: Spring", L"p. 4: Summer"};
+    EXPECT_TRUE(WaitUntil([&] { return RowsOf(list) == rows; })) << Describe(RowsOf(list));
     HWND remove = ControlOf(chooser, ListDialog::kRemoveId);
     ASSERT_NE(remove, nullptr);
-    EXPECT_FALSE(::IsWindowEnabled(remove)) << "Remove with no row chosen";
+    EXPECT_TRUE(WaitUntil([&] { return !::IsWindowEnabled(remove); })) << "Remove with no row chosen";
     Capture shot;
     CaptureUntil(chooser, shot, DialogPainted, 5000);
     SavePng(shot, ShotPath("bookmark-chooser.png"));

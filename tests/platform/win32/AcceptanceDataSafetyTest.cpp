@@ -413,7 +413,7 @@ TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
     // Refused, the dialog comes back for another name.
     save = again.WaitForWindow(kDialogClass, kBound);
     ASSERT_NE(save, nullptr) << again.WindowList();
-    EXPECT_EQ(Narrow(TitleOf(save)), "Save Theme");
+    EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(save)) == "Save Theme"; })) << Narrow(TitleOf(save));
     EXPECT_TRUE(BringForward(save));
     Press(VK_ESCAPE);
     EXPECT_TRUE(WaitGone(save));

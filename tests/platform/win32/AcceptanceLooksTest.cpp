@@ -219,8 +219,7 @@ TEST_P(Looks, TwoPagesFitTheWorkAreaAndOnePageGivesTheWidthBack)
     Press(VK_F2);
     ASSERT_TRUE(WaitUntil([&] { return ClientRect(m_window).right > oneClient.right * 3 / 2; }))
         << ClientRect(m_window).right;
-    // The window grows and is then moved into the work area: a frame read
-    // between the two is not the one the reader ends up with.
+    // The program moves the window in its own time: its frame is waited for.
     RECT frame{};
     EXPECT_TRUE(WaitUntil([&] {
         ::GetWindowRect(m_window, &frame);
@@ -349,7 +348,7 @@ TEST_P(Looks, SaveThemeShowsTheStartOfItsDefaultName)
     ASSERT_NE(save, nullptr) << "Save... opened no Save Theme dialog";
     HWND name = WaitForControl(save, ThemeSaveDialog::kNameId);
     ASSERT_NE(name, nullptr) << Dump(ControlsOf(save));
-    EXPECT_EQ(Narrow(TextOf(name)), Narrow(Lang().copyOfCustom));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(name) == Lang().copyOfCustom; })) << Narrow(TextOf(name));
     // A single-line field answers the first character it shows.
     EXPECT_EQ(::SendMessageW(name, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "the name is scrolled out of the field";
     KeepDialog(save, "save-theme-default-name");
@@ -475,7 +474,7 @@ TEST_P(Looks, TheNoteEditorIsGreyedWhileNoNoteIsChosen)
     // A book without notes.
     HWND notes = opened();
     ASSERT_NE(notes, nullptr) << "Ctrl+T opened no Notes dialog";
-    EXPECT_TRUE(greyed(notes)) << Dump(ControlsOf(notes));
+    EXPECT_TRUE(WaitUntil([&] { return greyed(notes); })) << Dump(ControlsOf(notes));
     KeepDialog(notes, "notes-none");
     const Capture greyName = nameLook(notes);
     // A note added is chosen, and the editor is for it.
@@ -499,7 +498,7 @@ TEST_P(Looks, TheNoteEditorIsGreyedWhileNoNoteIsChosen)
     ASSERT_TRUE(CaptureUntil(m_window, next, [&](const Capture& c) { return !(TextAreaOf(c) == TextAreaOf(first)); }));
     notes = opened();
     ASSERT_NE(notes, nullptr);
-    EXPECT_TRUE(greyed(notes)) << Dump(ControlsOf(notes));
+    EXPECT_TRUE(WaitUntil([&] { return greyed(notes); })) << Dump(ControlsOf(notes));
     EXPECT_TRUE(WaitUntil([&] { return nameLook(notes) == greyName; })) << "the name field is not drawn disabled";
     KeepDialog(notes, "notes-listed-none-chosen");
     ::SendMessageW(ControlOf(notes, NotesDialog::kDoneId), BM_CLICK, 0, 0);

@@ -163,7 +163,7 @@ protected:
         Press('G', kCtrl);
         HWND dialog = s_reader.Process().WaitForWindow(kDialogClass, kBound);
         ASSERT_NE(dialog, nullptr) << "Ctrl+G opens Preferences";
-        EXPECT_EQ(Narrow(TitleOf(dialog)), "Orra Reader Preferences");
+        EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(dialog)) == "Orra Reader Preferences"; })) << Narrow(TitleOf(dialog));
         HWND button = WaitForControl(dialog, control);
         ASSERT_NE(button, nullptr) << Dump(ControlsOf(dialog));
         ASSERT_TRUE(BringForward(dialog));
@@ -306,8 +306,8 @@ TEST_F(OpeningAndTurningPages, ClicksOnThePageTurnPagesInBothWaysThePreferenceOf
     // The picture of the left and right halves.
     ChooseInPreferences(PreferencesDialog::kLeftRightId, PreferencesDialog::kClickingLeftRight);
     bool lastWasTopBottom = true;
-    EXPECT_TRUE(ReadBoolSetting(L"LastPageClickingMode", lastWasTopBottom));
-    EXPECT_FALSE(lastWasTopBottom);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"LastPageClickingMode", lastWasTopBottom) && !lastWasTopBottom; }))
+        << "the way chosen last is not stored as left and right";
     ClickAt(m_window, w * 3 / 4, h / 2);
     EXPECT_TRUE(Shows(s_second, "click-right-failed.png"));
     ClickAt(m_window, w / 4, h / 2);
@@ -366,12 +366,15 @@ TEST_F(OpeningAndTurningPages, TwoPagesShowsTwoPagesSideBySideWithinTheScreen)
     const RECT before = Client();
     Press(VK_F2);
     // Two pages side by side, narrowed where two of the page's width would not
-    // fit the screen; the text is laid out again at that width.
-    EXPECT_TRUE(WaitUntil([&] { return Client().right > before.right * 3 / 2; })) << Client().right;
-    RECT frame;
-    ::GetWindowRect(m_window, &frame);
-    EXPECT_GE(frame.left, 0);
-    EXPECT_LE(frame.right, ::GetSystemMetrics(SM_CXSCREEN));
+    // fit the screen; the text is laid out again at that width. The window grows
+    // and moves in one step, so it is wide and inside the screen at once, but it
+    // is read as it comes: the frame is waited for, not read once after the width.
+    RECT frame{};
+    EXPECT_TRUE(WaitUntil([&] {
+        ::GetWindowRect(m_window, &frame);
+        return Client().right > before.right * 3 / 2 && frame.left >= 0 &&
+               frame.right <= ::GetSystemMetrics(SM_CXSCREEN);
+    })) << Client().right << " wide, at " << DescribeFrame(frame);
     bool twoPages = false;
     EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"TwoPages", twoPages) && twoPages; }));
     // The first spread is a blank left page and the first page on the right.

@@ -220,7 +220,7 @@ TEST_F(Pictures, BookInfoShowsTheCoverBesideTheDetails)
     Press('I', kCtrl);
     HWND info = s_reader.Process().WaitForWindow(kDialogClass, kBound);
     ASSERT_NE(info, nullptr) << "Ctrl+I opens Book Info";
-    EXPECT_EQ(Narrow(TitleOf(info)), "Info");
+    EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(info)) == "Info"; })) << Narrow(TitleOf(info));
     ASSERT_TRUE(BringForward(info));
     Capture shot;
     // At least 148 pixels high, as wide as its shape makes it, left of the details.
@@ -249,7 +249,7 @@ TEST_F(Pictures, AClickOnAPictureOpensViewImageWhereZoomChangesItsSize)
     ClickAt(m_window, (wide.left + wide.right) / 2, wide.bottom);
     HWND viewer = s_reader.Process().WaitForWindow(kDialogClass, kBound);
     ASSERT_NE(viewer, nullptr) << "a click on the picture opens nothing";
-    EXPECT_EQ(Narrow(TitleOf(viewer)), "View Image");
+    EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(viewer)) == "View Image"; })) << Narrow(TitleOf(viewer));
     ASSERT_TRUE(BringForward(viewer));
     HWND label = WaitForControl(viewer, ViewImageDialog::kZoomLabelId);
     ASSERT_NE(label, nullptr) << Dump(ControlsOf(viewer));

@@ -532,7 +532,8 @@ protected:
         HWND field = WaitForControl(dialog, FindDialog::kFieldId);
         ASSERT_NE(field, nullptr);
         if (lastSearch) {
-            EXPECT_EQ(TextOf(field), lastSearch) << "the dialog shows the last search";
+            EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == lastSearch; }))
+                << "the dialog shows " << Narrow(TextOf(field)) << ", not the last search";
         }
         ASSERT_TRUE(BringForward(dialog));
         // The last search is selected, so typing replaces it.
@@ -595,7 +596,7 @@ TEST_P(LinksAndNavigation, FootnoteAndSidebarLinksOpenTheirTextWithItsPicture)
         ClickAt(m_window, link.x, link.y);
         HWND linked = Reader().WaitForWindow(kDialogClass, kBound);
         ASSERT_NE(linked, nullptr) << "the link opened no window; windows: " << Reader().WindowList();
-        EXPECT_EQ(TitleOf(linked), c.title);
+        EXPECT_TRUE(WaitUntil([&] { return TitleOf(linked) == c.title; })) << Narrow(TitleOf(linked));
         BringForward(linked);
         Capture shown;
         EXPECT_TRUE(CaptureWindowUntil(linked, shown, [&](const Capture& s) {
@@ -642,15 +643,17 @@ TEST_P(LinksAndNavigation, GoToPageShowsThePageTyped)
     ASSERT_NE(dialog, nullptr) << "Ctrl+J opened no Go To Page dialog; windows: " << Reader().WindowList();
     HWND field = WaitForControl(dialog, GoToPageDialog::kFieldId);
     ASSERT_NE(field, nullptr);
-    EXPECT_EQ(Narrow(TextOf(field)), "1") << "the dialog opens on the current page";
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(field) == L"1"; }))
+        << "the dialog opens on " << Narrow(TextOf(field)) << ", not on the current page";
     // Its label of the page count ("of 7"); the book has at least five pages.
     const std::wstring prefix = language.pageCountPrefix;
-    bool counted = false;
-    for (const NativeControl& c : ControlsOf(dialog)) {
-        if (c.id == GoToPageDialog::kLabelId && c.text.compare(0, prefix.size(), prefix) == 0)
-            counted = _wtoi(c.text.c_str() + prefix.size()) >= 5;
-    }
-    EXPECT_TRUE(counted) << "no page count of the book; " << Dump(ControlsOf(dialog));
+    EXPECT_TRUE(WaitUntil([&] {
+        for (const NativeControl& c : ControlsOf(dialog)) {
+            if (c.id == GoToPageDialog::kLabelId && c.text.compare(0, prefix.size(), prefix) == 0)
+                return _wtoi(c.text.c_str() + prefix.size()) >= 5;
+        }
+        return false;
+    })) << "no page count of the book; " << Dump(ControlsOf(dialog));
     KeepShot(dialog, ShotOf(language, "go-to-page"));
     ASSERT_TRUE(BringForward(dialog));
     TypeText(L"3");
@@ -708,8 +711,9 @@ TEST_P(LinksAndNavigation, FindBoxesEachHitWithItsOptionsAndAMissBoxesNothing)
     EXPECT_TRUE(ShowsABoxOn(1, "find-case-sensitive")) << "a search in the case passes over Lantern";
     bool option = false;
     std::wstring stored;
-    EXPECT_TRUE(ReadBoolSetting(L"Find.caseSensitive", option) && option);
-    EXPECT_TRUE(ReadStringSetting(L"Find.lastSearchString", stored) && stored == L"lantern") << Narrow(stored);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"Find.caseSensitive", option) && option; }));
+    EXPECT_TRUE(WaitUntil([&] { return ReadStringSetting(L"Find.lastSearchString", stored) && stored == L"lantern"; }))
+        << Narrow(stored);
 
     FindWithTheDialog(L"LANTERN", false, false, L"lantern", nullptr);
     EXPECT_TRUE(ShowsABoxOn(0, "find-any-case")) << "a search in any case finds Lantern";
@@ -722,11 +726,12 @@ TEST_P(LinksAndNavigation, FindBoxesEachHitWithItsOptionsAndAMissBoxesNothing)
     EXPECT_TRUE(ShowsABoxOn(0, "find-inside-a-word")) << "lamp is found inside lamplighter";
     FindWithTheDialog(L"lamp", false, true, L"lamp", "find-dialog-whole-word");
     EXPECT_TRUE(ShowsABoxOn(2, "find-whole-word")) << "a whole word passes over lamplighter";
-    EXPECT_TRUE(ReadBoolSetting(L"Find.wholeWord", option) && option);
+    EXPECT_TRUE(WaitUntil([&] { return ReadBoolSetting(L"Find.wholeWord", option) && option; }));
 
     FindWithTheDialog(L"zeppelin", false, false, L"lamp", nullptr);
     EXPECT_TRUE(Shows(s_pages[2], "find-miss")) << "after a miss a box is still drawn, or the page moved";
-    EXPECT_TRUE(ReadStringSetting(L"Find.lastSearchString", stored) && stored == L"zeppelin") << Narrow(stored);
+    EXPECT_TRUE(WaitUntil([&] { return ReadStringSetting(L"Find.lastSearchString", stored) && stored == L"zeppelin"; }))
+        << Narrow(stored);
 }
 
 // A reader types a name in small letters: without the case option, the name
@@ -856,6 +861,8 @@ TEST_P(HighlightsAndNotes, EachPenShadesTheWordSelectedInItsColour)
             CaptureWindowUntil(menu, shot, MostlyPainted, 5000);
             SavePng(shot, ShotOf(language, "selection-menu"));
         }
+        // Keys wait in the input queue in order, and the menu's loop takes them
+        // once it runs: the list is shown.
         Press(VK_DOWN);
         Press(VK_DOWN);
         Press(VK_RETURN);
@@ -902,7 +909,8 @@ TEST_P(HighlightsAndNotes, AnAddedNoteIsEditedInTheNotesDialog)
     ClickControl(notes, NotesDialog::kRemoveId);
     HWND alert = Reader().WaitForWindow(kMessageBoxClass, kBound);
     ASSERT_NE(alert, nullptr) << "Remove asked nothing";
-    EXPECT_NE(StaticTexts(alert).find(language.removeNoteQuestion), std::wstring::npos) << Narrow(StaticTexts(alert));
+    EXPECT_TRUE(WaitUntil([&] { return StaticTexts(alert).find(language.removeNoteQuestion) != std::wstring::npos; }))
+        << Narrow(StaticTexts(alert));
     KeepShot(alert, ShotOf(language, "remove-note-alert"));
     BringForward(alert);
     ClickCentre(::GetDlgItem(alert, IDOK));

@@ -410,18 +410,20 @@ TEST_P(AutoScrolling, TheMenuStartsItAndAClickStopsItOnThePageScrolledToTheTop)
     KeepDialog(settings, "auto-scroll-settings");
     // The slider stands for the speed the arrow keys left, the list for two
     // pixels a step.
-    EXPECT_EQ(::SendMessageW(slider, TBM_GETPOS, 0, 0), (90000 - StoredDuration()) / 10);
-    EXPECT_EQ(::SendMessageW(scrollBy, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(WaitUntil([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) == (90000 - StoredDuration()) / 10; }))
+        << ::SendMessageW(slider, TBM_GETPOS, 0, 0);
+    EXPECT_TRUE(WaitUntil([&] { return ::SendMessageW(scrollBy, CB_GETCURSEL, 0, 0) == 1; }))
+        << ::SendMessageW(scrollBy, CB_GETCURSEL, 0, 0);
     ClickCentre(slider);
     Press(VK_END);
     EXPECT_TRUE(WaitUntil([&] { return ::SendMessageW(slider, TBM_GETPOS, 0, 0) == 8900; }));
     ChooseInList(scrollBy, 2);
     ::SendMessageW(ControlOf(settings, 1), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitGone(settings));
-    EXPECT_EQ(StoredDuration(), 1000);
+    EXPECT_TRUE(WaitUntil([] { return StoredDuration() == 1000; })) << StoredDuration();
     int scrollByStored = -1;
-    EXPECT_TRUE(ReadIntSetting(L"AutoScroll.ScrollBy", scrollByStored));
-    EXPECT_EQ(scrollByStored, 2);
+    EXPECT_TRUE(WaitUntil([&] { return ReadIntSetting(L"AutoScroll.ScrollBy", scrollByStored) && scrollByStored == 2; }))
+        << scrollByStored;
     ASSERT_TRUE(BringForward(m_window));
 
     ChooseFromMenu(m_window, kNavigateMenu, kStartAutoScrollItem);
@@ -650,11 +652,11 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
     HWND settings = OpenViewSettings();
     ASSERT_NE(settings, nullptr) << "Ctrl+S opened no View Settings";
     HWND size = ControlOf(settings, kSizeField);
-    EXPECT_EQ(TextOf(size), std::to_wstring(storedSize));
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(size) == std::to_wstring(storedSize); })) << Narrow(TextOf(size));
     // The face the pages are set in is the one the font list shows.
     std::wstring storedFace;
     ASSERT_TRUE(ReadStringSetting(L"ThemeManager.defaultFontName", storedFace)) << "no default face written";
-    EXPECT_EQ(TextOf(ControlOf(settings, kFontList)), storedFace) << Narrow(storedFace);
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(ControlOf(settings, kFontList)) == storedFace; })) << Narrow(storedFace);
     const std::wstring smaller = std::to_wstring(storedSize * 2 / 3);
 
     // Cancel: the window goes, the page stays as it was, nothing is stored, and
@@ -671,7 +673,8 @@ TEST_P(ViewSettings, ASizeIsAppliedToThePageAndCancelLeavesThePageAsItWas)
     settings = OpenViewSettings();
     ASSERT_NE(settings, nullptr);
     size = ControlOf(settings, kSizeField);
-    EXPECT_EQ(TextOf(size), std::to_wstring(storedSize)) << "the cancelled size came back";
+    EXPECT_TRUE(WaitUntil([&] { return TextOf(size) == std::to_wstring(storedSize); }))
+        << "the cancelled size came back: " << Narrow(TextOf(size));
 
     // Apply: the page is laid out again in the smaller size while the window
     // stays; OK keeps it and closes the window.
@@ -726,8 +729,8 @@ TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
     EXPECT_FALSE(TextAreaOf(themed) == TextAreaOf(before)) << "OK left the page in the old theme";
     KeepWindow(m_window, "page-in-saved-theme");
     std::wstring current;
-    EXPECT_TRUE(ReadStringSetting(L"ThemeManager.defaultThemeName", current));
-    EXPECT_EQ(Narrow(current), "Evening Tide");
+    EXPECT_TRUE(WaitUntil([&] { return ReadStringSetting(L"ThemeManager.defaultThemeName", current) && current == L"Evening Tide"; }))
+        << Narrow(current);
     ASSERT_EQ(s_run.End(), 0);
     EXPECT_TRUE(FileExists(ThemeFile(L"Evening Tide"))) << "the theme file went with the exit";
 
@@ -745,7 +748,7 @@ TEST_P(ViewSettings, AThemeSavedInViewSettingsIsThereAgainAfterARestart)
     ASSERT_NE(settings, nullptr);
     themes = WaitForControl(settings, kThemeList);
     ASSERT_NE(themes, nullptr);
-    EXPECT_EQ(Narrow(SelectedText(themes)), "Evening Tide");
+    EXPECT_TRUE(WaitUntil([&] { return SelectedText(themes) == L"Evening Tide"; })) << Narrow(SelectedText(themes));
     KeepDialog(settings, "view-settings-after-restart");
     ::SendMessageW(ControlOf(settings, kCancelButton), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitGone(settings));
@@ -930,8 +933,10 @@ TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
     ::GetWindowRect(menu, &menuRect);
     CaptureScreen(menuRect, menuShot);
     Keep(menuShot, "selection-menu");
+    // Keys wait in the input queue in order, and the menu's loop takes them once
+    // it runs: the list is shown. (The list opens under the pointer, whose hover
+    // can hold the selection, so its picture tells nothing of a key taken.)
     Press(VK_DOWN);
-    ::Sleep(kPoll);
     Press(VK_RETURN);
 
     dictionary = reader.WaitForTitled(kReferenceWindowClass, kDictionaryTitle, kBound);
@@ -1068,12 +1073,9 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     // File > Open Recent: South Wind, opened last, heads the list; North Light
     // comes second.
     ASSERT_TRUE(Activate(m_south));
-    OpenMenuAt(m_south, kFileMenu, kOpenRecentItem);
-    ASSERT_TRUE(MenuListShown());
-    Press(VK_RIGHT);
-    ::Sleep(kPoll);
-    Press(VK_DOWN);
-    ::Sleep(kPoll);
+    ASSERT_TRUE(OpenMenuAt(m_south, kFileMenu, kOpenRecentItem)) << "the File menu did not open at Open Recent";
+    ASSERT_TRUE(PressInMenu(m_south, VK_RIGHT)) << "Open Recent did not open";
+    ASSERT_TRUE(PressInMenu(m_south, VK_DOWN)) << "the recent list took no Down";
     Capture menus;
     if (CaptureMenus(menus))
         Keep(menus, "open-recent");
@@ -1129,16 +1131,19 @@ TEST_P(OtherWaysIn, ADamagedBookGetsItsAlertAndNoWindow)
         ASSERT_TRUE(DropOn(m_south, {path}));
         HWND alert = reader.WaitForWindow(kMessageBoxClass, kBound);
         ASSERT_NE(alert, nullptr) << "no alert: " << reader.WindowList();
-        const std::wstring texts = StaticTexts(alert);
         const std::wstring expected = Lang().code == std::wstring(L"fr") ? b.french : b.english;
-        EXPECT_NE(texts.find(expected), std::wstring::npos) << Narrow(texts);
+        EXPECT_TRUE(WaitUntil([&] { return StaticTexts(alert).find(expected) != std::wstring::npos; }))
+            << Narrow(StaticTexts(alert));
         // Over the window the book was dropped on, captioned without an ellipsis.
         EXPECT_EQ(::GetWindow(alert, GW_OWNER), m_south);
-        EXPECT_EQ(TitleOf(alert), Lang().code == std::wstring(L"fr") ? L"Ouvrir" : L"Open");
+        EXPECT_TRUE(WaitUntil([&] { return TitleOf(alert) == (Lang().code == std::wstring(L"fr") ? L"Ouvrir" : L"Open"); }))
+            << Narrow(TitleOf(alert));
         KeepDialog(alert, (std::string("alert-") + (b.bytes.size() == 4000 ? "not-a-book" : "cut-short")).c_str());
         ASSERT_TRUE(BringForward(alert));
         Press(VK_RETURN);
         EXPECT_TRUE(WaitGone(alert));
+        // The two books' windows, and no third for what was dropped: nothing waited
+        // for here could bring one, so this is read once.
         EXPECT_EQ(reader.Windows(kReaderWindowClass).size(), size_t(2)) << reader.WindowList();
     }
 }

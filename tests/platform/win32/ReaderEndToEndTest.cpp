@@ -44,7 +44,7 @@ TEST_F(ReaderEndToEndTest, AFirstStartOnAFreshMachineOpensTheIntroductionBook)
     ASSERT_TRUE(reader.Start({}));
     HWND window = reader.WaitForWindow(kReaderWindowClass);
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(Narrow(TitleOf(window)), "Using Orra Reader");
+    EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(window)) == "Using Orra Reader"; })) << Narrow(TitleOf(window));
     EXPECT_TRUE(BringForward(window));
     Capture page;
     EXPECT_TRUE(CaptureUntil(window, page, LooksLikeAPageOfText)) << Describe(Look(page));
@@ -208,9 +208,9 @@ TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
         ASSERT_TRUE(reader.Start({book}));
         HWND box = reader.WaitForWindow(kMessageBoxClass);
         ASSERT_NE(box, nullptr);
-        const std::wstring texts = StaticTexts(box);
-        EXPECT_EQ(Narrow(TitleOf(box)), "Open");
-        EXPECT_NE(Narrow(texts).find(c.text), std::string::npos) << Narrow(texts);
+        EXPECT_TRUE(WaitUntil([&] { return Narrow(TitleOf(box)) == "Open"; })) << Narrow(TitleOf(box));
+        EXPECT_TRUE(WaitUntil([&] { return Narrow(StaticTexts(box)).find(c.text) != std::string::npos; }))
+            << Narrow(StaticTexts(box));
         // Kept once the box has painted its text.
         Capture shot;
         BringForward(box);
@@ -289,12 +289,14 @@ TEST_F(ReaderEndToEndTest, EachDialogOpensOverAReaderWindowAndClosesAsAWindowsDi
             ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
             HWND dialog = reader.WaitForWindow(c.className, kBound);
             ASSERT_NE(dialog, nullptr) << "no dialog opened; windows: " << reader.WindowList();
-            EXPECT_EQ(TitleOf(dialog), french ? c.frenchTitle : c.title);
-            const std::vector<NativeControl> controls = ControlsOf(dialog);
-            const NativeControl* control = ControlWithId(controls, c.controlId);
-            ASSERT_NE(control, nullptr) << Dump(controls);
-            EXPECT_EQ(control->text, french ? c.frenchControlText : c.controlText) << Dump(controls);
-            EXPECT_EQ(control->enabled, c.controlEnabled) << Dump(controls);
+            const std::wstring title = french ? c.frenchTitle : c.title;
+            EXPECT_TRUE(WaitUntil([&] { return TitleOf(dialog) == title; })) << Narrow(TitleOf(dialog));
+            const std::wstring controlText = french ? c.frenchControlText : c.controlText;
+            EXPECT_TRUE(WaitUntil([&] {
+                const std::vector<NativeControl> controls = ControlsOf(dialog);
+                const NativeControl* control = ControlWithId(controls, c.controlId);
+                return control && control->text == controlText && control->enabled == c.controlEnabled;
+            })) << Dump(ControlsOf(dialog));
             BringForward(dialog);
             // Kept once its controls are drawn: a control not drawn yet captures black.
             Capture shot;

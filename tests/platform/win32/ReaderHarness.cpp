@@ -113,6 +113,39 @@ bool WaitGone(HWND window, DWORD bound)
     return WaitUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, bound);
 }
 
+bool FollowFrame(HWND window, std::vector<RECT>& trail, const std::function<bool(const RECT&)>& arrived, DWORD quiet,
+                 DWORD bound)
+{
+    trail.clear();
+    const DWORD start = ::GetTickCount();
+    DWORD since = start;
+    bool there = false;
+    for (;;) {
+        RECT frame;
+        if (!::GetWindowRect(window, &frame))
+            return false;
+        const DWORD now = ::GetTickCount();
+        if (trail.empty() || !::EqualRect(&trail.back(), &frame)) {
+            trail.push_back(frame);
+            since = now;
+            there = arrived(frame);
+        }
+        if (there && now - since >= quiet)
+            return true;
+        if (now - start >= bound)
+            return false;
+        // Only a yield: a step the window holds for a few milliseconds is what
+        // this is to see.
+        ::Sleep(0);
+    }
+}
+
+std::string DescribeFrame(const RECT& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " to " + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
 // ---- Text ----
 
 std::string Narrow(const std::wstring& text)
@@ -759,32 +792,106 @@ bool InMenuMode(HWND window)
            (info.flags & GUI_INMENUMODE) != 0;
 }
 
-void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom)
+bool MenusPicture::operator==(const MenusPicture& other) const
 {
-    BringForward(window);
-    Press(VK_MENU);
-    // A key sent before the window has taken Alt would reach the window itself.
-    WaitUntil([window] { return InMenuMode(window); }, 5000);
-    for (int i = 0; i < menu; ++i) {
-        Press(VK_RIGHT);
-        ::Sleep(kPoll);
+    if (places.size() != other.places.size() || !(pictures == other.pictures))
+        return false;
+    for (size_t i = 0; i < places.size(); ++i) {
+        if (!::EqualRect(&places[i], &other.places[i]))
+            return false;
     }
-    Press(VK_DOWN);
-    // On a loaded machine the list may open well after the key; a key sent
-    // before it has opened would go to the menu bar instead.
-    WaitUntil(MenuListShown, 5000);
-    // Which item of the list is selected cannot be read from another process
-    // (its menu is the program's own), so each Up is given a moment.
-    for (int i = 0; i < itemsFromTheBottom; ++i) {
-        Press(VK_UP);
-        ::Sleep(kPoll);
-    }
+    return true;
 }
 
-void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
+MenusPicture MenusOf(HWND window)
 {
-    OpenMenuAt(window, menu, itemsFromTheBottom);
-    Press(VK_RETURN);
+    MenusPicture menus;
+    // The menu bar: the rows above the client area, across it.
+    RECT client{};
+    ::GetClientRect(window, &client);
+    POINT corner{0, 0};
+    ::ClientToScreen(window, &corner);
+    const RECT bar{corner.x, corner.y - ::GetSystemMetrics(SM_CYMENU) - 1, corner.x + client.right, corner.y};
+    menus.places.push_back(bar);
+    menus.pictures.emplace_back();
+    CaptureScreen(bar, menus.pictures.back());
+    std::vector<HWND> lists;
+    ::EnumWindows(
+        [](HWND list, LPARAM parameter) -> BOOL {
+            if (ClassOf(list) == L"#32768" && ::IsWindowVisible(list))
+                reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(list);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&lists));
+    for (HWND list : lists) {
+        RECT place{};
+        ::GetWindowRect(list, &place);
+        Capture picture;
+        CaptureScreen(place, picture);
+        if (HighlightPixels(picture) == 0)
+            menus.listsSelected = false;
+        menus.places.push_back(place);
+        menus.pictures.push_back(std::move(picture));
+    }
+    return menus;
+}
+
+bool PressInMenu(HWND window, WORD virtualKey, int modifiers, DWORD bound)
+{
+    const MenusPicture before = MenusOf(window);
+    Press(virtualKey, modifiers);
+    return WaitUntil(
+        [&] {
+            const MenusPicture now = MenusOf(window);
+            return now.listsSelected && !(now == before);
+        },
+        bound);
+}
+
+bool OpenMenuAt(HWND window, int menu, int itemsFromTheBottom)
+{
+    BringForward(window);
+    // A key sent before the window has taken Alt would reach the window itself;
+    // Alt taken shows the first menu of the bar selected.
+    const MenusPicture before = MenusOf(window);
+    Press(VK_MENU);
+    if (!WaitUntil([&] { return InMenuMode(window) && !(MenusOf(window) == before); }, 5000))
+        return false;
+    for (int i = 0; i < menu; ++i) {
+        if (!PressInMenu(window, VK_RIGHT))
+            return false;
+    }
+    // On a loaded machine the list may open well after the key; a key sent
+    // before it has opened would go to the menu bar instead.
+    if (!PressInMenu(window, VK_DOWN) || !MenuListShown())
+        return false;
+    for (int i = 0; i < itemsFromTheBottom; ++i) {
+        if (!PressInMenu(window, VK_UP))
+            return false;
+    }
+    return true;
+}
+
+bool OpenSystemMenuAt(HWND window, int itemsFromTheTop)
+{
+    BringForward(window);
+    if (!PressInMenu(window, VK_SPACE, kAlt) || !MenuListShown())
+        return false;
+    for (int i = 0; i < itemsFromTheTop; ++i) {
+        if (!PressInMenu(window, VK_DOWN))
+            return false;
+    }
+    return true;
+}
+
+bool ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
+{
+    const bool opened = OpenMenuAt(window, menu, itemsFromTheBottom);
+    // Chosen or not, the key ends the menu's loop as the user's would.
+    Press(opened ? VK_RETURN : VK_ESCAPE);
+    if (!opened)
+        Press(VK_ESCAPE);
+    return opened;
 }
 
 void ExitThroughTheMenu(HWND window)

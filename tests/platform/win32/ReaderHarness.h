@@ -98,6 +98,16 @@ constexpr int kThemeNameField = 388;
 bool WaitUntil(const std::function<bool()>& done, DWORD bound = kBound, DWORD poll = kPoll);
 // Until the window is destroyed or hidden.
 bool WaitGone(HWND window, DWORD bound = kBound);
+// The window's frames (GetWindowRect, the whole window on the screen), read one
+// after another without a pause from now on, until one satisfies the condition
+// and the frame then stays as it is for the quiet time, within the bound. Every
+// frame the window took on the way is in the trail, once each, in order: one the
+// program held long enough to paint is always seen. False when the frame did not
+// arrive and settle within the bound; the trail holds what was seen either way.
+bool FollowFrame(HWND window, std::vector<RECT>& trail, const std::function<bool(const RECT&)>& arrived,
+                 DWORD quiet = 500, DWORD bound = kBound);
+// "left,top to right,bottom", for failure messages.
+std::string DescribeFrame(const RECT& rect);
 
 // ---- Text ----
 
@@ -353,14 +363,35 @@ HWND FocusOf(HWND window);
 bool MenuListShown();
 // Whether the window's thread is in a menu's loop (after Alt, or with a list open).
 bool InMenuMode(HWND window);
+// What the window's menus show: its menu bar and every menu list on the screen
+// (a drop-down, a submenu, a context or system menu), each where it is. Which item
+// is selected cannot be read from another process (the menus are the program's
+// own), but it can be seen: a key taken in a menu changes this picture.
+struct MenusPicture {
+    std::vector<RECT> places;
+    std::vector<Capture> pictures;
+    // Every list shown has its selected item drawn.
+    bool listsSelected = true;
+    bool operator==(const MenusPicture& other) const;
+};
+MenusPicture MenusOf(HWND window);
+// A key pressed while the window's thread is in a menu's loop, waited for until
+// the menus show its effect (the selection moved, a list opened or closed) and
+// every list shown has its selected item drawn. False when that did not come
+// within the bound.
+bool PressInMenu(HWND window, WORD virtualKey, int modifiers = kNoModifier, DWORD bound = 5000);
 // Opens a menu of the menu bar with the keyboard (Alt, Right to the menu, the
 // first being 0, Down), then goes Up from the top the given number of times (the
 // first wraps to the last item) to an item counted from the bottom. The window is
-// brought forward first. Which item is selected cannot be read from another
-// process, so the keys inside the list are given a moment each.
-void OpenMenuAt(HWND window, int menu, int itemsFromTheBottom);
+// brought forward first; each key is waited for until the menus show it. False
+// when one of them was not seen taken within its bound.
+bool OpenMenuAt(HWND window, int menu, int itemsFromTheBottom);
+// The window's system menu opened with Alt+Space, then Down the given number of
+// times from its first item (Restore, Move, Size, Minimize, Maximize, a
+// separator, Close). False when it did not open or a key was not seen taken.
+bool OpenSystemMenuAt(HWND window, int itemsFromTheTop);
 // The same, and Enter chooses the item.
-void ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom);
+bool ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom);
 // File > Exit, the File menu's last item.
 void ExitThroughTheMenu(HWND window);
 // View Settings opened from the reader window with its shortcut (Ctrl+S): its

@@ -55,10 +55,10 @@ TEST_F(ReferenceEndToEndTest, TypingAWordCompletesItAndShowsItsDefinitionAndTheW
         ASSERT_TRUE(reader.Start({book}));
         HWND window = reader.WaitForWindow(kReferenceWindowClass);
         ASSERT_NE(window, nullptr) << "no reference window";
-        EXPECT_EQ(Narrow(TextOf(window)), "Pocket Dictionary");
-        RECT frame;
-        ::GetWindowRect(window, &frame);
-        EXPECT_GE(frame.right - frame.left, 320);
+        EXPECT_TRUE(WaitUntil([&] { return Narrow(TextOf(window)) == "Pocket Dictionary"; })) << Narrow(TextOf(window));
+        RECT frame{};
+        EXPECT_TRUE(WaitUntil([&] { return ::GetWindowRect(window, &frame) && frame.right - frame.left >= 320; }))
+            << frame.right - frame.left << " wide";
         HWND field = EditOf(window);
         ASSERT_NE(field, nullptr) << "no word field";
         ASSERT_TRUE(BringForward(window));

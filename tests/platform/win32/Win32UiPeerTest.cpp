@@ -1606,6 +1606,61 @@ TEST_F(Win32UiTest, PlacementFullScreenAndKeepingOnScreen)
     delete window;
 }
 
+// The system's own ways out of full screen. While the window fills the screen it
+// counts as maximized, which is what makes the system menu offer Restore (and not
+// Maximize, Move or Size); Restore gives the window its frame back where it was.
+// A size given by another program is kept, with the frame. Minimized and
+// restored, the window fills the screen again.
+TEST_F(Win32UiTest, FullScreenEndsByRestoreAndByASizeFromOutside)
+{
+    Window* window = ShownMain(400, 300);
+    HWND top = Win32HandleOf(*window);
+    RECT framed;
+    ::GetWindowRect(top, &framed);
+    auto hasFrame = [top] { return (::GetWindowLongW(top, GWL_STYLE) & WS_CAPTION) == WS_CAPTION; };
+    RECT now;
+
+    window->SetFullScreen(true);
+    Win32PumpUntilIdle();
+    EXPECT_TRUE(::IsZoomed(top)) << "Restore is offered in full screen";
+    ::SendMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Win32PumpUntilIdle();
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_FALSE(::IsZoomed(top));
+    EXPECT_TRUE(hasFrame());
+    ::GetWindowRect(top, &now);
+    EXPECT_TRUE(::EqualRect(&now, &framed)) << now.left << "," << now.top << " to " << now.right << "," << now.bottom;
+
+    window->SetFullScreen(true);
+    Win32PumpUntilIdle();
+    ::ShowWindow(top, SW_MINIMIZE);
+    Win32PumpUntilIdle();
+    ::SendMessageW(top, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Win32PumpUntilIdle();
+    EXPECT_TRUE(window->IsFullScreen()) << "back from the task bar, still in full screen";
+    ::GetWindowRect(top, &now);
+    EXPECT_EQ(now.left, 0);
+    EXPECT_EQ(now.top, 0);
+    EXPECT_EQ(now.right, ::GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(now.bottom, ::GetSystemMetrics(SM_CYSCREEN));
+
+    ::SetWindowPos(top, nullptr, 120, 80, 560, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    Win32PumpUntilIdle();
+    EXPECT_FALSE(window->IsFullScreen());
+    EXPECT_TRUE(hasFrame());
+    ::GetWindowRect(top, &now);
+    EXPECT_EQ(now.left, 120);
+    EXPECT_EQ(now.top, 80);
+    EXPECT_EQ(now.right - now.left, 560);
+    EXPECT_EQ(now.bottom - now.top, 700);
+    Rect bounds;
+    window->GetBounds(bounds);
+    Size extra;
+    window->GetFrameExtra(extra);
+    EXPECT_EQ(bounds.width, 560 - extra.width) << "the client area is what the frame leaves";
+    delete window;
+}
+
 TEST_F(Win32UiTest, DialogsPlaceThemselvesOverTheirOwnersAndBlockThemWhileShown)
 {
     Window* owner = ShownMain(600, 400);

@@ -185,6 +185,106 @@ TEST_F(BookViewTest, TwoPagesNarrowUntilTheWindowFitsTheWorkArea)
     EXPECT_EQ(text.width, onePage.width);
 }
 
+namespace {
+
+std::string Describe(const Rect& r)
+{
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+bool Inside(const Rect& r, const Rect& area)
+{
+    return r.x >= area.x && r.y >= area.y && r.x + r.width <= area.x + area.width &&
+           r.y + r.height <= area.y + area.height;
+}
+
+}  // namespace
+
+// A centred window too narrow for a spread of its pages moves left as it grows:
+// the reader sees it at one frame, inside the work area, not first grown off the
+// screen's edge and then moved back. One page again puts it back where it was,
+// unless the reader has moved it meanwhile. The same holds for two pages chosen in
+// full screen: the window the reader returns to fits at once, and its one-page
+// place comes back with one page; and for a book reopened in two pages from the
+// place it was left at in one.
+TEST_F(BookViewTest, TwoPagesMoveTheWindowInOneStepAndOnePageGivesItsPlaceBack)
+{
+    const struct {
+        const char* name;
+        bool inFullScreen;
+    } cases[] = {{"in the window", false}, {"in full screen", true}};
+    const File book = WriteProseBook();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BookView& v = Open(book);
+        PaginateAll();
+        HeadlessWindowPeer* peer = HeadlessPeerOf(*window);
+        ASSERT_NE(peer, nullptr);
+        const Rect& work = HeadlessSystem().workArea;
+        Point onePage;
+        window->GetLocation(onePage);
+
+        if (c.inFullScreen) {
+            Command(v, CmdFullScreen);
+            ASSERT_TRUE(window->IsFullScreen());
+        }
+        peer->ClearFramesShown();
+        SetTwoPages(v, true);
+        if (c.inFullScreen) {
+            peer->ClearFramesShown();
+            Command(v, CmdFullScreen);
+            ASSERT_FALSE(window->IsFullScreen());
+        }
+        ASSERT_FALSE(peer->FramesShown().empty());
+        for (const Rect& frame : peer->FramesShown())
+            EXPECT_TRUE(Inside(frame, work)) << "seen at " << Describe(frame);
+        EXPECT_EQ(peer->FramesShown().size(), 1u) << "one step, to " << Describe(peer->FramesShown().back());
+        Point twoPages;
+        window->GetLocation(twoPages);
+        ASSERT_LT(twoPages.x, onePage.x) << "the spread had to move the window";
+
+        SetTwoPages(v, false);
+        Point back;
+        window->GetLocation(back);
+        EXPECT_EQ(back.x, onePage.x);
+        EXPECT_EQ(back.y, onePage.y);
+
+        // Moved by the reader while two pages showed: one page stays where it was put.
+        SetTwoPages(v, true);
+        const Point moved(twoPages.x + 10, twoPages.y + 5);
+        window->SetLocation(moved);
+        SetTwoPages(v, false);
+        window->GetLocation(back);
+        EXPECT_EQ(back.x, moved.x);
+        EXPECT_EQ(back.y, moved.y);
+        CloseWindow();
+        // The next case starts from the centred window again.
+        Settings::SetBool(String(u"TwoPages"), false);
+        std::unique_ptr<KeyedRecordFile> sidecar(OpenSidecarDatabase(book));
+        ASSERT_NE(sidecar, nullptr);
+        sidecar->Remove(String(u"ReaderPosX"));
+        sidecar->Remove(String(u"ReaderPosY"));
+    }
+
+    // A book left in one page, reopened with two: the spread moves the window from
+    // the stored place, and one page brings it back there.
+    Open(book);
+    Point stored;
+    window->GetLocation(stored);
+    CloseWindow();
+    Settings::SetBool(String(u"TwoPages"), true);
+    BookView& reopened = Open(book);
+    Point spread;
+    window->GetLocation(spread);
+    ASSERT_LT(spread.x, stored.x);
+    SetTwoPages(reopened, false);
+    Point back;
+    window->GetLocation(back);
+    EXPECT_EQ(back.x, stored.x);
+    EXPECT_EQ(back.y, stored.y);
+}
+
 // In full screen the spread fits the screen, whether it is switched on before or
 // during full screen, and the window it returns to fits the work area.
 TEST_F(BookViewTest, FullScreenShowsBothPagesWhole)
