@@ -50,6 +50,8 @@ public:
 
     String& GetName(String& name) const;
     String& GetPath(String& path) const;
+    // The two full paths are equal, letter case aside (as Windows compares them);
+    // false when either has no peer.
     bool IsSame(const File& other) const;
     bool Exists() const;
     bool Delete();

@@ -47,6 +47,61 @@ void Key(String& key, const char16_t* stem, int number)
     key.Format(&format, number);
 }
 
+// The whole list into the settings, and the keys beyond its count removed. Run on
+// every change, so what a run opened survives a crash or a kill.
+void Store()
+{
+    for (int n = MruList::kCapacity; n >= 1; --n) {
+        String textKey, pathKey;
+        Key(textKey, kTextKey, n);
+        Key(pathKey, kPathKey, n);
+        if (n > s_list->count) {
+            Settings::Remove(textKey);
+            Settings::Remove(pathKey);
+            continue;
+        }
+        Entry& entry = s_list->entries[n - 1];
+        String path;
+        entry.file->GetPath(path);
+        Settings::SetString(textKey, entry.text);
+        Settings::SetString(pathKey, &path);
+    }
+}
+
+void DeleteAll()
+{
+    for (Entry& entry : s_list->entries)
+        DeleteEntry(entry);
+    s_list->count = 0;
+}
+
+void InsertEntry(const String* text, const File& file)
+{
+    Entry* entries = s_list->entries;
+    int found = Find(file);
+    if (found >= 0) {
+        Entry moved = entries[found];
+        for (int i = found; i > 0; --i)
+            entries[i] = entries[i - 1];
+        entries[0] = moved;
+        return;
+    }
+    if (s_list->count == MruList::kCapacity)
+        DeleteEntry(entries[MruList::kCapacity - 1]);
+    for (int i = MruList::kCapacity - 1; i > 0; --i)
+        entries[i] = entries[i - 1];
+    Entry fresh;
+    fresh.file = new File(file);
+    fresh.text = new String();
+    if (text)
+        fresh.text->Assign(*text);
+    else
+        file.GetName(*fresh.text);
+    entries[0] = fresh;
+    if (s_list->count < MruList::kCapacity)
+        ++s_list->count;
+}
+
 }  // namespace
 
 namespace MruList {
@@ -62,9 +117,10 @@ void Load()
         Key(pathKey, kPathKey, n);
         if (!Settings::GetString(textKey, text) || !Settings::GetString(pathKey, path) || path.IsEmpty())
             continue;
+        // Nothing is written back while loading: the keys not read yet must stay.
         File file(path);
         if (file.Exists())
-            Insert(&text, file);
+            InsertEntry(&text, file);
     }
 }
 
@@ -72,22 +128,8 @@ void Save()
 {
     if (!s_list)
         return;
-    for (int n = kCapacity; n >= 1; --n) {
-        String textKey, pathKey;
-        Key(textKey, kTextKey, n);
-        Key(pathKey, kPathKey, n);
-        if (n > s_list->count) {
-            Settings::Remove(textKey);
-            Settings::Remove(pathKey);
-            continue;
-        }
-        Entry& entry = s_list->entries[n - 1];
-        String path;
-        entry.file->GetPath(path);
-        Settings::SetString(textKey, entry.text);
-        Settings::SetString(pathKey, &path);
-    }
-    Clear();
+    Store();
+    DeleteAll();
     delete s_list;
     s_list = nullptr;
 }
@@ -106,29 +148,8 @@ void Insert(const String* text, const File& file)
 {
     if (!s_list)
         return;
-    Entry* entries = s_list->entries;
-    int found = Find(file);
-    if (found >= 0) {
-        Entry moved = entries[found];
-        for (int i = found; i > 0; --i)
-            entries[i] = entries[i - 1];
-        entries[0] = moved;
-        return;
-    }
-    if (s_list->count == kCapacity)
-        DeleteEntry(entries[kCapacity - 1]);
-    for (int i = kCapacity - 1; i > 0; --i)
-        entries[i] = entries[i - 1];
-    Entry fresh;
-    fresh.file = new File(file);
-    fresh.text = new String();
-    if (text)
-        fresh.text->Assign(*text);
-    else
-        file.GetName(*fresh.text);
-    entries[0] = fresh;
-    if (s_list->count < kCapacity)
-        ++s_list->count;
+    InsertEntry(text, file);
+    Store();
 }
 
 void Remove(const File& file)
@@ -144,15 +165,15 @@ void Remove(const File& file)
         entries[i] = entries[i + 1];
     entries[s_list->count - 1] = Entry();
     --s_list->count;
+    Store();
 }
 
 void Clear()
 {
     if (!s_list)
         return;
-    for (Entry& entry : s_list->entries)
-        DeleteEntry(entry);
-    s_list->count = 0;
+    DeleteAll();
+    Store();
 }
 
 int Count()

@@ -1,8 +1,10 @@
 #pragma once
 // The process's list of the ten most recently opened files, newest first, each
 // with a display text. Loaded from the settings at start ("MRU.string<n>" and
-// "MRU.fullpath<n>", n = 1 newest to 10) and saved back at the end. Without a
-// loaded list every function does nothing and answers 0 or null.
+// "MRU.fullpath<n>", n = 1 newest to 10) and written back on every change (and
+// once more at the end), so a run that is killed or crashes keeps what it opened.
+// Two paths that differ in letter case only name one entry (File::IsSame). Without
+// a loaded list every function does nothing and answers 0 or null.
 
 class File;
 class String;
@@ -15,6 +17,7 @@ constexpr int kCapacity = 10;
 // files that no longer exist, are dropped.
 void Load();
 // Writes the list to the settings, removes the keys beyond its count, frees it.
+// Add, Remove and Clear write it the same way.
 void Save();
 bool IsLoaded();
 

@@ -310,9 +310,10 @@ bool PosixFilePeer::IsSamePath(FilePeer* other)
     if (!other) {
         return false;
     }
+    // As on Windows, whatever the case sensitivity of the files below the root.
     String otherPath;
     other->GetPath(otherPath);
-    return m_path.Compare(otherPath, true) == 0;
+    return m_path.Compare(otherPath, false) == 0;
 }
 
 bool PosixFilePeer::Exists()

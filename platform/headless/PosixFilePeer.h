@@ -14,8 +14,9 @@
 // - Names travel as UTF-8; a unit pair that is not a valid surrogate pair and a
 //   byte that is not valid UTF-8 each become U+FFFD.
 // Names and paths handed back (GetName, GetPath, the Files given to a visitor) stay
-// in the Windows form. Unlike Windows, the mapped names keep POSIX case
-// sensitivity, the hidden flag is ignored and an open file is not locked against
+// in the Windows form. Two paths that differ in letter case only are the same
+// path (IsSamePath), as on Windows, but unlike Windows the mapped names keep POSIX
+// case sensitivity, the hidden flag is ignored and an open file is not locked against
 // writers. File::Open accepts only the three FileOpenMode values. List matches a
 // name when it ends with the pattern, ignoring case, and does not recurse through
 // symbolic links.

@@ -161,9 +161,10 @@ bool Win32File::IsSamePath(FilePeer* other)
     if (!other || !m_named) {
         return false;
     }
+    // Windows names one file by paths that differ in letter case only.
     String otherPath;
     other->GetPath(otherPath);
-    return m_path.Compare(otherPath, true) == 0;
+    return m_path.Compare(otherPath, false) == 0;
 }
 
 bool Win32File::Exists()

@@ -162,10 +162,14 @@ TEST(FileNames, SplitIntoNameAndPath)
     }
 }
 
-TEST(FileNames, IsSameComparesPathsUnitForUnit)
+// Windows names one file by paths that differ in letter case only.
+TEST(FileNames, IsSameComparesPathsWithoutLetterCase)
 {
     const File lower(String(u"C:\\a.zdb"));
     const File upper(String(u"C:\\A.zdb"));
+    const File accented(String(u"C:\\\u00E9t\u00E9.zdb"));
+    const File accentedUpper(String(u"c:\\\u00C9T\u00C9.ZDB"));
+    const File longer(String(u"C:\\a.zdb2"));
     const File again(String(u"C:\\a.zdb"));
     const File copy(lower);
     const File drive(String(u"C:"));
@@ -180,7 +184,9 @@ TEST(FileNames, IsSameComparesPathsUnitForUnit)
         {"same text", lower, again, true},
         {"copy", lower, copy, true},
         {"made from folder and name", lower, inFolder, true},
-        {"letter case differs", lower, upper, false},
+        {"letter case differs", lower, upper, true},
+        {"accented letters in other case", accented, accentedUpper, true},
+        {"one path longer", lower, longer, false},
         {"folder and file", drive, lower, false},
     };
     for (const Case& c : cases) {

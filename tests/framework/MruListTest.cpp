@@ -147,6 +147,78 @@ TEST_F(MruListTest, RemoveAndClear)
     EXPECT_EQ(MruList::Count(), 0);
 }
 
+// What the settings hold now, newest first: "text=path" per stored number, then
+// "| n" for the first number whose keys are absent.
+std::string Stored()
+{
+    std::string dump;
+    for (int n = 1; n <= MruList::kCapacity; ++n) {
+        String text, path;
+        const bool hasText = Settings::GetString(Key(u"MRU.string", n), text);
+        const bool hasPath = Settings::GetString(Key(u"MRU.fullpath", n), path);
+        if (!hasText && !hasPath) {
+            for (int later = n + 1; later <= MruList::kCapacity; ++later) {
+                if (Settings::Exists(Key(u"MRU.string", later)) || Settings::Exists(Key(u"MRU.fullpath", later)))
+                    dump += "(key " + std::to_string(later) + " left behind) ";
+            }
+            return dump + "|";
+        }
+        String line(text);
+        line.AppendWide(u"=");
+        line.Append(path);
+        dump += line.NarrowText(kCodePageDefault);
+        dump += " ";
+    }
+    return dump + "|";
+}
+
+// A program that is killed or crashes never reaches Save: what it opened must
+// already be in the settings.
+TEST_F(MruListTest, EveryChangeReachesTheSettingsAtOnce)
+{
+    Store(1, u"kept", BookPath(5));
+    MruList::Load();
+    EXPECT_EQ(Stored(), "kept=C:\\Books\\bF.zdb |") << "loading writes nothing";
+    struct Step {
+        const char* name;
+        void (*change)();
+        const char* stored;
+    };
+    const Step steps[] = {
+        {"add", [] { String t(u"One"); MruList::Add(&t, File(String(BookPath(0).c_str()))); },
+         "One=C:\\Books\\bA.zdb kept=C:\\Books\\bF.zdb |"},
+        {"add without a text", [] { MruList::Add(nullptr, File(String(BookPath(1).c_str()))); },
+         "bB.zdb=C:\\Books\\bB.zdb One=C:\\Books\\bA.zdb kept=C:\\Books\\bF.zdb |"},
+        {"reopen moves to the front", [] { MruList::Add(nullptr, File(String(BookPath(5).c_str()))); },
+         "kept=C:\\Books\\bF.zdb bB.zdb=C:\\Books\\bB.zdb One=C:\\Books\\bA.zdb |"},
+        {"remove closes the gap", [] { MruList::Remove(File(String(BookPath(1).c_str()))); },
+         "kept=C:\\Books\\bF.zdb One=C:\\Books\\bA.zdb |"},
+        {"clear", [] { MruList::Clear(); }, "|"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(Stored(), step.stored);
+    }
+}
+
+// Windows names one file by paths that differ in letter case only.
+TEST_F(MruListTest, PathsThatDifferInLetterCaseOnlyAreOneEntry)
+{
+    MruList::Load();
+    String first(u"First");
+    String again(u"Again");
+    MruList::Add(&first, File(String(u"C:\\Books\\B8.ZDB")));
+    MruList::Add(nullptr, File(String(BookPath(0).c_str())));
+    MruList::Add(&again, File(String(u"c:\\books\\b8.zdb")));
+    ASSERT_EQ(MruList::Count(), 2);
+    EXPECT_EQ(Text(MruList::Text(0)), u"First") << "moved to the front with its old text";
+    EXPECT_EQ(PathAt(0), u"C:\\Books\\B8.ZDB");
+    MruList::Remove(File(String(u"C:\\BOOKS\\b8.Zdb")));
+    ASSERT_EQ(MruList::Count(), 1);
+    EXPECT_EQ(PathAt(0), BookPath(0));
+}
+
 TEST(MruListWithoutListTest, AnswersNothing)
 {
     ASSERT_FALSE(MruList::IsLoaded());
