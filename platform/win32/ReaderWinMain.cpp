@@ -57,7 +57,8 @@ public:
 };
 
 // When this program already runs for this user, it is given this start's books
-// (full paths: its current folder is not this one's) and this start ends there.
+// (full paths, as the splitting makes them: its current folder is not this one's)
+// and this start ends there.
 bool HandedToRunningProgram(const String& line)
 {
     const std::vector<String> mainWindowClasses = {String(ReaderWindow::kDescription.name, kCodePageDefault),
@@ -69,11 +70,8 @@ bool HandedToRunningProgram(const String& line)
     std::vector<String> paths;
     for (u32 i = 0; i < books.Count(); ++i) {
         const String* path = books.Argument(i);
-        if (!path || path->IsEmpty())
-            continue;
-        String full;
-        u32 nameStart = 0;
-        paths.push_back(PlatformFullPath(*path, full, nameStart) ? full : *path);
+        if (path && !path->IsEmpty())
+            paths.push_back(*path);
     }
     return Win32HandOverToRunningProgram(running, paths);
 }

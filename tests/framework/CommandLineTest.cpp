@@ -55,7 +55,14 @@ TEST_F(CommandLineTest, LinesAreSplitIntoPaths)
     const Case cases[] = {
         {"two quoted paths, one with blanks", u"\"C:\\My Books\\A b.zdb\" \"D:\\x.zrc\"",
          {u"C:\\My Books\\A b.zdb", u"D:\\x.zrc"}},
-        {"unquoted words beside quoted ones are dropped", u"open \"C:\\a.zdb\" now", {u"C:\\a.zdb"}},
+        {"unquoted paths beside a quoted one are kept", u"\"C:\\My Books\\my book.zdb\" C:\\Books\\other.zdb",
+         {u"C:\\My Books\\my book.zdb", u"C:\\Books\\Other.zdb"}},
+        {"unquoted, quoted, unquoted", u"novel.zdb \"D:\\x y.zrc\" missing.zdb",
+         {u"C:\\Books\\Novel.zdb", u"D:\\x y.zrc", u"C:\\Books\\missing.zdb"}},
+        {"a quoted relative name becomes a full path", u"\"novel.zdb\" \"..\\Shelf\\b3.zdb\"",
+         {u"C:\\Books\\novel.zdb", u"C:\\Shelf\\b3.zdb"}},
+        {"quotes round a part of one argument", u"\"C:\\My Books\"\\a.zdb", {u"C:\\My Books\\a.zdb"}},
+        {"tabs separate as blanks do", u"novel.zdb\t\"D:\\x.zrc\"", {u"C:\\Books\\Novel.zdb", u"D:\\x.zrc"}},
         {"an unclosed quote runs to the end", u"\"C:\\a.zdb\" \"C:\\b c.zdb", {u"C:\\a.zdb", u"C:\\b c.zdb"}},
         {"empty quotes give nothing", u"\"\" \"C:\\a.zdb\"", {u"C:\\a.zdb"}},
         {"quoted non-Latin path kept whole", u"\"C:\\\u041A\u043D\u0438\u0433\u0438\\\u672C.zdb\"",
@@ -74,6 +81,42 @@ TEST_F(CommandLineTest, LinesAreSplitIntoPaths)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Split(c.line), c.expected);
+    }
+}
+
+// The pieces as Windows' CommandLineToArgvW gives them for the arguments after the
+// program's name; the Win32 tests hold the same lines against the system's own.
+TEST(CommandLineArguments, AreSplitByWindowsRules)
+{
+    struct Case {
+        const char* name;
+        const char16_t* line;
+        std::vector<std::u16string> expected;
+    };
+    const Case cases[] = {
+        {"blanks and tabs", u" a  b\tc ", {u"a", u"b", u"c"}},
+        {"quotes group and go", u"\"a b\" c", {u"a b", u"c"}},
+        {"quoted and unquoted in one argument", u"a\"b c\"d e", {u"ab cd", u"e"}},
+        {"empty quotes are an empty argument", u"\"\" a", {u"", u"a"}},
+        {"backslashes not before a quote stay", u"C:\\a\\\\b\\", {u"C:\\a\\\\b\\"}},
+        {"one backslash before a quote: a quote mark", u"a\\\"b", {u"a\"b"}},
+        {"two before a quote: one, and the quote opens", u"a\\\\\"b c\"", {u"a\\b c"}},
+        {"three before a quote: one and a quote mark", u"a\\\\\\\"b", {u"a\\\"b"}},
+        {"four before a quote: two, and the quote opens", u"\"a\\\\\\\\\" b", {u"a\\\\", u"b"}},
+        {"a quoted folder ending in an escaped quote", u"\"C:\\My Books\\\" x", {u"C:\\My Books\" x"}},
+        {"a doubled quote inside quotes", u"\"a\"\"b c\"", {u"a\"b", u"c"}},
+        {"a tripled quote inside quotes", u"\"a\"\"\"b\"", {u"a\"b"}},
+        {"an unclosed quote runs to the end", u"\"a b", {u"a b"}},
+        {"nothing", u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CommandLineArgument> arguments;
+        SplitArguments(String(c.line), arguments);
+        std::vector<std::u16string> texts;
+        for (const CommandLineArgument& argument : arguments)
+            texts.emplace_back(argument.text.Data(), argument.text.Length());
+        EXPECT_EQ(texts, c.expected);
     }
 }
 

@@ -3,7 +3,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
+#include <shellapi.h>
+
 #include "foundation/ByteArray.h"
+#include "framework/CommandLine.h"
 #include "framework/SystemServices.h"
 #include "framework/Geometry.h"
 #include "platform/win32/TextBridge.h"
@@ -13,6 +19,47 @@
 #include "tests/TestEnvironment.h"
 
 namespace {
+
+// The program's arguments split as the system itself splits them: the same lines,
+// after a program name, through CommandLineToArgvW.
+TEST(Win32CommandLine, ArgumentsAreSplitAsTheSystemSplitsThem)
+{
+    const wchar_t* const lines[] = {
+        L"C:\\books\\b1.zdb",
+        L"\"C:\\books\\my book.zdb\" C:\\books\\b1.zdb",
+        L"b1.zdb \"C:\\my books\\b2.zdb\"\tb3.zdb",
+        L"a\"b c\"d e",
+        L"\"\" a \"\"",
+        L"C:\\a\\\\b\\",
+        L"a\\\"b",
+        L"a\\\\\"b c\"",
+        L"a\\\\\\\"b",
+        L"\"a\\\\\\\\\" b",
+        L"\"C:\\My Books\\\" x",
+        L"\"a\"\"b c\"",
+        L"\"a\"\"\"b\"",
+        L"\"a b",
+        L"  spaced   out  ",
+    };
+    for (const wchar_t* line : lines) {
+        const std::wstring whole = std::wstring(L"OrraReader.exe ") + line;
+        SCOPED_TRACE(String(reinterpret_cast<const UniChar*>(whole.c_str())).NarrowText(kCodePageDefault));
+        int count = 0;
+        LPWSTR* system = ::CommandLineToArgvW(whole.c_str(), &count);
+        ASSERT_NE(system, nullptr);
+        std::vector<std::wstring> expected;
+        for (int i = 1; i < count; ++i)
+            expected.emplace_back(system[i]);
+        ::LocalFree(system);
+
+        std::vector<CommandLineArgument> arguments;
+        SplitArguments(String(reinterpret_cast<const UniChar*>(line)), arguments);
+        std::vector<std::wstring> ours;
+        for (const CommandLineArgument& argument : arguments)
+            ours.emplace_back(reinterpret_cast<const wchar_t*>(argument.text.Data()), argument.text.Length());
+        EXPECT_EQ(ours, expected);
+    }
+}
 
 TEST(Win32System, LanguageIdentifiersPickTheirIndex)
 {
