@@ -1,5 +1,5 @@
 #pragma once
-// The framework's event numbers (1 to 34) and key codes. Event types, timer ids
+// The framework's event numbers (1 to 35) and key codes. Event types, timer ids
 // and alert command ids share one signed 16-bit space; the reader numbers its own
 // events from 50 on.
 
@@ -43,6 +43,8 @@ enum : EventType {
     EventDragOver = 32,
     EventDrop = 33,
     EventOpenFileAlternate = 34,
+    // The answer of the alert that a recent file is gone; nothing waits for it.
+    EventRecentFileGoneAnswer = 35,
 };
 
 // Every caller of CommandTarget::PostEvent passes this mode; it changes nothing.

@@ -1,7 +1,10 @@
 #include "framework/ui/Application.h"
 
+#include <new>
+
 #include "foundation/File.h"
 #include "foundation/Memory.h"
+#include "framework/Alert.h"
 #include "framework/Clipboard.h"
 #include "framework/CurrentApplication.h"
 #include "framework/DataFolders.h"
@@ -22,6 +25,28 @@
 namespace {
 
 Application* s_current = nullptr;
+
+// The texts of the alert for a recent file that is gone: the open queue's own for
+// a missing file.
+constexpr int kStringOpenTitle = 109;
+constexpr int kStringFileNotFound = 339;
+constexpr int kStringFileNotFoundDetail = 340;
+
+// Names the file, so the user knows which entry went from the list and where it
+// was looked for.
+void ShowRecentFileGone(const File& file)
+{
+    String title = LocalStringOr(kStringOpenTitle, u"Open...");
+    String text = LocalStringOr(kStringFileNotFound, u"File not found");
+    String detail;
+    file.GetPath(detail);
+    detail.AppendWide(u"\n");
+    detail.Append(LocalStringOr(kStringFileNotFoundDetail, u"The file has been moved or deleted."));
+    Alert* alert = new (std::nothrow)
+        Alert(EventRecentFileGoneAnswer, &title, &text, &detail, Alert::kIconError, Alert::kButtonsOk, nullptr);
+    if (alert)
+        alert->Show();
+}
 
 }  // namespace
 
@@ -117,7 +142,9 @@ bool ApplicationHandler::DoCommand(CommandEvent& command)
         if (!entry->Exists()) {
             // The entry belongs to the list, which Remove frees: copy it first.
             File gone(*entry);
+            ShowRecentFileGone(gone);
             MruList::Remove(gone);
+            m_application.HandleEvent(EventRefreshCommands, nullptr);
             return true;
         }
         OpenBookEvent open(new File(*entry), 0, 1);

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "foundation/File.h"
+#include "framework/Alert.h"
 #include "framework/CurrentApplication.h"
 #include "framework/MruList.h"
 #include "framework/ui/Application.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/WindowList.h"
+#include "platform/headless/HeadlessDialogPeers.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/framework/ui/UiTestSupport.h"
 
@@ -81,9 +83,17 @@ TEST_F(ApplicationTest, RecentEntriesOpenOrDropOutWhenTheirFileIsGone)
                     }),
                     true);
 
+    HeadlessResetDialogs();
+    HeadlessScriptAlertAnswer(Alert::kAnswerOk);
     EXPECT_TRUE(app->FireAction(CmdOpenRecent1));
     EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(HeadlessShownAlerts().size(), 1u) << "a file that is gone is said to be gone";
+    EXPECT_EQ(HeadlessShownAlerts()[0].caption, u"Open...");
+    EXPECT_EQ(HeadlessShownAlerts()[0].message,
+              u"File not found\n\nC:\\Books\\gone.zdb\nThe file has been moved or deleted.");
+    EXPECT_EQ(HeadlessShownAlerts()[0].icon, Alert::kIconError);
     EXPECT_EQ(MruList::Count(), 1) << "the missing file left the list";
+    HeadlessResetDialogs();
     EXPECT_TRUE(app->FireAction(CmdOpenRecent1));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], u"C:\\Books\\kept.zdb");
