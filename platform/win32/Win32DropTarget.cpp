@@ -61,15 +61,9 @@ void Win32RevokeDropTarget(HWND window)
     }
 }
 
-DWORD Win32DropTarget::EffectFor(bool accepted, bool copyAsked, DWORD allowed)
+DWORD Win32DropTarget::EffectFor(bool accepted, DWORD allowed)
 {
-    if (!accepted)
-        return DROPEFFECT_NONE;
-    if (allowed & DROPEFFECT_COPY)
-        return DROPEFFECT_COPY;
-    if (!copyAsked && (allowed & DROPEFFECT_MOVE))
-        return DROPEFFECT_MOVE;
-    return DROPEFFECT_NONE;
+    return accepted && (allowed & DROPEFFECT_COPY) ? DWORD(DROPEFFECT_COPY) : DWORD(DROPEFFECT_NONE);
 }
 
 Win32DropTarget::~Win32DropTarget()
@@ -114,9 +108,8 @@ void Win32DropTarget::Detach()
     }
 }
 
-bool Win32DropTarget::Send(int type, IDataObject* data, POINTL point, bool copy, bool& copyAfter)
+bool Win32DropTarget::Send(int type, IDataObject* data, POINTL point, bool copy)
 {
-    copyAfter = copy;
     if (!m_component)
         return false;
     DragDescription description;
@@ -125,7 +118,6 @@ bool Win32DropTarget::Send(int type, IDataObject* data, POINTL point, bool copy,
     description.copy = copy;
     DragEvent event(description);
     m_component->HandleEvent(EventType(type), &event);
-    copyAfter = event.IsCopy();
     return event.accepted != 0;
 }
 
@@ -135,7 +127,7 @@ HRESULT Win32DropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL poi
         return E_INVALIDARG;
     DWORD allowed = *effect;
     *effect = DROPEFFECT_NONE;
-    if (!m_component || !data)
+    if (!m_component || !data || !(allowed & DROPEFFECT_COPY))
         return S_OK;
     // Held across the call: a handler may revoke this target.
     AddRef();
@@ -144,9 +136,8 @@ HRESULT Win32DropTarget::DragEnter(IDataObject* data, DWORD keyState, POINTL poi
     m_data = data;
     m_data->AddRef();
     m_inside = true;
-    bool copy = false;
-    bool accepted = Send(EventDragEnter, data, point, (keyState & MK_CONTROL) != 0, copy);
-    *effect = m_component ? EffectFor(accepted, copy, allowed) : DROPEFFECT_NONE;
+    bool accepted = Send(EventDragEnter, data, point, (keyState & MK_CONTROL) != 0);
+    *effect = m_component ? EffectFor(accepted, allowed) : DROPEFFECT_NONE;
     Release();
     return S_OK;
 }
@@ -162,10 +153,9 @@ HRESULT Win32DropTarget::DragOver(DWORD keyState, POINTL point, DWORD* effect)
     AddRef();
     IDataObject* data = m_data;
     data->AddRef();
-    bool copy = false;
-    bool accepted = Send(EventDragOver, data, point, (keyState & MK_CONTROL) != 0, copy);
+    bool accepted = Send(EventDragOver, data, point, (keyState & MK_CONTROL) != 0);
     data->Release();
-    *effect = m_component ? EffectFor(accepted, copy, allowed) : DROPEFFECT_NONE;
+    *effect = m_component ? EffectFor(accepted, allowed) : DROPEFFECT_NONE;
     Release();
     return S_OK;
 }
@@ -177,8 +167,7 @@ void Win32DropTarget::Leave()
     m_inside = false;
     IDataObject* data = m_data;
     m_data = nullptr;
-    bool copy = false;
-    Send(EventDragLeave, data, POINTL{0, 0}, false, copy);
+    Send(EventDragLeave, data, POINTL{0, 0}, false);
     if (data)
         data->Release();
 }
@@ -198,12 +187,12 @@ HRESULT Win32DropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, D
     DWORD allowed = *effect;
     *effect = DROPEFFECT_NONE;
     AddRef();
-    bool copy = false;
-    bool accepted = data && Send(EventDrop, data, point, (keyState & MK_CONTROL) != 0, copy);
+    const bool copyAllowed = (allowed & DROPEFFECT_COPY) != 0;
+    bool accepted = data && copyAllowed && Send(EventDrop, data, point, (keyState & MK_CONTROL) != 0);
     // The component hears the end of the drag after the drop, as after a leave.
     Leave();
     if (accepted)
-        *effect = EffectFor(true, copy, allowed);
+        *effect = EffectFor(true, allowed);
     Release();
     return accepted ? S_OK : E_FAIL;
 }

@@ -7,9 +7,10 @@
 // points at: Win32RevokeDropTarget detaches it, and a detached target answers every
 // drag with "no drop".
 //
-// The effect shown to the source is a copy whenever the source allows one, so a
-// source never deletes what it dragged here; a move only for a source that allows
-// no copy, when the handler did not ask for a copy.
+// The program only reads what is dropped on it, so the effect shown to the source
+// is always a copy: a source never deletes what it dragged here. A drag whose
+// source allows no copy (a shell's move) is refused outright and never reaches the
+// component, so nothing opens a file the source is about to take away.
 
 #include <windows.h>
 #include <ole2.h>
@@ -36,15 +37,14 @@ public:
     void Detach();
     Component* Target() const { return m_component; }
 
-    // What a drag gets shown: none when refused, else copy when allowed, else move
-    // when allowed and no copy was asked for.
-    static DWORD EffectFor(bool accepted, bool copyAsked, DWORD allowed);
+    // What a drag gets shown: copy when the component accepted it and the source
+    // allows a copy, else none.
+    static DWORD EffectFor(bool accepted, DWORD allowed);
 
 private:
     ~Win32DropTarget();
-    // Sends the event over the data; answers whether it was accepted and the copy
-    // flag the handlers left.
-    bool Send(int type, IDataObject* data, POINTL point, bool copy, bool& copyAfter);
+    // Sends the event over the data; answers whether it was accepted.
+    bool Send(int type, IDataObject* data, POINTL point, bool copy);
     void Leave();
 
     ULONG m_references = 1;

@@ -219,16 +219,23 @@ TEST_F(Win32DropTargetTest, EffectFollowsWhatTheSourceAllows)
         {"copy or move", DROPEFFECT_COPY | DROPEFFECT_MOVE, 0, true, DROPEFFECT_COPY},
         {"copy or move, Ctrl", DROPEFFECT_COPY | DROPEFFECT_MOVE, MK_CONTROL, true, DROPEFFECT_COPY},
         {"copy only", DROPEFFECT_COPY, 0, true, DROPEFFECT_COPY},
-        {"move only", DROPEFFECT_MOVE, 0, true, DROPEFFECT_MOVE},
+        // The program only reads the book: a shell that may only move it would
+        // delete it from under the open window.
+        {"move only", DROPEFFECT_MOVE, 0, true, DROPEFFECT_NONE},
+        {"move only, Shift as a shell's move", DROPEFFECT_MOVE, MK_SHIFT, true, DROPEFFECT_NONE},
         {"move only, Ctrl asks for a copy", DROPEFFECT_MOVE, MK_CONTROL, true, DROPEFFECT_NONE},
+        {"move or link", DROPEFFECT_MOVE | DROPEFFECT_LINK, 0, true, DROPEFFECT_NONE},
         {"link only", DROPEFFECT_LINK, 0, true, DROPEFFECT_NONE},
         {"refused", DROPEFFECT_COPY | DROPEFFECT_MOVE, 0, false, DROPEFFECT_NONE},
     };
     bool accept = false;
     bool copySeen = false;
+    int drops = 0;
     component->AddHandler(new Watch([&](EventType type, Event* payload) {
                               if (type == EventDragLeave)
                                   return;
+                              if (type == EventDrop)
+                                  ++drops;
                               auto* drag = static_cast<DragEvent*>(payload);
                               copySeen = drag->IsCopy();
                               drag->accepted = accept;
@@ -237,15 +244,24 @@ TEST_F(Win32DropTargetTest, EffectFollowsWhatTheSourceAllows)
     data->SetFiles({L"C:\\a.zdb"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool copyAllowed = (c.allowed & DROPEFFECT_COPY) != 0;
         accept = c.accept;
+        copySeen = false;
+        drops = 0;
         POINTL at{120, 120};
         DWORD effect = c.allowed;
         ASSERT_EQ(target->DragEnter(data, c.keys, at, &effect), S_OK);
         EXPECT_EQ(effect, c.effect);
-        EXPECT_EQ(copySeen, (c.keys & MK_CONTROL) != 0) << "Ctrl sets the copy flag";
+        if (copyAllowed) {
+            EXPECT_EQ(copySeen, (c.keys & MK_CONTROL) != 0) << "Ctrl sets the copy flag";
+        }
         effect = c.allowed;
-        EXPECT_EQ(target->Drop(data, c.keys, at, &effect), c.accept ? S_OK : E_FAIL);
+        ASSERT_EQ(target->DragOver(c.keys, at, &effect), S_OK);
         EXPECT_EQ(effect, c.effect);
+        effect = c.allowed;
+        EXPECT_EQ(target->Drop(data, c.keys, at, &effect), c.effect ? S_OK : E_FAIL);
+        EXPECT_EQ(effect, c.effect);
+        EXPECT_EQ(drops, copyAllowed ? 1 : 0) << "a drop that cannot be a copy never reaches the component";
     }
 }
 
