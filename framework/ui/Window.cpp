@@ -163,6 +163,17 @@ void Window::SetTitle(const String& title)
         m_windowPeer->SetTitle(title);
 }
 
+void Window::CloseFromOutside()
+{
+    Application* application = Application::Current();
+    if (m_kind != kWindowMain || !m_windowList || !application) {
+        HandleEvent(EventCloseWindow, nullptr);
+        return;
+    }
+    if (application->GetRunState() != kRunQuitting)
+        application->RequestQuit(0);
+}
+
 void Window::BringToFront()
 {
     if (m_windowPeer)

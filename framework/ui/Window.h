@@ -60,6 +60,13 @@ public:
     void SetMenuBar(MenuBar* menuBar);
     void GetTitle(String& title);
     void SetTitle(const String& title);
+    // Another program asks this window to close (the system's task ending, a tool
+    // such as taskkill), which is a request to end the program rather than a
+    // user's close of one window: a main window has the application quit as Exit
+    // does, so the windows close in the quit's order with every open book still
+    // counted as open; a dialog or palette just closes. Nothing more happens while
+    // a quit is under way. The window may be gone when this returns.
+    void CloseFromOutside();
     void BringToFront();
     void Restore();
     bool IsMinimized();

@@ -12,6 +12,7 @@ struct PostedEvent {
     CommandTarget* target;
     EventType type;
     Event* payload;
+    void (*call)(CommandTarget& target);
 };
 
 std::deque<PostedEvent>& Queue()
@@ -28,7 +29,13 @@ void HeadlessPostEvent(CommandTarget* target, EventType type, Event* payload)
         delete payload;
         return;
     }
-    Queue().push_back({target, type, payload});
+    Queue().push_back({target, type, payload, nullptr});
+}
+
+void HeadlessPostCall(CommandTarget* target, void (*call)(CommandTarget& target))
+{
+    if (target && call)
+        Queue().push_back({target, 0, nullptr, call});
 }
 
 bool HeadlessDeliverNext()
@@ -38,7 +45,10 @@ bool HeadlessDeliverNext()
         return false;
     PostedEvent posted = queue.front();
     queue.pop_front();
-    posted.target->HandleEvent(posted.type, posted.payload);
+    if (posted.call)
+        posted.call(*posted.target);
+    else
+        posted.target->HandleEvent(posted.type, posted.payload);
     delete posted.payload;
     return true;
 }

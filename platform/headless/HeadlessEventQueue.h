@@ -11,6 +11,10 @@ class Event;
 
 // Takes ownership of the payload (may be null). A null target deletes it at once.
 void HeadlessPostEvent(CommandTarget* target, EventType type, Event* payload);
+// Queues a call on the target in turn with the events, for what the platform
+// queues that is no event of the framework (a message a peer answers itself); it
+// is forgotten with the target's events.
+void HeadlessPostCall(CommandTarget* target, void (*call)(CommandTarget& target));
 // Delivers the oldest waiting event; false when none waits.
 bool HeadlessDeliverNext();
 // Delivers until the queue is empty, including events posted during delivery, and

@@ -10,6 +10,7 @@
 #include "framework/ui/FrameworkDialog.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
+#include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
@@ -275,6 +276,14 @@ void HeadlessWindowPeer::KeepOnScreen()
 HeadlessWindowPeer* HeadlessPeerOf(Window& window)
 {
     return dynamic_cast<HeadlessWindowPeer*>(window.Peer());
+}
+
+void HeadlessPostClose(Window& window, HeadlessClose close)
+{
+    if (close == HeadlessClose::ByHand)
+        HeadlessPostEvent(&window, EventCloseWindow, nullptr);
+    else
+        HeadlessPostCall(&window, [](CommandTarget& target) { static_cast<Window&>(target).CloseFromOutside(); });
 }
 
 WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)

@@ -18,6 +18,14 @@ class Graphics;
 class HeadlessSurface;
 class Window;
 
+// The close messages Windows queues for a top-level window, answered as the Win32
+// peer answers them: a user's close (the close box, Alt+F4, the window menu) closes
+// the window; a close asked for from outside (the system's task ending, taskkill)
+// is Window::CloseFromOutside. Delivered in turn with the posted events; a window
+// gone by then gets nothing.
+enum class HeadlessClose { ByHand, FromOutside };
+void HeadlessPostClose(Window& window, HeadlessClose close);
+
 class HeadlessWindowPeer final : public HeadlessElement<WindowPeer> {
 public:
     HeadlessWindowPeer(const WindowDescription& description, Window* window, Window* owner);

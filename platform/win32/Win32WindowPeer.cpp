@@ -78,6 +78,23 @@ void RepaintWhatWasCovered(const RECT& covered)
         reinterpret_cast<LPARAM>(&covered));
 }
 
+// The window whose SC_CLOSE Windows is carrying out: the close box, Alt+F4 and the
+// window menu all come as SC_CLOSE, which the default handling turns at once into
+// a WM_CLOSE sent on this thread. A WM_CLOSE of any other origin (posted, or sent
+// from another thread or process) is the system or a tool asking the program to
+// end, as the system's task ending and taskkill do to every top-level window.
+HWND s_closingByHand = nullptr;
+
+bool TakeCloseByHand(HWND window)
+{
+    const bool byHand = s_closingByHand == window && (::InSendMessageEx(nullptr) & ISMEX_SEND) == 0;
+    // Only the first WM_CLOSE of the SC_CLOSE is the user's: one that arrives while
+    // the close runs (inside an alert's loop, say) came from elsewhere.
+    if (s_closingByHand == window)
+        s_closingByHand = nullptr;
+    return byHand;
+}
+
 }  // namespace
 
 WindowPeer* CreateWindowPeer(const WindowDescription& description, Window* window, Window* owner)
@@ -849,7 +866,10 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         // The paint copies every pixel from the back buffer; erasing would only flicker.
         return 1;
     case WM_CLOSE:
-        target->HandleEvent(EventCloseWindow, nullptr);
+        if (TakeCloseByHand(window))
+            target->HandleEvent(EventCloseWindow, nullptr);
+        else
+            target->CloseFromOutside();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
@@ -993,6 +1013,11 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
                 --m_ownMoves;
                 FillScreen();
             }
+        } else if (command == SC_CLOSE) {
+            const HWND outer = s_closingByHand;
+            s_closingByHand = window;
+            answer = UniDefWindowProc(window, message, wParam, lParam);
+            s_closingByHand = outer;
         } else {
             answer = UniDefWindowProc(window, message, wParam, lParam);
         }

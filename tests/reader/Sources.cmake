@@ -8,4 +8,5 @@ list(APPEND READER_TEST_SOURCES
   ReaderWindowTest.cpp
   RecordingShell.cpp
   RouteDialogEventTest.cpp
+  SessionTest.cpp
   SidecarTest.cpp)

@@ -405,6 +405,84 @@ TEST_F(Win32UiTest, TheLoopEndsWhenTheLastWindowIsClosedFromOutside)
     }
 }
 
+// A user closes one window through the close box, Alt+F4 or the window menu, all
+// SC_CLOSE; a bare WM_CLOSE (posted, or sent from another thread or process) is
+// the system or a tool asking the program to end, and the program quits as on
+// Exit, whichever window was asked.
+TEST_F(Win32UiTest, ACloseByHandClosesItsWindowAndACloseFromOutsideQuits)
+{
+    enum class Ask { SystemCommandSent, SystemCommandPosted, ClosePosted, CloseSentFromAnotherThread };
+    struct Case {
+        const char* name;
+        Ask ask;
+        bool quits;
+    };
+    const Case cases[] = {
+        {"SC_CLOSE, as the close box sends it", Ask::SystemCommandSent, false},
+        {"SC_CLOSE posted, as the taskbar's Close does", Ask::SystemCommandPosted, false},
+        {"WM_CLOSE posted, as taskkill does", Ask::ClosePosted, true},
+        {"WM_CLOSE sent from another thread", Ask::CloseSentFromAnotherThread, true},
+    };
+    // The windows open at each quit request.
+    std::vector<int> quitRequests;
+    app->AddHandler(new FunctionHandler([&](EventType type, Event*) {
+                        if (type == EventQuitRequest)
+                            quitRequests.push_back(app->Windows()->Count());
+                        return false;
+                    }),
+                    true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        quitRequests.clear();
+        Window* asked = ShownMain();
+        Window* other = ShownMain();
+        HWND askedWindow = Win32HandleOf(*asked);
+        HWND otherWindow = Win32HandleOf(*other);
+        HANDLE sender = nullptr;
+        switch (c.ask) {
+        case Ask::SystemCommandSent:
+            ::SendMessageW(askedWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Ask::SystemCommandPosted:
+            ::PostMessageW(askedWindow, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case Ask::ClosePosted:
+            ::PostMessageW(askedWindow, WM_CLOSE, 0, 0);
+            break;
+        case Ask::CloseSentFromAnotherThread:
+            // The send is taken while the loop below waits for messages.
+            sender = ::CreateThread(
+                nullptr, 0,
+                [](void* window) -> DWORD {
+                    ::SendMessageW(static_cast<HWND>(window), WM_CLOSE, 0, 0);
+                    return 0;
+                },
+                askedWindow, 0, nullptr);
+            ASSERT_NE(sender, nullptr);
+            break;
+        }
+        if (c.quits) {
+            EXPECT_TRUE(LoopEndsWithin(*app));
+            if (sender) {
+                EXPECT_EQ(::WaitForSingleObject(sender, 5000), WAIT_OBJECT_0);
+                ::CloseHandle(sender);
+                sender = nullptr;
+            }
+            EXPECT_EQ(quitRequests, (std::vector<int>{2, 0}))
+                << "asked once with both windows open, as Exit asks, then once more as the last went";
+            EXPECT_EQ(app->Windows()->Count(), 0) << "every window closed";
+        } else {
+            Win32PumpUntilIdle();
+            EXPECT_TRUE(quitRequests.empty());
+            EXPECT_FALSE(::IsWindow(askedWindow)) << "the window closed";
+            EXPECT_TRUE(::IsWindow(otherWindow)) << "the other window stayed";
+            delete other;
+        }
+        Win32PumpUntilIdle();
+        Win32ResetQueue();
+    }
+}
+
 struct SessionEndSeen {
     int calls = 0;
     int windowsLeft = -1;
