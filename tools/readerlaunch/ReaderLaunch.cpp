@@ -136,12 +136,13 @@ Run TimeLaunch(const std::wstring& exe, const std::wstring& arguments, const wch
     }
     for (HWND other : program.Windows()) {
         if (TitleOf(other) != kTimedTitle) {
-            ::PostMessageW(other, WM_CLOSE, 0, 0);
+            // Closed by hand, as the user would: a bare WM_CLOSE ends the program.
+            ::PostMessageW(other, WM_SYSCOMMAND, SC_CLOSE, 0);
             WaitGone(other);
         }
     }
     for (HWND last : program.Windows())
-        ::PostMessageW(last, WM_CLOSE, 0, 0);
+        ::PostMessageW(last, WM_SYSCOMMAND, SC_CLOSE, 0);
     if (program.WaitForExit() == -1)
         program.Kill();
     return run;

@@ -429,4 +429,89 @@ TEST_F(DataSafety, CancelAfterTheCustomThemeWasAppliedKeepsTheAppliedLook)
     EXPECT_EQ(code, 0) << again.WindowList();
 }
 
+// The languages the program speaks; the scenario below runs in each.
+struct Language {
+    const wchar_t* code;
+    const char* name;
+};
+
+std::string LanguageName(const ::testing::TestParamInfo<Language>& info)
+{
+    return info.param.name;
+}
+
+class EndedFromOutside : public ::testing::TestWithParam<Language> {
+protected:
+    void SetUp() override
+    {
+        WipeReaderState();
+        StoreLanguage(GetParam().code);
+    }
+    void TearDown() override { WipeReaderState(); }
+
+    std::string Shot(const char* name) const { return ShotPath((std::string(GetParam().name) + "-" + name).c_str()); }
+};
+
+// taskkill without /f asks every top-level window to close: that is the program
+// asked to end, not the reader closing books one by one, so each book open then
+// comes back at the next start, at its page.
+TEST_P(EndedFromOutside, EveryBookOpenWhenTaskkillEndedTheProgramComesBackAtItsPage)
+{
+    struct Book {
+        const wchar_t* title;
+        u32 seed;
+        int pages;  // turned before the end
+        std::wstring path = std::wstring();
+        Capture rested = Capture();
+    };
+    Book books[] = {{L"Taskkill North", 51, 1}, {L"Taskkill Harbour", 52, 2}, {L"Taskkill Lantern", 53, 3}};
+    std::vector<std::wstring> paths;
+    for (Book& book : books) {
+        book.path = BookPath(book.title);
+        ASSERT_TRUE(WriteBookFile(book.path, ProseBook(Narrow(book.title).c_str(), book.seed)));
+        paths.push_back(book.path);
+    }
+    {
+        ReaderProcess reader;
+        ASSERT_TRUE(reader.Start(paths));
+        for (Book& book : books)
+            ASSERT_NE(reader.WaitForTitled(kReaderWindowClass, book.title), nullptr) << reader.WindowList();
+        ASSERT_TRUE(CloseIntroduction(reader));
+        for (Book& book : books) {
+            SCOPED_TRACE(Narrow(book.title));
+            HWND window = reader.WaitForTitled(kReaderWindowClass, book.title);
+            ASSERT_TRUE(Activate(window));
+            book.rested = TurnOn(window, book.pages);
+        }
+        ASSERT_TRUE(reader.TaskKill());
+        EXPECT_EQ(reader.WaitForExit(), 0) << "the program ended cleanly; windows: " << reader.WindowList();
+    }
+    int count = 0;
+    EXPECT_TRUE(ReadIntSetting(L"ReaderState.OpenWindowCount", count));
+    EXPECT_EQ(count, 3) << "every open book was listed";
+
+    ReaderProcess again;
+    ASSERT_TRUE(again.Start());
+    HWND last = nullptr;
+    for (Book& book : books) {
+        SCOPED_TRACE(Narrow(book.title));
+        HWND window = again.WaitForTitled(kReaderWindowClass, book.title);
+        ASSERT_NE(window, nullptr) << "the book did not come back: " << again.WindowList();
+        ASSERT_TRUE(Activate(window));
+        Capture page;
+        EXPECT_TRUE(CaptureUntil(window, page, [&](const Capture& c) { return TextAreaOf(c) == book.rested; }))
+            << "not back at the page it was left on";
+        SavePng(page, Shot(("after-taskkill-" + std::to_string(book.pages) + ".png").c_str()));
+        last = window;
+    }
+    EXPECT_EQ(again.FindWindowOf(kReaderWindowClass, kIntroductionTitle), nullptr) << again.WindowList();
+    EXPECT_EQ(again.FindWindowOf(kReaderWindowClass, L"Utiliser Orra Reader"), nullptr) << again.WindowList();
+    EXPECT_EQ(again.WaitForWindow(kMessageBoxClass, 300), nullptr) << "an alert came: " << again.WindowList();
+    ExitThroughTheMenu(last);
+    EXPECT_EQ(again.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InEnglish, EndedFromOutside, ::testing::Values(Language{L"en", "en"}), LanguageName);
+INSTANTIATE_TEST_SUITE_P(InFrench, EndedFromOutside, ::testing::Values(Language{L"fr", "fr"}), LanguageName);
+
 }  // namespace

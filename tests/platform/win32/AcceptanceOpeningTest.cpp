@@ -224,7 +224,7 @@ TEST_F(OpeningAndTurningPages, ADocBookAndAnEBookOpenFromTheCommandLine)
 
     // Closing its window keeps its place in its sidecar: the third page, index 2,
     // written as the window goes.
-    ::PostMessageW(doc, WM_CLOSE, 0, 0);
+    CloseByHand(doc);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(doc); }));
     int page = -1;
     int offset = 0;

@@ -910,7 +910,7 @@ TEST_P(ReferenceBooks, AWordSelectedInTheBookIsLookedUpInTheDictionary)
     // window closed.
     HWND dictionary = reader.FindWindowOf(kReferenceWindowClass, kDictionaryTitle);
     if (dictionary) {
-        ::PostMessageW(dictionary, WM_CLOSE, 0, 0);
+        CloseByHand(dictionary);
         ASSERT_TRUE(WaitGone(dictionary));
     }
     std::wstring reference;
@@ -1064,7 +1064,7 @@ TEST_P(OtherWaysIn, OpenRecentOpensABookClosedBeforeAtItsPage)
     ASSERT_TRUE(CaptureUntil(north, page, [&](const Capture& c) { return !(TextAreaOf(c) == first); }));
     ASSERT_TRUE(CaptureUntilSteady(north, page, 400, kBound));
     const Capture third = TextAreaOf(page);
-    ::PostMessageW(north, WM_CLOSE, 0, 0);
+    CloseByHand(north);
     ASSERT_TRUE(WaitGone(north));
     // The sidecar is written as the window goes, a moment after it is hidden.
     EXPECT_TRUE(WaitUntil([] { return StoredPlaceOf(BookPath(kNorthTitle)).page == 2; }))
@@ -1102,7 +1102,7 @@ TEST_P(OtherWaysIn, ABookDroppedOnAWindowOpensInAWindowOfItsOwn)
     Capture page;
     EXPECT_TRUE(CaptureUntil(east, page, LooksLikeAPageOfText)) << Describe(Look(page));
     KeepWindow(east, "dropped-book");
-    ::PostMessageW(east, WM_CLOSE, 0, 0);
+    CloseByHand(east);
     EXPECT_TRUE(WaitGone(east));
     EXPECT_TRUE(WaitUntil([] { return FileExists(SidecarPathFor(BookPath(kEastTitle))); }))
         << "closing the dropped book kept no sidecar";

@@ -61,7 +61,7 @@ void CloseTheIntroduction(ReaderProcess& reader)
 {
     HWND introduction = reader.WaitForTitled(kReaderWindowClass, kIntroductionTitle, kBound);
     ASSERT_NE(introduction, nullptr) << reader.WindowList();
-    ::PostMessageW(introduction, WM_CLOSE, 0, 0);
+    CloseByHand(introduction);
     ASSERT_TRUE(WaitUntil([introduction] { return !::IsWindow(introduction); }));
 }
 
@@ -183,23 +183,6 @@ TEST_F(ProcessLifeEndToEndTest, ASecondStartHandsItsBookToTheRunningProgramAndEn
     EXPECT_EQ(reader.WaitForExit(), 0);
 }
 
-// What the system's task ending does: WM_CLOSE to every top-level window of the
-// process, as "taskkill /pid" without /f sends it.
-void Taskkill(DWORD process)
-{
-    std::wstring line = L"taskkill.exe /pid " + std::to_wstring(process);
-    std::vector<wchar_t> text(line.begin(), line.end());
-    text.push_back(0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, text.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                                 &startup, &info));
-    ::WaitForSingleObject(info.hProcess, 10000);
-    ::CloseHandle(info.hProcess);
-    ::CloseHandle(info.hThread);
-}
-
 TEST_F(ProcessLifeEndToEndTest, AnEndAskedForFromOutsideEndsTheProcessWithItsStateSaved)
 {
     struct Case {
@@ -228,7 +211,7 @@ TEST_F(ProcessLifeEndToEndTest, AnEndAskedForFromOutsideEndsTheProcessWithItsSta
                 ASSERT_NE(reader.WaitForWindow(kDialogClass, kBound), nullptr) << reader.WindowList();
             }
             const DWORD start = ::GetTickCount();
-            Taskkill(reader.Id());
+            ASSERT_TRUE(reader.TaskKill());
             const long code = reader.WaitForExit(5000);
             EXPECT_NE(code, -1) << "still running " << ::GetTickCount() - start << " ms after; windows: "
                                 << reader.WindowList();

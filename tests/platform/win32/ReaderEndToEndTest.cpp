@@ -68,7 +68,7 @@ TEST_F(ReaderEndToEndTest, ABookOpensTurnsItsPagesQuitsAndReopensAtThePageLeft)
         ASSERT_NE(window, nullptr);
         HWND introduction = reader.WaitForTitled(kReaderWindowClass, L"Using Orra Reader");
         ASSERT_NE(introduction, nullptr);
-        ::PostMessageW(introduction, WM_CLOSE, 0, 0);
+        CloseByHand(introduction);
         EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(introduction); }));
         ASSERT_TRUE(BringForward(window));
         ASSERT_TRUE(CaptureUntil(window, first, LooksLikeAPageOfText)) << Describe(Look(first));
@@ -220,7 +220,7 @@ TEST_F(ReaderEndToEndTest, ABookThatCannotOpenGetsItsAlertAndNothingCrashes)
         // The introduction book of the first start stays open; closing it ends the run.
         HWND window = reader.WaitForWindow(kReaderWindowClass, kBound);
         if (window)
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            CloseByHand(window);
         EXPECT_EQ(reader.WaitForExit(), 0) << "ended cleanly, no crash";
     }
 }

@@ -483,6 +483,25 @@ bool ReaderProcess::Kill()
     return ::WaitForSingleObject(m_info.hProcess, kExitBound) == WAIT_OBJECT_0;
 }
 
+bool ReaderProcess::TaskKill()
+{
+    if (!m_info.hProcess)
+        return false;
+    std::wstring line = L"taskkill.exe /pid " + std::to_wstring(m_info.dwProcessId);
+    std::vector<wchar_t> text(line.begin(), line.end());
+    text.push_back(0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!::CreateProcessW(nullptr, text.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                          &info))
+        return false;
+    const bool done = ::WaitForSingleObject(info.hProcess, kExitBound) == WAIT_OBJECT_0;
+    ::CloseHandle(info.hProcess);
+    ::CloseHandle(info.hThread);
+    return done;
+}
+
 long ReaderProcess::WaitForExit(DWORD bound)
 {
     if (!m_info.hProcess || ::WaitForSingleObject(m_info.hProcess, bound) != WAIT_OBJECT_0)
@@ -564,11 +583,16 @@ std::string ReaderProcess::WindowList() const
     return list;
 }
 
+void CloseByHand(HWND window)
+{
+    ::PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
 long ReaderProcess::CloseAll(DWORD bound)
 {
     for (const wchar_t* name : {kReferenceWindowClass, kReaderWindowClass}) {
         while (HWND window = FindWindowOf(name)) {
-            ::PostMessageW(window, WM_CLOSE, 0, 0);
+            CloseByHand(window);
             if (!WaitGone(window))
                 break;
         }
@@ -589,7 +613,7 @@ bool CloseIntroduction(ReaderProcess& reader, DWORD bound)
         bound);
     if (!introduction)
         return true;
-    ::PostMessageW(introduction, WM_CLOSE, 0, 0);
+    CloseByHand(introduction);
     return WaitGone(introduction);
 }
 

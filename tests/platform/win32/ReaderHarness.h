@@ -108,6 +108,10 @@ bool FollowFrame(HWND window, std::vector<RECT>& trail, const std::function<bool
                  DWORD quiet = 500, DWORD bound = kBound);
 // "left,top to right,bottom", for failure messages.
 std::string DescribeFrame(const RECT& rect);
+// A user's close of one window, as its close box, Alt+F4 and its window menu give
+// it (SC_CLOSE). A bare WM_CLOSE is the system or a tool asking the whole program to
+// end, and the program quits as on Exit.
+void CloseByHand(HWND window);
 
 // ---- Text ----
 
@@ -245,6 +249,10 @@ public:
     // Ends the process at once (TerminateProcess), as a crash or a power cut
     // would: nothing is saved. True once it has ended.
     bool Kill();
+    // Asks the program to end as the system's tools do: "taskkill /pid" without
+    // /f, which posts WM_CLOSE to each of its top-level windows. True once
+    // taskkill itself has finished (the program may still be ending).
+    bool TaskKill();
     // The exit code once the program has ended within the bound, else -1.
     long WaitForExit(DWORD bound = kExitBound);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
 #include <shellapi.h>
 
 #include "foundation/ByteArray.h"
