@@ -38,9 +38,12 @@ void ShowRecentFileGone(const File& file)
 {
     String title = LocalStringOr(kStringOpenTitle, u"Open...");
     String text = LocalStringOr(kStringFileNotFound, u"File not found");
-    String detail;
-    file.GetPath(detail);
-    detail.AppendWide(u"\n");
+    // In quotes, so that a path with blanks that the box wraps still reads as one.
+    String path;
+    file.GetPath(path);
+    String detail(u"\"");
+    detail.Append(path);
+    detail.AppendWide(u"\"\n");
     detail.Append(LocalStringOr(kStringFileNotFoundDetail, u"The file has been moved or deleted."));
     Alert* alert = new (std::nothrow)
         Alert(EventRecentFileGoneAnswer, &title, &text, &detail, Alert::kIconError, Alert::kButtonsOk, nullptr);

@@ -90,7 +90,7 @@ TEST_F(ApplicationTest, RecentEntriesOpenOrDropOutWhenTheirFileIsGone)
     ASSERT_EQ(HeadlessShownAlerts().size(), 1u) << "a file that is gone is said to be gone";
     EXPECT_EQ(HeadlessShownAlerts()[0].caption, u"Open...");
     EXPECT_EQ(HeadlessShownAlerts()[0].message,
-              u"File not found\n\nC:\\Books\\gone.zdb\nThe file has been moved or deleted.");
+              u"File not found\n\n\"C:\\Books\\gone.zdb\"\nThe file has been moved or deleted.");
     EXPECT_EQ(HeadlessShownAlerts()[0].icon, Alert::kIconError);
     EXPECT_EQ(MruList::Count(), 1) << "the missing file left the list";
     HeadlessResetDialogs();

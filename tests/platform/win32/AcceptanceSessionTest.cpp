@@ -1148,6 +1148,54 @@ TEST_P(OtherWaysIn, ADamagedBookGetsItsAlertAndNoWindow)
     }
 }
 
+// Whether the recent files in the settings name the path; they are written as
+// they change, so this is what a kill would leave.
+bool RecentFilesName(const std::wstring& path)
+{
+    for (int n = 1; n <= 10; ++n) {
+        std::wstring stored;
+        if (ReadStringSetting((L"MRU.fullpath" + std::to_wstring(n)).c_str(), stored) &&
+            _wcsicmp(stored.c_str(), path.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_P(OtherWaysIn, ARecentFileThatIsGoneIsNamedInAnAlertAndLeavesTheList)
+{
+    ReaderProcess& reader = s_run.Process();
+    const std::wstring path = BookPath(L"Gone Reef");
+    ASSERT_TRUE(WriteBookFile(path, ProseBook("Gone Reef", 25)));
+    ASSERT_TRUE(Activate(m_south));
+    ASSERT_TRUE(DropOn(m_south, {path}));
+    HWND reef = reader.WaitForTitled(kReaderWindowClass, L"Gone Reef", kBound);
+    ASSERT_NE(reef, nullptr) << reader.WindowList();
+    CloseByHand(reef);
+    ASSERT_TRUE(WaitGone(reef));
+    EXPECT_TRUE(WaitUntil([&] { return RecentFilesName(path); })) << "the book joined the recent files";
+    ASSERT_TRUE(WaitUntil([&] { return ::DeleteFileW(path.c_str()) != 0; })) << "the book's file could not go";
+
+    // File > Open Recent: the book opened last heads the list.
+    ASSERT_TRUE(Activate(m_south));
+    OpenMenuAt(m_south, kFileMenu, kOpenRecentItem);
+    ASSERT_TRUE(MenuListShown());
+    Press(VK_RIGHT);
+    ::Sleep(kPoll);
+    Press(VK_RETURN);
+    HWND alert = reader.WaitForWindow(kMessageBoxClass, kBound);
+    ASSERT_NE(alert, nullptr) << "no alert: " << reader.WindowList();
+    const std::wstring texts = StaticTexts(alert);
+    const std::wstring expected = Lang().code == std::wstring(L"fr") ? L"Fichier introuvable" : L"File not found";
+    EXPECT_NE(texts.find(expected), std::wstring::npos) << Narrow(texts);
+    EXPECT_NE(texts.find(path), std::wstring::npos) << "the file is named: " << Narrow(texts);
+    KeepDialog(alert, "alert-recent-file-gone");
+    ASSERT_TRUE(BringForward(alert));
+    Press(VK_RETURN);
+    EXPECT_TRUE(WaitGone(alert));
+    EXPECT_TRUE(WaitUntil([&] { return !RecentFilesName(path); })) << "the gone file is still listed";
+    EXPECT_EQ(reader.Windows(kReaderWindowClass).size(), size_t(2)) << reader.WindowList();
+}
+
 INSTANTIATE_TEST_SUITE_P(InEnglish, OtherWaysIn, ::testing::Values(kEnglish), LanguageName);
 INSTANTIATE_TEST_SUITE_P(InFrench, OtherWaysIn, ::testing::Values(kFrench), LanguageName);
 
