@@ -83,6 +83,9 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     m_openBook->AddObserver(*this);
     m_openBook->SetTwoPages(IsTwoPageMode());
     SetAnnotations(&m_openBook->Annotations());
+    // Told once the window shows, not while it is being made.
+    if (m_openBook->BookDataSetAside())
+        PostEvent(EventBookDataSetAside, nullptr, kPostNormal);
 
     m_controls.reset(new PageControls(*this));
 
@@ -181,9 +184,16 @@ void BookView::SaveReadingState()
 
 bool BookView::SaveSidecar(TellFailure tell) { return m_openBook->Save(tell); }
 
-void BookView::OnSaveFailed(OpenBook& book)
+void BookView::OnSaveFailed(OpenBook&)
 {
-    String name(book.Title());
+    TellAboutBookData(StrErrorSavingBookData, StrErrorSavingBookDataDetail, Alert::kIconError);
+}
+
+// The book data's alerts name the book by its title, or by its file's name when it
+// has none.
+void BookView::TellAboutBookData(int textId, int detailId, int icon)
+{
+    String name(m_openBook->Title());
     if (name.IsEmpty()) {
         if (Window* window = GetWindow()) {
             if (std::unique_ptr<File> file{window->GetFile()})
@@ -192,10 +202,9 @@ void BookView::OnSaveFailed(OpenBook& book)
     }
     const String program(u"Orra Reader");
     String detail;
-    if (const String* text = LocalStringFormat(StrErrorSavingBookDataDetail, &name))
+    if (const String* text = LocalStringFormat(detailId, &name))
         detail.Assign(*text);
-    Alert* alert = new Alert(EventBookViewInfoAnswer, &program, Text(StrErrorSavingBookData), &detail,
-                             Alert::kIconError, Alert::kButtonsOk, this);
+    Alert* alert = new Alert(EventBookViewInfoAnswer, &program, Text(textId), &detail, icon, Alert::kButtonsOk, this);
     alert->Show();
 }
 
@@ -657,6 +666,10 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         return OnFindResult(payload);
     case EventRemoveBookAnswer:
         return OnRemoveBookAnswer(payload);
+    case EventBookDataSetAside:
+        // What could be read is on view; the reader is warned, nothing failed now.
+        TellAboutBookData(StrErrorReadingBookData, StrErrorReadingBookDataDetail, Alert::kIconWarning);
+        return true;
     default:
         return false;
     }
