@@ -29,6 +29,7 @@
 #include "reader/ReaderStrings.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/BookFind.h"
 #include "reader/views/BookViewEvents.h"
@@ -48,8 +49,6 @@ constexpr int kKeyEnterAlternate = 10;
 constexpr int kKeyEscape = 1;
 constexpr int kKeyEnter = 9;
 constexpr int kKeyF11 = 27;
-// A quote shows at most this many characters of its text.
-constexpr u32 kQuoteLength = 35;
 constexpr u32 kNoOffset = 0xFFFFFFFFu;
 
 const String* Text(int id) { return LocalString(id); }
@@ -540,18 +539,9 @@ int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
     const u32 start = std::min(a, b);
     const u32 end = std::max(a, b);
     String text;
-    Book& book = GetBook();
-    book.PlainTextRange(start, start == end ? start + kQuoteLength : end, text);
-    text.TrimSpaces();
-    String quote(u"\"");
-    if (text.Length() <= kQuoteLength) {
-        quote.Append(text);
-    } else {
-        String cut;
-        quote.Append(text.Substring(cut, 0, kQuoteLength));
-        quote.AppendWide(u"...");
-    }
-    quote.AppendWide(u"\"");
+    GetBook().PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
+    String quote;
+    NoteQuoteOf(text, quote);
     // The selection's end is exclusive and a note's inclusive: a highlight that ends
     // a page must not count on the next one.
     const u32 last = end > start ? end - 1 : start;
