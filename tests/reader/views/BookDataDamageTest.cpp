@@ -99,7 +99,7 @@ std::string Told(const HeadlessShownAlert& alert)
 
 const char kToldEnglish[] =
     "Orra Reader: Error Reading Book Data\n\nSome of the bookmarks, notes or reading position of \"A Long "
-    "Evening\" could not be read. Those that could are kept, and a copy of the damaged book data was kept in "
+    "Evening\" could not be read. Everything else is kept, and a copy of the damaged book data was saved in "
     "the Book Data folder.";
 
 class BookDataDamageTest : public BookViewTest {
