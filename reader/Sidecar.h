@@ -47,8 +47,8 @@ bool SetSidecarAside(KeyedRecordFile& sidecar, const File& book);
 
 // Sets the sidecar aside (as SetSidecarAside) and empties it, keeping only the
 // book's path: a fresh record for the book, when the record is another book's
-// (the book's file was replaced by another of the same name). Without a copy the old record is
-// emptied all the same, since it is not the book's.
+// (the book's file was replaced by another of the same name). Without a copy
+// the old record is emptied all the same, since it is not the book's.
 void StartSidecarAfresh(KeyedRecordFile& sidecar, const File& book);
 
 // Whether two book files name the same path, ignoring letter case as Windows
