@@ -1,9 +1,9 @@
 #pragma once
 // The reader's own event types, 50 to 123 and 130 to 132 (the framework's are 1
-// to 34, in framework/EventTypes.h). Timer ids and the ids of dialogs and alerts double as
-// event types: a timer tick arrives as an event typed by its id, and a dialog's
-// result or an alert's answer is posted as an event typed by the dialog's or
-// alert's id.
+// to 34, in framework/EventTypes.h). Timer ids and the ids of dialogs and alerts
+// double as event types: a timer tick arrives as an event typed by its id, and a
+// dialog's result or an alert's answer is posted as an event typed by the
+// dialog's or alert's id.
 
 #include "framework/EventTypes.h"
 
