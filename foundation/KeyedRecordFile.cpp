@@ -173,11 +173,15 @@ void KeyedRecordFile::Repack()
     ByteArray values(areaLength);
     for (u32 i = 0; i < count; ++i) {
         KeyedRecordFileEntry entry = EntryAt(i);
-        if (!LiesInside(entry, areaLength) || FindEntry(entry.keyHash) != int(i))
+        if (!LiesInside(entry, areaLength) || FindEntry(entry.keyHash) != int(i)) {
+            m_lostValues = true;
             continue;
+        }
         const u32 offset = values.ByteLength();
-        if (values.AppendBytes(m_values.Data() + entry.offset, entry.length) != offset + entry.length)
+        if (values.AppendBytes(m_values.Data() + entry.offset, entry.length) != offset + entry.length) {
+            m_lostValues = true;
             break;
+        }
         entry.offset = offset;
         entries.Append(&entry);
     }
@@ -371,6 +375,13 @@ bool KeyedRecordFile::Remove(const String& key)
     m_entries.RemoveAt(u32(found));
     m_dirty = true;
     return true;
+}
+
+void KeyedRecordFile::Clear()
+{
+    m_entries.SetByteLength(0, false);
+    m_values.SetByteLength(0, false);
+    m_dirty = true;
 }
 
 // The new file is written whole beside the target and then renamed over it, so

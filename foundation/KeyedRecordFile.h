@@ -41,6 +41,9 @@ public:
     // The value's length, or -1 when absent.
     int GetLength(const String& key) const;
     bool Remove(const String& key);
+    // Removes every key and its value; the object becomes dirty, so a save writes
+    // an empty table over the file.
+    void Clear();
     static u32 KeyHash(const String& key);
 
     // Seconds since 1970-01-01 UTC; a save stamps the wrapped header with it. Tests
@@ -55,6 +58,12 @@ public:
     // empty, and a save would put a new file in place of those bytes. A missing or
     // empty file is not unreadable.
     bool IsUnreadable() const { return m_unreadable; }
+    // True when the table read held entries whose value lies outside the value
+    // area, or a second entry of a key: those were dropped when it was read, and a
+    // save writes the file without them.
+    bool LostValues() const { return m_lostValues; }
+    // The file this object reads and writes.
+    const File& GetFile() const { return m_file; }
     u32 EntryCount() const { return m_entries.Count(); }
     u32 ValueBytes() const { return m_values.ByteLength(); }
 
@@ -75,6 +84,7 @@ private:
     bool m_hidden = false;
     bool m_dirty = false;
     bool m_unreadable = false;
+    bool m_lostValues = false;
     ByteArray m_entries;
     ByteArray m_values;
 

@@ -1,6 +1,8 @@
 // The annotations of a sidecar from anyone: the store must load them without a
 // fault, answer its queries within its lists, take changes, and every note it read
-// or was given must come back the same through a save and a reload.
+// or was given must come back the same through a save and a reload. Loaded and
+// saved without a change, every value comes back byte for byte, or the store says
+// it was damaged (so that its owner keeps the file aside before the save).
 
 #include <string>
 #include <vector>
@@ -83,14 +85,8 @@ void Put(KeyedRecordFile& sidecar, const char16_t* key, const std::vector<u8>& v
     sidecar.SetBytes(String(key), value.data(), u32(value.size()));
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
+void PutInput(KeyedRecordFile& sidecar, const AnnotationInput& in)
 {
-    AnnotationInput in;
-    if (!UnframeAnnotationInput(data, size, in))
-        return 0;
-    KeyedRecordFile sidecar(File(u"C:\\Book Data\\Fuzzed.kz"), kSidecarType, 0, 0);
     if (in.keys & kFuzzBookmarksVersion)
         Put(sidecar, u"Boomarks.Version", {1, 0, 0, 0});
     if (in.keys & kFuzzBookmarksCount)
@@ -101,6 +97,59 @@ extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
         Put(sidecar, u"Notes.Data", in.legacyNotes);
     if (in.keys & kFuzzNotes)
         Put(sidecar, u"Notes2.Data", in.notes);
+}
+
+std::vector<u8> ValueOf(const KeyedRecordFile& sidecar, const char16_t* key)
+{
+    ByteArray* bytes = nullptr;
+    if (!sidecar.GetByteArray(String(key), bytes) || !bytes)
+        return {};
+    std::vector<u8> value(bytes->Data(), bytes->Data() + bytes->ByteLength());
+    bytes->Release();
+    return value;
+}
+
+// A store read and saved without a change writes back every value it read as it
+// was, unless it says it is damaged. The old notes key is read into the new one
+// and removed by design, so the new one then holds more.
+void CheckUntouchedSave(const AnnotationInput& in)
+{
+    KeyedRecordFile sidecar(File(u"C:\\Book Data\\Untouched.kz"), kSidecarType, 0, 0);
+    PutInput(sidecar, in);
+    bool damaged = false;
+    {
+        AnnotationStore store(&sidecar);
+        damaged = store.IsDamaged();
+    }
+    if (damaged)
+        return;
+    const struct {
+        AnnotationKeyBits bit;
+        const char16_t* key;
+        const std::vector<u8>* value;
+    } kept[] = {
+        {kFuzzBookmarksCount, u"Boomarks.TotalNumber", &in.count},
+        {kFuzzBookmarksData, u"Boomarks.Data", &in.bookmarks},
+        {kFuzzNotes, u"Notes2.Data", &in.notes},
+    };
+    for (const auto& k : kept) {
+        if (!(in.keys & k.bit) || (k.bit == kFuzzNotes && (in.keys & kFuzzLegacyNotes)))
+            continue;
+        if (ValueOf(sidecar, k.key) != *k.value)
+            FuzzFailure("a value was written back otherwise and the store did not say it was damaged");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const u8* data, std::size_t size)
+{
+    AnnotationInput in;
+    if (!UnframeAnnotationInput(data, size, in))
+        return 0;
+    CheckUntouchedSave(in);
+    KeyedRecordFile sidecar(File(u"C:\\Book Data\\Fuzzed.kz"), kSidecarType, 0, 0);
+    PutInput(sidecar, in);
 
     std::vector<Note> notes;
     std::vector<u32> bookmarks;

@@ -1,9 +1,9 @@
 #pragma once
-// The reader's own event types, 50 to 123 and 130 (the framework's are 1 to 34, in
-// framework/EventTypes.h). Timer ids and the ids of dialogs and alerts double as
-// event types: a timer tick arrives as an event typed by its id, and a dialog's
-// result or an alert's answer is posted as an event typed by the dialog's or
-// alert's id.
+// The reader's own event types, 50 to 123 and 130 to 132 (the framework's are 1
+// to 34, in framework/EventTypes.h). Timer ids and the ids of dialogs and alerts
+// double as event types: a timer tick arrives as an event typed by its id, and a
+// dialog's result or an alert's answer is posted as an event typed by the
+// dialog's or alert's id.
 
 #include "framework/EventTypes.h"
 
@@ -67,4 +67,7 @@ enum : EventType {
     // WindowEvent. The window state keeper follows the stacking order with it, so
     // that the front window of the last exit comes back in front.
     EventMainWindowToFront = 131,
+    // Posted by a book view to itself when its book data had to be set aside as it
+    // opened, so that the reader is told once the window shows.
+    EventBookDataSetAside = 132,
 };

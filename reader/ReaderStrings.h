@@ -157,4 +157,6 @@ enum ReaderString : int {
     StrFileNotFoundDetail = 340,
     StrErrorSavingBookData = 346,
     StrErrorSavingBookDataDetail = 347,
+    StrErrorReadingBookData = 348,
+    StrErrorReadingBookDataDetail = 349,
 };

@@ -131,8 +131,27 @@ File* SidecarPathForBook(const File& book)
     return hashed.release();
 }
 
-KeyedRecordFile* OpenSidecarDatabase(const File& book)
+namespace {
+
+void RecordBookPath(KeyedRecordFile& records, const File& book, bool always)
 {
+    String bookPath;
+    book.GetPath(bookPath);
+    String key(kSidecarBookPathKey);
+    String* stored = nullptr;
+    bool recorded = !always && records.GetString(key, stored) && stored && stored->Compare(bookPath, true) == 0;
+    if (stored)
+        stored->Release();
+    if (!recorded)
+        records.SetString(key, bookPath);
+}
+
+}  // namespace
+
+KeyedRecordFile* OpenSidecarDatabase(const File& book, bool* setAside)
+{
+    if (setAside)
+        *setAside = false;
     File* path = SidecarPathForBook(book);
     if (!path)
         return nullptr;
@@ -141,18 +160,29 @@ KeyedRecordFile* OpenSidecarDatabase(const File& book)
     if (records && records->IsUnreadable() && SetAside(*path)) {
         delete records;
         records = new (std::nothrow) KeyedRecordFile(*path, kSidecarType, kKeyedWritable | kKeyedWrapped, 0);
+        if (setAside)
+            *setAside = records != nullptr;
     }
     delete path;
     if (!records)
         return nullptr;
-    String bookPath;
-    book.GetPath(bookPath);
-    String key(kSidecarBookPathKey);
-    String* stored = nullptr;
-    bool recorded = records->GetString(key, stored) && stored && stored->Compare(bookPath, true) == 0;
-    if (stored)
-        stored->Release();
-    if (!recorded)
-        records->SetString(key, bookPath);
+    RecordBookPath(*records, book, false);
     return records;
+}
+
+bool SetSidecarAside(KeyedRecordFile& sidecar, const File& book)
+{
+    if (!sidecar.GetFile().Exists() || !SetAside(sidecar.GetFile()))
+        return false;
+    // The file is gone from its name: the records must be written there again even
+    // if nothing changes them.
+    RecordBookPath(sidecar, book, true);
+    return true;
+}
+
+void StartSidecarAfresh(KeyedRecordFile& sidecar, const File& book)
+{
+    SetSidecarAside(sidecar, book);
+    sidecar.Clear();
+    RecordBookPath(sidecar, book, true);
 }

@@ -9,7 +9,9 @@
 // sidecar written before the path was recorded keeps serving the first book of its
 // name that opens it, and records that book. A sidecar that cannot be read is
 // renamed aside ("Novel.kz.bad") with its bytes, and the book starts a new one
-// under its own name.
+// under its own name; so is one whose values cannot all be read (the book keeps
+// what could be read), and the record of another book that had this book's path
+// (its file replaced by another book).
 
 #include "foundation/Types.h"
 
@@ -30,9 +32,24 @@ File* SidecarPathForBook(const File& book);
 // Opens (or starts) the sidecar of the book file as a writable ZDB-wrapped keyed
 // record file of type 'Vkkz', and records the book's path in it; the file is
 // written when the object is destroyed dirty. New and owned by the caller; null
-// when there is no sidecar path. A sidecar that cannot be read is set aside first;
-// when even that fails it reads as an empty one.
-KeyedRecordFile* OpenSidecarDatabase(const File& book);
+// when there is no sidecar path. A sidecar that cannot be read is set aside first
+// (setAside, when given, tells whether one was); when even that fails it reads as
+// an empty one.
+KeyedRecordFile* OpenSidecarDatabase(const File& book, bool* setAside = nullptr);
+
+// Renames the sidecar's file aside as "<name>.bad" (or "<name>.2.bad" and so on,
+// never over an earlier copy) with the bytes it holds on disk, so that no save can
+// write over them. The records in memory stay, and the next save writes them
+// under the sidecar's own name again. Call it before anything is saved: the copy
+// is of the file as it was read. False when no copy could be made (no free name,
+// or the folder refuses): the next save then writes over the file.
+bool SetSidecarAside(KeyedRecordFile& sidecar, const File& book);
+
+// Sets the sidecar aside (as SetSidecarAside) and empties it, keeping only the
+// book's path: a fresh record for the book, when the record is another book's
+// (the book's file was replaced by another of the same name). Without a copy
+// the old record is emptied all the same, since it is not the book's.
+void StartSidecarAfresh(KeyedRecordFile& sidecar, const File& book);
 
 // Whether two book files name the same path, ignoring letter case as Windows
 // file names do.

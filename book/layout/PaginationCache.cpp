@@ -35,31 +35,46 @@ String Key(const char* name) { return String(name, kCodePageHandheld); }
 
 // Values are little-endian whatever the machine, so a sidecar moves between builds.
 
-bool ReadValue(const KeyedRecordFile& store, const char* name, u8* bytes, u32 width)
+// A value of another width than its key's counts as absent, and as damage: a save
+// writes the key's own width over it. (Null damage: only the value is wanted.)
+bool ReadValue(const KeyedRecordFile& store, const char* name, u8* bytes, u32 width, bool* damage)
 {
     const String key = Key(name);
-    return store.GetLength(key) == int(width) && store.GetBytes(key, bytes, width);
+    const int length = store.GetLength(key);
+    if (length == int(width) && store.GetBytes(key, bytes, width))
+        return true;
+    if (length >= 0 && damage)
+        *damage = true;
+    return false;
 }
 
-u32 ReadU32(const KeyedRecordFile& store, const char* name, u32 fallback)
+u32 ReadU32(const KeyedRecordFile& store, const char* name, u32 fallback, bool* damage = nullptr)
 {
     u8 b[4];
-    return ReadValue(store, name, b, 4) ? GetU32LE(b) : fallback;
+    return ReadValue(store, name, b, 4, damage) ? GetU32LE(b) : fallback;
 }
 
-u16 ReadU16(const KeyedRecordFile& store, const char* name, u16 fallback)
+u16 ReadU16(const KeyedRecordFile& store, const char* name, u16 fallback, bool* damage)
 {
     u8 b[2];
-    return ReadValue(store, name, b, 2) ? GetU16LE(b) : fallback;
+    return ReadValue(store, name, b, 2, damage) ? GetU16LE(b) : fallback;
 }
 
-u8 ReadU8(const KeyedRecordFile& store, const char* name, u8 fallback)
+// A flag is written as 0 or 1; any other byte reads as 1 and is damage.
+u8 ReadFlag(const KeyedRecordFile& store, const char* name, bool* damage)
 {
     u8 b = 0;
-    return ReadValue(store, name, &b, 1) ? b : fallback;
+    if (!ReadValue(store, name, &b, 1, damage))
+        return 0;
+    if (b > 1)
+        *damage = true;
+    return b != 0 ? 1 : 0;
 }
 
-void ReadFace(const KeyedRecordFile& store, const char* name, String& face)
+// A face is written as its units and one zero unit; a value without the zero
+// unit, with units after it or of an odd length is read up to its first zero unit
+// and is damage.
+void ReadFace(const KeyedRecordFile& store, const char* name, String& face, bool* damage)
 {
     ByteArray* bytes = nullptr;
     if (!store.GetByteArray(Key(name), bytes) || !bytes) {
@@ -69,12 +84,17 @@ void ReadFace(const KeyedRecordFile& store, const char* name, String& face)
     const u8* data = bytes->Data();
     const u32 pairs = bytes->ByteLength() / 2;
     face.AssignUnits(nullptr, 0);
+    bool terminated = false;
     for (u32 i = 0; i < pairs; ++i) {
         const UniChar unit = UniChar(data[2 * i] | data[2 * i + 1] << 8);
-        if (unit == 0)
+        if (unit == 0) {
+            terminated = i + 1 == pairs;
             break;
+        }
         face.AppendUnits(&unit, 1);
     }
+    if (!terminated || bytes->ByteLength() % 2 != 0)
+        *damage = true;
     bytes->Release();
 }
 
@@ -141,30 +161,37 @@ void PaginationCache::SetDefaults()
 
 void PaginationCache::Load()
 {
-    if (!m_store || ReadU32(*m_store, kKeyVersion, 0) != kVersion)
+    if (!m_store)
         return;
+    // A table of another version is an older program's, laid out otherwise: not
+    // damage, only of no use. A version key of another width is damage.
+    bool damage = false;
+    if (ReadU32(*m_store, kKeyVersion, 0, &damage) != kVersion) {
+        m_damaged = damage;
+        return;
+    }
     const KeyedRecordFile& store = *m_store;
-    m_complete = ReadU8(store, kKeyComplete, 0) != 0;
-    m_currentPage = ReadU32(store, kKeyCurrentPage, 0);
-    m_currentOffset = ReadU32(store, kKeyCurrentOffset, 0);
-    m_currentStyle = ReadU32(store, kKeyCurrentStyle, 1);
+    m_complete = ReadFlag(store, kKeyComplete, &damage) != 0;
+    m_currentPage = ReadU32(store, kKeyCurrentPage, 0, &damage);
+    m_currentOffset = ReadU32(store, kKeyCurrentOffset, 0, &damage);
+    m_currentStyle = ReadU32(store, kKeyCurrentStyle, 1, &damage);
     ByteArray* data = nullptr;
     if (store.GetByteArray(Key(kKeyData), data) && data) {
         m_table.SetByteLength(0, false);
         m_table.AppendBytes(data->Data(), data->ByteLength());
         data->Release();
     }
-    m_totalPages = ReadU32(store, kKeyTotalPages, 0);
-    m_pageWidth = ReadU32(store, kKeyPageWidth, 0);
-    m_pageHeight = ReadU32(store, kKeyPageHeight, 0);
-    m_lineSpacing = ReadU32(store, kKeyLineSpacing, PaginationCache::kDefaultLineSpacing);
-    ReadFace(store, kKeyNormalFont, m_normalFace);
-    ReadFace(store, kKeyLargeFont, m_largeFace);
-    m_normalSize = ReadU16(store, kKeyNormalFontSize, PaginationCache::kDefaultNormalSize);
-    m_largeSize = ReadU16(store, kKeyLargeFontSize, PaginationCache::kDefaultLargeSize);
-    m_smoothing = ReadU8(store, kKeyFontSmoothing, 0) ? 1 : 0;
-    m_bookLength = ReadU32(store, kKeyBookLength, 0);
-    m_bookId = ReadU32(store, kKeyBookID, 0);
+    m_totalPages = ReadU32(store, kKeyTotalPages, 0, &damage);
+    m_pageWidth = ReadU32(store, kKeyPageWidth, 0, &damage);
+    m_pageHeight = ReadU32(store, kKeyPageHeight, 0, &damage);
+    m_lineSpacing = ReadU32(store, kKeyLineSpacing, PaginationCache::kDefaultLineSpacing, &damage);
+    ReadFace(store, kKeyNormalFont, m_normalFace, &damage);
+    ReadFace(store, kKeyLargeFont, m_largeFace, &damage);
+    m_normalSize = ReadU16(store, kKeyNormalFontSize, PaginationCache::kDefaultNormalSize, &damage);
+    m_largeSize = ReadU16(store, kKeyLargeFontSize, PaginationCache::kDefaultLargeSize, &damage);
+    m_smoothing = ReadFlag(store, kKeyFontSmoothing, &damage);
+    m_bookLength = ReadU32(store, kKeyBookLength, 0, &damage);
+    m_bookId = ReadU32(store, kKeyBookID, 0, &damage);
 
     // A table that does not hold what it claims, or whose cursor would add a page it
     // already has, is not trusted at all: every lookup indexes the table by the
@@ -185,13 +212,30 @@ void PaginationCache::Load()
     // reading position. (The table is only kept for a book of this length.)
     if (sound && m_totalPages > 1)
         sound = PageStart(m_totalPages - 1) < m_bookLength;
-    if (!sound)
+    // A complete table is written with its cursor at rest.
+    if (sound && m_complete && (m_currentPage != 0 || m_currentOffset != 0 || m_currentStyle != 1))
+        damage = true;
+    if (!sound) {
+        damage = true;
         SetDefaults();
+    }
     if (m_complete) {
         m_currentPage = 0;
         m_currentOffset = 0;
         m_currentStyle = 1;
     }
+    m_damaged = damage;
+}
+
+bool PaginationCache::StoredBook(const KeyedRecordFile& store, u32& length, u32& identity)
+{
+    u8 a[4];
+    u8 b[4];
+    if (!ReadValue(store, kKeyBookLength, a, 4, nullptr) || !ReadValue(store, kKeyBookID, b, 4, nullptr))
+        return false;
+    length = GetU32LE(a);
+    identity = GetU32LE(b);
+    return length != 0 || identity != 0;
 }
 
 void PaginationCache::Save()

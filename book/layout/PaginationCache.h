@@ -49,6 +49,19 @@ public:
     void SetBookId(u32 identity);
     void Reset();
 
+    // The length and identity of the book a store's table was laid out for, of
+    // whatever version; false when the store holds neither as written (a table
+    // never laid out holds 0 for both, which names no book either).
+    static bool StoredBook(const KeyedRecordFile& store, u32& length, u32& identity);
+
+    // Whether the store held a table of this version that a save would not write
+    // back as it was read: a value of the wrong width, a page count its data does
+    // not hold, starts that fall or pass the book's end, a cursor out of step. The
+    // table then starts from the defaults (or keeps what could be read), and the
+    // store's owner keeps a copy of the file before it is written. A table of
+    // another version is no damage.
+    bool IsDamaged() const { return m_damaged; }
+
     bool IsComplete() const { return m_complete; }
     bool IsRunning() const { return m_running; }
     u32 TotalPages() const { return m_totalPages; }
@@ -108,6 +121,7 @@ private:
     u32 m_bookLength = 0;
     u32 m_bookId = 0;
     KeyedRecordFile* m_store = nullptr;
+    bool m_damaged = false;
     bool m_running = false;
     Graphics* m_surface = nullptr;
     LayoutText* m_text = nullptr;

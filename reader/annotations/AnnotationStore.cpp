@@ -115,20 +115,41 @@ void AnnotationStore::Save()
 }
 
 // The count is only what the writer claimed: the data decides how many there are.
+// What a save would not write back as it stands (a count that disagrees with the
+// data, a partial offset, offsets out of order, another version, offsets kept
+// without the version that makes them readable) is damage.
 void AnnotationStore::LoadBookmarks()
 {
     m_bookmarks.SetCount(0, false);
-    if (!m_sidecar || m_sidecar->GetLength(String(kBookmarksVersionKey)) < 0)
+    if (!m_sidecar)
         return;
-    u8 countBytes[4];
+    const String versionKey(kBookmarksVersionKey);
+    const String countKey(kBookmarksCountKey);
+    const String dataKey(kBookmarksDataKey);
+    const int countLength = m_sidecar->GetLength(countKey);
+    const int dataLength = m_sidecar->GetLength(dataKey);
+    u8 countBytes[4] = {0, 0, 0, 0};
     u32 count = 0;
-    if (m_sidecar->GetLength(String(kBookmarksCountKey)) == 4 &&
-        m_sidecar->GetBytes(String(kBookmarksCountKey), countBytes, 4))
+    if (countLength == 4 && m_sidecar->GetBytes(countKey, countBytes, 4))
         count = GetU32LE(countBytes);
+    else if (countLength >= 0)
+        m_damaged = true;
+    if (m_sidecar->GetLength(versionKey) < 0) {
+        if (count != 0 || dataLength > 0)
+            m_damaged = true;
+        return;
+    }
+    u8 versionBytes[4] = {0, 0, 0, 0};
+    if (m_sidecar->GetLength(versionKey) != 4 || !m_sidecar->GetBytes(versionKey, versionBytes, 4) ||
+        GetU32LE(versionBytes) != kBookmarksVersion)
+        m_damaged = true;
+    const unsigned long long dataBytes = dataLength < 0 ? 0 : static_cast<unsigned long long>(dataLength);
+    if (dataBytes != static_cast<unsigned long long>(count) * kBookmarkBytes)
+        m_damaged = true;
     if (count == 0)
         return;
     ByteArray* data = nullptr;
-    if (!m_sidecar->GetByteArray(String(kBookmarksDataKey), data) || !data)
+    if (!m_sidecar->GetByteArray(dataKey, data) || !data)
         return;
     const u32 stored = data->ByteLength() / kBookmarkBytes;
     if (count > stored)
@@ -136,9 +157,13 @@ void AnnotationStore::LoadBookmarks()
     if (m_bookmarks.Reserve(count * kBookmarkBytes)) {
         for (u32 i = 0; i < count; ++i) {
             const u32 offset = GetU32LE(data->Data() + std::size_t(i) * kBookmarkBytes);
+            if (i > 0 && offset < BookmarkOffset(int(i) - 1))
+                m_damaged = true;
             m_bookmarks.Append(&offset);
         }
     }
+    if (m_bookmarks.Count() != count)
+        m_damaged = true;
     data->Release();
     m_bookmarks.Sort(CompareOffsets);
 }
@@ -149,9 +174,19 @@ void AnnotationStore::LoadNotes()
     if (!m_sidecar)
         return;
     ImportLegacyNotes();
+    const bool imported = m_notes.Count() > 0;
     ByteArray* value = nullptr;
     if (m_sidecar->GetByteArray(String(kNotesKey), value) && value) {
-        ParseNotes(*value, false);
+        const u32 before = m_notes.Count();
+        if (!ParseNotes(*value, false))
+            m_damaged = true;
+        // Written in the store's order: notes out of it were not written so, and
+        // a save would move them. Notes imported from the old key join them in
+        // any case.
+        for (u32 i = before + 1; !imported && i < m_notes.Count(); ++i) {
+            if (NoteAt(int(i))->start < NoteAt(int(i) - 1)->start)
+                m_damaged = true;
+        }
         value->Release();
     }
     SortNotes();
@@ -162,34 +197,40 @@ void AnnotationStore::ImportLegacyNotes()
     ByteArray* value = nullptr;
     if (!m_sidecar->GetByteArray(String(kLegacyNotesKey), value) || !value)
         return;
-    ParseNotes(*value, true);
+    if (!ParseNotes(*value, true))
+        m_damaged = true;
     value->Release();
     m_sidecar->Remove(String(kLegacyNotesKey));
 }
 
-void AnnotationStore::ParseNotes(const ByteArray& value, bool legacy)
+bool AnnotationStore::ParseNotes(const ByteArray& value, bool legacy)
 {
     const u8* at = value.Data();
     const u8* end = at + value.ByteLength();
     const std::ptrdiff_t numbers = legacy ? 8 : 12;
     String quote;
     String text;
+    bool whole = true;
     while (at && end - at >= numbers) {
         const u8* p = at;
         const u32 start = GetU32BE(p);
         const u32 last = GetU32BE(p + 4);
-        const int pen = legacy ? 0 : ClampPen(GetU32BE(p + 8));
+        const u32 storedPen = legacy ? 0 : GetU32BE(p + 8);
+        const int pen = ClampPen(storedPen);
         p += numbers;
         quote.AssignUnits(nullptr, 0);
         if (!legacy && !ReadZeroTerminated(p, end, quote))
-            return;
+            return false;
         if (!ReadZeroTerminated(p, end, text))
-            return;
+            return false;
         u32 serial = 0;
         if (!AppendNote(start, last, pen, &quote, &text, serial))
-            return;
+            return false;
+        if (u32(pen) != storedPen)
+            whole = false;
         at = p;
     }
+    return whole && at == end;
 }
 
 bool AnnotationStore::AppendNote(u32 start, u32 end, int pen, const String* quote, const String* text, u32& serial)

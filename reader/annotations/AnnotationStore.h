@@ -7,6 +7,10 @@
 // Sidecar data is outside input. A bookmark count larger than its data holds is
 // cut to the data; a note record that runs past the end of its value ends the
 // parsing and only that record is lost; a stored pen outside 0 to 3 is clamped.
+// Any of these, and anything else a save would not write back as it was read,
+// marks the store damaged: the records before the damage are loaded, and the
+// owner keeps a copy of the sidecar's file before the next save writes over the
+// rest.
 //
 // Notes are kept sorted by start, then by creation, and bookmarks by offset, so
 // indexes change whenever an entry is added or removed. Every index passed in is
@@ -50,6 +54,11 @@ public:
     // Writes both lists into the sidecar's memory; the lists stay as they are.
     void Save();
 
+    // Whether a value the store read was not whole, or not in the form a save
+    // writes (bookmarks or notes out of order, a pen outside the four, a version
+    // other than 1): saving would not give back the bytes it read.
+    bool IsDamaged() const { return m_damaged; }
+
     int BookmarkCount() const;
     // kNone when i is not a bookmark's index.
     u32 BookmarkOffset(int i) const;
@@ -89,7 +98,9 @@ private:
     void LoadNotes();
     void ImportLegacyNotes();
     // Parses a notes value into the list; legacy records have no pen and no quote.
-    void ParseNotes(const ByteArray& value, bool legacy);
+    // False when the value does not end with a whole record, or a record holds
+    // what a save would write otherwise.
+    bool ParseNotes(const ByteArray& value, bool legacy);
     bool AppendNote(u32 start, u32 end, int pen, const String* quote, const String* text, u32& serial);
     void SaveBookmarks();
     void SaveNotes();
@@ -101,4 +112,5 @@ private:
     KeyedRecordFile* m_sidecar = nullptr;
     ByteArray m_notes;
     u32 m_nextSerial = 0;
+    bool m_damaged = false;
 };

@@ -10,6 +10,7 @@
 #include "framework/ui/TextField.h"
 #include "framework/ui/TextView.h"
 #include "reader/ReaderStrings.h"
+#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
 
 namespace {
@@ -117,6 +118,9 @@ void NoteEditor::SetNote(int pen, const String* name, const String* text)
     m_penList->SetSelectedIndex(m_pen);
     m_swatch->SetColor(GetPenColor(m_pen));
     m_name.Assign(name ? *name : String());
+    // A name is one line; one an earlier version quoted across paragraphs would run
+    // its words together in the field.
+    JoinLines(m_name);
     m_text.Assign(text ? *text : String());
     m_nameField->SetText(m_name);
     m_textArea->SetText(m_text);

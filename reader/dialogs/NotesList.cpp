@@ -10,6 +10,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/BookView.h"
 
@@ -59,7 +60,9 @@ bool NotesList::RowText(int index, String& text, int& pen) const
         text.FormatWide(u"p. %d: ", first);
     else
         text.FormatWide(u"pp. %d-%d: ", first, last);
-    // A quote across paragraphs holds line breaks, which one row cannot show.
+    // A quote across paragraphs (an earlier version's) holds line breaks, which one
+    // row cannot show.
+    JoinLines(quote);
     String shown;
     for (u32 i = 0; i < quote.Length(); ++i) {
         const UniChar unit = quote.Data()[i] < 0x20 ? UniChar(' ') : quote.Data()[i];

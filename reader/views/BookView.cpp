@@ -29,6 +29,7 @@
 #include "reader/ReaderStrings.h"
 #include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/BookFind.h"
 #include "reader/views/BookViewEvents.h"
@@ -48,8 +49,6 @@ constexpr int kKeyEnterAlternate = 10;
 constexpr int kKeyEscape = 1;
 constexpr int kKeyEnter = 9;
 constexpr int kKeyF11 = 27;
-// A quote shows at most this many characters of its text.
-constexpr u32 kQuoteLength = 35;
 constexpr u32 kNoOffset = 0xFFFFFFFFu;
 
 const String* Text(int id) { return LocalString(id); }
@@ -83,6 +82,9 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     m_openBook->AddObserver(*this);
     m_openBook->SetTwoPages(IsTwoPageMode());
     SetAnnotations(&m_openBook->Annotations());
+    // Told once the window shows, not while it is being made.
+    if (m_openBook->BookDataSetAside())
+        PostEvent(EventBookDataSetAside, nullptr, kPostNormal);
 
     m_controls.reset(new PageControls(*this));
 
@@ -181,9 +183,16 @@ void BookView::SaveReadingState()
 
 bool BookView::SaveSidecar(TellFailure tell) { return m_openBook->Save(tell); }
 
-void BookView::OnSaveFailed(OpenBook& book)
+void BookView::OnSaveFailed(OpenBook&)
 {
-    String name(book.Title());
+    TellAboutBookData(StrErrorSavingBookData, StrErrorSavingBookDataDetail, Alert::kIconError);
+}
+
+// The book data's alerts name the book by its title, or by its file's name when it
+// has none.
+void BookView::TellAboutBookData(int textId, int detailId, int icon)
+{
+    String name(m_openBook->Title());
     if (name.IsEmpty()) {
         if (Window* window = GetWindow()) {
             if (std::unique_ptr<File> file{window->GetFile()})
@@ -192,10 +201,9 @@ void BookView::OnSaveFailed(OpenBook& book)
     }
     const String program(u"Orra Reader");
     String detail;
-    if (const String* text = LocalStringFormat(StrErrorSavingBookDataDetail, &name))
+    if (const String* text = LocalStringFormat(detailId, &name))
         detail.Assign(*text);
-    Alert* alert = new Alert(EventBookViewInfoAnswer, &program, Text(StrErrorSavingBookData), &detail,
-                             Alert::kIconError, Alert::kButtonsOk, this);
+    Alert* alert = new Alert(EventBookViewInfoAnswer, &program, Text(textId), &detail, icon, Alert::kButtonsOk, this);
     alert->Show();
 }
 
@@ -531,18 +539,9 @@ int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
     const u32 start = std::min(a, b);
     const u32 end = std::max(a, b);
     String text;
-    Book& book = GetBook();
-    book.PlainTextRange(start, start == end ? start + kQuoteLength : end, text);
-    text.TrimSpaces();
-    String quote(u"\"");
-    if (text.Length() <= kQuoteLength) {
-        quote.Append(text);
-    } else {
-        String cut;
-        quote.Append(text.Substring(cut, 0, kQuoteLength));
-        quote.AppendWide(u"...");
-    }
-    quote.AppendWide(u"\"");
+    GetBook().PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
+    String quote;
+    NoteQuoteOf(text, quote);
     // The selection's end is exclusive and a note's inclusive: a highlight that ends
     // a page must not count on the next one.
     const u32 last = end > start ? end - 1 : start;
@@ -657,6 +656,10 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         return OnFindResult(payload);
     case EventRemoveBookAnswer:
         return OnRemoveBookAnswer(payload);
+    case EventBookDataSetAside:
+        // What could be read is on view; the reader is warned, nothing failed now.
+        TellAboutBookData(StrErrorReadingBookData, StrErrorReadingBookDataDetail, Alert::kIconWarning);
+        return true;
     default:
         return false;
     }

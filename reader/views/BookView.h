@@ -205,6 +205,8 @@ private:
     void OnPositionChanged(OpenBook& book, const PositionChange& change) override;
     void OnAnnotationsChanged(OpenBook& book) override;
     void OnSaveFailed(OpenBook& book) override;
+    // An alert on the book's data, the detail naming the book.
+    void TellAboutBookData(int textId, int detailId, int icon);
     bool OnCommand(CommandEvent& command);
     bool OnUpdateCommand(CommandEvent& command);
     bool OnKey(const KeyEvent& key);

@@ -9,6 +9,7 @@
 #include "foundation/File.h"
 #include "foundation/String.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/NoteQuote.h"
 
 namespace {
 
@@ -85,9 +86,13 @@ void BuildNotesExport(Book& book, const AnnotationStore& notes, const Pagination
         else
             std::snprintf(label, sizeof label, "pp. %u-%u: ", first, last);
         AppendBytes(out, label);
+        // A quote is one line, also one an earlier version made across paragraphs.
+        JoinLines(quote);
         AppendText(out, quote);
         AppendLineEnd(out);
-        const int chapter = book.ChapterAtPosition(start);
+        // The book counts the chapters that begin strictly before the position it is
+        // given: one past the start counts a chapter beginning on the start itself.
+        const int chapter = book.ChapterAtPosition(start < 0xFFFFFFFFu ? start + 1 : start);
         if (chapter >= 0) {
             u32 position = 0;
             String name;

@@ -4,8 +4,9 @@
 // "pp. 12-13", one-based), its quote, the chapter its start lies in and its text.
 // The file is 8-bit text in the handheld Latin character set ("-" for a character
 // it lacks), with CR LF line ends, no byte-order mark and no terminating zero.
-// Line ends inside a quote, a title or a note (the program keeps CR) are written
-// as CR LF too, so the file reads the same in every text editor.
+// A quote stays on its line: a line end inside it (one made across paragraphs)
+// is written as one space. Line ends inside a title or a note (the program keeps
+// CR) are written as CR LF, so the file reads the same in every text editor.
 
 #include "foundation/ByteArray.h"
 

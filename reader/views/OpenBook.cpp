@@ -20,15 +20,43 @@ namespace {
 
 constexpr u32 kNoOffset = 0xFFFFFFFFu;
 
+// Whether the sidecar's page table was laid out for another book than this one
+// (its length and identity): the book's file was replaced by another of the same
+// name. A sidecar that never laid out a table says nothing either way.
+bool IsRecordOfAnotherBook(const KeyedRecordFile& sidecar, Book& book)
+{
+    u32 length = 0;
+    u32 identity = 0;
+    if (!PaginationCache::StoredBook(sidecar, length, identity))
+        return false;
+    return length != book.TextLength() || identity != book.BookIdentity();
+}
+
 }  // namespace
 
 OpenBook::OpenBook(std::unique_ptr<Book> book, const File* file)
     : m_book(std::move(book)), m_file(file ? new File(*file) : nullptr), m_layoutText(*m_book)
 {
+    bool unreadable = false;
     if (m_file)
-        m_sidecar.reset(OpenSidecarDatabase(*m_file));
+        m_sidecar.reset(OpenSidecarDatabase(*m_file, &unreadable));
+    // A record laid out for another book is not this one's: its file was replaced
+    // by another book of the same name, whose place, bookmarks and notes it is not.
+    const bool replaced = m_sidecar && IsRecordOfAnotherBook(*m_sidecar, *m_book);
+    if (replaced)
+        StartSidecarAfresh(*m_sidecar, *m_file);
     m_pagination.reset(new PaginationCache(m_sidecar.get()));
     m_annotations.reset(new AnnotationStore(m_sidecar.get()));
+    // Whatever could not be read whole would be written over by the next save:
+    // the file goes aside first, and the records read so far go on.
+    m_bookDataSetAside = unreadable;
+    if (m_sidecar && (m_sidecar->LostValues() || m_pagination->IsDamaged() || m_annotations->IsDamaged() ||
+                      IsReadingStateDamaged(*m_sidecar)))
+        m_bookDataSetAside = SetSidecarAside(*m_sidecar, *m_file);
+    // The copy is the only one of the old file: what stands in its place is
+    // written at once.
+    if (m_bookDataSetAside || replaced)
+        Save(TellFailure::No);
     if (std::unique_ptr<BookInfo> info{m_book->NewBookInfo()})
         info->GetTitle(m_title);
 }

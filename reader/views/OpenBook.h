@@ -154,6 +154,11 @@ public:
     const String& Title() const { return m_title; }
     // Null when there is no sidecar (or after Close).
     KeyedRecordFile* Sidecar() const { return m_sidecar.get(); }
+    // Some of the sidecar could not be read when the book opened (a value of its
+    // bookmarks, notes, page table or reading state, or the whole file): the file
+    // was kept aside as it was, and the book goes on with what could be read. The
+    // one showing the book tells the reader.
+    bool BookDataSetAside() const { return m_bookDataSetAside; }
     PaginationCache& Pagination() const { return *m_pagination; }
     AnnotationStore& Annotations() const { return *m_annotations; }
 
@@ -282,6 +287,7 @@ private:
     // The reading position the sidecar on disk holds.
     u32 m_storedOffset = 0;
     bool m_saveFailureTold = false;
+    bool m_bookDataSetAside = false;
     FindState m_find;
     Size m_pageSize;
 };

@@ -78,6 +78,17 @@ void ReadReadingState(const KeyedRecordFile& sidecar, int pageCount, Size defaul
     state.pageSize.height = ReadPageSide(sidecar, kKeyPageHeight, kKeyHeight, defaultPageSize.height);
 }
 
+bool IsReadingStateDamaged(const KeyedRecordFile& sidecar)
+{
+    for (const char* name :
+         {kKeyCurrentPage, kKeyCurrentOffset, kKeyPosX, kKeyPosY, kKeyPageWidth, kKeyPageHeight, kKeyWidth, kKeyHeight}) {
+        const int length = sidecar.GetLength(String(name, kCodePageHandheld));
+        if (length >= 0 && length != 4)
+            return true;
+    }
+    return false;
+}
+
 void WriteReadingState(KeyedRecordFile& sidecar, const ReadingState& state)
 {
     WriteU32(sidecar, kKeyCurrentPage, u32(std::max(state.currentPage, 0)));

@@ -31,6 +31,10 @@ constexpr int kLegacyWindowInset = 160;
 // sidecar as it is, for ClampPageSize to bound.
 void ReadReadingState(const KeyedRecordFile& sidecar, int pageCount, Size defaultPageSize, ReadingState& state);
 
+// Whether a reading state value of the sidecar is not the 4 bytes it is written
+// as: it reads as absent, and the next save writes over it.
+bool IsReadingStateDamaged(const KeyedRecordFile& sidecar);
+
 // Writes all six keys, each a little-endian 4-byte integer; a page of -1 (the
 // blank left page) is written as 0.
 void WriteReadingState(KeyedRecordFile& sidecar, const ReadingState& state);

@@ -382,6 +382,19 @@ TEST_F(KeyedRecordFileTest, RemovingTheOnlyKeyLeavesAnEmptyTable)
     EXPECT_EQ(PlainTable(2, {}, {}), Read("Only.zth"));
 }
 
+TEST_F(KeyedRecordFileTest, ClearingWritesAnEmptyTable)
+{
+    File file = Write("Cleared.zth", PlainTable(2, {{kHashA, 0, 3}, {kHashB, 3, 1}}, {'x', 'y', 'z', 'b'}));
+    {
+        KeyedRecordFile keyed(file, kThemeType, kPlain, kCreator);
+        keyed.Clear();
+        EXPECT_TRUE(keyed.IsDirty());
+        EXPECT_EQ(-1, keyed.GetLength(Key("B")));
+        keyed.SetBytes(Key("C"), "c", 1);
+    }
+    EXPECT_EQ(PlainTable(2, {{kHashC, 0, 1}}, {'c'}), Read("Cleared.zth"));
+}
+
 TEST_F(KeyedRecordFileTest, VersionOneLoadsAndSavesAsVersionTwo)
 {
     const Bytes v1 = PlainTable(1, {{kHashA, 0, 2}, {kHashB, 2, 1}}, {'a', 'a', 'b'});
@@ -482,17 +495,19 @@ TEST_F(KeyedRecordFileTest, EntriesOutsideTheValueAreaReadAsAbsent)
 
 // Values that overlap or lie out of entry order are rebuilt in entry order when
 // the file is read, so changing one value can never move or overwrite another.
+// Only a second entry of a key loses a value on the way, and says so.
 TEST_F(KeyedRecordFileTest, TablesOutOfOrderAreRebuiltWhenRead)
 {
     struct Case {
         const char* name;
         std::vector<Entry> entries;
         Bytes values;
+        bool lost;
     } cases[] = {
-        {"overlapping", {{kHashA, 0, 4}, {kHashB, 2, 4}, {kHashC, 6, 2}}, {'a', 'a', 'b', 'b', 'b', 'b', 'c', 'c'}},
-        {"out of order", {{kHashA, 6, 2}, {kHashB, 2, 4}, {kHashC, 0, 2}}, {'c', 'c', 'b', 'b', 'b', 'b', 'a', 'a'}},
+        {"overlapping", {{kHashA, 0, 4}, {kHashB, 2, 4}, {kHashC, 6, 2}}, {'a', 'a', 'b', 'b', 'b', 'b', 'c', 'c'}, false},
+        {"out of order", {{kHashA, 6, 2}, {kHashB, 2, 4}, {kHashC, 0, 2}}, {'c', 'c', 'b', 'b', 'b', 'b', 'a', 'a'}, false},
         {"a key twice", {{kHashA, 4, 2}, {kHashB, 0, 4}, {kHashA, 0, 2}, {kHashC, 6, 2}},
-         {'b', 'b', 'b', 'b', 'a', 'a', 'c', 'c'}},
+         {'b', 'b', 'b', 'b', 'a', 'a', 'c', 'c'}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -500,6 +515,7 @@ TEST_F(KeyedRecordFileTest, TablesOutOfOrderAreRebuiltWhenRead)
         std::vector<Bytes> before;
         {
             KeyedRecordFile keyed(file, kThemeType, kKeyedWritable, kCreator);
+            EXPECT_EQ(keyed.LostValues(), c.lost);
             for (const char* key : {"A", "B", "C"}) {
                 const int length = keyed.GetLength(Key(key));
                 Bytes value(length > 0 ? std::size_t(length) : 0);
@@ -530,11 +546,13 @@ TEST_F(KeyedRecordFileTest, StrayEntriesStayAbsentWhenOtherValuesGrow)
     {
         KeyedRecordFile keyed(file, kThemeType, kKeyedWritable, kCreator);
         EXPECT_EQ(-1, keyed.GetLength(Key("B")));
+        EXPECT_TRUE(keyed.LostValues());
         keyed.SetBytes(Key("A"), "AAAAAA", 6);
         EXPECT_EQ(-1, keyed.GetLength(Key("B"))) << "in memory";
     }
     KeyedRecordFile keyed(file, kThemeType, kPlain, kCreator);
     EXPECT_EQ(-1, keyed.GetLength(Key("B"))) << "after the save";
+    EXPECT_FALSE(keyed.LostValues()) << "the file written holds what it says";
     u8 c[2] = {};
     ASSERT_TRUE(keyed.GetBytes(Key("C"), c, 2));
     EXPECT_EQ('c', c[0]);

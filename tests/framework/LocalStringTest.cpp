@@ -154,7 +154,7 @@ TEST(BuiltInStringTablesTest, EnglishAndFrenchHoldTheSameIdsAndTheQuotedTexts)
     HeadlessResetResources();
     std::vector<std::u16string> english = BuiltInTable(kResourceStringsEnglish);
     std::vector<std::u16string> french = BuiltInTable(kResourceStringsFrench);
-    EXPECT_EQ(english.size(), 348u);
+    EXPECT_EQ(english.size(), 350u);
     EXPECT_EQ(french.size(), english.size());
     for (const QuotedString& q : kQuoted) {
         SCOPED_TRACE(q.id);

@@ -363,65 +363,117 @@ TEST(PaginationCacheTest, SidecarKeysAreLittleEndian)
     EXPECT_EQ(StoredBytes(*store, "Pagination.BookID"), (B{77, 0, 0, 0}));
 }
 
+// A table of this version that does not hold together is damage (its owner keeps
+// a copy of the file before writing over it); one of another version is only of
+// no use.
 TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
 {
     struct Case {
         const char* name;
         std::function<void(KeyedRecordFile&)> write;
         bool accepted;
+        bool damaged;
     } cases[] = {
-        {"sound table", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 3, true); }, true},
-        {"page count above the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200}, 3, true); }, false},
-        {"page starts that fall", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 900, 2500}, 4, true); }, false},
-        {"page count below the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 2, true); }, false},
+        {"sound table", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 3, true); }, true, false},
+        {"page count above the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200}, 3, true); }, false, true},
+        {"page starts that fall", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 900, 2500}, 4, true); }, false, true},
+        {"page count below the data", [](KeyedRecordFile& s) { PutTable(s, {0, 1200, 2500}, 2, true); }, false, true},
         // Going to that page would put the reading position outside the book.
         {"a page past the end of the book",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 3000}, 3, true);
              PutU32(s, "Pagination.BookLength", 3000);
          },
-         false},
+         false, true},
         {"data cut inside a page",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200}, 2, true);
              const u8 odd[12] = {};
              s.SetBytes(String("Pagination.Data", kCodePageHandheld), odd, 12);
          },
-         false},
+         false, true},
         {"another version",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 2500}, 3, true);
              PutU32(s, "Pagination.Version", 10);
          },
-         false},
+         false, false},
         // Its pages were measured with the tabs of Doc books as missing glyphs.
         {"the version before tabs were spaces",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 2500}, 3, true);
              PutU32(s, "Pagination.Version", 11);
          },
-         false},
+         false, false},
         // Its pages were measured with control characters as missing glyphs.
         {"the version before control characters took no room",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200, 2500}, 3, true);
              PutU32(s, "Pagination.Version", 12);
          },
-         false},
+         false, false},
         {"cursor that would add a page twice",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200}, 2, false);
              PutU32(s, "Pagination.CurrentPage", 2);
              PutU32(s, "Pagination.CurrentOffset", 1200);
          },
-         false},
+         false, true},
         {"cursor that goes on after the table",
          [](KeyedRecordFile& s) {
              PutTable(s, {0, 1200}, 2, false);
              PutU32(s, "Pagination.CurrentPage", 2);
              PutU32(s, "Pagination.CurrentOffset", 2400);
          },
-         true},
+         true, false},
+        {"a version of another width",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 two[2] = {12, 0};
+             s.SetBytes(String("Pagination.Version", kCodePageHandheld), two, 2);
+         },
+         false, true},
+        {"a value of another width",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 two[2] = {100, 0};
+             s.SetBytes(String("Pagination.LineSpacing", kCodePageHandheld), two, 2);
+         },
+         true, true},
+        {"a flag neither 0 nor 1",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 flag = 2;
+             s.SetBytes(String("Pagination.FontSmoothing", kCodePageHandheld), &flag, 1);
+         },
+         true, true},
+        {"a face without its zero unit",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 face[4] = {'A', 0, 'b', 0};
+             s.SetBytes(String("Pagination.NormalFont", kCodePageHandheld), face, 4);
+         },
+         true, true},
+        {"a face with units after its zero unit",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 face[6] = {'A', 0, 0, 0, 'b', 0};
+             s.SetBytes(String("Pagination.NormalFont", kCodePageHandheld), face, 6);
+         },
+         true, true},
+        {"a face written whole",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             const u8 face[4] = {'A', 0, 0, 0};
+             s.SetBytes(String("Pagination.NormalFont", kCodePageHandheld), face, 4);
+         },
+         true, false},
+        {"a complete table with its cursor on the way",
+         [](KeyedRecordFile& s) {
+             PutTable(s, {0, 1200, 2500}, 3, true);
+             PutU32(s, "Pagination.CurrentOffset", 2600);
+         },
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,6 +483,7 @@ TEST(PaginationCacheTest, StoredTablesThatDoNotHoldTogetherAreIgnored)
         c.write(*store);
         PutU32(*store, "Pagination.PageWidth", 300);
         PaginationCache cache(store.get());
+        EXPECT_EQ(cache.IsDamaged(), c.damaged);
         if (c.accepted) {
             EXPECT_GE(cache.TotalPages(), 2u);
             EXPECT_EQ(cache.PageStart(1), 1200u);

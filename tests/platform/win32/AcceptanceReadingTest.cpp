@@ -779,13 +779,15 @@ EBookSource PensBook()
 }
 
 // The export file a reader gets after the scenarios below: the note added and
-// edited in the Notes dialog first (it begins the page), then the four
-// highlights, each a one-word quote in the book's chapter.
+// edited in the Notes dialog first (it begins the page, and the chapter, which
+// begins the book), then the four highlights, each a one-word quote in the
+// book's chapter.
 std::string ExpectedExport(const Language& language)
 {
     const std::string divider = std::string(43, '-') + "\r\n";
     std::string expected = divider + "Notes for: Four Pens at the Caf\xe9\r\n" + divider + "\r\n";
-    expected += divider + "p. 1: " + language.noteNameBytes + "\r\n" + language.noteTextBytes + "\r\n\r\n";
+    expected += divider + "p. 1: " + language.noteNameBytes + "\r\nChapter: Morning Light\r\n" +
+                language.noteTextBytes + "\r\n\r\n";
     for (const char* word : kPenWords)
         expected += divider + "p. 1: \"" + word + "\"\r\nChapter: Morning Light\r\n\r\n\r\n";
     return expected;

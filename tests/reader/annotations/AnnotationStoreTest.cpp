@@ -153,39 +153,61 @@ struct KeyValue {
     Bytes value;
 };
 
+// What the data holds is loaded; anything a save would not write back as it was
+// read marks the store damaged, so that its owner keeps a copy first.
 TEST(AnnotationStoreTest, BookmarksLoadOnlyWhatTheDataHolds)
 {
     struct Case {
         const char* name;
         std::vector<KeyValue> values;
         std::vector<u32> expected;
+        bool damaged;
     };
     const Bytes three = Cat({LE(500), LE(12), LE(70)});
+    const Bytes sorted = Cat({LE(12), LE(70), LE(500)});
     const Case cases[] = {
-        {"no version: no bookmarks", {{"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", three}}, {}},
+        {"whole and in order",
+         {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", sorted}},
+         {12, 70, 500},
+         false},
+        {"none at all", {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(0)}, {"Boomarks.Data", {}}}, {}, false},
+        {"no keys", {}, {}, false},
+        {"no version: no bookmarks", {{"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", three}}, {}, true},
         {"sorted on load", {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", three}},
-         {12, 70, 500}},
+         {12, 70, 500},
+         true},
         {"version value is not checked",
-         {{"Boomarks.Version", LE(77)}, {"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", three}},
-         {12, 70, 500}},
-        {"count absent", {{"Boomarks.Version", LE(1)}, {"Boomarks.Data", three}}, {}},
-        {"data absent", {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(3)}}, {}},
+         {{"Boomarks.Version", LE(77)}, {"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", sorted}},
+         {12, 70, 500},
+         true},
+        {"count absent", {{"Boomarks.Version", LE(1)}, {"Boomarks.Data", three}}, {}, true},
+        {"data absent", {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(3)}}, {}, true},
         {"count below the data: the first ones",
          {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(2)}, {"Boomarks.Data", three}},
-         {12, 500}},
+         {12, 500},
+         true},
         {"count beyond the data: the data's",
          {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(0xFFFFFFFF)}, {"Boomarks.Data", three}},
-         {12, 70, 500}},
+         {12, 70, 500},
+         true},
         {"a partial last offset is dropped",
          {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(3)}, {"Boomarks.Data", Cut(three, 1)}},
-         {12, 500}},
+         {12, 500},
+         true},
         {"a short count reads as none",
          {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", {3, 0}}, {"Boomarks.Data", three}},
-         {}},
+         {},
+         true},
         {"offsets compare unsigned",
          {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(2)},
           {"Boomarks.Data", Cat({LE(0x80000000), LE(5)})}},
-         {5, 0x80000000}},
+         {5, 0x80000000},
+         true},
+        {"offsets in unsigned order are whole",
+         {{"Boomarks.Version", LE(1)}, {"Boomarks.TotalNumber", LE(2)},
+          {"Boomarks.Data", Cat({LE(5), LE(0x80000000)})}},
+         {5, 0x80000000},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,6 +216,7 @@ TEST(AnnotationStoreTest, BookmarksLoadOnlyWhatTheDataHolds)
             sidecar.Put(kv.key, kv.value);
         AnnotationStore store(sidecar.Get());
         EXPECT_EQ(BookmarksOf(store), c.expected);
+        EXPECT_EQ(store.IsDamaged(), c.damaged);
     }
 }
 
@@ -282,6 +305,7 @@ TEST(AnnotationStoreTest, NotesSaveAsBigEndianNumbersThenLittleEndianText)
     EXPECT_EQ(sidecar.Value("Notes2.Data"), Bytes());
 }
 
+// A damaged value keeps the notes before the damage, and says it is damaged.
 TEST(AnnotationStoreTest, NotesLoadUpToTheFirstIncompleteRecord)
 {
     const Bytes first = NoteBytes(258, 260, 1, u"ab", u"note");
@@ -292,20 +316,25 @@ TEST(AnnotationStoreTest, NotesLoadUpToTheFirstIncompleteRecord)
         const char* name;
         Bytes value;
         std::vector<Note> expected;
+        bool damaged;
     };
     const Case cases[] = {
-        {"two whole records", Cat({first, second}), {firstNote, secondNote}},
-        {"last record cut in its text", Cat({first, Cut(second, 3)}), {firstNote}},
-        {"last record without its text's zero unit", Cat({first, Cut(second, 2)}), {firstNote}},
-        {"last record cut in its numbers", Cat({first, Bytes(second.begin(), second.begin() + 11)}), {firstNote}},
-        {"last record cut after its quote", Cat({first, Bytes(second.begin(), second.begin() + 16)}), {firstNote}},
-        {"one stray byte after the records", Cat({first, Bytes{0x41}}), {firstNote}},
-        {"an odd byte inside a string", Cat({first, Cut(second, 1)}), {firstNote}},
-        {"empty value", {}, {}},
-        {"pen past the four is clamped", NoteBytes(1, 2, 4, u"", u""), {{1, 2, 3, u"", u""}}},
-        {"pen 0xFFFFFFFF is clamped", NoteBytes(1, 2, 0xFFFFFFFF, u"", u""), {{1, 2, 3, u"", u""}}},
-        {"stored out of order", Cat({second, first}), {firstNote, secondNote}},
-        {"an end before the start is kept", NoteBytes(9, 3, 0, u"", u""), {{9, 3, 0, u"", u""}}},
+        {"two whole records", Cat({first, second}), {firstNote, secondNote}, false},
+        {"last record cut in its text", Cat({first, Cut(second, 3)}), {firstNote}, true},
+        {"last record without its text's zero unit", Cat({first, Cut(second, 2)}), {firstNote}, true},
+        {"last record cut in its numbers", Cat({first, Bytes(second.begin(), second.begin() + 11)}), {firstNote}, true},
+        {"last record cut after its quote", Cat({first, Bytes(second.begin(), second.begin() + 16)}), {firstNote}, true},
+        {"one stray byte after the records", Cat({first, Bytes{0x41}}), {firstNote}, true},
+        {"an odd byte inside a string", Cat({first, Cut(second, 1)}), {firstNote}, true},
+        {"a first record running past the end", Cut(first, 2), {}, true},
+        {"empty value", {}, {}, false},
+        {"pen past the four is clamped", NoteBytes(1, 2, 4, u"", u""), {{1, 2, 3, u"", u""}}, true},
+        {"pen 0xFFFFFFFF is clamped", NoteBytes(1, 2, 0xFFFFFFFF, u"", u""), {{1, 2, 3, u"", u""}}, true},
+        {"stored out of order", Cat({second, first}), {firstNote, secondNote}, true},
+        {"the same start in the order made", Cat({NoteBytes(5, 9, 0, u"", u"b"), NoteBytes(5, 6, 0, u"", u"a")}),
+         {{5, 9, 0, u"", u"b"}, {5, 6, 0, u"", u"a"}},
+         false},
+        {"an end before the start is kept", NoteBytes(9, 3, 0, u"", u""), {{9, 3, 0, u"", u""}}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -313,6 +342,7 @@ TEST(AnnotationStoreTest, NotesLoadUpToTheFirstIncompleteRecord)
         sidecar.Put("Notes2.Data", c.value);
         AnnotationStore store(sidecar.Get());
         EXPECT_EQ(NotesOf(store), c.expected);
+        EXPECT_EQ(store.IsDamaged(), c.damaged);
     }
 }
 
@@ -329,6 +359,7 @@ TEST(AnnotationStoreTest, LegacyNotesAreImportedOnceWithPenZeroAndNoQuote)
                                                      {40, 49, 0, u"", u"old"},
                                                      {40, 41, 2, u"ne", u"new"}}));
         EXPECT_FALSE(sidecar.Has("Notes.Data"));
+        EXPECT_TRUE(store.IsDamaged()) << "the old value's last record was cut";
     }
     EXPECT_FALSE(sidecar.Has("Notes.Data"));
     EXPECT_EQ(sidecar.Value("Notes2.Data"), Cat({NoteBytes(5, 5, 0, u"", u"point"), NoteBytes(40, 49, 0, u"", u"old"),

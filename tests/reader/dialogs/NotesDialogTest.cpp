@@ -107,6 +107,13 @@ TEST_F(NotesDialogTest, RowsShowThePagesEachNoteCovers)
     view->GetAnnotations().SetNote(across, 2, &broken, nullptr);
     EXPECT_EQ(u"pp. 12-13: one two", Row(1)) << "a row shows no line break";
     EXPECT_EQ(-1, dialog->List().GetSelection());
+    String paragraphs(u"one\r\r\rtwo");
+    view->GetAnnotations().SetNote(across, 2, &paragraphs, nullptr);
+    EXPECT_EQ(u"pp. 12-13: one two", Row(1)) << "paragraphs apart are one space too";
+    ASSERT_TRUE(ClickListRow(dialog->List(), 1));
+    String shown;
+    dialog->Editor().NameField().GetText(shown);
+    EXPECT_EQ(u"one two", Text(shown)) << "the name field runs no words together";
 }
 
 TEST_F(NotesDialogTest, ABookWithoutNotesStillAddsOneAtTheCurrentPage)

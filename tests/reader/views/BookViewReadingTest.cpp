@@ -203,6 +203,31 @@ TEST_F(BookViewTest, HighlightsQuoteTheirTextAndEndInclusively)
     EXPECT_GT(onDisk.GetLength(String(u"Notes2.Data")), 0);
 }
 
+// A selection from a chapter's title into the words after it is named with the
+// title and those words apart, on one line, as they read.
+TEST_F(BookViewTest, ANoteNameReadsOnAcrossAParagraphEnd)
+{
+    EBookSource source;
+    source.title = "Le port";
+    // The title is the first paragraph: its two commands, 9 letters and a line
+    // feed; the next paragraph is followed by an empty one.
+    source.text = "\\xL'arriv\xe9" "e\\x\nC'\xe9tait la nuit du port.\n\nLe quai dormait.\n";
+    source.chapters = {{0, "L'arriv\xe9" "e"}};
+    BookView& v = Open(WriteBook("Port.zdb", source));
+    PaginateAll();
+    struct Case {
+        u32 a, b;
+        const char16_t* quote;
+    } cases[] = {
+        {0, 16, u"\"L'arriv\u00e9e C'\""},
+        {16, 47, u"\"\u00e9tait la nuit du port. Le quai\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a);
+        EXPECT_EQ(NoteAt(v, v.AddHighlight(c.a, c.b, 0, false)).quote, std::u16string(c.quote));
+    }
+}
+
 // Finding goes paragraph by paragraph from the find start; Find Next resumes one
 // past the match, and a search from the current page finds a match at its very
 // first character.

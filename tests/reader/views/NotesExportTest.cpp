@@ -118,6 +118,70 @@ TEST(NotesExportTest, WritesTheGoldenFile)
     EXPECT_EQ(BytesOf(bytes), std::string(kDivider) + "Notes for: T\r\n" + kDivider + "\r\n");
 }
 
+// The chapter line names the chapter a note's start lies in, a start on the
+// chapter's very first character included; a start before every chapter has none.
+TEST(NotesExportTest, ChapterLineIsTheChapterTheStartLiesIn)
+{
+    TestFolder folder("chapters");
+    ASSERT_TRUE(folder.IsReady());
+    EBookSource source;
+    source.title = "Two Chapters";
+    source.text = std::string(1600, 'x');
+    source.chapters = {{0, "Opening"}, {500, "Second"}, {501, "Third"}};
+    const File bookFile = folder.FileNamed("Two.zdb");
+    SaveBookBytes(bookFile, WriteEBook(source));
+    Book book(bookFile);
+    ASSERT_EQ(book.Status(), 0);
+    KeyedRecordFile store(folder.FileNamed("Two.kz"), FourCC('V', 'k', 'k', 'z'), kKeyedWritable, 0);
+    PutPages(store, 16);
+    PaginationCache pages(&store);
+    struct Case {
+        u32 start;
+        const char* chapter;  // null: no chapter line
+    } cases[] = {
+        {0, "Opening"}, {1, "Opening"}, {499, "Opening"}, {500, "Second"}, {501, "Third"}, {1599, "Third"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        AnnotationStore notes(nullptr);
+        const String quote(u"\"q\"");
+        const String text(u"t");
+        notes.AddNote(c.start, c.start, 0, &quote, &text);
+        ByteArray bytes;
+        BuildNotesExport(book, notes, pages, String(u"Two Chapters"), bytes);
+        const std::string page = "p. " + std::to_string(c.start / 100 + 1) + ": \"q\"\r\n";
+        const std::string chapter = c.chapter ? std::string("Chapter: ") + c.chapter + "\r\n" : std::string();
+        EXPECT_EQ(BytesOf(bytes), std::string(kDivider) + "Notes for: Two Chapters\r\n" + kDivider + "\r\n" +
+                                      kDivider + page + chapter + "t\r\n\r\n");
+    }
+
+    // A quote made across a paragraph end by an earlier version stays on its line.
+    {
+        AnnotationStore notes(nullptr);
+        const String quote(u"\"L'arriv\u00e9e\rC'\"");
+        const String text(u"one\rtwo");
+        notes.AddNote(0, 12, 0, &quote, &text);
+        ByteArray bytes;
+        BuildNotesExport(book, notes, pages, String(u"T"), bytes);
+        EXPECT_EQ(BytesOf(bytes), std::string(kDivider) + "Notes for: T\r\n" + kDivider + "\r\n" + kDivider +
+                                      "p. 1: \"L'arriv\xE9" "e C'\"\r\nChapter: Opening\r\none\r\ntwo\r\n\r\n");
+    }
+
+    // Before the first chapter there is none.
+    source.chapters = {{150, "Late"}};
+    const File lateFile = folder.FileNamed("Late.zdb");
+    SaveBookBytes(lateFile, WriteEBook(source));
+    Book late(lateFile);
+    for (u32 start : {0u, 149u}) {
+        SCOPED_TRACE(start);
+        AnnotationStore notes(nullptr);
+        notes.AddNote(start, start, 0, nullptr, nullptr);
+        ByteArray bytes;
+        BuildNotesExport(late, notes, pages, String(u"T"), bytes);
+        EXPECT_EQ(BytesOf(bytes).find("Chapter:"), std::string::npos);
+    }
+}
+
 // An existing file is replaced by a complete new one, and stays as it was when the
 // new one cannot be written; no temporary file is left behind either way.
 TEST(NotesExportTest, ReplacesTheFileOnlyWithACompleteOne)

@@ -1,5 +1,6 @@
 # Tests of reader/views, relative to tests/reader/.
 list(APPEND READER_TEST_SOURCES
+  views/BookDataDamageTest.cpp
   views/BookFindTest.cpp
   views/BookViewCommandsTest.cpp
   views/BookViewDisplayTest.cpp
