@@ -49,12 +49,39 @@ bool RegistrySettings::Exists(int scope, const String& key)
     if (scope != kSettingsScopeUser) {
         return false;
     }
-    String subKey;
-    RegistryKey opened;
-    if (UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_READ, opened.Out()) != ERROR_SUCCESS) {
-        return false;
+    return Query(key, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+HKEY RegistrySettings::ReadKey()
+{
+    if (!m_read) {
+        String subKey;
+        UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_READ, m_read.Out());
     }
-    return UniRegQueryValueEx(opened.Get(), key, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return m_read.Get();
+}
+
+LONG RegistrySettings::Query(const String& key, DWORD* type, BYTE* data, DWORD* length)
+{
+    // A read handle outlives the key when someone deletes it (and perhaps makes
+    // it anew): the handle then answers errors, and one fresh open finds what
+    // is there now. A missing value is an answer, not a stale handle.
+    const DWORD asked = length ? *length : 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        HKEY opened = ReadKey();
+        if (!opened) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        if (length) {
+            *length = asked;
+        }
+        LONG status = UniRegQueryValueEx(opened, key, type, data, length);
+        if (status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND || status == ERROR_MORE_DATA) {
+            return status;
+        }
+        m_read.Reset(nullptr);
+    }
+    return ERROR_FILE_NOT_FOUND;
 }
 
 bool RegistrySettings::Remove(int scope, const String& key)
@@ -75,15 +102,10 @@ bool RegistrySettings::Read(int scope, const String& key, u16 tag, void* buffer,
     if (scope != kSettingsScopeUser || !buffer) {
         return false;
     }
-    String subKey;
-    RegistryKey opened;
-    if (UniRegOpenKeyEx(HKEY_CURRENT_USER, SubKey(subKey), KEY_READ, opened.Out()) != ERROR_SUCCESS) {
-        return false;
-    }
     DWORD type = 0;
     DWORD length = 0;
-    if (UniRegQueryValueEx(opened.Get(), key, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY ||
-        length < 2 || length > kMaxValueBytes) {
+    if (Query(key, &type, nullptr, &length) != ERROR_SUCCESS || type != REG_BINARY || length < 2 ||
+        length > kMaxValueBytes) {
         return false;
     }
     u8* value = static_cast<u8*>(MemAlloc(length));
@@ -93,8 +115,7 @@ bool RegistrySettings::Read(int scope, const String& key, u16 tag, void* buffer,
     // The value may have changed since its length was asked: the second answer's
     // length is the one that counts, and it never exceeds the buffer.
     DWORD read = length;
-    bool ok = UniRegQueryValueEx(opened.Get(), key, &type, value, &read) == ERROR_SUCCESS && type == REG_BINARY &&
-              read >= 2 && read <= length;
+    bool ok = Query(key, &type, value, &read) == ERROR_SUCCESS && type == REG_BINARY && read >= 2 && read <= length;
     if (ok && tag == kSettingTagString && !HasTerminatedText(value, read)) {
         ok = false;
     }
@@ -120,6 +141,8 @@ bool RegistrySettings::Write(int scope, const String& key, u16 tag, const void* 
         return false;
     }
     // A value of another kind is replaced like any other: the key now means what
-    // the program last stored under it.
+    // the program last stored under it. The value reaches the registry now; the
+    // read handle, when the key did not exist until this write, opens at the next
+    // read.
     return UniRegSetValueEx(opened.Get(), key, REG_BINARY, encoded.Data(), encoded.ByteLength()) == ERROR_SUCCESS;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The Windows SettingsStore: one REG_BINARY value per settings key under
 // HKEY_CURRENT_USER\Software\Orra\<application name>, in the stored form of
-// SettingValue.h ({u16 tag, little-endian; data}). Every operation opens the key,
-// does its work and closes it again, so nothing waits for a flush and nothing is
-// lost when the program ends abruptly.
+// SettingValue.h ({u16 tag, little-endian; data}). Reads go through one key held
+// open for reading (a start-up reads a hundred values or more, and each open is a
+// round trip to the registry); every write and removal opens the key, writes and
+// closes it, so nothing waits for a flush and nothing is lost when the program
+// ends abruptly. A key deleted while held is opened anew at the next read.
 //
 // Registry values are outside input (anyone may edit them): a value that is not
 // REG_BINARY, is shorter than its tag, is larger than kMaxValueBytes, or holds a
@@ -11,6 +13,7 @@
 
 #include "foundation/String.h"
 #include "framework/SettingsStore.h"
+#include "platform/win32/GdiObjects.h"
 
 class RegistrySettings final : public SettingsStore {
 public:
@@ -29,5 +32,13 @@ public:
     String& SubKey(String& subKey) const;
 
 private:
+    // The held read key, opened when first needed; null while the key does not
+    // exist.
+    HKEY ReadKey();
+    // RegQueryValueEx on the held key, opened anew once when it went stale.
+    // ERROR_FILE_NOT_FOUND when the key or the value is missing.
+    LONG Query(const String& key, DWORD* type, BYTE* data, DWORD* length);
+
     String m_name;
+    RegistryKey m_read;
 };

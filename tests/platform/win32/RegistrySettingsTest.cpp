@@ -201,4 +201,63 @@ TEST_F(RegistrySettingsTest, BothTextFormsNameTheSameValues)
     EXPECT_EQ(read, 3);
 }
 
+// The store keeps its read key open between reads; none of that may hide what is
+// in the registry. Another store object stands for another process (or this one
+// started again after being killed): it must see every write at once, with no
+// flush, and the held key must follow the key being deleted and made anew.
+TEST_F(RegistrySettingsTest, AHeldReadKeyNeverHidesTheRegistry)
+{
+    RegistrySettings store(m_name);
+    const String key(u"PageClickingMode");
+    int read = -1;
+    // Read before the key exists, then written: the first write makes the key and
+    // the next read finds it.
+    EXPECT_FALSE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    const int one = 1;
+    store.Write(kSettingsScopeUser, key, kSettingTagInt, &one, 4);
+    ASSERT_TRUE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    EXPECT_EQ(read, 1);
+
+    // Written here, read at once by a fresh store (nothing flushed, nothing closed).
+    {
+        RegistrySettings other(m_name);
+        read = -1;
+        EXPECT_TRUE(other.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+        EXPECT_EQ(read, 1);
+        // Written elsewhere, read here through the held key.
+        const int two = 2;
+        other.Write(kSettingsScopeUser, key, kSettingTagInt, &two, 4);
+    }
+    ASSERT_TRUE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    EXPECT_EQ(read, 2);
+
+    // The key deleted under the held handle: the values are gone.
+    DeleteKey();
+    EXPECT_FALSE(store.Exists(kSettingsScopeUser, key));
+    read = -1;
+    EXPECT_FALSE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    EXPECT_EQ(read, -1);
+
+    // Deleted and made anew by someone else: the new key's values read.
+    const std::vector<u8> three = {0x01, 0x00, 0x03, 0x00, 0x00, 0x00};
+    EXPECT_FALSE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    PutRaw(u"PageClickingMode", three);
+    ASSERT_TRUE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    EXPECT_EQ(read, 3);
+    DeleteKey();
+    PutRaw(u"Other", three);
+    EXPECT_FALSE(store.Exists(kSettingsScopeUser, key));
+    EXPECT_TRUE(store.Exists(kSettingsScopeUser, String(u"Other")));
+
+    // Deleted, then made anew by this store's own write.
+    DeleteKey();
+    const int four = 4;
+    store.Write(kSettingsScopeUser, key, kSettingTagInt, &four, 4);
+    ASSERT_TRUE(store.Read(kSettingsScopeUser, key, kSettingTagInt, &read, 4));
+    EXPECT_EQ(read, 4);
+    std::vector<u8> raw;
+    ASSERT_TRUE(Raw(u"PageClickingMode", raw));
+    EXPECT_EQ(raw, (std::vector<u8>{0x01, 0x00, 0x04, 0x00, 0x00, 0x00}));
+}
+
 }  // namespace
