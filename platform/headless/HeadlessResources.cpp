@@ -32,7 +32,19 @@ ByteArray* CopyBytes(const u8* bytes, u32 size)
     return copy;
 }
 
+std::map<int, int>& Loads()
+{
+    static std::map<int, int> loads;
+    return loads;
+}
+
 }  // namespace
+
+int HeadlessResourceLoads(int id)
+{
+    auto found = Loads().find(id);
+    return found == Loads().end() ? 0 : found->second;
+}
 
 void HeadlessOverrideResource(int id, const std::vector<u8>& bytes)
 {
@@ -51,10 +63,12 @@ void HeadlessHideResource(int id)
 void HeadlessResetResources()
 {
     Overrides().clear();
+    Loads().clear();
 }
 
 ByteArray* PlatformLoadResource(int id)
 {
+    ++Loads()[id];
     auto found = Overrides().find(id);
     if (found != Overrides().end()) {
         if (found->second.hidden)
