@@ -17,6 +17,7 @@ struct List {
 };
 
 List* s_list = nullptr;
+bool s_loadWhenUsed = false;
 
 // Each entry's key is one of these followed by its number.
 const char16_t kTextKey[] = u"MRU.string";
@@ -102,12 +103,19 @@ void InsertEntry(const String* text, const File& file)
         ++s_list->count;
 }
 
+void LoadIfWaiting()
+{
+    if (s_loadWhenUsed)
+        MruList::Load();
+}
+
 }  // namespace
 
 namespace MruList {
 
 void Load()
 {
+    s_loadWhenUsed = false;
     if (s_list)
         return;
     s_list = new List();
@@ -124,8 +132,15 @@ void Load()
     }
 }
 
+void LoadWhenUsed()
+{
+    if (!s_list)
+        s_loadWhenUsed = true;
+}
+
 void Save()
 {
+    s_loadWhenUsed = false;
     if (!s_list)
         return;
     Store();
@@ -146,6 +161,7 @@ void Add(const String* text, const File& file)
 
 void Insert(const String* text, const File& file)
 {
+    LoadIfWaiting();
     if (!s_list)
         return;
     InsertEntry(text, file);
@@ -154,6 +170,7 @@ void Insert(const String* text, const File& file)
 
 void Remove(const File& file)
 {
+    LoadIfWaiting();
     if (!s_list)
         return;
     int found = Find(file);
@@ -170,6 +187,7 @@ void Remove(const File& file)
 
 void Clear()
 {
+    LoadIfWaiting();
     if (!s_list)
         return;
     DeleteAll();
@@ -178,11 +196,13 @@ void Clear()
 
 int Count()
 {
+    LoadIfWaiting();
     return s_list ? s_list->count : 0;
 }
 
 const String* Text(int index)
 {
+    LoadIfWaiting();
     if (!s_list || index < 0 || index >= s_list->count)
         return nullptr;
     return s_list->entries[index].text;
@@ -190,6 +210,7 @@ const String* Text(int index)
 
 const File* FileAt(int index)
 {
+    LoadIfWaiting();
     if (!s_list || index < 0 || index >= s_list->count)
         return nullptr;
     return s_list->entries[index].file;

@@ -16,6 +16,10 @@ constexpr int kCapacity = 10;
 // Creates the list and fills it from the settings; pairs with a key missing, and
 // files that no longer exist, are dropped.
 void Load();
+// Leaves the loading to the first function below that needs the list (or to a
+// Load): a start that shows its first page without the list does not wait for it.
+// Save then saves nothing while the list was never needed.
+void LoadWhenUsed();
 // Writes the list to the settings, removes the keys beyond its count, frees it.
 // Add, Remove and Clear write it the same way.
 void Save();

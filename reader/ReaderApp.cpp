@@ -13,6 +13,7 @@
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
 #include "framework/LocalString.h"
+#include "framework/MruList.h"
 #include "framework/Resources.h"
 #include "framework/Settings.h"
 #include "framework/SystemServices.h"
@@ -41,17 +42,6 @@ namespace {
 constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
 constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
 [[maybe_unused]] constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
-
-// Keeps a copy of every sidecar found; nothing is moved while the folder is read.
-class FileCollector final : public FileVisitor {
-public:
-    bool Visit(File& file) override
-    {
-        files.emplace_back(new (std::nothrow) File(file));
-        return true;
-    }
-    std::vector<std::unique_ptr<File>> files;
-};
 
 bool SameBytes(File& file, const ByteArray& bytes)
 {
@@ -95,13 +85,6 @@ ReaderApp::ReaderApp(void* platformArguments, ReaderShell& shell)
     Settings::SetBoolIfAbsent(String(kLastPageClickingModeKey), true);
     Settings::SetIntIfAbsent(String(kSelectionActionKey), 0);
     Settings::SetBoolIfAbsent(String(kTwoPagesKey), false);
-
-    if (Clipboard* clipboard = Clipboard::Instance()) {
-        clipboard->RegisterFormat(kTransferFileList, String(u"File"));
-        clipboard->RegisterFormat(kTransferText, String(u"Text"));
-    }
-
-    MoveStraySidecars();
 
     AddHandler(this, false);
     AddHandler(new (std::nothrow) OpenBookQueue(*this, m_shell), true);
@@ -151,18 +134,17 @@ void ReaderApp::SaveEverything()
     }
 }
 
-void ReaderApp::MoveStraySidecars()
+void ReaderApp::FinishStartup()
 {
-    std::unique_ptr<File> userData(GetDataFolder(kDataFolderUserData));
-    std::unique_ptr<File> bookData(GetDataFolder(kDataFolderBookData));
-    if (!userData || !bookData)
+    if (m_startupFinished)
         return;
-    FileCollector found;
-    userData->List(found, String(u".kz"), false);
-    for (const std::unique_ptr<File>& file : found.files) {
-        // A folder named like a sidecar is not one; a failed move leaves the file.
-        if (file && !file->IsFolder())
-            file->MoveTo(*bookData);
+    m_startupFinished = true;
+    MoveStraySidecars();
+    m_shell.MakeReferenceManagerNow();
+    MruList::Load();
+    if (Clipboard* clipboard = Clipboard::Instance()) {
+        clipboard->RegisterFormat(kTransferFileList, String(u"File"));
+        clipboard->RegisterFormat(kTransferText, String(u"Text"));
     }
 }
 
@@ -193,6 +175,9 @@ bool ReaderApp::Handle(EventType type, Event* payload, CommandTarget&)
     }
     case EventDeleteBookFile:
         DeleteBookFile(payload);
+        return true;
+    case EventFirstPageShown:
+        FinishStartup();
         return true;
     case EventPreferencesResult:
         PreferencesResult(payload);
@@ -306,6 +291,8 @@ bool ReaderApp::OnCommand(CommandEvent& command)
 
 void ReaderApp::ShowOpenDialog()
 {
+    // No page may come before the dialog: what waited for one is done now.
+    FinishStartup();
     // Owned by the application, whose dialogs come up over the window the user
     // works in: the reader window that asked.
     FileDialog* dialog = new (std::nothrow) FileDialog(FileDialog::kModeOpen, this);

@@ -44,7 +44,11 @@ private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     bool OnUpdateCommand(CommandEvent& command);
     bool OnCommand(CommandEvent& command);
-    void MoveStraySidecars();
+    // What the first page does not need, done once it is up (or when the Open
+    // dialog is shown first): the stray sidecars moved, the reference manager
+    // made, the recent files loaded, the clipboard kinds registered. Each of these that is needed sooner
+    // is done at its first use. Runs once.
+    void FinishStartup();
     void DeleteBookFile(Event* payload);
     void PreferencesResult(Event* payload);
     void ShowOpenDialog();
@@ -57,4 +61,5 @@ private:
     String m_displayName;
     // Owned by the handler chain, which outlives every call that reaches it.
     WindowStateKeeper* m_keeper = nullptr;
+    bool m_startupFinished = false;
 };

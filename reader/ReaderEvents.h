@@ -70,4 +70,7 @@ enum : EventType {
     // Posted by a book view to itself when its book data had to be set aside as it
     // opened, so that the reader is told once the window shows.
     EventBookDataSetAside = 132,
+    // Posted to the application, without payload, when a page of text is first
+    // painted: the start-up work the first page does not need follows it.
+    EventFirstPageShown = 133,
 };

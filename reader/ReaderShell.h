@@ -69,9 +69,12 @@ public:
     // At shut-down, before the pens are saved.
     virtual void ClosePenColors() = 0;
     virtual void ShowAutoScrollSettings() = 0;
-    // Made after the application's own handlers, so that it hears application
-    // events first; destroyed first, saving its look-up history.
+    // Readied after the application's own handlers, so that it hears application
+    // events first; made at its first use, or by MakeReferenceManagerNow once the
+    // first page is up, whichever comes first; destroyed first, saving its look-up
+    // history.
     virtual void CreateReferenceManager() = 0;
+    virtual void MakeReferenceManagerNow() {}
     virtual void DestroyReferenceManager() = 0;
     virtual void LookUpPrompt() = 0;
     // The window of a reference book, which it takes over (the file is the book's);

@@ -208,7 +208,12 @@ void ReaderWiring::ShowAutoScrollSettings()
 
 void ReaderWiring::CreateReferenceManager()
 {
-    ::CreateReferenceManager();
+    ::PrepareReferenceManager();
+}
+
+void ReaderWiring::MakeReferenceManagerNow()
+{
+    GetReferenceManager();
 }
 
 void ReaderWiring::DestroyReferenceManager()

@@ -45,6 +45,7 @@ public:
     void ClosePenColors() override;
     void ShowAutoScrollSettings() override;
     void CreateReferenceManager() override;
+    void MakeReferenceManagerNow() override;
     void DestroyReferenceManager() override;
     void LookUpPrompt() override;
     Window* OpenReferenceWindow(Book* book, const File& file) override;

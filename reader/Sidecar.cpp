@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "foundation/Checksum.h"
 #include "foundation/CodePage.h"
@@ -102,6 +103,55 @@ bool IsSameBookPath(const File& a, const File& b)
     return left.Compare(right, false) == 0;
 }
 
+namespace {
+
+// Keeps a copy of every sidecar found; nothing is moved while the folder is read.
+class FileCollector final : public FileVisitor {
+public:
+    bool Visit(File& file) override
+    {
+        files.emplace_back(new (std::nothrow) File(file));
+        return true;
+    }
+    std::vector<std::unique_ptr<File>> files;
+};
+
+// A folder named like a sidecar is not one; a failed move leaves the file.
+void MoveStray(File& file, File& bookData)
+{
+    if (file.Exists() && !file.IsFolder())
+        file.MoveTo(bookData);
+}
+
+// The book's strays under either of its names, moved before its sidecar is looked
+// for, as the sweep at start would have.
+void MoveOwnStrays(const String& plainName, const String& hashedName, File& bookData)
+{
+    std::unique_ptr<File> userData(GetDataFolder(kDataFolderUserData));
+    if (!userData)
+        return;
+    for (const String* name : {&plainName, &hashedName}) {
+        File stray(*userData, *name);
+        MoveStray(stray, bookData);
+    }
+}
+
+}  // namespace
+
+void MoveStraySidecars()
+{
+    std::unique_ptr<File> userData(GetDataFolder(kDataFolderUserData));
+    std::unique_ptr<File> bookData(GetDataFolder(kDataFolderBookData));
+    if (!userData || !bookData)
+        return;
+    FileCollector found;
+    userData->List(found, String(u".kz"), false);
+    for (const std::unique_ptr<File>& file : found.files) {
+        if (file)
+            MoveStray(*file, *bookData);
+    }
+}
+
 File* SidecarPathForBook(const File& book)
 {
     File* folder = GetDataFolder(kDataFolderBookData);
@@ -113,8 +163,10 @@ File* SidecarPathForBook(const File& book)
     name.Assign(stem);
     name.AppendWide(u".kz");
     std::unique_ptr<File> plain(new (std::nothrow) File(*folder, name));
-    name.FormatWide(u"%S-%08X.kz", &stem, PathHash(book));
-    std::unique_ptr<File> hashed(new (std::nothrow) File(*folder, name));
+    String hashedName;
+    hashedName.FormatWide(u"%S-%08X.kz", &stem, PathHash(book));
+    std::unique_ptr<File> hashed(new (std::nothrow) File(*folder, hashedName));
+    MoveOwnStrays(name, hashedName, *folder);
     delete folder;
     if (!plain || !hashed)
         return nullptr;

@@ -51,6 +51,12 @@ bool SetSidecarAside(KeyedRecordFile& sidecar, const File& book);
 // the old record is emptied all the same, since it is not the book's.
 void StartSidecarAfresh(KeyedRecordFile& sidecar, const File& book);
 
+// Moves the ".kz" files found in the user-data folder itself (not below it) into
+// "Book Data", where sidecars belong; a file that cannot be moved stays. Runs
+// after the first page is up: SidecarPathForBook moves a book's own strays
+// first, so no book ever opens without the sidecar it had.
+void MoveStraySidecars();
+
 // Whether two book files name the same path, ignoring letter case as Windows
 // file names do.
 bool IsSameBookPath(const File& a, const File& b);

@@ -196,7 +196,7 @@ Application::Application(void* platformArguments, const String& name, const Stri
     Settings::Open(&m_name);
     CreateLocalStringManager();
     FontCache::Create();
-    MruList::Load();
+    MruList::LoadWhenUsed();
     Clipboard::Create();
     m_peer = CreateApplicationPeer(platformArguments, this);
     AddHandler(new ApplicationHandler(*this, order), true);

@@ -18,6 +18,7 @@
 namespace {
 
 ReferenceManager* s_manager = nullptr;
+bool s_prepared = false;
 
 const char kKeyDefault[] = "Reference.defaultReference";
 const char kKeyOldDefault[] = "Dictionary.lastOpenedDictionary";
@@ -403,8 +404,14 @@ bool ReferenceManager::Handle(EventType type, Event* payload, CommandTarget&)
     }
 }
 
+void PrepareReferenceManager()
+{
+    s_prepared = true;
+}
+
 void CreateReferenceManager()
 {
+    s_prepared = false;
     if (s_manager)
         return;
     s_manager = new (std::nothrow) ReferenceManager();
@@ -417,6 +424,7 @@ void CreateReferenceManager()
 
 void DestroyReferenceManager()
 {
+    s_prepared = false;
     if (!s_manager)
         return;
     if (CommandTarget* application = CurrentApplication())
@@ -425,4 +433,9 @@ void DestroyReferenceManager()
     s_manager = nullptr;
 }
 
-ReferenceManager* GetReferenceManager() { return s_manager; }
+ReferenceManager* GetReferenceManager()
+{
+    if (!s_manager && s_prepared)
+        CreateReferenceManager();
+    return s_manager;
+}

@@ -110,6 +110,10 @@ private:
 
 // The process-wide manager: made at start-up (added to the application's chain,
 // not owned by it) and destroyed at shut-down. Null outside that span.
+// PrepareReferenceManager lets the start go on without it: the manager is then
+// made by the first GetReferenceManager, or by CreateReferenceManager, whichever
+// comes first.
 void CreateReferenceManager();
+void PrepareReferenceManager();
 void DestroyReferenceManager();
 ReferenceManager* GetReferenceManager();

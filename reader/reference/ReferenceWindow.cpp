@@ -64,6 +64,9 @@ void ReferenceWindow::SetVisible(bool visible)
     Window::SetVisible(visible);
     if (visible && m_panel) {
         if (Application* application = Application::Current()) {
+            // The manager hears this from the application's chain: it must be
+            // there, even when the start has not made it yet.
+            GetReferenceManager();
             ReferenceWindowEvent event(this, m_panel);
             application->HandleEvent(EventReferenceWindowActivated, &event);
         }

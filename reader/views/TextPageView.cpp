@@ -6,6 +6,7 @@
 #include "book/formats/Book.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
+#include "framework/ui/Application.h"
 #include "framework/ui/Window.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
@@ -365,6 +366,13 @@ void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bo
 
 void TextPageView::Paint(Graphics& graphics)
 {
+    if (!m_painted) {
+        // Posted, so it runs once this paint is on the screen and
+        // tells the application that the start-up's remaining work may follow.
+        m_painted = true;
+        if (Application* application = Application::Current())
+            application->PostEvent(EventFirstPageShown, nullptr, kPostNormal);
+    }
     RefreshBackground();
     Size size;
     GetSize(size);

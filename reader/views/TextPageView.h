@@ -190,5 +190,6 @@ private:
     std::unique_ptr<LinkClickHandler> m_linkHandler1;
     std::unique_ptr<LinkClickHandler> m_linkHandler2;
     bool m_mouseHandlersInstalled = false;
+    bool m_painted = false;
     int m_pageTurnMode = kPageTurnOff;
 };

@@ -219,6 +219,43 @@ TEST_F(MruListTest, PathsThatDifferInLetterCaseOnlyAreOneEntry)
     EXPECT_EQ(PathAt(0), BookPath(0));
 }
 
+// Left to load when used, the list reads the settings at its first use, whichever
+// function that is; never used, it leaves the settings as they were.
+TEST_F(MruListTest, ALoadLeftToTheFirstUseHappensThere)
+{
+    struct Case {
+        const char* name;
+        void (*use)();
+    } cases[] = {
+        {"Count", [] { MruList::Count(); }},
+        {"Text", [] { MruList::Text(0); }},
+        {"FileAt", [] { MruList::FileAt(0); }},
+        {"Add", [] { MruList::Add(nullptr, File(String(BookPath(5).c_str()))); }},
+        {"Remove", [] { MruList::Remove(File(String(BookPath(5).c_str()))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(1, u"one", BookPath(0));
+        MruList::LoadWhenUsed();
+        ASSERT_FALSE(MruList::IsLoaded());
+        c.use();
+        ASSERT_TRUE(MruList::IsLoaded());
+        EXPECT_EQ(PathAt(MruList::Count() - 1), BookPath(0));
+        MruList::Save();
+    }
+
+    // Never used: nothing is read, and nothing is written or removed at the end.
+    Store(1, u"one", BookPath(0));
+    Store(2, u"gone", u"C:\\Books\\deleted.zdb");
+    MruList::LoadWhenUsed();
+    MruList::Save();
+    EXPECT_FALSE(MruList::IsLoaded());
+    String path;
+    EXPECT_TRUE(Settings::GetString(Key(u"MRU.fullpath", 2), path));
+    // And a later use does not load what the end already gave up.
+    EXPECT_EQ(MruList::Count(), 0);
+}
+
 TEST(MruListWithoutListTest, AnswersNothing)
 {
     ASSERT_FALSE(MruList::IsLoaded());

@@ -4,12 +4,17 @@
 
 #include "book/formats/BookLink.h"
 #include "book/layout/PaginationCache.h"
+#include "framework/Clipboard.h"
 #include "framework/Event.h"
+#include "framework/MruList.h"
+#include "framework/TransferPeer.h"
+#include "platform/headless/HeadlessTransferPeers.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderPreferences.h"
 #include "reader/ReaderShell.h"
 #include "reader/Sidecar.h"
 #include "reader/views/BookView.h"
+#include "themes/ThemeManager.h"
 #include "tests/framework/StandInApplication.h"
 #include "reader/dialogs/PreferencesDialog.h"
 #include "tests/reader/ReaderAppHarness.h"
@@ -409,6 +414,111 @@ TEST_F(ReaderAppTest, StraySidecarsInTheUserDataFolderMoveToBookData)
     EXPECT_TRUE(Exists(std::u16string(kBookData) + u"\\Novel.kz"));
     EXPECT_TRUE(Exists(deeper));
     EXPECT_TRUE(Exists(folder));
+    Exit();
+}
+
+bool AWindowIsShown(ReaderApp* app)
+{
+    std::unique_ptr<WindowListIterator> it(app->Windows()->Begin());
+    while (Window* window = app->Windows()->Next(*it)) {
+        if (window->IsVisible())
+            return true;
+    }
+    return false;
+}
+
+// What the first page does not need waits until it is painted, and is all there
+// once the loop has run; what something needs sooner is there when it is needed.
+TEST_F(ReaderAppTest, WorkTheFirstPageDoesNotNeedFollowsItsPaintAndIsThereWhenNeeded)
+{
+    for (const char16_t* level : {u"C:\\Users", u"C:\\Users\\Reader", u"C:\\Users\\Reader\\AppData",
+                                  u"C:\\Users\\Reader\\AppData\\LMR", kUserData})
+        File(String(level)).CreateFolder();
+    WriteTestBook(kFirst, "First");
+    WriteTestBook(kSecond, "Second");
+    // An earlier run's sidecars in the user-data folder: one of another book, and
+    // the one of the book that opens now, which must be in place before it opens.
+    const std::u16string other = std::u16string(kUserData) + u"\\Novel.kz";
+    const std::u16string own = std::u16string(kUserData) + u"\\First.kz";
+    ScratchRoot::MakeFile(other.c_str());
+    ScratchRoot::MakeFile(own.c_str());
+    StoreString(u"MRU.string1", u"Second");
+    StoreString(u"MRU.fullpath1", kSecond);
+    StoreInt(u"ReaderState.OpenWindowCount", 1);
+    StoreString(u"ReaderState.OpenWindow0", kFirst);
+    // Text another program left on the clipboard; it reads as text only once the
+    // clipboard kinds are registered.
+    HeadlessResetClipboard();
+    HeadlessClipboard().formats[1] = {'h', 'i', 0};
+
+    String line(u"");
+    ASSERT_TRUE(program.Start(nullptr, &line));
+    ReaderApp* app = program.App();
+    int delivered = 0;
+    while (!AWindowIsShown(app) && delivered < 1000 && HeadlessDeliverNext())
+        ++delivered;
+    ASSERT_TRUE(AWindowIsShown(app));
+    ASSERT_NE(Clipboard::Instance(), nullptr);
+    EXPECT_TRUE(Exists(other)) << "the sweep waits for the first page";
+    EXPECT_FALSE(Exists(own));
+    EXPECT_TRUE(Exists(std::u16string(kBookData) + u"\\First.kz"));
+    EXPECT_FALSE(Clipboard::Instance()->HasType(kTransferText));
+    // The open queue has put the book in the recent files, loaded for it.
+    ASSERT_EQ(MruList::Count(), 2);
+    EXPECT_EQ(Text(*MruList::Text(0)), u"First");
+    EXPECT_EQ(Text(*MruList::Text(1)), u"Second");
+
+    program.Run();
+    EXPECT_FALSE(Exists(other));
+    EXPECT_TRUE(Exists(std::u16string(kBookData) + u"\\Novel.kz"));
+    EXPECT_TRUE(Clipboard::Instance()->HasType(kTransferText));
+    CommandEvent recent(CmdOpenRecent1 + 1);
+    EXPECT_TRUE(app->HandleEvent(EventUpdateCommand, &recent));
+    EXPECT_EQ(recent.enabled, 1);
+    EXPECT_TRUE(Alerts().empty());
+    Exit();
+}
+
+// A look-up asked for before the start's remaining work has run (Start returns
+// with the first page up and that work still waiting in the queue) still finds
+// the reference manager.
+TEST_F(ReaderAppTest, ALookUpBeforeTheStartHasFinishedIsAnswered)
+{
+    String line(u"");
+    ASSERT_TRUE(program.Start(nullptr, &line));
+    program.App()->FireAction(CmdLookUpWord);
+    HeadlessPumpEvents();
+    ASSERT_FALSE(Alerts().empty());
+    EXPECT_EQ(Alerts()[0].rfind("Look Up Word: ", 0), 0u) << Alerts()[0];
+    Exit();
+}
+
+// A built-in texture is decoded when a page shows the theme that has it, never at
+// start for the themes not in use.
+TEST_F(ReaderAppTest, ATextureIsMadeWhenItsThemeIsChosenNotAtStart)
+{
+    int before[kBuiltInTextureCount];
+    for (int i = 0; i < kBuiltInTextureCount; ++i)
+        before[i] = HeadlessResourceLoads(kResourceTextureParchment + i);
+    Start();
+    ASSERT_EQ(OpenBooks(), std::vector<std::u16string>{IntroductionPath()});
+    Theme* current = ThemeManager::GetCurrentTheme();
+    ASSERT_NE(current, nullptr);
+    const int inUse = current->GetTextureIndex();
+    current->Release();
+    for (int i = 0; i < kBuiltInTextureCount; ++i) {
+        SCOPED_TRACE(i);
+        if (i != inUse) {
+            EXPECT_EQ(HeadlessResourceLoads(kResourceTextureParchment + i), before[i]);
+        }
+    }
+    const int lava = kResourceTextureMoltenLava - kResourceTextureParchment;
+    ASSERT_NE(inUse, lava);
+    // Chosen as View Settings' Apply chooses it.
+    ThemeManager::SetCurrentTheme(String(u"Molten Lava"));
+    ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+    Pump();
+    EXPECT_GT(HeadlessResourceLoads(kResourceTextureMoltenLava), before[lava]);
     Exit();
 }
 
