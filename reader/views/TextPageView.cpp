@@ -365,6 +365,7 @@ void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bo
 
 void TextPageView::Paint(Graphics& graphics)
 {
+    ++m_paints;
     RefreshBackground();
     Size size;
     GetSize(size);
@@ -411,8 +412,37 @@ void TextPageView::LayOutNextPages()
     m_renderer2->LayOutOther();
 }
 
+void TextPageView::HoldPages()
+{
+    if (m_pageHolds++ > 0)
+        return;
+    m_renderer1->HoldLayouts();
+    m_renderer2->HoldLayouts();
+}
+
+void TextPageView::ReleasePages()
+{
+    if (m_pageHolds <= 0 || --m_pageHolds > 0)
+        return;
+    // A hidden window's pages wait for its show, which lays them out at its size.
+    Window* window = GetWindow();
+    const auto when = window && !window->IsVisible() ? PageRenderer::LayOut::Later : PageRenderer::LayOut::Now;
+    m_renderer1->ReleaseLayouts(when);
+    m_renderer2->ReleaseLayouts(when);
+}
+
+void TextPageView::SetEnabled(bool enabled)
+{
+    if (m_pageHolds > 0)
+        Container::SetEnabled(enabled);
+    else
+        Panel::SetEnabled(enabled);
+}
+
 void TextPageView::Redraw(const Rect* rect, Now now)
 {
+    if (m_pageHolds > 0)
+        return;
     // A window draws its whole tree when it is shown: drawing into the back
     // buffer of a hidden one (while the view is built and laid out) is work
     // thrown away.
