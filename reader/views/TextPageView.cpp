@@ -293,7 +293,16 @@ void TextPageView::PaintBackground(Graphics& graphics, const Rect& rect)
 
 void TextPageView::ScreenToView(Point& point) { ScreenToLocal(point); }
 
-void TextPageView::PostNextPageNeeded() { PostEvent(EventNextPageNeeded, nullptr, kPostNormal); }
+// Each paint of a page whose next one is not laid out asks, and a spread asks for
+// both its pages; the one answer lays out all of them, so one request waits at a
+// time.
+void TextPageView::PostNextPageNeeded()
+{
+    if (m_nextPagesPosted)
+        return;
+    m_nextPagesPosted = true;
+    PostEvent(EventNextPageNeeded, nullptr, kPostNormal);
+}
 
 void TextPageView::PostStopAutoScroll() { PostAction(CmdStopAutoScroll, kPostNormal); }
 
@@ -389,6 +398,7 @@ void TextPageView::Paint(Graphics& graphics)
 
 void TextPageView::LayOutNextPages()
 {
+    m_nextPagesPosted = false;
     if (m_autoScrolling)
         return;
     if (!m_twoPageMode) {

@@ -192,6 +192,7 @@ private:
     int m_backgroundDraws = 0;
     int m_paints = 0;
     int m_pageHolds = 0;
+    bool m_nextPagesPosted = false;  // an EventNextPageNeeded waits in the queue
     AutoScrollTicker* m_ticker = nullptr;  // owned by the handler chain while it runs
     bool m_autoScrolling = false;
     bool m_pageReadySuppressed = false;

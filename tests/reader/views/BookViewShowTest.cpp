@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Settings.h"
+#include "platform/headless/HeadlessEventQueue.h"
 #include "reader/views/PageRenderer.h"
 #include "tests/reader/views/BookViewFixture.h"
 
@@ -33,10 +34,17 @@ TEST_F(BookViewTest, ShowingABookWindowLaysOutAndPaintsItsPagesOnce)
         EXPECT_EQ(v.Paints(), 1) << "painted into the back buffer once";
         EXPECT_FALSE(v.Renderer1().OtherBuffer().valid) << "no look-ahead before the first paint";
 
+        // Every paint of a page whose next one is not laid out asks for the
+        // look-ahead; asked for once, it waits once.
+        const int waiting = HeadlessPendingEventCount();
+        for (int paint = 0; paint < 3; ++paint)
+            window->DrawTree();
+        EXPECT_EQ(HeadlessPendingEventCount(), waiting) << "no second look-ahead request";
+
         Pump();
         EXPECT_EQ(layouts(), 2 * c.pagesOnView) << "the look-ahead laid out the next pages once";
         EXPECT_TRUE(v.Renderer1().OtherBuffer().valid);
-        EXPECT_EQ(v.Paints(), 1) << "the look-ahead draws no page that is not shown";
+        EXPECT_EQ(v.Paints(), 4) << "the look-ahead draws no page that is not shown";
         CloseWindow();
     }
 }
