@@ -299,19 +299,27 @@ void Win32WindowPeer::SetShown(bool shown)
         RepaintWhatWasCovered(covered);
         return;
     }
+    // One layout and one draw at the size the window shows at; the size message
+    // that showing sends finds the back buffer at that size and leaves it. The
+    // paint then copies it to the screen at once, before anything the layout or
+    // the draw posted runs: posted messages would come before it.
     m_shownOnce = true;
     RebuildBackBuffer();
-    UniSendMessage(window, WM_SIZE, 0, 0);
-    UniSendMessage(window, WM_EXITSIZEMOVE, 0, 0);
     if (!::IsWindow(window) || Win32RecordOf(window) != &m_record)
         return;
     if (m_description.kind == kWindowDialog) {
         Place(kPlaceUpperThird);
         SetModal(true);
     }
+    m_showing = true;
     ::ShowWindow(window, SW_SHOW);
+    if (!::IsWindow(window) || Win32RecordOf(window) != &m_record)
+        return;
+    m_showing = false;
     ::BringWindowToTop(window);
     ::SetForegroundWindow(window);
+    if (::IsWindow(window))
+        ::UpdateWindow(window);
 }
 
 bool Win32WindowPeer::HasFocus()
@@ -838,7 +846,10 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_SIZE:
         if (m_description.liveResize && m_shownOnce && !::IsIconic(window) && wParam == SIZE_RESTORED) {
-            RebuildBackBuffer();
+            if (m_showing)
+                SizeChecks();
+            else
+                RebuildBackBuffer();
             if (stillOurs())
                 target->Invalidate();
         }

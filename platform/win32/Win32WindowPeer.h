@@ -126,6 +126,7 @@ private:
     int m_extraWidth = 0;
     int m_extraHeight = 0;
     int m_rebuilds = 0;
+    bool m_showing = false;  // inside ShowWindow, whose WM_SIZE repeats the show's rebuild
     int m_wheelRest = 0;
     // Above 0 while the peer moves or sizes the window itself (or lets the system
     // take it to the task bar and back): what the window hears meanwhile is no

@@ -27,7 +27,11 @@ void BookWindow::RestoreReadingState()
     if (!m_view)
         return;
     ReadingPlacement placement;
+    // The format and place restored here are laid out once, at the size the
+    // window shows at.
+    m_view->HoldPages();
     m_view->RestoreReadingState(placement);
+    m_view->ReleasePages();
     if (placement.hasPosition) {
         // A one-page place that a spread does not fit at is remembered, so that
         // one page again comes back to it.
@@ -85,12 +89,15 @@ bool BookWindow::CascadeFromLastWindow()
     return true;
 }
 
+// The new size, the page format and the place it leads to are laid out once, when
+// the whole change is known; the window draws its tree after its layout.
 void BookWindow::DoLayout()
 {
     if (!m_view)
         return;
     Size window;
     GetSize(window);
+    m_view->HoldPages();
     if (IsFullScreen()) {
         Size view;
         m_view->GetSize(view);
@@ -98,6 +105,7 @@ void BookWindow::DoLayout()
     } else {
         PlaceView(Rect(0, 0, window.width, window.height));
     }
+    m_view->ReleasePages();
 }
 
 void BookWindow::PlaceView(const Rect& bounds)

@@ -105,6 +105,7 @@ void PageRenderer::LayOutBuffer(int index, bool draw)
     PageBuffer& buffer = m_buffers[index & 1];
     if (!buffer.surface || buffer.valid)
         return;
+    ++m_layouts;
     buffer.nextOffset = buffer.startOffset;
     buffer.nextStyle = buffer.startStyle;
     if (!buffer.hotRegions)
@@ -172,7 +173,7 @@ void PageRenderer::LayOutPage()
 {
     // Before its text format is set a page would be laid out only to be laid out
     // again.
-    if (!m_shown || !m_formatted)
+    if (!m_shown || !m_formatted || m_held)
         return;
     EnsureSurfaces();
     LayOutCurrent();
@@ -484,6 +485,17 @@ void PageRenderer::SetPageRect(const Rect& rect)
         return;
     m_pageRect = rect;
     LayOutPage();
+}
+
+void PageRenderer::HoldLayouts() { m_held = true; }
+
+void PageRenderer::ReleaseLayouts(LayOut when)
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    if (when == LayOut::Now)
+        LayOutPage();
 }
 
 void PageRenderer::SetFindRange(u32 start, u32 end)

@@ -171,6 +171,15 @@ public:
     void SetSelectionPen(int pen) { m_selectionPen = pen; }
     u32 SelectionStart() const { return m_selectionStart; }
     u32 SelectionEnd() const { return m_selectionEnd; }  // inclusive
+    // How often a page was laid out into either buffer; for tests that a change
+    // costs one layout.
+    int Layouts() const { return m_layouts; }
+    // While held, what would lay the page on view out only marks it for a layout;
+    // a release with LayOut::Now lays it out once, at the size and format it was
+    // given last, and one with LayOut::Later leaves it to the next change.
+    enum class LayOut { Now, Later };
+    void HoldLayouts();
+    void ReleaseLayouts(LayOut when);
 
 private:
     int Other() const { return (m_current + 1) % 2; }
@@ -196,6 +205,8 @@ private:
     PageBuffer m_buffers[2];
     int m_scrollOffset = 0;
     bool m_stopPosted = false;
+    int m_layouts = 0;
+    bool m_held = false;
     int m_pressedLink = -1;
     int m_selectionAction1 = 0;
     int m_selectionAction2 = 0;

@@ -294,7 +294,16 @@ void TextPageView::PaintBackground(Graphics& graphics, const Rect& rect)
 
 void TextPageView::ScreenToView(Point& point) { ScreenToLocal(point); }
 
-void TextPageView::PostNextPageNeeded() { PostEvent(EventNextPageNeeded, nullptr, kPostNormal); }
+// Each paint of a page whose next one is not laid out asks, and a spread asks for
+// both its pages; the one answer lays out all of them, so one request waits at a
+// time.
+void TextPageView::PostNextPageNeeded()
+{
+    if (m_nextPagesPosted)
+        return;
+    m_nextPagesPosted = true;
+    PostEvent(EventNextPageNeeded, nullptr, kPostNormal);
+}
 
 void TextPageView::PostStopAutoScroll() { PostAction(CmdStopAutoScroll, kPostNormal); }
 
@@ -373,6 +382,7 @@ void TextPageView::Paint(Graphics& graphics)
         if (Application* application = Application::Current())
             application->PostEvent(EventFirstPageShown, nullptr, kPostNormal);
     }
+    ++m_paints;
     RefreshBackground();
     Size size;
     GetSize(size);
@@ -396,6 +406,7 @@ void TextPageView::Paint(Graphics& graphics)
 
 void TextPageView::LayOutNextPages()
 {
+    m_nextPagesPosted = false;
     if (m_autoScrolling)
         return;
     if (!m_twoPageMode) {
@@ -419,8 +430,37 @@ void TextPageView::LayOutNextPages()
     m_renderer2->LayOutOther();
 }
 
+void TextPageView::HoldPages()
+{
+    if (m_pageHolds++ > 0)
+        return;
+    m_renderer1->HoldLayouts();
+    m_renderer2->HoldLayouts();
+}
+
+void TextPageView::ReleasePages()
+{
+    if (m_pageHolds <= 0 || --m_pageHolds > 0)
+        return;
+    // A hidden window's pages wait for its show, which lays them out at its size.
+    Window* window = GetWindow();
+    const auto when = window && !window->IsVisible() ? PageRenderer::LayOut::Later : PageRenderer::LayOut::Now;
+    m_renderer1->ReleaseLayouts(when);
+    m_renderer2->ReleaseLayouts(when);
+}
+
+void TextPageView::SetEnabled(bool enabled)
+{
+    if (m_pageHolds > 0)
+        Container::SetEnabled(enabled);
+    else
+        Panel::SetEnabled(enabled);
+}
+
 void TextPageView::Redraw(const Rect* rect, Now now)
 {
+    if (m_pageHolds > 0)
+        return;
     // A window draws its whole tree when it is shown: drawing into the back
     // buffer of a hidden one (while the view is built and laid out) is work
     // thrown away.

@@ -110,6 +110,8 @@ public:
     int LineHeight() const { return m_lineHeight; }
 
     // Component overrides.
+    // Held pages are drawn once, after the hold, with the state they end with.
+    void SetEnabled(bool enabled) override;
     void GetMinimumSize(Size& size) override;
     void DoLayout() override;
     void Paint(Graphics& graphics) override;
@@ -143,10 +145,20 @@ public:
     bool IsSecondPageVisible() const { return m_secondPageVisible; }
     // How often the background surface was drawn; for tests of its reuse.
     int BackgroundDraws() const { return m_backgroundDraws; }
+    // How often the pages were painted into the window's back buffer; for tests
+    // that a change draws the pages once.
+    int Paints() const { return m_paints; }
+
+    // Between these, a change of size, format or page start lays no page out and
+    // draws nothing: the last release lays the pages on view out once, at what
+    // they were given last, and draws nothing either, for the window's own draw
+    // (or its show) follows. Nested holds count.
+    void HoldPages();
+    void ReleasePages();
 
     // Draws the tree and invalidates the rectangle (the whole view for an empty
     // one); with Now::Yes also updates at once. Nothing is drawn while the window
-    // is hidden.
+    // is hidden or the pages are held.
     void Redraw(const Rect* rect, Now now) override;
 
 private:
@@ -178,6 +190,9 @@ private:
     Graphics* m_background = nullptr;  // owned
     bool m_backgroundValid = false;
     int m_backgroundDraws = 0;
+    int m_paints = 0;
+    int m_pageHolds = 0;
+    bool m_nextPagesPosted = false;  // an EventNextPageNeeded waits in the queue
     AutoScrollTicker* m_ticker = nullptr;  // owned by the handler chain while it runs
     bool m_autoScrolling = false;
     bool m_pageReadySuppressed = false;

@@ -746,6 +746,49 @@ TEST_F(Win32UiTest, HiddenPanelsDoNotTickAndATimerHandlerMayDeleteItsComponent)
     delete window;
 }
 
+// A window on its way to the screen: laid out once at the size it shows at,
+// drawn into the back buffer once, and on screen from it before the call returns,
+// ahead of anything the layout or the draw posted (a book's look-ahead).
+TEST_F(Win32UiTest, AShownWindowIsLaidOutDrawnAndCopiedToTheScreenOnce)
+{
+    constexpr EventType kAfterPaint = 520;
+    class CountingWindow : public Window {
+    public:
+        explicit CountingWindow(const WindowDescription& description) : Window(description) {}
+        void DoLayout() override
+        {
+            ++layouts;
+            Window::DoLayout();
+        }
+        void Paint(Graphics& graphics) override
+        {
+            ++paints;
+            Window::Paint(graphics);
+            PostEvent(kAfterPaint, nullptr, kPostNormal);
+        }
+        int layouts = 0;
+        int paints = 0;
+    };
+    for (const u32 kind : {kWindowMain, kWindowPalette}) {
+        SCOPED_TRACE(kind == kWindowMain ? "live resize" : "resized at the end of a drag");
+        CountingWindow* window = new CountingWindow(Description("Orra Show Test", kind));
+        Recorder recorder;
+        window->AddHandler(&recorder, false);
+        window->SetBounds(Rect(60, 60, 320, 240));
+        window->SetVisible(true);
+        HWND native = Win32HandleOf(*window);
+        EXPECT_EQ(window->layouts, 1);
+        EXPECT_EQ(window->paints, 1);
+        EXPECT_FALSE(::GetUpdateRect(native, nullptr, FALSE)) << "copied to the screen already";
+        EXPECT_EQ(recorder.Count(kAfterPaint), 0);
+        Win32PumpUntilIdle();
+        EXPECT_GE(recorder.Count(kAfterPaint), 1);
+        EXPECT_EQ(window->layouts, 1) << "nothing changed after the show";
+        window->RemoveHandler(&recorder);
+        delete window;
+    }
+}
+
 TEST_F(Win32UiTest, PanelsAreCopiedToTheScreenFromTheBackBuffer)
 {
     Window* window = ShownMain();

@@ -20,6 +20,7 @@ list(APPEND READER_TEST_SOURCES
   views/ReadingInputHostTest.cpp
   views/AutoScrollTest.cpp
   views/BookViewLookAheadTest.cpp
+  views/BookViewShowTest.cpp
   views/BookViewAutoScrollTest.cpp
   views/BookViewModel.cpp
   views/BookViewModelTest.cpp
