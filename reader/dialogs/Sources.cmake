@@ -16,6 +16,7 @@ list(APPEND READER_SOURCES
   dialogs/PreferencesDialog.cpp
   dialogs/TextSettingsPanel.cpp
   dialogs/ThemeEditorPanel.cpp
+  dialogs/WriteErrorAlert.cpp
   dialogs/ThemeInfoPanel.cpp
   dialogs/ThemeManagerWindow.cpp
   dialogs/ThemeSaveDialog.cpp

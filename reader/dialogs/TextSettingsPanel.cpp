@@ -20,13 +20,12 @@
 #include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ThemeInfoPanel.h"
 #include "reader/views/ThemePreviewView.h"
+#include "reader/dialogs/WriteErrorAlert.h"
 #include "themes/ThemeManager.h"
 
 namespace {
 
 constexpr int kSpacingCount = 4;
-// The answer of an alert that only informs, which nothing handles.
-constexpr EventType kWriteErrorAnswer = EventBookViewInfoAnswer;
 
 const char16_t kCustomName[] = u"Custom";
 
@@ -363,12 +362,7 @@ bool TextSettingsPanel::StoreTheme(Theme& theme, const Image* preview)
 {
     if (ThemeManager::AddTheme(&theme, ReplaceTheme::Yes, WriteThemeFile::Yes, preview) != kThemeWriteFailed)
         return true;
-    const String title = LocalStringOr(StrWriteError, u"Write Error");
-    const String detail = LocalStringOr(StrWriteErrorDetail, u"The file could not be written.");
-    Alert* alert = new (std::nothrow)
-        Alert(kWriteErrorAnswer, &title, &title, &detail, Alert::kIconError, Alert::kButtonsOk, this);
-    if (alert)
-        alert->Show();
+    ShowWriteErrorAlert(this);
     return false;
 }
 

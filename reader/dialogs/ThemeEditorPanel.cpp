@@ -22,6 +22,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderStrings.h"
 #include "reader/dialogs/ThemeSaveDialog.h"
+#include "reader/dialogs/WriteErrorAlert.h"
 #include "themes/ThemeManager.h"
 
 namespace {
@@ -36,8 +37,6 @@ const char16_t* const kRowFallbacks[] = {u"Text:", u"Link:", u"Selection:", u"Ba
 
 const char16_t kCustomName[] = u"Custom";
 const char16_t kParchmentName[] = u"Parchment";
-// The answer of an alert that only informs, which nothing handles.
-constexpr EventType kWriteErrorAnswer = EventBookViewInfoAnswer;
 
 struct ImageFilter {
     const char16_t* extension;
@@ -430,12 +429,7 @@ void ThemeEditorPanel::DeleteTheme()
     // A file that stays (its folder takes no changes) keeps its theme, in use if it
     // was, as the next start will find it; the user is told.
     if (!ThemeManager::RemoveTheme(m_name, DeleteThemeFile::Yes)) {
-        const String title = LocalStringOr(StrWriteError, u"Write Error");
-        const String detail = LocalStringOr(StrWriteErrorDetail, u"The file could not be written.");
-        Alert* alert = new (std::nothrow)
-            Alert(kWriteErrorAnswer, &title, &title, &detail, Alert::kIconError, Alert::kButtonsOk, this);
-        if (alert)
-            alert->Show();
+        ShowWriteErrorAlert(this);
         HandleEvent(EventRefreshCommands, nullptr);
         return;
     }
