@@ -25,6 +25,7 @@
 #include "framework/ui/TextField.h"
 #include "framework/ui/TransparentPanel.h"
 #include "framework/ui/Window.h"
+#include "reader/BookFileKinds.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderShell.h"
@@ -264,8 +265,7 @@ ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& 
     m_definition->SetBottomLineOnly(true);
     m_definition->SetDropTarget(true);
     FileDropTarget* drops = new FileDropTarget(m_definition);
-    drops->AddExtension(String(u".zdb"));
-    drops->AddExtension(String(u".zrc"));
+    AcceptBookFiles(*drops);
     m_definition->AddHandler(drops, true);
     Add(m_definition, BorderConstraint(kBorderCenter));
 

@@ -1,5 +1,6 @@
 # Tests of the application object, queues, menus and the reader window.
 list(APPEND READER_TEST_SOURCES
+  BookFileKindsTest.cpp
   CommandLineOpenerTest.cpp
   ContextMenuSetTest.cpp
   OpenBookQueueTest.cpp
