@@ -7,6 +7,7 @@ list(APPEND READER_TEST_SOURCES
   ReaderAppTest.cpp
   ReaderMenusTest.cpp
   ReaderWindowTest.cpp
+  ReaderWiringTest.cpp
   RecordingShell.cpp
   RouteDialogEventTest.cpp
   SessionTest.cpp
