@@ -579,34 +579,6 @@ void Win32ComponentPeer::FocusChanging(bool losing)
     m_losingFocus = false;
 }
 
-void Win32ComponentPeer::GetPosition(Point& position)
-{
-    Rect frame;
-    GetFrame(frame);
-    position = Point(frame.x, frame.y);
-}
-
-void Win32ComponentPeer::SetPosition(const Point& position)
-{
-    Rect frame;
-    GetFrame(frame);
-    SetFrame(Rect(position.x, position.y, frame.width, frame.height));
-}
-
-void Win32ComponentPeer::GetSize(Size& size)
-{
-    Rect frame;
-    GetFrame(frame);
-    size = Size(frame.width, frame.height);
-}
-
-void Win32ComponentPeer::SetSize(const Size& size)
-{
-    Rect frame;
-    GetFrame(frame);
-    SetFrame(Rect(frame.x, frame.y, size.width, size.height));
-}
-
 // The window rectangle, not the client one: a bordered control keeps the size it
 // was given. The position is in the parent's client area, where MoveWindow puts it.
 void Win32ComponentPeer::GetFrame(Rect& frame)

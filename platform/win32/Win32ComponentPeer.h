@@ -45,10 +45,6 @@ public:
     void SetEnabled(bool enabled) override;
     void TakeFocus() override;
     bool HasFocus() override;
-    void GetPosition(Point& position) override;
-    void SetPosition(const Point& position) override;
-    void GetSize(Size& size) override;
-    void SetSize(const Size& size) override;
     void GetFrame(Rect& frame) override;
     void SetFrame(const Rect& frame) override;
     void MinimumSize(Size& size) override { size = Size(0, 0); }

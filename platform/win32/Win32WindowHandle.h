@@ -84,11 +84,32 @@ private:
 template <class Interface>
 class Win32HandlePeer : public Interface {
 public:
-    Win32HandlePeer(Component* frameworkComponent, int recordKind) : m_handle(this, frameworkComponent, recordKind) {}
+    Win32HandlePeer(Component* frameworkComponent, int recordKind) : m_handle(this, frameworkComponent, recordKind) { }
 
     // A native frame or border lies outside the client area, never inside it.
     void GetInsets(int& top, int& left, int& bottom, int& right) override { top = left = bottom = right = 0; }
     void MaximumSize(Size& size) override { size = Size(-1, -1); }
+    // Position and size are the two halves of the frame; setting one keeps the other.
+    void GetPosition(Point& position) override
+    {
+        const Rect frame = Frame();
+        position = Point(frame.x, frame.y);
+    }
+    void GetSize(Size& size) override
+    {
+        const Rect frame = Frame();
+        size = Size(frame.width, frame.height);
+    }
+    void SetPosition(const Point& position) override
+    {
+        const Rect frame = Frame();
+        this->SetFrame(Rect(position.x, position.y, frame.width, frame.height));
+    }
+    void SetSize(const Size& size) override
+    {
+        const Rect frame = Frame();
+        this->SetFrame(Rect(frame.x, frame.y, size.width, size.height));
+    }
     void ScreenToClient(Point& point) override { m_handle.ScreenToClient(point); }
     void Update() override { m_handle.Update(); }
     void TrackPopupMenu(PopupMenu& menu, int x, int y) override { m_handle.TrackPopupMenu(menu, x, y); }
@@ -107,4 +128,12 @@ public:
 
 protected:
     Win32WindowHandle m_handle;
+
+private:
+    Rect Frame()
+    {
+        Rect frame;
+        this->GetFrame(frame);
+        return frame;
+    }
 };

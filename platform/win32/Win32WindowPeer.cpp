@@ -346,54 +346,18 @@ void Win32WindowPeer::Extra(int& width, int& height) const
     height = std::max(0, static_cast<int>((window.bottom - window.top) - client.bottom));
 }
 
-void Win32WindowPeer::GetPosition(Point& position)
-{
-    RECT rect;
-    WindowRect(rect);
-    position = Point(rect.left, rect.top);
-}
-
-void Win32WindowPeer::SetPosition(const Point& position)
-{
-    if (!Hwnd())
-        return;
-    OwnMove own(*this);
-    RECT rect;
-    WindowRect(rect);
-    ::MoveWindow(Hwnd(), position.x, position.y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-}
-
-void Win32WindowPeer::GetSize(Size& size)
-{
-    size = Size(0, 0);
-    if (!Hwnd())
-        return;
-    RECT client;
-    ::GetClientRect(Hwnd(), &client);
-    size = Size(client.right, client.bottom - ToolbarHeight());
-}
-
-void Win32WindowPeer::SetSize(const Size& size)
-{
-    if (!Hwnd())
-        return;
-    OwnMove own(*this);
-    RECT rect;
-    WindowRect(rect);
-    int extraWidth = 0;
-    int extraHeight = 0;
-    Extra(extraWidth, extraHeight);
-    ::MoveWindow(Hwnd(), rect.left, rect.top, size.width + extraWidth,
-                 size.height + ToolbarHeight() + extraHeight, TRUE);
-}
-
+// The frame's position is the window's on the screen, its size the client area's
+// below the band, as SetFrame takes them.
 void Win32WindowPeer::GetFrame(Rect& frame)
 {
-    Point position;
-    Size size;
-    GetPosition(position);
-    GetSize(size);
-    frame = Rect(position.x, position.y, size.width, size.height);
+    frame = Rect(0, 0, 0, 0);
+    if (!Hwnd())
+        return;
+    RECT rect;
+    RECT client;
+    ::GetWindowRect(Hwnd(), &rect);
+    ::GetClientRect(Hwnd(), &client);
+    frame = Rect(rect.left, rect.top, client.right, client.bottom - ToolbarHeight());
 }
 
 // One move: a window that both moves and grows is never seen grown where it was.
