@@ -742,7 +742,7 @@ void Win32ComponentPeer::PostEvent(EventType type, Event* payload, int)
 
 Win32Control Win32ComponentPeer::Control()
 {
-    return Win32Control{m_window, m_owner, m_id, m_kind, m_font, m_state};
+    return Win32Control{Handle(), m_owner, m_id, m_kind, m_font, m_state};
 }
 
 void Win32ComponentPeer::RemakeNative()
@@ -768,7 +768,7 @@ void Win32ComponentPeer::RemakeNative()
 
 bool Win32ComponentPeer::Property(int code, void* argument)
 {
-    if (!m_window)
+    if (!Handle())
         return false;
     if (code == kPropertyRealize && m_driver.RemakeAtRealize(Control()))
         RemakeNative();
