@@ -1,7 +1,6 @@
 #include "reader/dialogs/ThemeManagerWindow.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/String.h"
 #include "framework/Event.h"
@@ -19,8 +18,6 @@ namespace {
 
 const char16_t kXPosKey[] = u"ViewSettings.WindowPos.x";
 const char16_t kYPosKey[] = u"ViewSettings.WindowPos.y";
-
-ThemeManagerWindow* s_window = nullptr;
 
 Size PreferredOf(Component& component)
 {
@@ -53,8 +50,6 @@ ThemeManagerWindow::ThemeManagerWindow() : Window(kDescription)
 ThemeManagerWindow::~ThemeManagerWindow()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
-    if (s_window == this)
-        s_window = nullptr;
 }
 
 void ThemeManagerWindow::SetVisible(bool visible)
@@ -169,30 +164,20 @@ void ThemeManagerWindow::Apply()
     m_panel->Refresh();
 }
 
-void ShowThemeManagerWindow()
+void ThemeManagerWindow::ShowAgain()
 {
-    if (!s_window) {
-        s_window = new (std::nothrow) ThemeManagerWindow();
-        if (!s_window)
-            return;
-    } else {
-        s_window->BringToFront();
-    }
-    s_window->SetVisible(true);
-    s_window->HandleEvent(EventRefreshCommands, nullptr);
+    BringToFront();
+    Show();
 }
 
-void CloseThemeManagerWindow()
+void ThemeManagerWindow::Show()
 {
-    ThemeManagerWindow* window = s_window;
-    if (!window)
-        return;
-    window->Panel().Preview().SuppressPageReady(true);
-    window->SetVisible(false);
-    delete window;
+    SetVisible(true);
+    HandleEvent(EventRefreshCommands, nullptr);
 }
 
-ThemeManagerWindow* GetThemeManagerWindow()
+void ThemeManagerWindow::PrepareToClose()
 {
-    return s_window;
+    m_panel->Preview().SuppressPageReady(true);
+    SetVisible(false);
 }
