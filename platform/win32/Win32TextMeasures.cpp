@@ -9,26 +9,26 @@ std::array<int, 256> Win32TextMeasures::Filled()
     return widths;
 }
 
-const TEXTMETRICW& Win32TextMeasures::Metrics(HDC dc)
+const TEXTMETRICW& Win32TextMeasures::Metrics(Win32FontDc& dc)
 {
-    if (!m_hasMetrics && ::GetTextMetricsW(dc, &m_metrics))
+    if (!m_hasMetrics && ::GetTextMetricsW(dc.FontDc(), &m_metrics))
         m_hasMetrics = true;
     return m_metrics;
 }
 
-int Win32TextMeasures::NarrowWidth(HDC dc, char byte)
+int Win32TextMeasures::NarrowWidth(Win32FontDc& dc, char byte)
 {
     int& width = m_narrow[static_cast<unsigned char>(byte)];
     if (width == kUnknown) {
         SIZE size{};
-        if (!::GetTextExtentPoint32A(dc, &byte, 1, &size))
+        if (!::GetTextExtentPoint32A(dc.FontDc(), &byte, 1, &size))
             return 0;
         width = size.cx;
     }
     return width;
 }
 
-int Win32TextMeasures::Advance(HDC dc, UniChar unit)
+int Win32TextMeasures::Advance(Win32FontDc& dc, UniChar unit)
 {
     std::unique_ptr<Page>& page = m_pages[unit >> 8];
     if (!page) {
@@ -36,7 +36,7 @@ int Win32TextMeasures::Advance(HDC dc, UniChar unit)
         if (!page) {
             SIZE size{};
             const WCHAR wide = WCHAR(unit);
-            return ::GetTextExtentPoint32W(dc, &wide, 1, &size) ? size.cx : 0;
+            return ::GetTextExtentPoint32W(dc.FontDc(), &wide, 1, &size) ? size.cx : 0;
         }
         page->fill(kUnknown);
     }
@@ -44,14 +44,14 @@ int Win32TextMeasures::Advance(HDC dc, UniChar unit)
     if (advance == kUnknown) {
         SIZE size{};
         const WCHAR wide = WCHAR(unit);
-        if (!::GetTextExtentPoint32W(dc, &wide, 1, &size))
+        if (!::GetTextExtentPoint32W(dc.FontDc(), &wide, 1, &size))
             return 0;
         advance = size.cx;
     }
     return advance;
 }
 
-bool Win32TextMeasures::Sums(HDC dc, const UniChar* units, u32 count)
+bool Win32TextMeasures::Sums(Win32FontDc& dc, const UniChar* units, u32 count)
 {
     // A font with an overhang (a raster face made bold or italic by GDI) adds it
     // once to a run, not once per character.
