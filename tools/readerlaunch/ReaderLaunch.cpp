@@ -365,9 +365,8 @@ int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
     for (int round = 0; round < rounds; ++round) {
         for (size_t r = 0; r < readers.size(); ++r) {
             const std::wstring trace = r == 0 ? tracePath : std::wstring();
-            floor.Add("trivial program, process start to text", 1000.0 * TimeLaunch(GetSelf(), L"--trivial",
-                                                                                     L"Orra Trivial Window", false)
-                                                                             .seconds);
+            const Run trivial = TimeLaunch(GetSelf(), L"--trivial", L"Orra Trivial Window", false);
+            floor.Add("trivial program, process start to text", 1000.0 * trivial.seconds);
             const struct {
                 const char* name;
                 bool wipe;
@@ -395,7 +394,8 @@ int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
                 if (run.trace.marks.empty())
                     continue;
                 const double winMain = run.trace.At("WinMain");
-                figures[r].Add(prefix + "process start to WinMain", winMain >= 0 ? 1000.0 * (winMain - run.launched) : -1);
+                figures[r].Add(prefix + "process start to WinMain",
+                               winMain >= 0 ? 1000.0 * (winMain - run.launched) : -1);
                 for (const auto& stretch : kStretches)
                     figures[r].Add(prefix + stretch.name, Between(run.trace, stretch.from, stretch.to));
             }
