@@ -324,7 +324,7 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
     if (SumsAdvances(units, count)) {
         long long width = 0;
         for (u32 i = 0; i < count; ++i) {
-            width += m_measures->Advance(*this, units[i]);
+            width += m_measures->AdvanceIn(*this, units, count, i);
         }
         return width > 0x7FFFFFFF ? 0x7FFFFFFF : int(width);
     }
@@ -366,7 +366,7 @@ int Win32GraphicsPeer::FitRunWidth(const UniChar* units, u32 count, int width, i
     if (SumsAdvances(units, count)) {
         long long extent = 0;
         for (u32 i = 0; i < count; ++i) {
-            extent += m_measures->Advance(*this, units[i]);
+            extent += m_measures->AdvanceIn(*this, units, count, i);
             if (extent > width) {
                 return int(i);
             }

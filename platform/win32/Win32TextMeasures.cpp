@@ -51,6 +51,48 @@ int Win32TextMeasures::Advance(Win32FontDc& dc, UniChar unit)
     return advance;
 }
 
+int* Win32TextMeasures::Entry(UniChar unit)
+{
+    std::unique_ptr<Page>& page = m_pages[unit >> 8];
+    if (!page) {
+        page.reset(new (std::nothrow) Page);
+        if (!page)
+            return nullptr;
+        page->fill(kUnknown);
+    }
+    return &(*page)[unit & 0xFF];
+}
+
+int Win32TextMeasures::AdvanceIn(Win32FontDc& dc, const UniChar* units, u32 count, u32 at)
+{
+    int* entry = Entry(units[at]);
+    if (entry && *entry != kUnknown)
+        return *entry;
+    LearnWindow(dc, units + at, count - at < kLearnWindow ? count - at : kLearnWindow);
+    return Advance(dc, units[at]);
+}
+
+// GDI places each character of a run that is not kerned at the sum of the
+// advances before it, the same advances it measures one character at a time.
+void Win32TextMeasures::LearnWindow(Win32FontDc& dc, const UniChar* units, u32 count)
+{
+    WCHAR wide[kLearnWindow];
+    INT ends[kLearnWindow];
+    for (u32 i = 0; i < count; ++i)
+        wide[i] = WCHAR(units[i]);
+    SIZE size{};
+    if (!::GetTextExtentExPointW(dc.FontDc(), wide, int(count), 0, nullptr, ends, &size))
+        return;
+    int before = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const int advance = ends[i] - before;
+        before = ends[i];
+        int* entry = Entry(units[i]);
+        if (entry && *entry == kUnknown && advance >= 0)
+            *entry = advance;
+    }
+}
+
 bool Win32TextMeasures::Sums(Win32FontDc& dc, const UniChar* units, u32 count)
 {
     // A font with an overhang (a raster face made bold or italic by GDI) adds it

@@ -41,11 +41,17 @@ public:
     // GetTextExtentPoint32W of the one unit, measured once per unit; 0 when GDI
     // cannot measure it.
     int Advance(Win32FontDc& dc, UniChar unit);
+    // The advance of units[at] in a run that Sums: a unit not known yet is learnt
+    // with the units after it, a window of the run at a time, from the positions
+    // one GetTextExtentExPointW gives, so a new page of text costs a few calls to
+    // GDI rather than one per character.
+    int AdvanceIn(Win32FontDc& dc, const UniChar* units, u32 count, u32 at);
     // Whether the run's width is the sum of its units' advances.
     bool Sums(Win32FontDc& dc, const UniChar* units, u32 count);
 
 private:
     static constexpr int kUnknown = -1;
+    static constexpr u32 kLearnWindow = 128;
     using Page = std::array<int, 256>;
 
     TEXTMETRICW m_metrics{};
@@ -56,4 +62,7 @@ private:
     std::array<std::unique_ptr<Page>, 256> m_pages;
 
     static std::array<int, 256> Filled();
+    // The entry of the unit, its page made when missing; null when no memory.
+    int* Entry(UniChar unit);
+    void LearnWindow(Win32FontDc& dc, const UniChar* units, u32 count);
 };
