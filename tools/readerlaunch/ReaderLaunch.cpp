@@ -17,9 +17,10 @@
 // the introduction book on a machine that never ran the program (no settings, no
 // data folders), a 2 MB Doc book without its sidecar, and the same book reopened
 // with it. Every reader is timed by capture, from its process start to its first
-// page of text on screen; the first reader (this build's) is also started with
-// ORRA_TRACE, and its trace gives WinMain to the first page and each milestone
-// between. Prints the median and the spread (least and most) of every figure.
+// page of text on screen, and is started with ORRA_TRACE: the trace of a build
+// that writes one gives WinMain to the first page and each milestone between.
+// Prints the median and the spread (least and most) of every figure.
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -271,7 +272,9 @@ TracedStart TimeTracedStart(const std::wstring& exe, const std::wstring& argumen
             },
             60000, kTimingPoll))
         run.captured = Seconds() - start;
-    if (traced) {
+    // A build without the trace writes nothing; one with it is waited for until
+    // its start-up's last mark.
+    if (traced && !ReadTrace(tracePath).marks.empty()) {
         WaitUntil([&] { return ReadTrace(tracePath).At("startup work done") >= 0; }, 10000);
         run.trace = ReadTrace(tracePath);
     }
@@ -364,7 +367,6 @@ int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
     Figures floor;
     for (int round = 0; round < rounds; ++round) {
         for (size_t r = 0; r < readers.size(); ++r) {
-            const std::wstring trace = r == 0 ? tracePath : std::wstring();
             const Run trivial = TimeLaunch(GetSelf(), L"--trivial", L"Orra Trivial Window", false);
             floor.Add("trivial program, process start to text", 1000.0 * trivial.seconds);
             const struct {
@@ -388,7 +390,7 @@ int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
                     ::DeleteFileW(sidecar.c_str());
                 }
                 const TracedStart run =
-                    TimeTracedStart(readers[r], s.arguments ? *s.arguments : std::wstring(), s.title, trace);
+                    TimeTracedStart(readers[r], s.arguments ? *s.arguments : std::wstring(), s.title, tracePath);
                 const std::string prefix = std::string(s.name) + ": ";
                 figures[r].Add(prefix + "process start to first page (capture)", 1000.0 * run.captured);
                 if (run.trace.marks.empty())
