@@ -116,6 +116,7 @@ void Win32GraphicsPeer::PutBackSelections()
         m_savedFont = nullptr;
     }
     m_font = nullptr;
+    m_selectedFont = nullptr;
     m_glyphCharacters = nullptr;
     m_measures = nullptr;
     if (m_savedPen) {
@@ -235,9 +236,22 @@ void Win32GraphicsPeer::SelectFont()
 
 HDC Win32GraphicsPeer::FontDc()
 {
-    if (m_dc && m_font && ::GetCurrentObject(m_dc.Get(), OBJ_FONT) != m_font)
-        Select(m_font, m_savedFont);
+    // Each run drawn asks for the context: while the font it selected last is the
+    // one set, GDI need not be asked which is selected.
+    if (m_dc && m_font && m_font != m_selectedFont) {
+        if (::GetCurrentObject(m_dc.Get(), OBJ_FONT) != m_font)
+            Select(m_font, m_savedFont);
+        m_selectedFont = m_font;
+    }
     return m_dc.Get();
+}
+
+HDC Win32GraphicsPeer::DeviceContext()
+{
+    HDC dc = FontDc();
+    // Whoever takes the context may select into it.
+    m_selectedFont = nullptr;
+    return dc;
 }
 
 bool Win32GraphicsPeer::SumsAdvances(const UniChar* units, u32 count)
@@ -309,7 +323,7 @@ int Win32GraphicsPeer::CharWidth(UniChar character)
     upright.lfItalic = 0;
     GdiFont font(::CreateFontIndirectA(&upright));
     SelectionGuard guard(m_dc.Get(), font.Get());
-    ::GetTextExtentPoint32A(FontDc(), &byte, 1, &size);
+    ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
     return size.cx;
 }
 

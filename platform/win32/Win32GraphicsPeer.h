@@ -34,7 +34,7 @@ public:
 
     // Null when the system could not give a device context or bitmap; drawing then
     // does nothing. The graphics' font is selected in it.
-    HDC DeviceContext() { return FontDc(); }
+    HDC DeviceContext();
     // The surface's pixels, 0x00RRGGBB, Width() to a row; null as above.
     const u32* Pixels() const { return m_pixels; }
     // Where the local origin lies in the device context (the viewport origin the
@@ -119,6 +119,8 @@ private:
     HGDIOBJ m_savedFont = nullptr;
     // The font set last, selected when GDI is asked something of it.
     HFONT m_font = nullptr;
+    // The font this peer knows to be selected, null when it does not know.
+    HFONT m_selectedFont = nullptr;
     HGDIOBJ m_savedPen = nullptr;
     HGDIOBJ m_savedBrush = nullptr;
     GdiPen m_pen;
