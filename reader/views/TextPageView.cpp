@@ -376,6 +376,10 @@ void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bo
 
 void TextPageView::Paint(Graphics& graphics)
 {
+    // The benchmarks time a page turn to the end of its paint.
+    struct PaintedMark {
+        ~PaintedMark() { TraceMark("page painted"); }
+    } painted;
     if (!m_painted) {
         // Posted, so it runs once this paint is on the screen and
         // tells the application that the start-up's remaining work may follow.

@@ -20,6 +20,13 @@
 // page of text on screen, and is started with ORRA_TRACE: the trace of a build
 // that writes one gives WinMain to the first page and each milestone between.
 // Prints the median and the spread (least and most) of every figure.
+//
+//     readerlaunch --turns [rounds] [other reader.exe ...]
+//
+// Times page turns: each reader in turn opens the 2 MB Doc book, waits until its
+// window is steady, and is sent Page Down forty times; a turn is from the key
+// sent to the page painted by the reader's trace (builds without it are left
+// out).
 
 #include <algorithm>
 #include <chrono>
@@ -349,6 +356,70 @@ const struct {
     {"  the start-up work after the first page", "first page shown", "startup work done"},
 };
 
+int TimeTurns(int rounds, const std::vector<std::wstring>& readers)
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring tracePath = std::wstring(temp) + L"orra-turns-trace.txt";
+    DocBookSource source;
+    source.databaseName = "A Doc Book";
+    source.text = ProseText(2u * 1024 * 1024, 41);
+    const std::wstring doc = std::wstring(temp) + L"orra-turns-doc.zdb";
+    WriteBookFile(doc, WriteDocBook(source));
+    const std::wstring quoted = L"\"" + doc + L"\"";
+    constexpr int kTurns = 40;
+    auto painted = [](const Trace& trace) {
+        std::vector<double> times;
+        for (const auto& mark : trace.marks) {
+            if (mark.first == "page painted")
+                times.push_back(mark.second);
+        }
+        return times;
+    };
+    std::vector<std::vector<double>> turns(readers.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t r = 0; r < readers.size(); ++r) {
+            WipeReaderState();
+            ::DeleteFileW(tracePath.c_str());
+            ::SetEnvironmentVariableW(L"ORRA_TRACE", tracePath.c_str());
+            ReaderProcess program;
+            const bool started = program.StartProgram(readers[r], quoted);
+            ::SetEnvironmentVariableW(L"ORRA_TRACE", nullptr);
+            if (!started)
+                continue;
+            HWND window = program.WaitForTitled(kReaderWindowClass, L"A Doc Book", 20000);
+            Capture page;
+            if (window && BringForward(window) && CaptureUntilSteady(window, page, 1000, 30000)) {
+                for (int turn = 0; turn < kTurns; ++turn) {
+                    const size_t before = painted(ReadTrace(tracePath)).size();
+                    const double sent = SteadySeconds();
+                    Press(VK_NEXT);
+                    std::vector<double> times;
+                    if (!WaitUntil(
+                            [&] {
+                                times = painted(ReadTrace(tracePath));
+                                return times.size() > before;
+                            },
+                            5000, 1))
+                        break;
+                    turns[r].push_back(1000.0 * (times[before] - sent));
+                }
+            }
+            program.CloseAll();
+            if (program.WaitForExit() == -1)
+                program.Kill();
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+    std::printf("page turns, milliseconds from Page Down sent to the page painted: median (least to most)\n");
+    for (size_t r = 0; r < readers.size(); ++r) {
+        std::printf("%ls\n", readers[r].c_str());
+        PrintFigure("page turn", turns[r]);
+    }
+    WipeReaderState();
+    return 0;
+}
+
 int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
 {
     wchar_t temp[MAX_PATH];
@@ -429,6 +500,14 @@ int main(int argc, char** argv)
             readers.push_back(std::wstring(path.begin(), path.end()));
         }
         return TimeStartup(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7, readers);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--turns") == 0) {
+        std::vector<std::wstring> readers{ReaderExePath()};
+        for (int i = 3; i < argc; ++i) {
+            const std::string path(argv[i]);
+            readers.push_back(std::wstring(path.begin(), path.end()));
+        }
+        return TimeTurns(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, readers);
     }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;

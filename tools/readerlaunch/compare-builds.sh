@@ -2,7 +2,7 @@
 # Compares this build's start-up and pagination under Wine with other builds',
 # all in one run, taking turns round after round so all meet the same load:
 #
-#   [ROUNDS=7] tools/readerlaunch/compare-builds.sh <other build folder> ...
+#   [ROUNDS=7] [ONLY=startup|pagination] tools/readerlaunch/compare-builds.sh <other build folder> ...
 #
 # The start-up rounds are readerlaunch --startup with the other builds'
 # OrraReader.exe; then each build's layoutdigest --paginate runs in turn, and the
@@ -24,7 +24,11 @@ done
 ROUNDS=${ROUNDS:-7}
 export ORRA_WINEPREFIX=${ORRA_WINEPREFIX:-$("$REPO/tools/wine-run" --prefix "$OURS")}
 
-"$REPO/tools/wine-run" "$OURS/tools/readerlaunch/readerlaunch.exe" --startup "$ROUNDS" "${EXES[@]}" </dev/null
+ONLY=${ONLY:-}
+if [ "$ONLY" != pagination ]; then
+  "$REPO/tools/wine-run" "$OURS/tools/readerlaunch/readerlaunch.exe" --startup "$ROUNDS" "${EXES[@]}" </dev/null
+fi
+[ "$ONLY" != startup ] || exit 0
 
 runs=$(mktemp)
 trap 'rm -f "$runs"' EXIT
@@ -32,7 +36,7 @@ for round in $(seq 1 "$ROUNDS"); do
   for build in "${BUILDS[@]}"; do
     # Each line: "<build> <book>: <median> s (runs a b c)"; every run is kept.
     "$REPO/tools/wine-run" "$build/tools/layoutdigest/layoutdigest.exe" --paginate </dev/null |
-      sed -nE "s|^(.*): [0-9.]+ s \(runs ([0-9. ]+)\)$|$build\t\1\t\2|p" >>"$runs"
+      tr -d '\r' | sed -nE "s|^(.*): [0-9.]+ s \(runs ([0-9. ]+)\)$|$build\t\1\t\2|p" >>"$runs"
   done
   echo "pagination round $round of $ROUNDS done" >&2
 done
