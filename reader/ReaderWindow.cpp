@@ -5,6 +5,7 @@
 
 #include "foundation/File.h"
 #include "foundation/String.h"
+#include "foundation/Trace.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/Application.h"
@@ -37,8 +38,10 @@ const WindowDescription ReaderWindow::kDescription = MakeDescription();
 ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
     : BookWindow(kDescription)
 {
+    TraceMark("native window");
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
+    TraceMark("menu bar");
     SetTitle(book ? book->Title() : String());
     SetFile(file);
 
@@ -46,11 +49,13 @@ ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, Rea
     BookView* view = nullptr;
     if (book)
         view = new (std::nothrow) BookView(kReaderViewId, std::move(book), this, shell);
+    TraceMark("book view");
     if (view) {
         m_book = open;
         SetBookView(view);
         RestoreReadingState();
     }
+    TraceMark("reading state");
     AddHandler(this, false);
 }
 
