@@ -17,9 +17,9 @@
 #include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
-#include "reader/Sidecar.h"
-#include "reader/views/OpenBook.h"
 #include "reader/StoreAddress.h"
+#include "reader/model/OpenBook.h"
+#include "reader/model/Sidecar.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderMenus.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BookView.h"
-#include "reader/views/OpenBook.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
 #include "reader/ReaderCommands.h"
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/PageControls.h"
 #include "reader/views/TextPageView.h"
 

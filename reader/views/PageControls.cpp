@@ -8,12 +8,12 @@
 #include "framework/graphics/Font.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderStrings.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BatteryGauge.h"
 #include "reader/views/BookViewGeometry.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/NoteCountButton.h"
-#include "reader/views/OpenBook.h"
 #include "reader/views/PageSlider.h"
 #include "resources/ResourceIds.h"
 

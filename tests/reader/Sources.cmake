@@ -8,5 +8,4 @@ list(APPEND READER_TEST_SOURCES
   ReaderWindowTest.cpp
   RecordingShell.cpp
   RouteDialogEventTest.cpp
-  SessionTest.cpp
-  SidecarTest.cpp)
+  SessionTest.cpp)

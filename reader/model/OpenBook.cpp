@@ -1,4 +1,4 @@
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@
 #include "foundation/KeyedRecordFile.h"
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/views/BookFind.h"
-#include "reader/views/BookViewGeometry.h"
-#include "reader/views/ReadingState.h"
+#include "reader/model/BookFind.h"
+#include "reader/model/ReadingState.h"
+#include "reader/model/Spread.h"
+#include "reader/model/Sidecar.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // slices, the reading position while the pages wait, the saves and their
 // failures are the model's own.
 
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include "platform/headless/PosixFilePeer.h"
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/views/ReadingState.h"
+#include "reader/model/ReadingState.h"
 #include "tests/reader/views/BookViewFixture.h"
 
 namespace {
