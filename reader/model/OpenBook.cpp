@@ -11,6 +11,7 @@
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/annotations/NoteQuote.h"
 #include "reader/model/BookFind.h"
 #include "reader/model/ReadingState.h"
 #include "reader/model/Spread.h"
@@ -353,6 +354,44 @@ int OpenBook::AddNote(u32 start, u32 last, int pen, const String& quote)
     TellAnnotations();
     Save();
     return index;
+}
+
+int OpenBook::AddHighlight(u32 a, u32 b, int pen)
+{
+    const u32 start = std::min(a, b);
+    const u32 end = std::max(a, b);
+    String text;
+    m_book->PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
+    String quote;
+    NoteQuoteOf(text, quote);
+    // The selection's end is exclusive and a note's inclusive: a highlight that ends
+    // a page must not count on the next one.
+    const u32 last = end > start ? end - 1 : start;
+    return AddNote(start, last, pen, quote);
+}
+
+int OpenBook::AddNoteOnPage(int pen)
+{
+    if (CurrentPage() == -1 || PageCount() == 0)
+        return -1;
+    const u32 start = PageStartOf(CurrentPage());
+    return AddHighlight(start, start, pen);
+}
+
+bool OpenBook::EditNote(int index, int pen, const String& name, const String& text)
+{
+    u32 start = 0;
+    u32 end = 0;
+    int formerPen = 0;
+    String formerName;
+    String formerText;
+    if (!m_annotations->GetNote(index, start, end, formerPen, formerName, formerText))
+        return false;
+    m_annotations->SetNote(index, pen, &name, &text);
+    // The note's highlight is drawn again in its new pen.
+    if (pen != formerPen)
+        TellAnnotations();
+    return true;
 }
 
 bool OpenBook::RemoveNote(int index)

@@ -227,8 +227,21 @@ public:
     void AwaitRest();
 
     // ---- Annotations ----
+    // The annotations are changed here, by the view and the dialogs alike, so that
+    // every observer hears of a change that shows on the page.
     // A note over [start, last] with the quote; saved at once.
     int AddNote(u32 start, u32 last, int pen, const String& quote);
+    // A highlight over the text range [a, b) (or [b, a)), stored with its inclusive
+    // end and a quote of its text (of the text that follows, for an empty range);
+    // saved at once. The new note's index.
+    int AddHighlight(u32 a, u32 b, int pen);
+    // An empty note at the start of the current page; -1 on the blank page before
+    // the first, or while no page is known.
+    int AddNoteOnPage(int pen);
+    // The note's pen, name and text become these; false when there is no such note.
+    // Only its pen shows on the page, so only a change of pen is told. Not saved:
+    // an editor writes its edits as it goes (Save).
+    bool EditNote(int index, int pen, const String& name, const String& text);
     // False when there is no such note.
     bool RemoveNote(int index);
     // The bookmark of page n goes, or one comes at its start; saved at once.

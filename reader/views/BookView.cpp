@@ -28,7 +28,6 @@
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
 #include "reader/model/BookFind.h"
 #include "reader/model/ReadingState.h"
@@ -536,29 +535,18 @@ void BookView::Paint(Graphics& graphics)
 
 int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
 {
-    const u32 start = std::min(a, b);
-    const u32 end = std::max(a, b);
-    String text;
-    GetBook().PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
-    String quote;
-    NoteQuoteOf(text, quote);
-    // The selection's end is exclusive and a note's inclusive: a highlight that ends
-    // a page must not count on the next one.
-    const u32 last = end > start ? end - 1 : start;
-    const int index = m_openBook->AddNote(start, last, pen, quote);
-    if (openEditor) {
-        NoteIndexEvent event(index);
-        HandleEvent(EventOpenNoteEditor, &event);
-    }
+    const int index = m_openBook->AddHighlight(a, b, pen);
+    if (openEditor)
+        OpenNote(index);
     return index;
 }
 
 int BookView::AddNoteOnPage(int pen, bool openEditor)
 {
-    if (CurrentPage() == -1 || PageCount() == 0)
-        return -1;
-    const u32 start = PageStartOf(CurrentPage());
-    return AddHighlight(start, start, pen, openEditor);
+    const int index = m_openBook->AddNoteOnPage(pen);
+    if (index >= 0 && openEditor)
+        OpenNote(index);
+    return index;
 }
 
 bool BookView::FindInBook() { return m_openBook->FindInBook(); }

@@ -276,4 +276,46 @@ TEST_F(OpenBookTest, AnnotationChangesAreSavedAndAFailureIsToldOnce)
     EXPECT_EQ(stored.NoteCount(), 0) << "the removal reached the disk when the book closed";
 }
 
+// An edit is told to the observers only when it changes what the page shows of
+// the note, its pen; a note added on the page quotes the text it starts.
+TEST_F(OpenBookTest, ANoteEditIsToldOnlyWhenItsPenChanges)
+{
+    std::unique_ptr<OpenBook> open = Make(WriteProseBook());
+    ReadingState state;
+    open->RestoreReadingState(Size(400, 500), state);
+    open->Paginate(Settings());
+    RunSlices(*open);
+    open->GoToPage(3);
+    const int note = open->AddNoteOnPage(1);
+    ASSERT_EQ(note, 0);
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    ASSERT_TRUE(open->Annotations().GetNote(note, start, end, pen, quote, text));
+    EXPECT_EQ(start, open->PageStartOf(3));
+    EXPECT_EQ(end, start);
+    EXPECT_FALSE(quote.IsEmpty()) << "the text the note starts is its quote";
+
+    struct Case {
+        const char* name;
+        int index;
+        int pen;
+        bool done;
+        bool told;
+    } cases[] = {
+        {"a new name in the same pen", note, 1, true, false},
+        {"another pen", note, 3, true, true},
+        {"no such note", 5, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.log.clear();
+        EXPECT_EQ(open->EditNote(c.index, c.pen, String(u"name"), String(u"text")), c.done);
+        EXPECT_EQ(recorder.log, c.told ? "annotations " : "");
+    }
+    ASSERT_TRUE(open->Annotations().GetNote(note, start, end, pen, quote, text));
+    EXPECT_EQ(pen, 3);
+    EXPECT_EQ(std::u16string(quote.Data(), quote.Length()), u"name");
+}
+
 }  // namespace
