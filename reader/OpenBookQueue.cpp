@@ -220,7 +220,7 @@ bool OpenBookQueue::OnOpened()
         return false;
     }
     AddToRecentFiles(open->Title(), *m_head->file);
-    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), *m_head->file, m_shell));
+    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), m_shell));
 }
 
 void OpenBookQueue::DropHead()

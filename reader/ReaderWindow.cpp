@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "foundation/File.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
@@ -34,13 +33,12 @@ WindowDescription MakeDescription()
 
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
-ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
+ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, ReaderShell& shell)
     : BookWindow(kDescription)
 {
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
     SetTitle(book ? book->Title() : String());
-    SetFile(file);
 
     OpenBook* open = book.get();
     BookView* view = nullptr;

@@ -54,19 +54,8 @@ const String* Text(int id) { return LocalString(id); }
 
 }  // namespace
 
-namespace {
-
-std::unique_ptr<OpenBook> OpenWithWindowFile(Book* book, Component* parent)
-{
-    Window* window = parent ? parent->GetWindow() : nullptr;
-    std::unique_ptr<File> bookFile(window ? window->GetFile() : nullptr);
-    return std::unique_ptr<OpenBook>(new OpenBook(std::unique_ptr<Book>(book), bookFile.get()));
-}
-
-}  // namespace
-
-BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
-    : BookView(id, OpenWithWindowFile(book, parent), parent, shell)
+BookView::BookView(int id, Book* book, const File* file, Component* parent, ReaderShell& shell)
+    : BookView(id, std::unique_ptr<OpenBook>(new OpenBook(std::unique_ptr<Book>(book), file)), parent, shell)
 {
 }
 
@@ -192,12 +181,8 @@ void BookView::OnSaveFailed(OpenBook&)
 void BookView::TellAboutBookData(int textId, int detailId, int icon)
 {
     String name(m_openBook->Title());
-    if (name.IsEmpty()) {
-        if (Window* window = GetWindow()) {
-            if (std::unique_ptr<File> file{window->GetFile()})
-                file->GetName(name);
-        }
-    }
+    if (name.IsEmpty() && m_openBook->GetFile())
+        m_openBook->GetFile()->GetName(name);
     const String program(u"Orra Reader");
     String detail;
     if (const String* text = LocalStringFormat(detailId, &name))
@@ -383,8 +368,6 @@ void BookView::RefreshPageControls()
     CommandEvent back(CmdBack);
     OnUpdateCommand(back);
     shown.backEnabled = back.enabled != 0;
-    if (Window* window = GetWindow())
-        window->GetTitle(shown.title);
     m_controls->Refresh(*m_openBook, shown);
 }
 
@@ -823,12 +806,12 @@ bool BookView::OnRemoveBookAnswer(Event* payload)
     const CommandEvent* answer = AsCommandEvent(payload);
     if (!answer || answer->id != Alert::kAnswerOk)
         return true;
-    Window* window = GetWindow();
-    if (!window)
+    if (!GetWindow())
         return true;
     // The files go once the window has closed and this view has written its
     // sidecar for the last time (the destructor posts the deletion).
-    m_deleteAfterClose.reset(window->GetFile());
+    if (const File* file = m_openBook->GetFile())
+        m_deleteAfterClose.reset(new (std::nothrow) File(*file));
     PostClose();
     return true;
 }

@@ -101,8 +101,9 @@ public:
     // pens, the themes and the views. The book's sidecar is written when the view
     // goes.
     BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, ReaderShell& shell);
-    // The same for a book opened here: with the sidecar of the parent window's file.
-    BookView(int id, Book* book, Component* parent, ReaderShell& shell);
+    // The same for a book opened here, with the sidecar of its file (borrowed; null
+    // for none).
+    BookView(int id, Book* book, const File* file, Component* parent, ReaderShell& shell);
     ~BookView() override;
 
     OpenBook& GetOpenBook() const { return *m_openBook; }

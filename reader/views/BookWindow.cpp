@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
+#include "foundation/File.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/WindowList.h"
@@ -20,6 +22,12 @@ void BookWindow::SetBookView(BookView* view)
         return;
     Add(m_view, nullptr);
     m_view->SetFrame(this);
+}
+
+File* BookWindow::GetFile() const
+{
+    const File* file = m_view ? m_view->GetOpenBook().GetFile() : nullptr;
+    return file ? new (std::nothrow) File(*file) : nullptr;
 }
 
 void BookWindow::RestoreReadingState()

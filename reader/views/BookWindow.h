@@ -2,7 +2,8 @@
 // The top-level window of one open book, as far as its book view needs it: the
 // view is its only child and fills it, or keeps its own size centred in full
 // screen; the window takes the size and the place the book's reading state asks
-// for, and the size a change between one and two pages asks for. The reader
+// for, and the size a change between one and two pages asks for. It is known by
+// the file of the book it shows, which the book holds, not the window. The reader
 // window is one; so is every stand-in that shows a book view.
 
 #include "framework/ui/Window.h"
@@ -24,6 +25,8 @@ public:
     void RestoreReadingState();
 
     void DoLayout() override;
+    // The open book's file; null without a view or for a book read from no file.
+    File* GetFile() const override;
 
 private:
     static constexpr int kMinCascadeStep = 20;

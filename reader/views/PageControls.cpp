@@ -161,7 +161,7 @@ void PageControls::RefreshHeaders(const OpenBook& book, const Shown& shown)
     if (shown.twoPages) {
         m_headerLeft->SetVisible(current != -1);
         pageLabel(current + 1, page);
-        String title(shown.title);
+        String title(book.Title());
         m_headerLeft->SetLeft(&page, CmdGoToPage);
         m_headerLeft->SetCentre(nullptr, 0);
         m_headerLeft->SetRight(&title, CmdBookInfo);

@@ -341,7 +341,6 @@ TEST_F(BookViewTest, ANewThemeReachesThePageControlsAtOnce)
     ThemeManager::SetCurrentTheme(String(u"Plain"));
     const File book = WriteProseBook();
     BookView& v = Open(book);
-    window->SetTitle(String(u"A Long Evening"));
     PaginateAll();
     v.GoToPage(4, BookView::ShowNow::Yes);
     Command(v, CmdToggleBookmark);
