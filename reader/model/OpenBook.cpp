@@ -193,8 +193,12 @@ void OpenBook::StoreReadingState()
     if (!m_sidecar || !m_readingStateRestored)
         return;
     ReadingState state;
-    if (m_host)
-        m_host->GetReadingPlace(state);
+    if (m_placeSource) {
+        const ReadingPlace place = m_placeSource->CurrentPlace();
+        state.hasPosition = place.hasPosition;
+        state.position = place.position;
+        state.pageSize = place.pageSize;
+    }
     // The blank page before the first is no page to come back to.
     state.currentPage = std::max(CurrentPage(), 0);
     state.currentOffset = m_currentOffset;

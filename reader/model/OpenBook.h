@@ -52,12 +52,28 @@ public:
     // A surface to measure text on, of the page size; owned by the caller, null
     // when none can be made.
     virtual Graphics* NewMeasuringSurface(int width, int height) = 0;
-    // The window's place and the page size that go with the reading position into
-    // the sidecar; the page and offset are the model's.
-    virtual void GetReadingPlace(ReadingState& state) = 0;
 
 protected:
     ~OpenBookHost() = default;
+};
+
+// Where the window showing the book stands, and how large its page is: what goes
+// with the reading position into the sidecar. The restored state hands one down
+// to the window; the window hands one up each time the state is stored.
+struct ReadingPlace {
+    bool hasPosition = false;
+    Point position;
+    Size pageSize;
+};
+
+// The window showing the book, as the reading state is stored: the page and the
+// offset are the model's, the place is the window's own.
+class ReadingPlaceSource {
+public:
+    virtual ReadingPlace CurrentPlace() = 0;
+
+protected:
+    ~ReadingPlaceSource() = default;
 };
 
 // How the reading position moved, for the one who shows it.
@@ -144,6 +160,8 @@ public:
 
     // Borrowed, outliving the model or cleared before it goes; null for none.
     void SetHost(OpenBookHost* host) { m_host = host; }
+    // Borrowed as the host is; without one no window place is stored.
+    void SetPlaceSource(ReadingPlaceSource* source) { m_placeSource = source; }
     void AddObserver(OpenBookObserver& observer);
     void RemoveObserver(OpenBookObserver& observer);
 
@@ -193,8 +211,9 @@ public:
     // stored, gives way to the stored page's start) and answers the rest for the
     // window.
     void RestoreReadingState(Size defaultPageSize, ReadingState& state);
-    // Into the sidecar, not yet to disk; nothing before the state was restored.
-    // The blank page before the first is stored as the first page.
+    // Into the sidecar, not yet to disk, with the place the window hands up;
+    // nothing before the state was restored. The blank page before the first is
+    // stored as the first page.
     void StoreReadingState();
     // Goes to page n (brought into the table, then to the left page of its
     // spread): its start becomes the place. With the find collapsing, a find range
@@ -290,6 +309,7 @@ private:
     BookLayoutText m_layoutText;
     String m_title;
     OpenBookHost* m_host = nullptr;
+    ReadingPlaceSource* m_placeSource = nullptr;
     std::vector<OpenBookObserver*> m_observers;
     bool m_twoPages = false;
     bool m_readingStateRestored = false;

@@ -141,23 +141,6 @@ void BookView::RestoreReadingState(ReadingPlacement& placement)
     placement.position = state.position;
 }
 
-void BookView::GetReadingPlace(ReadingState& state)
-{
-    if (Window* window = GetWindow()) {
-        if (window->IsFullScreen()) {
-            Rect bounds;
-            window->GetRestoreBounds(bounds);
-            state.position = Point(bounds.x, bounds.y);
-        } else {
-            window->GetLocation(state.position);
-        }
-        state.hasPosition = true;
-    }
-    Rect text;
-    GetTextRect(text);
-    state.pageSize = Size(text.width, text.height);
-}
-
 void BookView::SaveReadingState()
 {
     SuppressPageReady(true);

@@ -200,7 +200,6 @@ private:
     void StartBookTimer(EventType id, int period) override;
     void StopBookTimer(EventType id) override;
     Graphics* NewMeasuringSurface(int width, int height) override;
-    void GetReadingPlace(ReadingState& state) override;
     // OpenBookObserver.
     void OnPagesLaidOut(OpenBook& book, PagesChange change) override;
     void OnPositionChanged(OpenBook& book, const PositionChange& change) override;

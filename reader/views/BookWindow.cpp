@@ -11,8 +11,10 @@
 
 BookWindow::~BookWindow()
 {
-    if (m_view)
+    if (m_view) {
+        m_view->GetOpenBook().SetPlaceSource(nullptr);
         m_view->SetFrame(nullptr);
+    }
 }
 
 void BookWindow::SetBookView(BookView* view)
@@ -22,6 +24,26 @@ void BookWindow::SetBookView(BookView* view)
         return;
     Add(m_view, nullptr);
     m_view->SetFrame(this);
+    m_view->GetOpenBook().SetPlaceSource(this);
+}
+
+ReadingPlace BookWindow::CurrentPlace()
+{
+    ReadingPlace place;
+    if (IsFullScreen()) {
+        Rect bounds;
+        GetRestoreBounds(bounds);
+        place.position = Point(bounds.x, bounds.y);
+    } else {
+        GetLocation(place.position);
+    }
+    place.hasPosition = true;
+    if (m_view) {
+        Rect text;
+        m_view->GetTextRect(text);
+        place.pageSize = Size(text.width, text.height);
+    }
+    return place;
 }
 
 File* BookWindow::GetFile() const

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,17 +37,25 @@ public:
         ++surfaces;
         return new Graphics(nullptr, width, height);
     }
-    void GetReadingPlace(ReadingState& state) override
-    {
-        state.hasPosition = true;
-        state.position = Point(30, 40);
-        state.pageSize = page;
-    }
     bool Running(EventType id) const { return timers.count(id) != 0; }
 
     std::map<EventType, int> timers;
     int surfaces = 0;
     Size page{400, 500};
+};
+
+// The window the book is shown in, as far as the book sees it: the place it hands
+// up.
+class FakeWindow : public ReadingPlaceSource {
+public:
+    ReadingPlace CurrentPlace() override
+    {
+        ++handed;
+        return place;
+    }
+
+    ReadingPlace place{true, Point(30, 40), Size(400, 500)};
+    int handed = 0;
 };
 
 class Recorder : public OpenBookObserver {
@@ -80,6 +89,7 @@ protected:
     {
         std::unique_ptr<OpenBook> open(new OpenBook(std::unique_ptr<Book>(new Book(book)), &book));
         open->SetHost(&host);
+        open->SetPlaceSource(&window);
         open->AddObserver(recorder);
         open->SetPaginationClock([this]() { return clockNow += 10; });
         return open;
@@ -107,6 +117,7 @@ protected:
     }
 
     FakeHost host;
+    FakeWindow window;
     Recorder recorder;
 };
 
@@ -237,6 +248,58 @@ TEST_F(OpenBookTest, AStoredPlacePastTheTextOpensAtAPageStart)
         EXPECT_EQ(open->CurrentOffset(), pageStart);
         EXPECT_LT(open->CurrentOffset(), length);
     }
+}
+
+// Every store of the reading state, the model's own saves among them, writes
+// the place the window hands up then, beside the model's page and offset; the
+// keys on disk are the sidecar's as ever.
+TEST_F(OpenBookTest, TheWindowHandsItsPlaceUpEachTimeTheStateIsStored)
+{
+    const File book = WriteProseBook();
+    std::unique_ptr<OpenBook> open = Make(book);
+    ReadingState restored;
+    open->RestoreReadingState(Size(400, 500), restored);
+    open->Paginate(Settings());
+    RunSlices(*open);
+    auto onDisk = [&]() {
+        KeyedRecordFile records(SidecarOf(book), FourCC('V', 'k', 'k', 'z'), kKeyedWrapped, 0);
+        ReadingState state;
+        ReadReadingState(records, open->PageCount(), Size(), state);
+        return state;
+    };
+    struct Case {
+        const char* name;
+        ReadingPlace place;
+        std::function<void(OpenBook&)> store;
+    } cases[] = {
+        {"a rest on a page", {true, Point(30, 40), Size(400, 500)},
+         [](OpenBook& b) {
+             b.GoToPage(3);
+             b.OnTimer(EventReadingRestTimer);
+         }},
+        {"a bookmark, after the window moved", {true, Point(-20, 70), Size(300, 420)},
+         [](OpenBook& b) { b.ToggleBookmark(3); }},
+        {"the window closing", {true, Point(5, 6), Size(350, 450)}, [](OpenBook& b) {
+             b.StoreReadingState();
+             b.Save();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.place = c.place;
+        window.handed = 0;
+        c.store(*open);
+        EXPECT_GE(window.handed, 1);
+        const ReadingState state = onDisk();
+        EXPECT_TRUE(state.hasPosition);
+        EXPECT_EQ(state.position.x, c.place.position.x);
+        EXPECT_EQ(state.position.y, c.place.position.y);
+        EXPECT_EQ(state.pageSize.width, c.place.pageSize.width);
+        EXPECT_EQ(state.pageSize.height, c.place.pageSize.height);
+        EXPECT_EQ(state.currentPage, 3);
+        EXPECT_EQ(state.currentOffset, open->PageStartOf(3));
+    }
+    open->SetPlaceSource(nullptr);
 }
 
 // Changes of the annotations are told and written at once; a write the disk
