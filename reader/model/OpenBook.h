@@ -4,7 +4,8 @@
 // the reading position, the find state, the title and the background pagination
 // that builds the page table a slice at a time. It draws nothing; whoever shows
 // it (the book view) is its host, lends it timers and a measuring surface, and
-// observes what changes.
+// observes what changes. The dialogs change the annotations here too, and the
+// window it is shown in hands its place up whenever the reading state is stored.
 //
 // The reading position is a text offset, the reader's place, not a page: the
 // page or spread on view is always the one that holds it in the page table of the
