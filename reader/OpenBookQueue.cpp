@@ -18,9 +18,9 @@
 #include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
-#include "reader/Sidecar.h"
-#include "reader/views/OpenBook.h"
 #include "reader/StoreAddress.h"
+#include "reader/model/OpenBook.h"
+#include "reader/model/Sidecar.h"
 
 namespace {
 
@@ -226,7 +226,7 @@ bool OpenBookQueue::OnOpened()
     }
     AddToRecentFiles(open->Title(), *m_head->file);
     TraceMark("book window");
-    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), *m_head->file, m_shell));
+    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), m_shell));
 }
 
 void OpenBookQueue::DropHead()

@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "foundation/File.h"
 #include "foundation/String.h"
 #include "foundation/Trace.h"
 #include "framework/Event.h"
@@ -13,8 +12,8 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderMenus.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BookView.h"
-#include "reader/views/OpenBook.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ WindowDescription MakeDescription()
 
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
-ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
+ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, ReaderShell& shell)
     : BookWindow(kDescription)
 {
     TraceMark("native window");
@@ -43,7 +42,6 @@ ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, Rea
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
     TraceMark("menu bar");
     SetTitle(book ? book->Title() : String());
-    SetFile(file);
 
     OpenBook* open = book.get();
     BookView* view = nullptr;
