@@ -920,7 +920,12 @@ bool ChooseFromMenu(HWND window, int menu, int itemsFromTheBottom)
 
 void ExitThroughTheMenu(HWND window)
 {
-    ChooseFromMenu(window, 0, 1);
+    // A menu that did not open on a loaded machine chose nothing, and the program
+    // would be waited for in vain: the Exit is asked for again, a few times.
+    for (int attempt = 0; attempt < 3 && ::IsWindow(window); ++attempt) {
+        if (ChooseFromMenu(window, 0, 1))
+            return;
+    }
 }
 
 HWND OpenViewSettings(ReaderProcess& reader, HWND window)
