@@ -6,7 +6,7 @@
 // for the application, the about box, the preferences, the View Settings and pen
 // colours windows, the Auto Scroll Settings, the reference manager and the
 // reference windows. Also the list of the reading views, which hear of a change
-// of the view settings.
+// of the view settings, and the owner of the reading format they show.
 //
 // The program makes the one real shell where it is put together (ReaderWiring)
 // and hands it to the application, which hands it to every window and view it
@@ -15,6 +15,8 @@
 // An operation that shows a window for a view makes the view its result target
 // (modeless or modal is the window's own business); the view keeps nothing of what
 // was opened for it.
+
+#include "reader/ReadingFormat.h"
 
 class AnnotationStore;
 class Book;
@@ -88,4 +90,12 @@ public:
     virtual void UnregisterReaderView(CommandTarget* view) = 0;
     // Posts EventViewSettingsChanged, with no payload, to every registered view.
     virtual void PostViewSettingsChanged() = 0;
+
+    // ---- The reading format ----
+
+    // The format a reading view is built with; from then on the view is told of
+    // each change (EventThemeChanged with a ReadingFormatEvent) and asks no more.
+    virtual ReadingFormat CurrentReadingFormat() = 0;
+    // Stores the format and posts it to every registered view.
+    virtual void ChangeReadingFormat(const ReadingFormat& format) = 0;
 };

@@ -18,6 +18,8 @@ public:
     // Posts EventViewSettingsChanged, with no payload, to every registered view.
     void PostViewSettingsChanged();
     int Count() const { return static_cast<int>(m_views.size()); }
+    // A copy, newest first: a view may come or go while the copy is walked.
+    std::vector<CommandTarget*> Views() const { return m_views; }
 
 private:
     std::vector<CommandTarget*> m_views;

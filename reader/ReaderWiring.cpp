@@ -178,7 +178,7 @@ void ReaderWiring::ShowPreferences(const ReaderPreferences& start)
 
 void ReaderWiring::ShowViewSettings()
 {
-    ShowThemeManagerWindow();
+    ShowThemeManagerWindow(m_format);
 }
 
 void ReaderWiring::CloseViewSettings()

@@ -10,6 +10,7 @@
 #include "book/layout/FrameworkBookImages.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
+#include "reader/ReadingFormatKeeper.h"
 
 class AutoScrollSettingsDialog;
 class PreferencesDialog;
@@ -53,10 +54,13 @@ public:
     void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
     void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
+    ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
+    void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
 
 private:
     FrameworkBookImages m_images;
     ReaderViewList m_views;
+    ReadingFormatKeeper m_format{m_views};
     // The application's own dialogs have no owner window, so nothing else keeps a
     // second one from opening: these name the open one (null when none is), which
     // a second request brings forward instead.

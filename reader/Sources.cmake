@@ -1,10 +1,12 @@
 # The root of reader/ holds two libraries. The core is what every folder above it
 # shares: the command, event and string ids, the sidecar, the views registry, the
-# menu table and the context menus, the dialog routing and the reader's shell.
+# menu table and the context menus, the dialog routing, the reader's shell and the reading format with its keeper.
 list(APPEND READER_CORE_SOURCES
   ContextMenuSet.cpp
   ReaderMenus.cpp
   ReaderViews.cpp
+  ReadingFormat.cpp
+  ReadingFormatKeeper.cpp
   RouteDialogEvent.cpp
   Sidecar.cpp)
 # The application sits on all of reader/: the application object, its queues and

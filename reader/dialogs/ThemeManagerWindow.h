@@ -1,7 +1,7 @@
 #pragma once
 // The floating View Settings window: the text settings panel over OK, Cancel and
-// Apply. Apply hands the panel's values to the ThemeManager, which stores them and
-// tells every open book view; OK applies and hides; Cancel only hides, and every
+// Apply. Apply hands the panel's values, as one reading format, to its keeper,
+// which stores them and tells every open reading view; OK applies and hides; Cancel only hides, and every
 // show puts the panel back to the stored values, so a cancelled edit never
 // survives. Made on first use, only hidden when closed; each hide stores its
 // screen position.
@@ -11,6 +11,7 @@
 
 class CommandEvent;
 class PushButton;
+class ReadingFormatKeeper;
 class TextSettingsPanel;
 
 class ThemeManagerWindow : public Window, private EventHandler {
@@ -18,7 +19,8 @@ public:
     static const WindowDescription kDescription;
     static constexpr int kApplyId = 360;
 
-    ThemeManagerWindow();
+    // The keeper is borrowed and must outlive the window.
+    explicit ThemeManagerWindow(ReadingFormatKeeper& keeper);
     ~ThemeManagerWindow() override;
 
     // Showing places the window and refreshes the panel; hiding stores the position.
@@ -37,6 +39,7 @@ private:
     void Apply();
     Size ButtonSize();
 
+    ReadingFormatKeeper& m_keeper;
     TextSettingsPanel* m_panel = nullptr;
     PushButton* m_ok = nullptr;
     PushButton* m_cancel = nullptr;
@@ -44,8 +47,8 @@ private:
 };
 
 // The application's View Settings command: made on first use, then shown again
-// and brought to the front.
-void ShowThemeManagerWindow();
+// and brought to the front. The keeper is the one the first show is given.
+void ShowThemeManagerWindow(ReadingFormatKeeper& keeper);
 // At shut-down: the preview stops announcing pages, the window is hidden (its
 // position stored) and deleted.
 void CloseThemeManagerWindow();

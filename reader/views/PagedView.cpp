@@ -17,10 +17,12 @@
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/Theme.h"
-#include "themes/ThemeManager.h"
 
 PagedView::PagedView(int id, const String& markup, Book* imageSource, Component* parent, ReaderShell& shell)
-    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent), m_shell(shell), m_layoutText(GetBook())
+    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent),
+      m_shell(shell),
+      m_format(shell.CurrentReadingFormat()),
+      m_layoutText(GetBook())
 {
     m_pagination.reset(new PaginationCache(nullptr));
     InstallKeyHandler();
@@ -29,10 +31,10 @@ PagedView::PagedView(int id, const String& markup, Book* imageSource, Component*
     AddHandler(m_slider.get(), false);
     SetMargins(kMargin, kMargin, kMargin, kMargin);
     AddHandler(static_cast<EventHandler*>(this), false);
-    ThemeManager::AddThemeListener(this);
     m_shell.RegisterReaderView(this);
     HandleEvent(EventViewSettingsChanged, nullptr);
-    HandleEvent(EventThemeChanged, nullptr);
+    ThemeChanged();
+    Repaginate(false);
 }
 
 PagedView::~PagedView()
@@ -41,7 +43,6 @@ PagedView::~PagedView()
     ReleaseHandlers();
     m_pagination.reset();
     m_shell.UnregisterReaderView(this);
-    ThemeManager::RemoveThemeListener(this);
     m_slider.reset();
 }
 
@@ -147,11 +148,9 @@ void PagedView::UpdateSlider()
 
 void PagedView::ThemeChanged()
 {
-    ApplyViewSettings();
-    Theme* theme = ThemeManager::GetCurrentTheme();
-    if (theme) {
+    SetFormat(m_format);
+    if (const Theme* theme = m_format.GetTheme()) {
         m_slider->SetColors(theme->GetTextColor(), theme->GetBackgroundColor(), theme->GetSelectionColor());
-        theme->Release();
     } else {
         m_slider->SetColors(Color(0, 0, 0), Color(255, 255, 255), Color(0, 0, 0));
     }
@@ -242,6 +241,10 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
         return true;
     }
     case EventThemeChanged:
+        // Only the keeper's announcement carries a format.
+        if (!payload)
+            return false;
+        m_format = static_cast<ReadingFormatEvent*>(payload)->format;
         ThemeChanged();
         Repaginate(false);
         return true;

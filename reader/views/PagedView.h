@@ -54,7 +54,9 @@ public:
     // format (the text changed).
     void Repaginate(bool reset);
     void UpdateSlider();
+    // The held format's text format and theme colours, on the pages and the slider.
     virtual void ThemeChanged();
+    const ReadingFormat& Format() const { return m_format; }
 
     PageSlider& Slider() const { return *m_slider; }
     PaginationCache& Pagination() const { return *m_pagination; }
@@ -71,6 +73,8 @@ private:
     void RedrawNow();
 
     ReaderShell& m_shell;
+    // The format the view was last handed; it asks for none.
+    ReadingFormat m_format;
     BookLayoutText m_layoutText;
     std::unique_ptr<PaginationCache> m_pagination;
     int m_currentPage = 0;

@@ -298,7 +298,7 @@ TEST_F(BookViewTest, HeaderTexts)
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kLeft), u"The Storm");
 
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToPage(0, BookView::ShowNow::Yes);
     EXPECT_FALSE(v.LeftHeader().IsVisible());
     EXPECT_TRUE(v.RightHeader().IsVisible());

@@ -239,7 +239,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     }
 
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     EXPECT_TRUE(v.IsTwoPageMode());
     EXPECT_EQ(v.CurrentOffset(), target) << "a page change before pagination keeps the offset";
 
@@ -251,7 +251,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     EXPECT_NE(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
 
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     EXPECT_FALSE(v.GetPagination().IsComplete());
     EXPECT_EQ(Header(v.RightHeader(), HeaderStrip::kCentre), kWaiting);
     PaginateAll();
@@ -262,7 +262,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
 
     // A page the reader asks for while waiting is taken: the first page, at once.
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() - 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     CommandEvent first(CmdFirstPage);
     v.HandleEvent(EventCommand, &first);
@@ -311,7 +311,7 @@ TEST_F(BookViewTest, PlacesOutsideTheTextNeverBecomeTheReadingPosition)
 
     // While the pages wait the exact place is kept.
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToOffset(30001, BookView::ShowNow::Yes);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     v.GoToOffset(kNoOffset, BookView::ShowNow::Yes);
@@ -360,7 +360,7 @@ TEST_F(BookViewTest, BookmarksAndNotesMadeWhileThePagesWaitLieInTheBook)
     PaginateAll();
     v.GoToPage(40, BookView::ShowNow::Yes);
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     EXPECT_LT(v.CurrentPage(), v.PageCount());
     CommandEvent bookmark(CmdToggleBookmark);

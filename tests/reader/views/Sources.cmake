@@ -4,6 +4,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookFindTest.cpp
   views/BookViewCommandsTest.cpp
   views/BookViewDisplayTest.cpp
+  views/BookViewFormatTest.cpp
   views/BookViewFixture.cpp
   views/BookViewPaintTest.cpp
   views/BookViewPlaceTest.cpp
