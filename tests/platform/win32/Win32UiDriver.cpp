@@ -172,13 +172,14 @@ void Win32ClickAt(HWND window, int clientX, int clientY)
     Send(inputs);
 }
 
-void Win32HoldMouseAt(HWND window, int clientX, int clientY, DWORD milliseconds)
+bool Win32HoldMouseUntil(HWND window, int clientX, int clientY, const std::function<bool()>& done, DWORD bound)
 {
     std::vector<INPUT> press = MouseInputs(window, clientX, clientY, {MOUSEEVENTF_MOVE, MOUSEEVENTF_LEFTDOWN});
     ::SendInput(static_cast<UINT>(press.size()), press.data(), sizeof(INPUT));
-    Win32PumpUntil([] { return false; }, milliseconds);
+    const bool held = Win32PumpUntil(done, bound);
     std::vector<INPUT> release = MouseInputs(window, clientX, clientY, {MOUSEEVENTF_LEFTUP});
     Send(release);
+    return held;
 }
 
 bool Win32BringForward(HWND window)

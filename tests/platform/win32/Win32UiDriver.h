@@ -32,8 +32,9 @@ void Win32TypeText(const wchar_t* text);
 void Win32ClickWindow(HWND window);
 void Win32ClickAt(HWND window, int x, int y);
 // The left button pressed at a point of the client area and held there while the
-// loop runs for the time given, then released.
-void Win32HoldMouseAt(HWND window, int x, int y, DWORD milliseconds);
+// loop runs until the condition holds or the bound passes, then released; true
+// when the condition held.
+bool Win32HoldMouseUntil(HWND window, int x, int y, const std::function<bool()>& done, DWORD bound = 10000);
 // Makes the top-level window the foreground window, so that input reaches it.
 bool Win32BringForward(HWND window);
 // The native window of a component.

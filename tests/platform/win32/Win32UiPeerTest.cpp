@@ -1658,8 +1658,10 @@ TEST_F(Win32UiTest, HoldingTheMouseOnASliderChannelPagesOnUntilReleased)
                        }),
                        true);
     ASSERT_TRUE(Win32BringForward(Win32HandleOf(*window)));
-    Win32HoldMouseAt(Win32HandleOf(*slider), 330, 20, 2000);
-    EXPECT_GT(slider->GetValue(), 20) << "more than one page of ten came while the button was held";
+    // Held until the paging has repeated, within a bound: on a loaded machine the
+    // control's timer comes late, and a fixed hold would measure the machine.
+    EXPECT_TRUE(Win32HoldMouseUntil(Win32HandleOf(*slider), 330, 20, [&] { return slider->GetValue() > 20; }))
+        << "more than one page of ten came while the button was held";
     EXPECT_EQ(bare, std::vector<EventType>()) << "the control's own ticks reached the program";
     delete window;
 }
