@@ -17,6 +17,7 @@
 // was opened for it.
 
 #include "reader/ReadingFormat.h"
+#include "reader/ViewPreferences.h"
 
 class AnnotationStore;
 class Book;
@@ -88,7 +89,11 @@ public:
     // A view registers when it is built and unregisters before it dies (borrowed).
     virtual void RegisterReaderView(CommandTarget* view) = 0;
     virtual void UnregisterReaderView(CommandTarget* view) = 0;
-    // Posts EventViewSettingsChanged, with no payload, to every registered view.
+    // The preferences a reading view is built with; from then on the view is told
+    // of each change and asks no more.
+    virtual ViewPreferences CurrentViewPreferences() = 0;
+    // Posts EventViewSettingsChanged, with the preferences as they are stored now,
+    // to every registered view.
     virtual void PostViewSettingsChanged() = 0;
 
     // ---- The reading format ----

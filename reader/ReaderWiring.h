@@ -53,7 +53,8 @@ public:
 
     void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
-    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
+    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(StoredViewPreferences()); }
     ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
     void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
 

@@ -8,7 +8,8 @@ list(APPEND READER_CORE_SOURCES
   ReadingFormat.cpp
   ReadingFormatKeeper.cpp
   RouteDialogEvent.cpp
-  Sidecar.cpp)
+  Sidecar.cpp
+  ViewPreferences.cpp)
 # The application sits on all of reader/: the application object, its queues and
 # keepers, the reader window and the program's start-up wiring.
 list(APPEND READER_APP_SOURCES

@@ -14,7 +14,6 @@
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
 #include "framework/LocalString.h"
-#include "framework/Settings.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontCache.h"
@@ -25,9 +24,9 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
 #include "reader/Sidecar.h"
+#include "reader/ViewPreferences.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
@@ -102,7 +101,7 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     m_shell.RegisterReaderView(this);
     AddHandler(static_cast<EventHandler*>(this), false);
     ApplyPageMode(m_format.TwoPages());
-    HandleEvent(EventViewSettingsChanged, nullptr);
+    ApplyViewPreferences(m_shell.CurrentViewPreferences());
 }
 
 BookView::~BookView()
@@ -477,13 +476,9 @@ void BookView::ApplyPageMode(bool two)
     }
 }
 
-void BookView::ApplyViewPreferences()
+void BookView::ApplyViewPreferences(const ViewPreferences& preferences)
 {
-    int clicking = 0;
-    int selection = 0;
-    Settings::GetInt(String(kPageClickingModeKey), clicking);
-    Settings::GetInt(String(kSelectionActionKey), selection);
-    SetClickModes(clicking, selection, 0);
+    SetClickModes(preferences.pageClickingMode, preferences.selectionAction, 0);
 }
 
 void BookView::TakeFormat(const ReadingFormat& format)
@@ -654,7 +649,10 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
         Redraw(nullptr, Now::No);
         return true;
     case EventViewSettingsChanged:
-        ApplyViewPreferences();
+        // Only the shell's announcement carries the preferences.
+        if (!payload)
+            return false;
+        ApplyViewPreferences(static_cast<ViewPreferencesEvent*>(payload)->preferences);
         return true;
     case EventPaginateStep:
     case EventReadingRestTimer:

@@ -40,6 +40,7 @@ class NoteCountButton;
 class PageSlider;
 class PaginationCache;
 class ReaderShell;
+struct ViewPreferences;
 
 // The window that holds a book view, as the view asks things of it.
 class BookViewFrame {
@@ -149,8 +150,9 @@ public:
 
     // The held format's text format, theme colours and margin.
     void ApplyTheme();
-    // The page-clicking preferences (the page mode is the format's).
-    void ApplyViewPreferences();
+    // The page-clicking mode and the selection action (the page mode is the
+    // format's).
+    void ApplyViewPreferences(const ViewPreferences& preferences);
     // One page or two: the window fits the new pages, the place stays on view.
     void ApplyPageMode(bool two);
     // A new reading format, laid out once at the page start it leads to, with at

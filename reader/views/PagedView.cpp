@@ -6,13 +6,12 @@
 #include "book/layout/PaginationCache.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
-#include "framework/Settings.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderShell.h"
+#include "reader/ViewPreferences.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
@@ -32,7 +31,7 @@ PagedView::PagedView(int id, const String& markup, Book* imageSource, Component*
     SetMargins(kMargin, kMargin, kMargin, kMargin);
     AddHandler(static_cast<EventHandler*>(this), false);
     m_shell.RegisterReaderView(this);
-    HandleEvent(EventViewSettingsChanged, nullptr);
+    ApplyViewPreferences(m_shell.CurrentViewPreferences());
     ThemeChanged();
     Repaginate(false);
 }
@@ -146,6 +145,11 @@ void PagedView::UpdateSlider()
     HandleEvent(EventRefreshCommands, nullptr);
 }
 
+void PagedView::ApplyViewPreferences(const ViewPreferences& preferences)
+{
+    SetClickModes(preferences.pageClickingMode, kSelectionLookUp, kSelectionLookUp);
+}
+
 void PagedView::ThemeChanged()
 {
     SetFormat(m_format);
@@ -248,12 +252,12 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
         ThemeChanged();
         Repaginate(false);
         return true;
-    case EventViewSettingsChanged: {
-        int clicking = 0;
-        Settings::GetInt(String(kPageClickingModeKey), clicking);
-        SetClickModes(clicking, kSelectionLookUp, kSelectionLookUp);
+    case EventViewSettingsChanged:
+        // Only the shell's announcement carries the preferences.
+        if (!payload)
+            return false;
+        ApplyViewPreferences(static_cast<ViewPreferencesEvent*>(payload)->preferences);
         return true;
-    }
     case EventGoToPage: {
         auto* page = static_cast<PageIndexEvent*>(payload);
         if (page)

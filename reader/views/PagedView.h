@@ -20,6 +20,7 @@
 class PageSlider;
 class PaginationCache;
 class ReaderShell;
+struct ViewPreferences;
 
 class PagedView : public TextPageView, private EventHandler {
 public:
@@ -71,6 +72,8 @@ private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     void ShowCurrentRange();
     void RedrawNow();
+    // The page-clicking mode; a selection here always looks its words up.
+    void ApplyViewPreferences(const ViewPreferences& preferences);
 
     ReaderShell& m_shell;
     // The format the view was last handed; it asks for none.

@@ -831,6 +831,7 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
     EXPECT_FALSE(last);
     ASSERT_EQ(view.received_.size(), 1u);
     EXPECT_EQ(view.received_[0].type, EventViewSettingsChanged);
+    EXPECT_TRUE(view.received_[0].hasPayload) << "the preferences as stored";
     program.Shell()->UnregisterReaderView(&view);
     Exit();
 }

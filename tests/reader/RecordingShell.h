@@ -39,7 +39,8 @@ public:
     Window* OpenReferenceWindow(Book* book, const File& file) override;
     void RegisterReaderView(CommandTarget* view) override { views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { views.Unregister(view); }
-    void PostViewSettingsChanged() override { views.PostViewSettingsChanged(); }
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
+    void PostViewSettingsChanged() override { views.PostViewSettingsChanged(StoredViewPreferences()); }
     ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
     void ChangeReadingFormat(const ReadingFormat& format) override { keeper.Change(format); }
 

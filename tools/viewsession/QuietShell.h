@@ -38,6 +38,7 @@ public:
     }
     void RegisterReaderView(CommandTarget*) override {}
     void UnregisterReaderView(CommandTarget*) override {}
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
     void PostViewSettingsChanged() override {}
     ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
     // Stored, and heard by no view.

@@ -17,12 +17,14 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/Sidecar.h"
+#include "reader/ViewPreferences.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "book/formats/BookLink.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/ReadingEvents.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/PageRenderer.h"
+#include "reader/views/PagedView.h"
 #include "tests/reader/views/BookViewFixture.h"
 #include "themes/ThemeManager.h"
 
@@ -402,4 +404,35 @@ TEST_F(BookViewTest, AnUnchangedSessionWritesTheSameSidecar)
     CloseWindow();
     EXPECT_EQ(FileBytes(SidecarOf(book)), written);
     KeyedRecordFile::SetClock(nullptr);
+}
+
+// The page-clicking mode and the selection action come with their change: a view
+// is built with what the shell gives it, then follows each payload whatever the
+// store holds by then, and an announcement without one is not the view's.
+TEST_F(BookViewTest, ReadingViewsFollowThePreferencesTheyAreHandedNotTheStore)
+{
+    Settings::SetInt(String(u"PageClickingMode"), kPageTurnTopBottom);
+    Settings::SetInt(String(u"SelectionAction"), kSelectionHighlight);
+    BookView& v = Open(WriteProseBook());
+    PagedView paged(202, String(u"A short text."), nullptr, nullptr, *shell);
+    EXPECT_EQ(v.GetPageTurnMode(), kPageTurnTopBottom);
+    EXPECT_EQ(v.Renderer1().SelectionAction(1), kSelectionHighlight);
+    EXPECT_EQ(paged.GetPageTurnMode(), kPageTurnTopBottom);
+
+    Settings::SetInt(String(u"PageClickingMode"), kPageTurnOff);
+    Settings::SetInt(String(u"SelectionAction"), kSelectionShowMenu);
+    ViewPreferences handed;
+    handed.pageClickingMode = kPageTurnLeftRight;
+    handed.selectionAction = kSelectionHighlightAndNote;
+    for (CommandTarget* target : {static_cast<CommandTarget*>(&v), static_cast<CommandTarget*>(&paged)}) {
+        ViewPreferencesEvent change(handed);
+        target->HandleEvent(EventViewSettingsChanged, &change);
+        target->HandleEvent(EventViewSettingsChanged, nullptr);
+    }
+    EXPECT_EQ(v.GetPageTurnMode(), kPageTurnLeftRight);
+    EXPECT_EQ(v.Renderer1().SelectionAction(1), kSelectionHighlightAndNote);
+    EXPECT_EQ(v.Renderer2().SelectionAction(1), kSelectionHighlightAndNote);
+    EXPECT_EQ(v.Renderer1().SelectionAction(2), kSelectionShowMenu) << "the second button's is the view's own";
+    EXPECT_EQ(paged.GetPageTurnMode(), kPageTurnLeftRight);
+    EXPECT_EQ(paged.Renderer1().SelectionAction(1), kSelectionLookUp) << "a short text only looks words up";
 }

@@ -9,6 +9,7 @@
 #include "platform/headless/HeadlessSettingsStore.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReadingFormatKeeper.h"
+#include "reader/ViewPreferences.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
@@ -112,7 +113,8 @@ void TellStoredSettings(CommandTarget& view)
 {
     ReadingFormatEvent format(ReadingFormatKeeper::Stored());
     view.HandleEvent(EventThemeChanged, &format);
-    view.HandleEvent(EventViewSettingsChanged, nullptr);
+    ViewPreferencesEvent preferences(StoredViewPreferences());
+    view.HandleEvent(EventViewSettingsChanged, &preferences);
 }
 
 void ApplyFormat(TextPageView& view, const char16_t* face, int size, bool smoothing, bool justify, int spacing)
