@@ -20,6 +20,7 @@
 #include "framework/TransferPeer.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
+#include "reader/BookFileKinds.h"
 #include "reader/OpenBookQueue.h"
 #include "reader/annotations/PenState.h"
 #include "reader/ReaderCommands.h"
@@ -40,8 +41,7 @@ const char16_t kIntroductionBookName[] = u"Orra Reader Introduction.zdb";
 namespace {
 
 constexpr u32 kCreatorCode = FourCC('V', 'e', 'k', 'k');
-constexpr u32 kDocumentType = FourCC('Z', 'D', 'B', ' ');
-[[maybe_unused]] constexpr u32 kResourceDocumentType = FourCC('Z', 'R', 'C', ' ');
+const u32 kDocumentType = kBookFileKinds[0].fileType;
 
 bool SameBytes(File& file, const ByteArray& bytes)
 {
@@ -294,12 +294,7 @@ void ReaderApp::ShowOpenDialog()
     FileDialog* dialog = new (std::nothrow) FileDialog(FileDialog::kModeOpen, this);
     if (!dialog)
         return;
-    FileFilter books;
-    books.Set(String(u".zdb"), String(u"Orra Database"));
-    dialog->AddFilter(books);
-    FileFilter resources;
-    resources.Set(String(u".zrc"), String(u"Orra Resource Database"));
-    dialog->AddFilter(resources);
+    AddBookFileFilters(*dialog);
     // The answer comes back to the application: EventOpenFile for the open queue,
     // or EventQuitIfNoMainWindow when cancelled.
     dialog->Run();

@@ -30,9 +30,10 @@ public:
 
     // Borrowed; null before Start and after Finish.
     ReaderApp* App() const { return m_app.get(); }
-    // The shell the application was given; borrowed, null before Start and after
-    // Finish.
+    // The shell the application was given, and the wiring behind it with the
+    // single instances it owns; borrowed, null before Start and after Finish.
     ReaderShell* Shell() const;
+    ReaderWiring* Wiring() const { return m_wiring.get(); }
 
 private:
     // Made before the application and deleted after it: every book, window and

@@ -6,6 +6,7 @@
 #include "book/formats/BookLink.h"
 #include "book/layout/BookImages.h"
 #include "foundation/String.h"
+#include "framework/CurrentApplication.h"
 #include "framework/LocalString.h"
 #include "reader/ReaderPreferences.h"
 #include "reader/dialogs/AboutBox.h"
@@ -45,18 +46,19 @@ bool BringForward(Dialog* dialog)
     return true;
 }
 
-// Names itself in its slot while it lives. The result event that owns it may go
-// after the wiring (events still queued at the end), so the wiring lets go of the
-// slot first.
-template <typename Dialog>
-class SingleDialog : public Dialog {
+// A window that deletes itself (a dialog with its result event, the about box
+// when closed) names itself in its slot while it lives. A dialog's result event
+// may go after the wiring (events still queued at the end), so the wiring lets go
+// of the slot first.
+template <typename Base>
+class SingleInstance : public Base {
 public:
     template <typename... Args>
-    SingleDialog(Dialog*& slot, Args... args) : Dialog(args...), m_slot(&slot)
+    SingleInstance(Base*& slot, Args... args) : Base(args...), m_slot(&slot)
     {
         *m_slot = this;
     }
-    ~SingleDialog() override
+    ~SingleInstance() override
     {
         if (m_slot && *m_slot == this)
             *m_slot = nullptr;
@@ -64,14 +66,14 @@ public:
     void Forget() { m_slot = nullptr; }
 
 private:
-    Dialog** m_slot;
+    Base** m_slot;
 };
 
-template <typename Dialog>
-void ForgetSingle(Dialog*& slot)
+template <typename Base>
+void ForgetSingle(Base*& slot)
 {
     if (slot)
-        static_cast<SingleDialog<Dialog>*>(slot)->Forget();
+        static_cast<SingleInstance<Base>*>(slot)->Forget();
     slot = nullptr;
 }
 
@@ -96,6 +98,12 @@ ReaderWiring::ReaderWiring()
 
 ReaderWiring::~ReaderWiring()
 {
+    // The application closes these at its end; a wiring used without one (or
+    // whose application never ended) closes what is left itself.
+    DestroyReferenceManager();
+    CloseAboutBox();
+    CloseViewSettings();
+    ClosePenColors();
     ForgetSingle(m_preferences);
     ForgetSingle(m_autoScroll);
     SetBookUiStringLookup(nullptr);
@@ -151,25 +159,30 @@ void ReaderWiring::ShowImage(Component& view, Window* owner, const BookLink& lin
 
 void ReaderWiring::LookUp(const String& text)
 {
-    if (ReferenceManager* manager = GetReferenceManager())
+    if (ReferenceManager* manager = References())
         manager->LookUp(text);
 }
 
 void ReaderWiring::ShowAboutBox()
 {
-    ::ShowAboutBox();
+    if (m_about) {
+        m_about->BringToFront();
+        return;
+    }
+    if (auto* box = new (std::nothrow) SingleInstance<AboutBox>(m_about))
+        box->SetVisible(true);
 }
 
 void ReaderWiring::CloseAboutBox()
 {
-    ::CloseAboutBox();
+    delete m_about;
 }
 
 void ReaderWiring::ShowPreferences(const ReaderPreferences& start)
 {
     if (BringForward(m_preferences))
         return;
-    auto* dialog = new (std::nothrow) SingleDialog<PreferencesDialog>(
+    auto* dialog = new (std::nothrow) SingleInstance<PreferencesDialog>(
         m_preferences, start.pageClickingMode, start.lastPageClickingMode, start.selectionAction,
         static_cast<Window*>(nullptr));
     if (dialog)
@@ -178,29 +191,45 @@ void ReaderWiring::ShowPreferences(const ReaderPreferences& start)
 
 void ReaderWiring::ShowViewSettings()
 {
-    ShowThemeManagerWindow(m_format);
+    if (m_viewSettings) {
+        m_viewSettings->ShowAgain();
+        return;
+    }
+    m_viewSettings.reset(new (std::nothrow) ThemeManagerWindow(m_format));
+    if (m_viewSettings)
+        m_viewSettings->Show();
 }
 
 void ReaderWiring::CloseViewSettings()
 {
-    CloseThemeManagerWindow();
+    if (m_viewSettings)
+        m_viewSettings->PrepareToClose();
+    m_viewSettings.reset();
 }
 
 void ReaderWiring::ShowPenColors()
 {
-    ShowPenColorsWindow();
+    if (m_penColors) {
+        m_penColors->ShowAgain();
+        return;
+    }
+    m_penColors.reset(new (std::nothrow) PenColorsWindow());
+    if (m_penColors)
+        m_penColors->Show();
 }
 
 void ReaderWiring::ClosePenColors()
 {
-    ClosePenColorsWindow();
+    if (m_penColors)
+        m_penColors->SetVisible(false);
+    m_penColors.reset();
 }
 
 void ReaderWiring::ShowAutoScrollSettings()
 {
     if (BringForward(m_autoScroll))
         return;
-    auto* dialog = new (std::nothrow) SingleDialog<AutoScrollSettingsDialog>(
+    auto* dialog = new (std::nothrow) SingleInstance<AutoScrollSettingsDialog>(
         m_autoScroll, AutoScrollSettingsDialog::kCommandId, static_cast<Window*>(nullptr));
     if (dialog)
         dialog->Show();
@@ -208,28 +237,49 @@ void ReaderWiring::ShowAutoScrollSettings()
 
 void ReaderWiring::CreateReferenceManager()
 {
-    ::PrepareReferenceManager();
+    m_referencesReadied = true;
 }
 
 void ReaderWiring::MakeReferenceManagerNow()
 {
-    GetReferenceManager();
+    References();
+}
+
+ReferenceManager* ReaderWiring::References()
+{
+    if (m_references || !m_referencesReadied)
+        return m_references.get();
+    m_references.reset(new (std::nothrow) ReferenceManager());
+    if (!m_references)
+        return nullptr;
+    m_references->Load();
+    if (CommandTarget* application = CurrentApplication())
+        application->AddHandler(m_references.get(), false);
+    return m_references.get();
 }
 
 void ReaderWiring::DestroyReferenceManager()
 {
-    ::DestroyReferenceManager();
+    m_referencesReadied = false;
+    if (!m_references)
+        return;
+    if (CommandTarget* application = CurrentApplication())
+        application->RemoveHandler(m_references.get());
+    m_references.reset();
 }
 
 void ReaderWiring::LookUpPrompt()
 {
-    if (ReferenceManager* manager = GetReferenceManager())
+    if (ReferenceManager* manager = References())
         manager->LookUpPrompt();
 }
 
 Window* ReaderWiring::OpenReferenceWindow(Book* book, const File& file)
 {
-    Window* window = new (std::nothrow) ReferenceWindow(book, file, *this);
+    // A reference window is a first use: the manager must be in the
+    // application's chain before the window tells it that it shows.
+    ReferenceManager* manager = References();
+    Window* window = manager ? new (std::nothrow) ReferenceWindow(book, file, *this, *manager) : nullptr;
     if (!window)
         delete book;
     return window;

@@ -1,19 +1,27 @@
 #pragma once
 // Where the program is put together: the one real shell, which opens the
-// reader's own dialogs and windows for the views and the application, and what
-// the books are given while it stands: the decoding of their pictures and the
-// names they give footnotes and sidebars. The program
+// reader's own dialogs and windows for the views and the application and owns the
+// single ones (the about box, View Settings, Pen Colors, the preferences, Auto
+// Scroll Settings and the reference manager), and what the books are given while
+// it stands: the decoding of their pictures and the names they give footnotes and
+// sidebars. The program
 // makes one before its application and hands it over; a test that wants the
 // program's own dialogs makes one the same way, and a test that wants stand-ins
 // hands a fake shell instead.
+
+#include <memory>
 
 #include "book/layout/FrameworkBookImages.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
 #include "reader/ReadingFormatKeeper.h"
 
+class AboutBox;
 class AutoScrollSettingsDialog;
+class PenColorsWindow;
 class PreferencesDialog;
+class ReferenceManager;
+class ThemeManagerWindow;
 
 class ReaderWiring final : public ReaderShell {
 public:
@@ -58,6 +66,17 @@ public:
     ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
     void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
 
+    // The single instances, borrowed; null while there is none (the about box
+    // while it is closed, the two floating windows before their first show and
+    // after shut-down).
+    AboutBox* GetAboutBox() const { return m_about; }
+    ThemeManagerWindow* GetViewSettings() const { return m_viewSettings.get(); }
+    PenColorsWindow* GetPenColors() const { return m_penColors.get(); }
+    // The reference manager, made here at its first use once CreateReferenceManager
+    // has readied it; null before that, after DestroyReferenceManager and when it
+    // cannot be made. Borrowed.
+    ReferenceManager* References();
+
 private:
     FrameworkBookImages m_images;
     ReaderViewList m_views;
@@ -67,4 +86,12 @@ private:
     // a second request brings forward instead.
     PreferencesDialog* m_preferences = nullptr;
     AutoScrollSettingsDialog* m_autoScroll = nullptr;
+    // Closing the about box deletes it, and it lets go of this as it goes.
+    AboutBox* m_about = nullptr;
+    // Only hidden when closed, so they live until shut-down closes them.
+    std::unique_ptr<ThemeManagerWindow> m_viewSettings;
+    std::unique_ptr<PenColorsWindow> m_penColors;
+    // In the application's chain (not owned by it) while it lives.
+    std::unique_ptr<ReferenceManager> m_references;
+    bool m_referencesReadied = false;
 };

@@ -10,6 +10,7 @@
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/String.h"
 #include "framework/DataFolders.h"
+#include "reader/BookFileKinds.h"
 
 const char16_t kSidecarBookPathKey[] = u"Sidecar.BookPath";
 
@@ -145,7 +146,7 @@ void MoveStraySidecars()
     if (!userData || !bookData)
         return;
     FileCollector found;
-    userData->List(found, String(u".kz"), false);
+    userData->List(found, String(kSidecarExtension), false);
     for (const std::unique_ptr<File>& file : found.files) {
         if (file)
             MoveStray(*file, *bookData);
@@ -161,10 +162,11 @@ File* SidecarPathForBook(const File& book)
     SidecarStem(book, stem);
     String name;
     name.Assign(stem);
-    name.AppendWide(u".kz");
+    name.AppendWide(kSidecarExtension);
     std::unique_ptr<File> plain(new (std::nothrow) File(*folder, name));
     String hashedName;
-    hashedName.FormatWide(u"%S-%08X.kz", &stem, PathHash(book));
+    hashedName.FormatWide(u"%S-%08X", &stem, PathHash(book));
+    hashedName.AppendWide(kSidecarExtension);
     std::unique_ptr<File> hashed(new (std::nothrow) File(*folder, hashedName));
     MoveOwnStrays(name, hashedName, *folder);
     delete folder;

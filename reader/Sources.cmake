@@ -2,6 +2,7 @@
 # shares: the command, event and string ids, the sidecar, the views registry, the
 # menu table and the context menus, the dialog routing, the reader's shell and the reading format with its keeper.
 list(APPEND READER_CORE_SOURCES
+  BookFileKinds.cpp
   ContextMenuSet.cpp
   ReaderMenus.cpp
   ReaderViews.cpp

@@ -17,7 +17,7 @@
 #include "framework/graphics/FontCache.h"
 #include "framework/ui/ApplicationPeer.h"
 #include "framework/ui/FrameworkCommands.h"
-#include "framework/ui/FrameworkDialog.h"
+#include "framework/ui/DialogRegistry.h"
 #include "framework/ui/MenuBar.h"
 #include "framework/ui/Window.h"
 #include "framework/ui/WindowList.h"
@@ -202,6 +202,7 @@ Application::Application(void* platformArguments, const String& name, const Stri
     AddHandler(new ApplicationHandler(*this, order), true);
     if (!s_current) {
         s_current = this;
+        SetCurrentWindowHost(this);
         if (!CurrentApplication())
             SetCurrentApplication(this, &m_name);
     }
@@ -236,6 +237,7 @@ Application::~Application()
     FontCache::Destroy();
     if (s_current == this) {
         s_current = nullptr;
+        ClearCurrentWindowHost(this);
         ClearCurrentApplication(this);
     }
 }
@@ -285,6 +287,12 @@ void Application::RequestQuit(int exitCode)
 {
     if (m_peer)
         m_peer->RequestQuit(exitCode);
+}
+
+void Application::QuitForOutsideClose()
+{
+    if (m_runState != kRunQuitting)
+        RequestQuit(0);
 }
 
 WindowList* Application::Windows()

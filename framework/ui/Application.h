@@ -9,6 +9,7 @@
 #include "foundation/String.h"
 #include "framework/CommandTarget.h"
 #include "framework/EventHandler.h"
+#include "framework/ui/WindowHost.h"
 
 class ApplicationPeer;
 class CommandEvent;
@@ -51,7 +52,7 @@ private:
     CloseOrder m_order;
 };
 
-class Application : public CommandTarget {
+class Application : public CommandTarget, public WindowHost {
 public:
     // Starts the services, makes the platform peer from the arguments (passed
     // through untouched) and adds the ApplicationHandler.
@@ -68,7 +69,7 @@ public:
     bool HandleEvent(EventType type, Event* payload) override;
     void PostEvent(EventType type, Event* payload, int mode) override;
 
-    virtual const String& GetName() { return m_name; }
+    const String& GetName() override { return m_name; }
     virtual const String& GetVersion() { return m_version; }
     virtual u32 DocumentType();
 
@@ -77,7 +78,8 @@ public:
     // Asks the platform to quit: the handlers hear EventQuitRequest first.
     void RequestQuit(int exitCode);
     // Made on the first call; null only when out of memory.
-    WindowList* Windows();
+    WindowList* Windows() override;
+    void QuitForOutsideClose() override;
     // Owns the new bar (may be null), deletes the previous one, refreshes its states.
     void SetMenuBar(MenuBar* menuBar);
     MenuBar* GetMenuBar() const { return m_menuBar; }

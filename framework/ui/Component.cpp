@@ -9,7 +9,6 @@
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
-#include "framework/ui/Window.h"
 
 bool ComponentDefaultHandler::Handle(EventType type, Event*, CommandTarget&)
 {

@@ -1,19 +1,10 @@
 #include "framework/ui/FrameworkDialog.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "framework/CurrentApplication.h"
 #include "framework/Event.h"
 #include "framework/ui/FrameworkCommands.h"
 
 namespace {
-
-std::vector<FrameworkDialog*>& LiveDialogs()
-{
-    static std::vector<FrameworkDialog*> dialogs;
-    return dialogs;
-}
 
 // Ends the dialog on a close request. A dialog that was only hidden would stay
 // alive and counted for the rest of the run, keeping Exit disabled.
@@ -44,22 +35,16 @@ const WindowDescription FrameworkDialog::kDescription = {
     "LMR Framework Dialog", kWindowDialog, 0, 0, 0, 0, 0, 0, 0,
 };
 
-int OpenDialogCount()
-{
-    return int(LiveDialogs().size());
-}
-
 FrameworkDialog::FrameworkDialog(int commandId, Window* owner)
     : Window(kDescription, 0, CreateWindowPeer(kDescription, this, owner)), m_commandId(commandId), m_owner(owner)
 {
-    LiveDialogs().push_back(this);
+    RegisterDialog(*this);
     AddHandler(new DialogCloseHandler(*this), true);
 }
 
 FrameworkDialog::~FrameworkDialog()
 {
-    std::vector<FrameworkDialog*>& dialogs = LiveDialogs();
-    dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), this), dialogs.end());
+    UnregisterDialog(*this);
     if (CommandTarget* application = CurrentApplication())
         application->HandleEvent(EventRefreshCommands, nullptr);
 }
@@ -94,21 +79,13 @@ DialogResultEvent* FrameworkDialog::NewResultEvent(int result)
     return new DialogResultEvent(result, this);
 }
 
-void FrameworkDialog::ForgetOwner(Window* owner)
+void FrameworkDialog::LetGoOfOwner()
 {
-    if (!owner)
-        return;
-    // Hiding may run platform code; walk a copy so nothing here depends on it.
-    std::vector<FrameworkDialog*> dialogs = LiveDialogs();
-    for (FrameworkDialog* dialog : dialogs) {
-        if (dialog == owner || dialog->m_owner != owner)
-            continue;
-        dialog->SetVisible(false);
-        dialog->m_owner = nullptr;
-        // The result target may be a component of the closing window, so the
-        // cancel goes to the application. Left open, the hidden dialog would stay
-        // counted for the rest of the run and keep Exit disabled.
-        dialog->m_resultTarget = nullptr;
-        dialog->End(CmdCancel);
-    }
+    SetVisible(false);
+    m_owner = nullptr;
+    // The result target may be a component of the closing window, so the cancel
+    // goes to the application. Left open, the hidden dialog would stay counted
+    // for the rest of the run and keep Exit disabled.
+    m_resultTarget = nullptr;
+    End(CmdCancel);
 }

@@ -4,21 +4,19 @@
 // posting a DialogResultEvent whose type is the dialog's own command id. The
 // dialog outlives its time on screen: the result event owns it and deletes it
 // after delivery. While any dialog object exists the application's Exit command
-// is disabled (OpenDialogCount).
+// is disabled (OpenDialogCount, in the dialogs' registry).
 //
 // The close box counts as Cancel: it ends the dialog with CmdCancel unless the
 // dialog's own Cancel handling ended it already. A dialog ends once; later calls
 // of End do nothing.
 
+#include "framework/ui/DialogRegistry.h"
 #include "framework/ui/Window.h"
 
 class CommandTarget;
 class DialogResultEvent;
 
-// The number of FrameworkDialog objects alive.
-int OpenDialogCount();
-
-class FrameworkDialog : public Window {
+class FrameworkDialog : public Window, private RegisteredDialog {
 public:
     // The description every dialog is made from ("LMR Framework Dialog").
     static const WindowDescription kDescription;
@@ -38,14 +36,10 @@ public:
 
     int CommandId() const { return m_commandId; }
     // Borrowed; null once the owner was destroyed.
-    Window* Owner() const { return m_owner; }
+    Window* Owner() const override { return m_owner; }
     CommandTarget* ResultTarget() const { return m_resultTarget; }
     // Borrowed; it must outlive the dialog's result event.
     void SetResultTarget(CommandTarget* target) { m_resultTarget = target; }
-
-    // Called by a closing window: the dialogs it owns are hidden and forget it, so
-    // neither they nor their results reach it afterwards.
-    static void ForgetOwner(Window* owner);
 
 protected:
     // The result End posts, owning the dialog. A dialog whose answer is more than
@@ -54,6 +48,10 @@ protected:
     virtual DialogResultEvent* NewResultEvent(int result);
 
 private:
+    // The owner closes: the dialog hides and forgets it, and the cancel goes to
+    // the application.
+    void LetGoOfOwner() override;
+
     int m_commandId = 0;
     Window* m_owner = nullptr;
     CommandTarget* m_resultTarget = nullptr;

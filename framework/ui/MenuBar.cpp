@@ -2,7 +2,7 @@
 
 #include "foundation/String.h"
 #include "framework/LocalString.h"
-#include "framework/ui/Application.h"
+#include "framework/ui/WindowHost.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/MenuBarPeer.h"
 
@@ -59,8 +59,8 @@ MenuHandle MenuBar::AddWithLabel(MenuHandle parent, const String& label, int key
         bool hadHelp = m_helpAdded;
         m_helpAdded = true;
         const String* name = nullptr;
-        if (Application* application = Application::Current())
-            name = &application->GetName();
+        if (WindowHost* host = CurrentWindowHost())
+            name = &host->GetName();
         String about;
         if (const String* text = LocalStringFormat(kStringAbout, name))
             about.Assign(*text);

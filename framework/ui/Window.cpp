@@ -4,10 +4,10 @@
 #include "foundation/File.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
-#include "framework/ui/Application.h"
+#include "framework/ui/DialogRegistry.h"
 #include "framework/ui/FrameworkCommands.h"
-#include "framework/ui/FrameworkDialog.h"
 #include "framework/ui/MenuBar.h"
+#include "framework/ui/WindowHost.h"
 #include "framework/ui/WindowList.h"
 
 Point KeptOnScreen(const Rect& window, const Rect& workArea)
@@ -98,12 +98,11 @@ void Window::Construct(const WindowDescription& description)
 {
     m_windowPeer = static_cast<WindowPeer*>(Peer());
     m_kind = int(description.kind);
-    if (m_kind == kWindowMain) {
-        if (Application* application = Application::Current()) {
-            m_windowList = application->Windows();
-            if (m_windowList)
-                m_windowList->Add(this, true);
-        }
+    m_host = CurrentWindowHost();
+    if (m_kind == kWindowMain && m_host) {
+        m_windowList = m_host->Windows();
+        if (m_windowList)
+            m_windowList->Add(this, true);
     }
     if (description.hasColor) {
         Color color(description.red, description.green, description.blue);
@@ -120,7 +119,7 @@ Window::~Window()
         m_windowList = nullptr;
     }
     // Dialogs still shown over this window are let go while its peer exists.
-    FrameworkDialog::ForgetOwner(this);
+    ReleaseDialogsOf(this);
     ReleaseHandlers();
     delete m_menuBar;
     m_menuBar = nullptr;
@@ -165,13 +164,11 @@ void Window::SetTitle(const String& title)
 
 void Window::CloseFromOutside()
 {
-    Application* application = Application::Current();
-    if (m_kind != kWindowMain || !m_windowList || !application) {
+    if (m_kind != kWindowMain || !m_windowList || !m_host) {
         HandleEvent(EventCloseWindow, nullptr);
         return;
     }
-    if (application->GetRunState() != kRunQuitting)
-        application->RequestQuit(0);
+    m_host->QuitForOutsideClose();
 }
 
 void Window::BringToFront()

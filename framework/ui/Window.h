@@ -3,8 +3,9 @@
 // WindowDescription and shown by a WindowPeer. It owns its menu bar and a copy of
 // the file it shows, answers the Close command, closes itself on EventCloseWindow
 // (hidden, deleted, and the application told when it was a main window) and keeps
-// the bounds it had before full screen. Main windows join the current
-// application's window list for as long as they live.
+// the bounds it had before full screen. A window is handed the current
+// application as its host when it is made (WindowHost); main windows join its
+// window list for as long as they live.
 //
 // Windows are made with new and are created hidden; a subclass that must refuse or
 // prepare its closing takes EventCloseWindow itself (answering handled keeps the
@@ -19,6 +20,7 @@
 class File;
 class MenuBar;
 class String;
+class WindowHost;
 class WindowList;
 
 // The window's own handler: the Close command, refreshes, display changes, closing.
@@ -109,6 +111,8 @@ private:
     int m_kind = kWindowMain;
     bool m_fullScreen = false;
     Rect m_restoreBounds;
+    // The application the window was made in, borrowed; null without one.
+    WindowHost* m_host = nullptr;
     WindowList* m_windowList = nullptr;
     std::unique_ptr<File> m_file;
 };

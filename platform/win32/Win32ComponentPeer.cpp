@@ -367,23 +367,20 @@ void Win32ComponentPeer::RegisterPanelClass()
 }
 
 Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Component* parent)
-    : m_owner(owner), m_parent(parent), m_kind(kind), m_id(id), m_editHandler(*this)
+    : Win32HandlePeer(owner, kind), m_owner(owner), m_parent(parent), m_kind(kind), m_id(id), m_editHandler(*this)
 {
     m_font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    m_record.peer = this;
-    m_record.target = owner;
-    m_record.kind = kind;
-    m_window = CreateNative(kind, false);
-    if (!m_window)
+    m_handle.SetHwnd(CreateNative(kind, false));
+    if (!Hwnd())
         return;
     Subclass();
     if (kind == kPeerListBox)
-        UniSendMessage(m_window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        UniSendMessage(Hwnd(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     if (kind == kPeerFontList) {
-        WindowDc dc(m_window);
+        WindowDc dc(Hwnd());
         if (dc) {
             ::EnumFontFamiliesA(dc.Get(), nullptr, reinterpret_cast<FONTENUMPROCA>(AddFontFamily),
-                                reinterpret_cast<LPARAM>(m_window));
+                                reinterpret_cast<LPARAM>(Hwnd()));
         }
     }
 }
@@ -462,30 +459,28 @@ HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
 
 void Win32ComponentPeer::Subclass()
 {
-    Win32SetRecord(m_window, &m_record);
+    m_handle.PutRecord();
     m_previousProcedure = reinterpret_cast<WNDPROC>(
-        UniSetWindowLong(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlSubclassProc)));
+        UniSetWindowLong(Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ControlSubclassProc)));
 }
 
 void Win32ComponentPeer::Unsubclass()
 {
-    if (!m_window)
+    if (!Hwnd())
         return;
     if (m_previousProcedure)
-        UniSetWindowLong(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
-    Win32SetRecord(m_window, nullptr);
+        UniSetWindowLong(Hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
+    m_handle.TakeRecord();
 }
 
 Win32ComponentPeer::~Win32ComponentPeer()
 {
     if (m_editHandlerAdded && m_owner && m_owner->Handlers())
         m_owner->RemoveHandler(&m_editHandler);
-    if (!m_window)
+    if (!Hwnd())
         return;
-    HWND window = m_window;
-    if (m_dropTargetRegistered)
-        Win32RevokeDropTarget(window);
-    m_dropTargetRegistered = false;
+    HWND window = Hwnd();
+    m_handle.RevokeDropTarget();
     if (Win32WindowHost* top = Host()) {
         if (top->FocusedControl() == window)
             top->SetFocusedControl(top->Handle());
@@ -495,7 +490,7 @@ Win32ComponentPeer::~Win32ComponentPeer()
     Win32DrainPostedEvents(window);
     // The window's own procedure takes its destruction, so a drop-down's list goes too.
     Unsubclass();
-    m_window = nullptr;
+    m_handle.SetHwnd(nullptr);
     ::DestroyWindow(window);
     // The icon goes after the button that showed it, with the peer's members.
 }
@@ -523,15 +518,15 @@ bool Win32ComponentPeer::IsShown()
 
 void Win32ComponentPeer::SetShown(bool shown)
 {
-    if (!m_window)
+    if (!Hwnd())
         return;
     if (shown) {
         m_shown = true;
         Draw(true);
-        ::ShowWindow(m_window, SW_SHOW);
+        ::ShowWindow(Hwnd(), SW_SHOW);
         return;
     }
-    ::ShowWindow(m_window, SW_HIDE);
+    ::ShowWindow(Hwnd(), SW_HIDE);
     m_shown = false;
     if (m_parent) {
         Rect frame;
@@ -543,16 +538,16 @@ void Win32ComponentPeer::SetShown(bool shown)
 
 bool Win32ComponentPeer::IsEnabled()
 {
-    return m_window && ::IsWindowEnabled(m_window);
+    return Hwnd() && ::IsWindowEnabled(Hwnd());
 }
 
 void Win32ComponentPeer::SetEnabled(bool enabled)
 {
-    if (!m_window)
+    if (!Hwnd())
         return;
     if (enabled && m_kind == kPeerScrollBar && m_minimum == m_maximum)
         enabled = false;
-    HWND window = m_window;
+    HWND window = Hwnd();
     if (!enabled && ::GetFocus() == window) {
         UniSendMessage(window, WM_KEYDOWN, VK_TAB, 0);
         if (!::IsWindow(window))
@@ -563,58 +558,25 @@ void Win32ComponentPeer::SetEnabled(bool enabled)
 
 void Win32ComponentPeer::TakeFocus()
 {
-    if (m_window && m_owner && m_owner->IsFocusable())
-        ::SetFocus(m_window);
+    if (Hwnd() && m_owner && m_owner->IsFocusable())
+        ::SetFocus(Hwnd());
 }
 
 bool Win32ComponentPeer::HasFocus()
 {
     // Between its WM_KILLFOCUS and the focus moving on, a window still answers
     // GetFocus; an element drawn again then must already look unfocused.
-    return m_window && ::GetFocus() == m_window && !m_losingFocus;
+    return Hwnd() && ::GetFocus() == Hwnd() && !m_losingFocus;
 }
 
 void Win32ComponentPeer::FocusChanging(bool losing)
 {
     m_losingFocus = losing;
-    if (IsDrawnTabStop(m_window, m_kind)) {
+    if (IsDrawnTabStop(Hwnd(), m_kind)) {
         Draw(false);
-        ::InvalidateRect(m_window, nullptr, FALSE);
+        ::InvalidateRect(Hwnd(), nullptr, FALSE);
     }
     m_losingFocus = false;
-}
-
-void Win32ComponentPeer::GetInsets(int& top, int& left, int& bottom, int& right)
-{
-    top = left = bottom = right = 0;
-}
-
-void Win32ComponentPeer::GetPosition(Point& position)
-{
-    Rect frame;
-    GetFrame(frame);
-    position = Point(frame.x, frame.y);
-}
-
-void Win32ComponentPeer::SetPosition(const Point& position)
-{
-    Rect frame;
-    GetFrame(frame);
-    SetFrame(Rect(position.x, position.y, frame.width, frame.height));
-}
-
-void Win32ComponentPeer::GetSize(Size& size)
-{
-    Rect frame;
-    GetFrame(frame);
-    size = Size(frame.width, frame.height);
-}
-
-void Win32ComponentPeer::SetSize(const Size& size)
-{
-    Rect frame;
-    GetFrame(frame);
-    SetFrame(Rect(frame.x, frame.y, size.width, size.height));
 }
 
 // The window rectangle, not the client one: a bordered control keeps the size it
@@ -622,12 +584,12 @@ void Win32ComponentPeer::SetSize(const Size& size)
 void Win32ComponentPeer::GetFrame(Rect& frame)
 {
     frame = Rect(0, 0, 0, 0);
-    if (!m_window)
+    if (!Hwnd())
         return;
     RECT rect;
-    ::GetWindowRect(m_window, &rect);
+    ::GetWindowRect(Hwnd(), &rect);
     POINT corner{rect.left, rect.top};
-    HWND parent = ::GetParent(m_window);
+    HWND parent = ::GetParent(Hwnd());
     if (parent)
         ::ScreenToClient(parent, &corner);
     int y = corner.y;
@@ -643,7 +605,7 @@ void Win32ComponentPeer::GetFrame(Rect& frame)
 
 void Win32ComponentPeer::SetFrame(const Rect& frame)
 {
-    if (!m_window)
+    if (!Hwnd())
         return;
     Rect current;
     GetFrame(current);
@@ -659,7 +621,7 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
     Win32WindowHost* top = Host();
     if (m_parent && !m_parent->IsChild() && top)
         y += top->ToolbarHeight();
-    HWND window = m_window;
+    HWND window = Hwnd();
     ::MoveWindow(window, frame.x, y, frame.width, height, FALSE);
     if (m_kind == kPeerTextField && frame.width != current.width)
         ScrollFieldFromItsStart(window);
@@ -725,32 +687,24 @@ void Win32ComponentPeer::PreferredSize(Size& size)
     size = ControlNaturalSize(m_kind, m_owner, measures);
 }
 
-void Win32ComponentPeer::ScreenToClient(Point& point)
-{
-    POINT at{point.x, point.y};
-    if (m_window)
-        ::ScreenToClient(m_window, &at);
-    point = Point(at.x, at.y);
-}
-
 void Win32ComponentPeer::InvalidateRect(int x, int y, int width, int height)
 {
-    if (!m_window)
+    if (!Hwnd())
         return;
-    for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = ::GetWindow(Hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::InvalidateRect(child, nullptr, FALSE);
     RECT rect{x, y, x + width, y + height};
-    ::InvalidateRect(m_window, &rect, FALSE);
+    ::InvalidateRect(Hwnd(), &rect, FALSE);
 }
 
 POINT Win32ComponentPeer::OriginInTopLevel() const
 {
     POINT origin{0, 0};
     Win32WindowHost* top = Host();
-    if (!m_window || !top)
+    if (!Hwnd() || !top)
         return origin;
     RECT rect;
-    ::GetWindowRect(m_window, &rect);
+    ::GetWindowRect(Hwnd(), &rect);
     origin.x = rect.left;
     origin.y = rect.top;
     ::ScreenToClient(top->Handle(), &origin);
@@ -761,7 +715,7 @@ POINT Win32ComponentPeer::OriginInTopLevel() const
 void Win32ComponentPeer::DrawSelf()
 {
     Win32WindowHost* top = Host();
-    if (!m_window || !top || m_kind == kPeerTransparentPanel)
+    if (!Hwnd() || !top || m_kind == kPeerTransparentPanel)
         return;
     Graphics* back = top->BackBuffer();
     HDC dc = top->BackBufferDc();
@@ -770,7 +724,7 @@ void Win32ComponentPeer::DrawSelf()
     auto* graphicsPeer = static_cast<Win32GraphicsPeer*>(back->Peer());
     const POINT origin = OriginInTopLevel();
     RECT client;
-    ::GetClientRect(m_window, &client);
+    ::GetClientRect(Hwnd(), &client);
     SavedDcState saved(dc);
     ::SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
     if (graphicsPeer)
@@ -798,12 +752,12 @@ void Win32ComponentPeer::DrawSelf()
 void Win32ComponentPeer::Draw(bool withChildren)
 {
     Win32WindowHost* top = Host();
-    if (!m_window || !top || !top->ShownOnce() || !IsShown())
+    if (!Hwnd() || !top || !top->ShownOnce() || !IsShown())
         return;
     if (IsFrameworkDrawn())
         DrawSelf();
     if (withChildren)
-        Win32DrawFrameworkDescendants(m_window);
+        Win32DrawFrameworkDescendants(Hwnd());
 }
 
 void Win32DrawFrameworkDescendants(HWND root)
@@ -817,60 +771,6 @@ void Win32DrawFrameworkDescendants(HWND root)
     }
 }
 
-void Win32ComponentPeer::Update()
-{
-    if (m_window)
-        ::UpdateWindow(m_window);
-}
-
-void Win32ComponentPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
-{
-    if (!m_window || !m_owner)
-        return;
-    POINT at{x, y};
-    ::ClientToScreen(m_window, &at);
-    menu.UpdateStates(*m_owner);
-    PopupMenuPeer* menuPeer = menu.Peer();
-    HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
-    int chosen = 0;
-    HWND window = m_window;
-    if (native) {
-        chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
-                                                      window, nullptr));
-    }
-    // The menu runs a loop of its own: the component may have gone meanwhile, and
-    // then this peer with it.
-    if (!::IsWindow(window) || Win32ComponentPeerOf(window) != this)
-        return;
-    CommandEvent command(chosen);
-    m_owner->HandleEvent(EventCommand, &command);
-}
-
-void Win32ComponentPeer::SetDropTarget(bool accept)
-{
-    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-    if (!m_window || !application || !application->IsOleReady() || accept == m_dropTargetRegistered)
-        return;
-    if (accept)
-        m_dropTargetRegistered = Win32RegisterDropTarget(m_window, m_owner);
-    else {
-        Win32RevokeDropTarget(m_window);
-        m_dropTargetRegistered = false;
-    }
-}
-
-Graphics* Win32ComponentPeer::NewGraphics(int width, int height)
-{
-    MemoryDc memory = MemoryDcFor(m_window);
-    if (!memory)
-        return nullptr;
-    Graphics* graphics = new (std::nothrow) Graphics(memory.Get(), width, height);
-    // The graphics took the device context over.
-    if (graphics)
-        memory.Release();
-    return graphics;
-}
-
 Image* Win32ComponentPeer::Snapshot()
 {
     Win32WindowHost* top = Host();
@@ -880,11 +780,6 @@ Image* Win32ComponentPeer::Snapshot()
     GetSize(size);
     const POINT origin = OriginInTopLevel();
     return top->BackBufferImage(origin.x, origin.y, size.width, size.height);
-}
-
-void Win32ComponentPeer::PostEvent(EventType type, Event* payload, int)
-{
-    Win32PostEvent(m_window, type, payload);
 }
 
 void Win32ComponentPeer::ApplyScrollInfo()
@@ -937,62 +832,10 @@ bool Win32ComponentPeer::Property(int code, void* argument)
     }
 }
 
-void Win32ComponentPeer::RefreshCursor()
-{
-    if (m_window)
-        UniSendMessage(m_window, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_window), HTCLIENT);
-}
-
-void Win32ComponentPeer::SetTimer(int firstDelay, int period, int timerId)
-{
-    if (!m_window || !::IsWindow(m_window))
-        return;
-    HWND window = m_window;
-    if (firstDelay == 0) {
-        UniSendMessage(window, WM_TIMER, 0, 0);
-        if (!::IsWindow(window))
-            return;
-    }
-    const u16 id = static_cast<u16>(timerId);
-    if (::SetTimer(window, id, static_cast<UINT>(std::max(period, 1)), nullptr) && !IsComponentTimer(id))
-        m_timers.push_back(id);
-}
-
-void Win32ComponentPeer::KillTimer(int timerId)
-{
-    const u16 id = static_cast<u16>(timerId);
-    m_timers.erase(std::remove(m_timers.begin(), m_timers.end(), id), m_timers.end());
-    if (m_window && ::IsWindow(m_window))
-        ::KillTimer(m_window, id);
-}
-
-bool Win32ComponentPeer::IsComponentTimer(WPARAM timerId) const
-{
-    return std::find(m_timers.begin(), m_timers.end(), timerId) != m_timers.end();
-}
-
-void Win32ComponentPeer::SetCapture()
-{
-    if (m_window)
-        ::SetCapture(m_window);
-}
-
-void Win32ComponentPeer::ReleaseCapture()
-{
-    // Only our own capture: releasing another window's would end its drag.
-    if (m_window && ::GetCapture() == m_window)
-        ::ReleaseCapture();
-}
-
-int Win32ComponentPeer::UnitSize()
-{
-    return std::max(1, UnitsToPixels(1));
-}
-
 int Win32ComponentPeer::UnitsToPixels(int units)
 {
     TEXTMETRICW metrics{};
-    WindowDc dc(m_window);
+    WindowDc dc(Hwnd());
     if (!dc)
         return units;
     {
@@ -1247,6 +1090,9 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     Win32ComponentPeer* peer =
         record && record->kind >= 0 ? static_cast<Win32ComponentPeer*>(record->peer) : nullptr;
     Component* component = peer ? peer->Owner() : nullptr;
+    LRESULT answer = 0;
+    if (Win32TakeSharedMessage(window, message, wParam, lParam, target, answer))
+        return answer;
 
     switch (message) {
     case WM_SETFOCUS:
@@ -1281,10 +1127,6 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
             return 1;
         }
         break;
-    case WM_SYSCHAR:
-        if (Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
-            return 0;
-        break;
     case WM_KEYDOWN:
     case WM_CHAR:
         if (target)
@@ -1313,11 +1155,6 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         if (target && ::IsWindowVisible(window))
             target->HandleEvent(static_cast<EventType>(wParam), nullptr);
         return 0;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lParam)
-            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
-        return 0;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {
         HWND parent = ::GetParent(window);
@@ -1340,14 +1177,35 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
         target->HandleEvent(EventMouse, &mouse);
         return 0;
     }
-    case kPostedEventMessage:
-        Win32DeliverPostedEvent(target, lParam);
-        return 1;
-    case WM_DESTROY:
-        Win32DrainPostedEvents(window);
-        break;
     default:
         break;
     }
     return UniDefWindowProc(window, message, wParam, lParam);
+}
+
+bool Win32TakeSharedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, CommandTarget* target,
+                            LRESULT& answer)
+{
+    switch (message) {
+    case WM_SYSCHAR:
+        if (!Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
+            return false;
+        answer = 0;
+        return true;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (lParam)
+            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
+        answer = 0;
+        return true;
+    case kPostedEventMessage:
+        Win32DeliverPostedEvent(target, lParam);
+        answer = 1;
+        return true;
+    case WM_DESTROY:
+        Win32DrainPostedEvents(window);
+        return false;
+    default:
+        return false;
+    }
 }

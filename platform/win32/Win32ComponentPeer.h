@@ -10,13 +10,14 @@
 // through its Win32WindowHost), and the panel procedure copies them to the screen
 // from there.
 //
-// The native window is put back to its own procedure and loses its record before
-// it is destroyed, so no message reaches a peer that is gone.
+// The native window is a Win32WindowHandle, as a top-level window peer's is. It is
+// put back to its own procedure and loses its record before it is destroyed, so
+// no message reaches a peer that is gone.
 
 #include "framework/EventHandler.h"
 #include "framework/ui/PlatformPeer.h"
 #include "platform/win32/GdiObjects.h"
-#include "platform/win32/Win32WindowRecord.h"
+#include "platform/win32/Win32WindowHandle.h"
 
 #include <vector>
 
@@ -28,7 +29,7 @@ class String;
 class Win32WindowHost;
 struct ControlMeasures;
 
-class Win32ComponentPeer final : public PlatformPeer {
+class Win32ComponentPeer final : public Win32HandlePeer<PlatformPeer> {
 public:
     // The height a drop-down list gets beyond its frame, the room of its open list.
     static constexpr int kDropDownRoom = 125;
@@ -44,48 +45,28 @@ public:
     void SetEnabled(bool enabled) override;
     void TakeFocus() override;
     bool HasFocus() override;
-    void GetInsets(int& top, int& left, int& bottom, int& right) override;
-    void GetPosition(Point& position) override;
-    void SetPosition(const Point& position) override;
-    void GetSize(Size& size) override;
-    void SetSize(const Size& size) override;
     void GetFrame(Rect& frame) override;
     void SetFrame(const Rect& frame) override;
     void MinimumSize(Size& size) override { size = Size(0, 0); }
     void PreferredSize(Size& size) override;
-    void MaximumSize(Size& size) override { size = Size(-1, -1); }
-    void ScreenToClient(Point& point) override;
     void InvalidateRect(int x, int y, int width, int height) override;
     void Draw(bool withChildren) override;
-    void Update() override;
-    void TrackPopupMenu(PopupMenu& menu, int x, int y) override;
-    void SetDropTarget(bool accept) override;
-    Graphics* NewGraphics(int width, int height) override;
     Image* Snapshot() override;
-    void PostEvent(EventType type, Event* payload, int mode) override;
     bool Property(int code, void* argument) override;
-    void RefreshCursor() override;
-    void SetTimer(int firstDelay, int period, int timerId) override;
-    void KillTimer(int timerId) override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    int UnitSize() override;
     int UnitsToPixels(int units) override;
-    void* NativeHandle() override { return m_window; }
 
     Component* Owner() const { return m_owner; }
     Component* Parent() const { return m_parent; }
-    HWND Handle() const { return m_window; }
+    HWND Handle() const { return Hwnd(); }
     int Kind() const { return m_kind; }
     int Id() const { return m_id; }
     // Registers the panel class once per process; elements made before the
     // application (in tests) need it too.
     static void RegisterPanelClass();
     WNDPROC PreviousProcedure() const { return m_previousProcedure; }
-    // Whether the timer is one the component started through this peer. A native
-    // control runs timers of its own (a track bar repeats its paging on one), and
-    // those belong to the control.
-    bool IsComponentTimer(WPARAM timerId) const;
+    // Whether the timer is one the component started through this peer, not one
+    // of the native control's own.
+    bool IsComponentTimer(WPARAM timerId) const { return m_handle.IsOwnTimer(timerId); }
     // The top-level window of the owner, or null.
     Win32WindowHost* Host() const;
     // Paints this element (a framework-drawn kind) into the back buffer.
@@ -133,10 +114,25 @@ private:
     bool IsDropDown() const;
     bool IsFrameworkDrawn() const;
 
+    // FIXME: the control drivers still reach the native window by this name; it
+    // goes once they are handed the HWND.
+    class DriverWindow {
+    public:
+        explicit DriverWindow(Win32WindowHandle& handle) : m_handle(handle) {}
+        operator HWND() const { return m_handle.Hwnd(); }
+        DriverWindow& operator=(HWND hwnd)
+        {
+            m_handle.SetHwnd(hwnd);
+            return *this;
+        }
+
+    private:
+        Win32WindowHandle& m_handle;
+    };
+
     Component* m_owner = nullptr;
     Component* m_parent = nullptr;
-    HWND m_window = nullptr;
-    Win32WindowRecord m_record;
+    DriverWindow m_window{m_handle};
     WNDPROC m_previousProcedure = nullptr;
     int m_kind = 0;
     int m_id = 0;
@@ -148,13 +144,11 @@ private:
     // What SetFrame was given last: a closed drop-down reports its closed height,
     // whatever room it was given for its list.
     int m_frameHeight = -1;
-    bool m_dropTargetRegistered = false;
     bool m_shown = true;
     bool m_editHandlerAdded = false;
     bool m_losingFocus = false;
     HFONT m_font = nullptr;
     OwnedIcon m_icon;
-    std::vector<u16> m_timers;
     EditCommandHandler m_editHandler;
 };
 
@@ -169,6 +163,13 @@ LRESULT CALLBACK PanelWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 void Win32ControlNotification(CommandTarget* parentTarget, WPARAM wParam, LPARAM lParam);
 // A scroll bar's or slider's WM_HSCROLL / WM_VSCROLL (wParam as Windows gave it).
 void Win32ControlScroll(HWND control, WPARAM wParam);
+// The messages the top-level and the panel procedures answer alike: Alt with an
+// access key, a child scroll bar's or slider's scrolling, an event posted to the
+// window (delivered to the target, which may be null) and the window's going, which
+// drops what is still posted to it. True when answered, with the answer; false when
+// the procedure goes on with the message.
+bool Win32TakeSharedMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, CommandTarget* target,
+                            LRESULT& answer);
 // Alt with the key pressed while the window has the focus: the first shown and
 // enabled button, check box, radio button or label of its top-level window, after
 // the focused control, whose text marks that access key acts. A button is clicked;

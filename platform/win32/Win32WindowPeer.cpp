@@ -110,7 +110,7 @@ Win32WindowPeer* Win32WindowPeer::Of(Window& window)
 // Dialogs are made without owner: the owner is set while the dialog shows, so the
 // native dialog never dies with an owner that closes first.
 Win32WindowPeer::Win32WindowPeer(const WindowDescription& description, Window* window, Window*)
-    : m_window(window), m_description(description)
+    : Win32HandlePeer(window, kRecordTopLevel), m_frameworkWindow(window), m_description(description)
 {
     m_description.name[sizeof m_description.name - 1] = 0;
     m_backgroundColour = m_description.hasColor ? RGB(m_description.red, m_description.green, m_description.blue)
@@ -140,21 +140,21 @@ Win32WindowPeer::Win32WindowPeer(const WindowDescription& description, Window* w
         style |= WS_SYSMENU;
     if (m_description.resizable && m_description.maximizable)
         style |= WS_MAXIMIZEBOX;
-    m_nativeWindow = UniCreateWindowEx(exStyle, name, &name, style, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
-                                       nullptr, instance, nullptr);
-    m_focusedControl = m_nativeWindow;
-    if (!m_nativeWindow)
+    // The record goes with the window's making (WindowProc puts it on at
+    // WM_NCCREATE), so the peer hears its window from the first message.
+    HWND made = UniCreateWindowEx(exStyle, name, &name, style, CW_USEDEFAULT, CW_USEDEFAULT, 300, 300, nullptr,
+                                  nullptr, instance, m_handle.Record());
+    m_handle.SetHwnd(made);
+    m_focusedControl = made;
+    if (!made)
         return;
     if (main) {
         HICON icon = ::LoadIconA(instance, MAKEINTRESOURCEA(kMainBigIcon));
         if (icon)
-            UniSendMessage(m_nativeWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+            UniSendMessage(Hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     }
-    UniSendMessage(m_nativeWindow, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    m_record.peer = this;
-    m_record.target = window;
-    m_record.kind = kRecordTopLevel;
-    Win32SetRecord(m_nativeWindow, &m_record);
+    UniSendMessage(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    m_made = true;
 }
 
 Win32WindowPeer::~Win32WindowPeer()
@@ -163,10 +163,9 @@ Win32WindowPeer::~Win32WindowPeer()
         SetModal(false);
     if (m_cursorHidden)
         RevealCursor();
-    HWND window = m_nativeWindow;
-    m_nativeWindow = nullptr;
-    if (window && m_dropTargetRegistered)
-        Win32RevokeDropTarget(window);
+    HWND window = Hwnd();
+    m_handle.RevokeDropTarget();
+    m_handle.SetHwnd(nullptr);
     DeleteBackBuffer();
     m_backgroundBrush.Reset(nullptr);
     if (!window)
@@ -192,8 +191,8 @@ Graphics* Win32WindowPeer::BackBuffer()
         Size size;
         GetSize(size);
         m_backBuffer = new (std::nothrow) Graphics(nullptr, std::max(size.width, 1), std::max(size.height, 1));
-        if (m_backBuffer && m_window)
-            m_backBuffer->SetBackgroundFrom(m_window);
+        if (m_backBuffer && m_frameworkWindow)
+            m_backBuffer->SetBackgroundFrom(m_frameworkWindow);
     }
     return m_backBuffer;
 }
@@ -210,9 +209,9 @@ void Win32WindowPeer::RebuildBackBuffer()
     DeleteBackBuffer();
     ++m_rebuilds;
     BackBuffer();
-    m_window->HandleEvent(EventLayout, nullptr);
-    m_window->DrawTree();
-    m_window->Invalidate();
+    m_frameworkWindow->HandleEvent(EventLayout, nullptr);
+    m_frameworkWindow->DrawTree();
+    m_frameworkWindow->Invalidate();
 }
 
 // A back buffer of another size than the client area is made again.
@@ -229,16 +228,16 @@ void Win32WindowPeer::SizeChecks()
 Component* Win32WindowPeer::FocusedTarget()
 {
     HWND focused = m_focusedControl;
-    if (focused && focused != m_nativeWindow && ::IsWindow(focused) && ::IsChild(m_nativeWindow, focused)) {
+    if (focused && focused != Hwnd() && ::IsWindow(focused) && ::IsChild(Hwnd(), focused)) {
         if (Win32ComponentPeer* peer = Win32ComponentPeerOf(focused))
             return peer->Owner();
     }
-    return m_window;
+    return m_frameworkWindow;
 }
 
 HWND Win32WindowPeer::OwnerHandle() const
 {
-    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_frameworkWindow);
     Window* owner = dialog ? dialog->Owner() : nullptr;
     return owner ? Win32NativeWindow(*owner) : nullptr;
 }
@@ -247,20 +246,20 @@ HWND Win32WindowPeer::OwnerHandle() const
 // (counted, so one hidden of two ownerless dialogs leaves them blocked).
 void Win32WindowPeer::SetModal(bool showing)
 {
-    if (m_description.kind != kWindowDialog || !m_nativeWindow)
+    if (m_description.kind != kWindowDialog || !Hwnd())
         return;
     Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
     if (showing) {
         HWND owner = OwnerHandle();
         if (owner) {
             m_blockedOwner = owner;
-            UniSetWindowLong(m_nativeWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+            UniSetWindowLong(Hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
             if (Win32WindowRecord* record = Win32RecordOf(owner))
-                record->modalDialog = m_nativeWindow;
+                record->modalDialog = Hwnd();
             ::EnableWindow(owner, FALSE);
         } else if (application) {
             m_blockingAll = true;
-            application->AddBlockingDialog(m_nativeWindow);
+            application->AddBlockingDialog(Hwnd());
         }
         return;
     }
@@ -269,26 +268,26 @@ void Win32WindowPeer::SetModal(bool showing)
         m_blockedOwner = nullptr;
         if (::IsWindow(owner)) {
             if (Win32WindowRecord* record = Win32RecordOf(owner)) {
-                if (record->modalDialog == m_nativeWindow)
+                if (record->modalDialog == Hwnd())
                     record->modalDialog = nullptr;
             }
             ::EnableWindow(owner, TRUE);
         }
-        UniSetWindowLong(m_nativeWindow, GWLP_HWNDPARENT, 0);
+        UniSetWindowLong(Hwnd(), GWLP_HWNDPARENT, 0);
     }
     if (m_blockingAll) {
         m_blockingAll = false;
         if (application)
-            application->RemoveBlockingDialog(m_nativeWindow);
+            application->RemoveBlockingDialog(Hwnd());
     }
 }
 
 void Win32WindowPeer::SetShown(bool shown)
 {
-    if (!m_nativeWindow || shown == m_shown)
+    if (!Hwnd() || shown == m_shown)
         return;
     m_shown = shown;
-    HWND window = m_nativeWindow;
+    HWND window = Hwnd();
     if (!shown) {
         // The owner comes back first, so the activation goes to it.
         SetModal(false);
@@ -305,7 +304,7 @@ void Win32WindowPeer::SetShown(bool shown)
     // the draw posted runs: posted messages would come before it.
     m_shownOnce = true;
     RebuildBackBuffer();
-    if (!::IsWindow(window) || Win32RecordOf(window) != &m_record)
+    if (!m_handle.StillOurs(window))
         return;
     if (m_description.kind == kWindowDialog) {
         Place(kPlaceUpperThird);
@@ -313,7 +312,7 @@ void Win32WindowPeer::SetShown(bool shown)
     }
     m_showing = true;
     ::ShowWindow(window, SW_SHOW);
-    if (!::IsWindow(window) || Win32RecordOf(window) != &m_record)
+    if (!m_handle.StillOurs(window))
         return;
     m_showing = false;
     ::BringWindowToTop(window);
@@ -324,103 +323,54 @@ void Win32WindowPeer::SetShown(bool shown)
 
 bool Win32WindowPeer::HasFocus()
 {
-    return m_nativeWindow && ::GetFocus() == m_nativeWindow;
-}
-
-void Win32WindowPeer::GetInsets(int& top, int& left, int& bottom, int& right)
-{
-    top = left = bottom = right = 0;
+    return Hwnd() && ::GetFocus() == Hwnd();
 }
 
 void Win32WindowPeer::WindowRect(RECT& rect) const
 {
     rect = RECT{0, 0, 0, 0};
-    if (m_nativeWindow)
-        ::GetWindowRect(m_nativeWindow, &rect);
+    if (Hwnd())
+        ::GetWindowRect(Hwnd(), &rect);
 }
 
 void Win32WindowPeer::Extra(int& width, int& height) const
 {
     width = height = 0;
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
     RECT window;
     RECT client;
-    ::GetWindowRect(m_nativeWindow, &window);
-    ::GetClientRect(m_nativeWindow, &client);
+    ::GetWindowRect(Hwnd(), &window);
+    ::GetClientRect(Hwnd(), &client);
     width = (window.right - window.left) - client.right;
     height = std::max(0, static_cast<int>((window.bottom - window.top) - client.bottom));
 }
 
-void Win32WindowPeer::GetPosition(Point& position)
-{
-    RECT rect;
-    WindowRect(rect);
-    position = Point(rect.left, rect.top);
-}
-
-void Win32WindowPeer::SetPosition(const Point& position)
-{
-    if (!m_nativeWindow)
-        return;
-    OwnMove own(*this);
-    RECT rect;
-    WindowRect(rect);
-    ::MoveWindow(m_nativeWindow, position.x, position.y, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-}
-
-void Win32WindowPeer::GetSize(Size& size)
-{
-    size = Size(0, 0);
-    if (!m_nativeWindow)
-        return;
-    RECT client;
-    ::GetClientRect(m_nativeWindow, &client);
-    size = Size(client.right, client.bottom - ToolbarHeight());
-}
-
-void Win32WindowPeer::SetSize(const Size& size)
-{
-    if (!m_nativeWindow)
-        return;
-    OwnMove own(*this);
-    RECT rect;
-    WindowRect(rect);
-    int extraWidth = 0;
-    int extraHeight = 0;
-    Extra(extraWidth, extraHeight);
-    ::MoveWindow(m_nativeWindow, rect.left, rect.top, size.width + extraWidth,
-                 size.height + ToolbarHeight() + extraHeight, TRUE);
-}
-
+// The frame's position is the window's on the screen, its size the client area's
+// below the band, as SetFrame takes them.
 void Win32WindowPeer::GetFrame(Rect& frame)
 {
-    Point position;
-    Size size;
-    GetPosition(position);
-    GetSize(size);
-    frame = Rect(position.x, position.y, size.width, size.height);
+    frame = Rect(0, 0, 0, 0);
+    if (!Hwnd())
+        return;
+    RECT rect;
+    RECT client;
+    ::GetWindowRect(Hwnd(), &rect);
+    ::GetClientRect(Hwnd(), &client);
+    frame = Rect(rect.left, rect.top, client.right, client.bottom - ToolbarHeight());
 }
 
 // One move: a window that both moves and grows is never seen grown where it was.
 void Win32WindowPeer::SetFrame(const Rect& frame)
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
     OwnMove own(*this);
     int extraWidth = 0;
     int extraHeight = 0;
     Extra(extraWidth, extraHeight);
-    ::MoveWindow(m_nativeWindow, frame.x, frame.y, frame.width + extraWidth,
+    ::MoveWindow(Hwnd(), frame.x, frame.y, frame.width + extraWidth,
                  frame.height + ToolbarHeight() + extraHeight, TRUE);
-}
-
-void Win32WindowPeer::ScreenToClient(Point& point)
-{
-    POINT at{point.x, point.y};
-    if (m_nativeWindow)
-        ::ScreenToClient(m_nativeWindow, &at);
-    point = Point(at.x, at.y);
 }
 
 namespace {
@@ -435,81 +385,37 @@ BOOL CALLBACK InvalidateWhole(HWND child, LPARAM)
 
 void Win32WindowPeer::InvalidateRect(int x, int y, int width, int height)
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
-    ::EnumChildWindows(m_nativeWindow, InvalidateWhole, 0);
+    ::EnumChildWindows(Hwnd(), InvalidateWhole, 0);
     const int top = y + ToolbarHeight();
     RECT rect{x, top, x + width, top + height};
-    ::InvalidateRect(m_nativeWindow, &rect, FALSE);
+    ::InvalidateRect(Hwnd(), &rect, FALSE);
 }
 
 void Win32WindowPeer::Draw(bool withChildren)
 {
     Graphics* back = BackBuffer();
-    if (!back || !m_window || !back->Begin())
+    if (!back || !m_frameworkWindow || !back->Begin())
         return;
-    back->SetBackgroundFrom(m_window);
-    m_window->Paint(*back);
+    back->SetBackgroundFrom(m_frameworkWindow);
+    m_frameworkWindow->Paint(*back);
     back->End();
-    if (withChildren && m_nativeWindow)
-        Win32DrawFrameworkDescendants(m_nativeWindow);
+    if (withChildren && Hwnd())
+        Win32DrawFrameworkDescendants(Hwnd());
 }
 
-void Win32WindowPeer::Update()
-{
-    if (m_nativeWindow)
-        ::UpdateWindow(m_nativeWindow);
-}
-
+// Client coordinates below the band, as every child's.
 void Win32WindowPeer::TrackPopupMenu(PopupMenu& menu, int x, int y)
 {
-    if (!m_nativeWindow || !m_window)
-        return;
-    POINT at{x, y + ToolbarHeight()};
-    ::ClientToScreen(m_nativeWindow, &at);
-    menu.UpdateStates(*m_window);
-    PopupMenuPeer* menuPeer = menu.Peer();
-    HMENU native = menuPeer ? static_cast<HMENU>(menuPeer->NativeHandle()) : nullptr;
-    int chosen = 0;
-    HWND window = m_nativeWindow;
-    const Win32WindowRecord* record = &m_record;
-    if (native) {
-        chosen = static_cast<int>(::TrackPopupMenuEx(native, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y,
-                                                      window, nullptr));
-    }
-    // The menu runs a loop of its own: the window may have gone meanwhile, and then
-    // this peer with it.
-    if (!::IsWindow(window) || Win32RecordOf(window) != record)
-        return;
-    CommandEvent command(chosen);
-    m_window->HandleEvent(EventCommand, &command);
-}
-
-void Win32WindowPeer::SetDropTarget(bool accept)
-{
-    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-    if (!m_nativeWindow || !application || !application->IsOleReady() || accept == m_dropTargetRegistered)
-        return;
-    if (accept) {
-        m_dropTargetRegistered = Win32RegisterDropTarget(m_nativeWindow, m_window);
-    } else {
-        Win32RevokeDropTarget(m_nativeWindow);
-        m_dropTargetRegistered = false;
-    }
+    m_handle.TrackPopupMenu(menu, x, y + ToolbarHeight());
 }
 
 Graphics* Win32WindowPeer::NewGraphics(int width, int height)
 {
-    MemoryDc memory = MemoryDcFor(m_nativeWindow);
-    if (!memory)
-        return nullptr;
-    Graphics* graphics = new (std::nothrow) Graphics(memory.Get(), width, height);
-    if (!graphics)
-        return nullptr;
-    // The graphics took the device context over.
-    memory.Release();
-    if (m_window)
-        graphics->SetBackgroundFrom(m_window);
+    Graphics* graphics = m_handle.NewGraphics(width, height);
+    if (graphics && m_frameworkWindow)
+        graphics->SetBackgroundFrom(m_frameworkWindow);
     return graphics;
 }
 
@@ -523,56 +429,14 @@ Image* Win32WindowPeer::Snapshot()
     return BackBufferImage(0, 0, size.width, size.height);
 }
 
-void Win32WindowPeer::PostEvent(EventType type, Event* payload, int)
-{
-    Win32PostEvent(m_nativeWindow, type, payload);
-}
-
-void Win32WindowPeer::RefreshCursor()
-{
-    if (m_nativeWindow)
-        UniSendMessage(m_nativeWindow, WM_SETCURSOR, reinterpret_cast<WPARAM>(m_nativeWindow), HTCLIENT);
-}
-
-void Win32WindowPeer::SetTimer(int firstDelay, int period, int timerId)
-{
-    if (!m_nativeWindow || !::IsWindow(m_nativeWindow))
-        return;
-    HWND window = m_nativeWindow;
-    if (firstDelay == 0) {
-        UniSendMessage(window, WM_TIMER, 0, 0);
-        if (!::IsWindow(window))
-            return;
-    }
-    ::SetTimer(window, static_cast<u16>(timerId), static_cast<UINT>(std::max(period, 1)), nullptr);
-}
-
-void Win32WindowPeer::KillTimer(int timerId)
-{
-    if (m_nativeWindow && ::IsWindow(m_nativeWindow))
-        ::KillTimer(m_nativeWindow, static_cast<u16>(timerId));
-}
-
-void Win32WindowPeer::SetCapture()
-{
-    if (m_nativeWindow)
-        ::SetCapture(m_nativeWindow);
-}
-
-void Win32WindowPeer::ReleaseCapture()
-{
-    if (m_nativeWindow && ::GetCapture() == m_nativeWindow)
-        ::ReleaseCapture();
-}
-
 // Measured on a plain button without a font, which shows in the system font.
 int Win32WindowPeer::UnitsToPixels(int units)
 {
     static int averageWidth = 0;
-    if (!averageWidth && m_nativeWindow) {
+    if (!averageWidth && Hwnd()) {
         const String className(u"BUTTON");
         const String text(u"Fnord.");
-        OwnedWindow probe(UniCreateWindow(className, &text, WS_CHILD, 0, 0, 50, 50, m_nativeWindow, nullptr,
+        OwnedWindow probe(UniCreateWindow(className, &text, WS_CHILD, 0, 0, 50, 50, Hwnd(), nullptr,
                                           Win32ApplicationPeer::ModuleInstance(), nullptr));
         if (probe) {
             WindowDc dc(probe.Get());
@@ -586,54 +450,49 @@ int Win32WindowPeer::UnitsToPixels(int units)
     return static_cast<int>(static_cast<long long>(units) * averageWidth / 2);
 }
 
-int Win32WindowPeer::UnitSize()
-{
-    return std::max(1, UnitsToPixels(1));
-}
-
 void Win32WindowPeer::GetTitle(String& title)
 {
-    if (m_nativeWindow)
-        UniGetWindowText(m_nativeWindow, title);
+    if (Hwnd())
+        UniGetWindowText(Hwnd(), title);
 }
 
 void Win32WindowPeer::SetTitle(const String& title)
 {
-    if (m_nativeWindow)
-        UniSetWindowText(m_nativeWindow, title);
+    if (Hwnd())
+        UniSetWindowText(Hwnd(), title);
 }
 
 void Win32WindowPeer::BringToTop()
 {
-    if (m_nativeWindow)
-        ::BringWindowToTop(m_nativeWindow);
+    if (Hwnd())
+        ::BringWindowToTop(Hwnd());
 }
 
 void Win32WindowPeer::Restore()
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    ::GetWindowPlacement(m_nativeWindow, &placement);
+    ::GetWindowPlacement(Hwnd(), &placement);
     placement.showCmd = SW_RESTORE;
     OwnMove own(*this);
-    ::SetWindowPlacement(m_nativeWindow, &placement);
+    ::SetWindowPlacement(Hwnd(), &placement);
 }
 
 bool Win32WindowPeer::IsMinimized()
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return false;
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
-    ::GetWindowPlacement(m_nativeWindow, &placement);
-    return placement.showCmd == SW_SHOWMINIMIZED || ::IsIconic(m_nativeWindow);
+    ::GetWindowPlacement(Hwnd(), &placement);
+    return placement.showCmd == SW_SHOWMINIMIZED || ::IsIconic(Hwnd());
 }
 
 void Win32WindowPeer::SetFullScreen(bool on)
 {
-    HWND window = m_nativeWindow;
+    HWND window = Hwnd();
     if (!window)
         return;
     // A window not shown yet changes its frame without appearing.
@@ -656,8 +515,8 @@ void Win32WindowPeer::SetFullScreen(bool on)
     if (m_savedStyle)
         UniSetWindowLong(window, GWL_STYLE, m_savedStyle);
     Rect restore;
-    if (m_window)
-        m_window->GetRestoreBounds(restore);
+    if (m_frameworkWindow)
+        m_frameworkWindow->GetRestoreBounds(restore);
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     ::MoveWindow(window, restore.x, restore.y, restore.width + m_extraWidth, restore.height + m_extraHeight, TRUE);
     if (visible)
@@ -666,7 +525,7 @@ void Win32WindowPeer::SetFullScreen(bool on)
 
 void Win32WindowPeer::Place(int mode)
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
     RECT rect;
     WindowRect(rect);
@@ -678,7 +537,7 @@ void Win32WindowPeer::Place(int mode)
         height = 300;
     const Rect work = WorkArea();
     Rect area = work;
-    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_window);
+    FrameworkDialog* dialog = dynamic_cast<FrameworkDialog*>(m_frameworkWindow);
     if (Window* owner = dialog ? dialog->Owner() : nullptr) {
         // Over the owner's whole frame, as the dialog's own size is its frame's.
         owner->GetBounds(area);
@@ -702,12 +561,12 @@ void Win32WindowPeer::Place(int mode)
     left = ClampInto(left, width, work.x, work.width);
     top = ClampInto(top, height, work.y, work.height);
     OwnMove own(*this);
-    ::MoveWindow(m_nativeWindow, left, top, width, height, TRUE);
+    ::MoveWindow(Hwnd(), left, top, width, height, TRUE);
 }
 
 void Win32WindowPeer::KeepOnScreen()
 {
-    if (!m_nativeWindow)
+    if (!Hwnd())
         return;
     RECT rect;
     WindowRect(rect);
@@ -716,7 +575,7 @@ void Win32WindowPeer::KeepOnScreen()
     const Point kept = KeptOnScreen(Rect(rect.left, rect.top, width, height), WorkArea());
     if (kept.x != rect.left || kept.y != rect.top) {
         OwnMove own(*this);
-        ::MoveWindow(m_nativeWindow, kept.x, kept.y, width, height, TRUE);
+        ::MoveWindow(Hwnd(), kept.x, kept.y, width, height, TRUE);
     }
 }
 
@@ -726,14 +585,14 @@ void Win32WindowPeer::GetFrameExtra(Size& extra)
     // when full screen began.
     int width = m_extraWidth;
     int height = m_extraHeight;
-    if (!m_window || !m_window->IsFullScreen())
+    if (!m_frameworkWindow || !m_frameworkWindow->IsFullScreen())
         Extra(width, height);
     extra = Size(width, height + ToolbarHeight());
 }
 
 void Win32WindowPeer::FillScreen()
 {
-    if (!m_nativeWindow || !m_window || !m_window->IsFullScreen() || ::IsIconic(m_nativeWindow))
+    if (!Hwnd() || !m_frameworkWindow || !m_frameworkWindow->IsFullScreen() || ::IsIconic(Hwnd()))
         return;
     RECT rect;
     WindowRect(rect);
@@ -742,7 +601,7 @@ void Win32WindowPeer::FillScreen()
     if (rect.left == 0 && rect.top == 0 && rect.right == width && rect.bottom == height)
         return;
     OwnMove own(*this);
-    ::SetWindowPos(m_nativeWindow, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(Hwnd(), nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Another program (or the system) moved or sized a window that fills the screen:
@@ -751,8 +610,8 @@ void Win32WindowPeer::FillScreen()
 // system's own restore, gives the window its bounds from before full screen.
 bool Win32WindowPeer::EndFullScreenMovedFromOutside(const WINDOWPOS& position)
 {
-    HWND window = m_nativeWindow;
-    if (m_ownMoves > 0 || !window || !m_window || !m_window->IsFullScreen() || ::IsIconic(window))
+    HWND window = Hwnd();
+    if (m_ownMoves > 0 || !window || !m_frameworkWindow || !m_frameworkWindow->IsFullScreen() || ::IsIconic(window))
         return false;
     if ((position.flags & SWP_NOMOVE) && (position.flags & SWP_NOSIZE))
         return false;
@@ -768,17 +627,17 @@ bool Win32WindowPeer::EndFullScreenMovedFromOutside(const WINDOWPOS& position)
     if (stillMaximized && (width != screenWidth || height != screenHeight)) {
         const int clientWidth = std::max(1, width - m_extraWidth);
         const int clientHeight = std::max(1, height - m_extraHeight - ToolbarHeight());
-        m_window->SetRestoreBounds(Rect(rect.left, rect.top, clientWidth, clientHeight));
+        m_frameworkWindow->SetRestoreBounds(Rect(rect.left, rect.top, clientWidth, clientHeight));
     }
-    m_window->HandleEvent(EventRestoreRequest, nullptr);
+    m_frameworkWindow->HandleEvent(EventRestoreRequest, nullptr);
     return true;
 }
 
 void Win32WindowPeer::HideCursor()
 {
-    if (m_cursorHidden || !m_nativeWindow)
+    if (m_cursorHidden || !Hwnd())
         return;
-    ::SetCapture(m_nativeWindow);
+    ::SetCapture(Hwnd());
     m_cursorHidden = true;
     ::ShowCursor(FALSE);
 }
@@ -789,118 +648,90 @@ void Win32WindowPeer::RevealCursor()
         return;
     ::ShowCursor(TRUE);
     m_cursorHidden = false;
-    if (m_nativeWindow && ::GetCapture() == m_nativeWindow)
+    if (Hwnd() && ::GetCapture() == Hwnd())
         ::ReleaseCapture();
 }
 
 LRESULT CALLBACK Win32WindowPeer::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_NCCREATE && lParam) {
+        auto* record = static_cast<Win32WindowRecord*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        if (record && record->kind == kRecordTopLevel && record->peer) {
+            Win32SetRecord(window, record);
+            static_cast<Win32WindowPeer*>(record->peer)->m_handle.SetHwnd(window);
+        }
+    }
     Win32WindowRecord* record = Win32RecordOf(window);
     if (!record || record->kind != kRecordTopLevel || !record->peer)
         return UniDefWindowProc(window, message, wParam, lParam);
-    return static_cast<Win32WindowPeer*>(record->peer)->Process(message, wParam, lParam);
+    auto* peer = static_cast<Win32WindowPeer*>(record->peer);
+    return peer->m_made ? peer->Process(message, wParam, lParam) : peer->ProcessWhileMaking(message, wParam, lParam);
 }
 
+// The window's making, inside the constructor: the framework window it serves is
+// made after its peer, so nothing here may ask it anything.
+LRESULT Win32WindowPeer::ProcessWhileMaking(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        return 0;
+    case WM_NCCREATE:
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        return NonClient(message, wParam, lParam);
+    default:
+        return UniDefWindowProc(Hwnd(), message, wParam, lParam);
+    }
+}
+
+// Every case that sends an event may lose the window and this peer with it: what
+// follows one reads only locals, after StillOurs.
 LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // Locals only once an event went out: a handler may delete the window and this peer.
-    HWND window = m_nativeWindow;
-    Window* target = m_window;
-    auto stillOurs = [window, this]() { return ::IsWindow(window) && Win32RecordOf(window) == &m_record; };
-
+    HWND window = Hwnd();
+    Window* target = m_frameworkWindow;
+    LRESULT answer = 0;
+    if (Win32TakeSharedMessage(window, message, wParam, lParam, target, answer))
+        return answer;
     switch (message) {
     case WM_CREATE:
     case WM_NOTIFY:
         return 0;
-    case WM_ACTIVATE: {
-        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-        HWND modal = application ? application->ModalWindow() : nullptr;
-        if (!modal || modal == window || !::IsWindow(modal))
-            modal = m_record.modalDialog;
-        if (modal && modal != window && ::IsWindow(modal)) {
-            const WORD state = LOWORD(wParam);
-            if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
-                ::SetForegroundWindow(modal);
-                ::SetActiveWindow(modal);
-                FlashNativeWindow(modal);
-            }
-            return 0;
-        }
-        const bool activated = LOWORD(wParam) != WA_INACTIVE;
-        // A floating window or a dialog activated again gives the keys back to
-        // the control that had them last; left alone, they would go to no window
-        // at all.
-        const bool keepsControlFocus = m_description.kind == kWindowPalette || m_description.kind == kWindowDialog;
-        if (activated && keepsControlFocus && !HIWORD(wParam)) {
-            HWND focused = m_focusedControl;
-            const bool control = focused && focused != window && ::IsChild(window, focused) &&
-                                 ::IsWindowVisible(focused) && ::IsWindowEnabled(focused);
-            ::SetFocus(control ? focused : window);
-            if (!stillOurs())
-                return 0;
-        }
-        target->HandleEvent(activated ? EventWindowActivated : EventWindowDeactivated, nullptr);
-        if (stillOurs())
-            RevealCursor();
+    case WM_ACTIVATE:
+        Activate(wParam);
         return 0;
-    }
     case WM_SIZE:
-        if (m_description.liveResize && m_shownOnce && !::IsIconic(window) && wParam == SIZE_RESTORED) {
-            if (m_showing)
-                SizeChecks();
-            else
-                RebuildBackBuffer();
-            if (stillOurs())
-                target->Invalidate();
-        }
+        if (m_description.liveResize && m_shownOnce && !::IsIconic(window) && wParam == SIZE_RESTORED)
+            Resized(m_showing ? Rebuild::WhenSizeDiffers : Rebuild::Always);
         return 0;
     case WM_EXITSIZEMOVE:
-        if (!m_description.liveResize && m_shownOnce && !::IsIconic(window)) {
-            SizeChecks();
-            if (stillOurs())
-                target->Invalidate();
-        }
+        if (!m_description.liveResize && m_shownOnce && !::IsIconic(window))
+            Resized(Rebuild::WhenSizeDiffers);
         return 0;
-    case WM_PAINT: {
-        if (!m_backBuffer)
-            Draw(true);
-        PaintGuard paint(window);
-        HDC back = BackBufferDc();
-        if (paint && back) {
-            Size size;
-            GetSize(size);
-            ::BitBlt(paint.Get(), 0, ToolbarHeight(), size.width, size.height, back, 0, 0, SRCCOPY);
-        }
+    case WM_PAINT:
+        Paint();
         return 0;
-    }
     case WM_ERASEBKGND:
         // The paint copies every pixel from the back buffer; erasing would only flicker.
         return 1;
     case WM_CLOSE:
-        if (TakeCloseByHand(window))
-            target->HandleEvent(EventCloseWindow, nullptr);
-        else
-            target->CloseFromOutside();
+        Close();
         return 0;
     case WM_QUERYENDSESSION:
         return TRUE;
-    case WM_ENDSESSION: {
+    case WM_ENDSESSION:
         // This window may close while the session's end runs: nothing of this peer
         // is touched after.
-        Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
-        if (wParam && application)
-            application->EndSession();
+        if (wParam)
+            EndSession();
         return 0;
-    }
     case WM_COPYDATA:
         if (m_description.kind != kWindowMain)
             return FALSE;
         return Win32TakeOpenRequest(window, wParam, lParam);
     case WM_QUIT:
-        if (Application* application = Application::Current()) {
-            QuitRequestEvent quit;
-            application->HandleEvent(EventQuitRequest, &quit);
-        }
+        AskToQuit();
         return 0;
     case WM_DISPLAYCHANGE:
         target->HandleEvent(EventDisplayChanged, nullptr);
@@ -911,135 +742,27 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam && EndFullScreenMovedFromOutside(*reinterpret_cast<const WINDOWPOS*>(lParam)))
             return 0;
         break;
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        int extraWidth = 0;
-        int extraHeight = 0;
-        Extra(extraWidth, extraHeight);
-        Size minimum;
-        Size maximum;
-        target->GetMinimumSize(minimum);
-        target->GetMaximumSize(maximum);
-        const int frame = 2 * ::GetSystemMetrics(SM_CXFRAME);
-        info->ptMinTrackSize.x = minimum.width + frame;
-        info->ptMinTrackSize.y = minimum.height + extraHeight;
-        info->ptMaxTrackSize.x = (maximum.width < 0 ? 10000 : maximum.width) + frame;
-        info->ptMaxTrackSize.y = (maximum.height < 0 ? 10000 : maximum.height) + extraHeight;
-        if (target->IsFullScreen()) {
-            // Maximized is full screen: a window brought back from the task bar
-            // fills the screen again.
-            info->ptMaxSize.x = ::GetSystemMetrics(SM_CXSCREEN);
-            info->ptMaxSize.y = ::GetSystemMetrics(SM_CYSCREEN);
-            info->ptMaxPosition.x = 0;
-            info->ptMaxPosition.y = 0;
-            info->ptMaxTrackSize.x = std::max(info->ptMaxTrackSize.x, info->ptMaxSize.x);
-            info->ptMaxTrackSize.y = std::max(info->ptMaxTrackSize.y, info->ptMaxSize.y);
-        }
+    case WM_GETMINMAXINFO:
+        TrackingSizes(*reinterpret_cast<MINMAXINFO*>(lParam));
         return 0;
-    }
-    case WM_SETCURSOR: {
-        POINT at = Win32MessagePosition();
-        ::ScreenToClient(window, &at);
-        RECT client;
-        ::GetClientRect(window, &client);
-        if (at.x >= 0 && at.y >= 0 && at.x <= client.right && at.y <= client.bottom) {
-            SystemServices::SetCursor(target->GetCursor());
+    case WM_SETCURSOR:
+        if (SetCursorInClient())
             return 0;
-        }
         break;
-    }
     case WM_NCCREATE:
     case WM_NCCALCSIZE:
     case WM_NCPAINT:
-    case WM_NCACTIVATE: {
-        const LRESULT answer = UniDefWindowProc(window, message, wParam, lParam);
-        if (::IsWindow(window) && ::GetMenu(window)) {
-            // The line Windows leaves under the menu bar, in the face colour.
-            WindowDc dc(window, DCX_WINDOW | kDcUseStyle);
-            if (dc) {
-                RECT windowRect;
-                RECT client;
-                ::GetWindowRect(window, &windowRect);
-                ::GetClientRect(window, &client);
-                POINT corner{0, 0};
-                ::ClientToScreen(window, &corner);
-                const int left = corner.x - windowRect.left;
-                const int row = corner.y - windowRect.top - 1;
-                GdiPen pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE)));
-                SelectionGuard selected(dc.Get(), pen.Get());
-                ::MoveToEx(dc.Get(), left, row, nullptr);
-                ::LineTo(dc.Get(), left + client.right, row);
-            }
-        }
-        return answer;
-    }
-    case WM_SYSCHAR:
-        if (Win32TakeAccessKey(window, static_cast<UniChar>(wParam)))
-            return 0;
-        break;
+    case WM_NCACTIVATE:
+        return NonClient(message, wParam, lParam);
     case WM_KEYDOWN:
-    case WM_CHAR: {
-        if (Win32SendKey(*target, message, wParam, KeyDownCharacter::None) || !stillOurs())
-            return 0;
-        // A dialog or tool window whose frame has the focus (clicked, or no control
-        // took it) still closes by Escape and answers Enter as its controls do.
-        if (message != WM_KEYDOWN || m_description.kind == kWindowMain)
-            return 0;
-        const int command = wParam == VK_ESCAPE   ? Win32EscapeCommand(window)
-                            : wParam == VK_RETURN ? Win32EnterCommand(window)
-                                                  : 0;
-        if (command)
-            UniSendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+    case WM_CHAR:
+        Key(message, wParam);
         return 0;
-    }
     case WM_COMMAND:
-        if (HIWORD(wParam) == 0) {
-            CommandEvent command(LOWORD(wParam));
-            FocusedTarget()->HandleEvent(EventCommand, &command);
-        } else if (lParam) {
-            Win32ControlNotification(target, wParam, lParam);
-        }
+        Command(wParam, lParam);
         return 0;
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-        if (lParam)
-            Win32ControlScroll(reinterpret_cast<HWND>(lParam), wParam);
-        return 0;
-    case WM_SYSCOMMAND: {
-        LRESULT answer = 0;
-        const WPARAM command = wParam & 0xFFF0;
-        const bool fullScreen = target->IsFullScreen();
-        if (command == SC_MAXIMIZE) {
-            if (!target->HandleEvent(EventMaximizeRequest, nullptr) && stillOurs())
-                answer = UniDefWindowProc(window, message, wParam, lParam);
-        } else if (command == SC_RESTORE && fullScreen && !::IsIconic(window)) {
-            // Maximized only in the system's eyes: restoring is leaving full screen,
-            // which the window does its own way.
-            target->HandleEvent(EventRestoreRequest, nullptr);
-        } else if ((command == SC_RESTORE || command == SC_MINIMIZE) && fullScreen) {
-            // To and from the task bar: the system moves the window, full screen stays.
-            ++m_ownMoves;
-            answer = UniDefWindowProc(window, message, wParam, lParam);
-            if (stillOurs()) {
-                --m_ownMoves;
-                FillScreen();
-            }
-        } else if (command == SC_CLOSE) {
-            const HWND outer = s_closingByHand;
-            s_closingByHand = window;
-            answer = UniDefWindowProc(window, message, wParam, lParam);
-            s_closingByHand = outer;
-        } else {
-            answer = UniDefWindowProc(window, message, wParam, lParam);
-        }
-        // A close or a handler may have taken the window and this peer with it.
-        if (stillOurs()) {
-            UniSendMessage(window, WM_SIZE, 0, 0);
-            if (stillOurs())
-                UniSendMessage(window, WM_EXITSIZEMOVE, 0, 0);
-        }
-        return answer;
-    }
+    case WM_SYSCOMMAND:
+        return SystemCommand(wParam, lParam);
     case WM_TIMER:
         if (::IsWindowVisible(window))
             target->HandleEvent(static_cast<EventType>(wParam), nullptr);
@@ -1050,45 +773,267 @@ LRESULT Win32WindowPeer::Process(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-        if (!m_backgroundBrush)
-            m_backgroundBrush.Reset(::CreateSolidBrush(m_backgroundColour));
-        ::SetBkColor(reinterpret_cast<HDC>(wParam), m_backgroundColour);
-        return reinterpret_cast<LRESULT>(m_backgroundBrush.Get());
-    case WM_MOUSEMOVE: {
-        RevealCursor();
-        MouseEvent mouse = Win32MouseEvent(window, message, wParam);
-        target->HandleEvent(EventMouse, &mouse);
-        return 0;
-    }
+        return reinterpret_cast<LRESULT>(ControlBackground(reinterpret_cast<HDC>(wParam)));
+    case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: {
-        ::SetFocus(window);
-        if (!stillOurs())
-            return 0;
-        MouseEvent mouse = Win32MouseEvent(window, message, wParam);
-        target->HandleEvent(EventMouse, &mouse);
+    case WM_RBUTTONUP:
+        Mouse(message, wParam);
         return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        // Small steps (touchpads) add up to one notch; the sign gives the direction.
-        m_wheelRest += static_cast<short>(HIWORD(wParam));
-        while (stillOurs() && (m_wheelRest >= kWheelNotch || m_wheelRest <= -kWheelNotch)) {
-            const bool up = m_wheelRest > 0;
-            m_wheelRest += up ? -kWheelNotch : kWheelNotch;
-            FocusedTarget()->HandleEvent(up ? EventWheelUp : EventWheelDown, nullptr);
-        }
+    case WM_MOUSEWHEEL:
+        Wheel(static_cast<short>(HIWORD(wParam)));
         return 0;
-    }
-    case kPostedEventMessage:
-        Win32DeliverPostedEvent(target, lParam);
-        return 1;
-    case WM_DESTROY:
-        Win32DrainPostedEvents(window);
-        break;
     default:
         break;
     }
     return UniDefWindowProc(window, message, wParam, lParam);
+}
+
+void Win32WindowPeer::Close()
+{
+    HWND window = Hwnd();
+    if (TakeCloseByHand(window))
+        m_frameworkWindow->HandleEvent(EventCloseWindow, nullptr);
+    else
+        m_frameworkWindow->CloseFromOutside();
+}
+
+void Win32WindowPeer::EndSession()
+{
+    if (Win32ApplicationPeer* application = Win32ApplicationPeer::Current())
+        application->EndSession();
+}
+
+void Win32WindowPeer::AskToQuit()
+{
+    if (Application* application = Application::Current()) {
+        QuitRequestEvent quit;
+        application->HandleEvent(EventQuitRequest, &quit);
+    }
+}
+
+// Menu items, accelerators and button clicks go to the focused control's
+// component; a control's notification to its own.
+void Win32WindowPeer::Command(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == 0) {
+        CommandEvent command(LOWORD(wParam));
+        FocusedTarget()->HandleEvent(EventCommand, &command);
+    } else if (lParam) {
+        Win32ControlNotification(m_frameworkWindow, wParam, lParam);
+    }
+}
+
+HBRUSH Win32WindowPeer::ControlBackground(HDC dc)
+{
+    if (!m_backgroundBrush)
+        m_backgroundBrush.Reset(::CreateSolidBrush(m_backgroundColour));
+    ::SetBkColor(dc, m_backgroundColour);
+    return m_backgroundBrush.Get();
+}
+
+void Win32WindowPeer::Activate(WPARAM wParam)
+{
+    HWND window = Hwnd();
+    Win32ApplicationPeer* application = Win32ApplicationPeer::Current();
+    HWND modal = application ? application->ModalWindow() : nullptr;
+    if (!modal || modal == window || !::IsWindow(modal))
+        modal = m_handle.Record()->modalDialog;
+    if (modal && modal != window && ::IsWindow(modal)) {
+        const WORD state = LOWORD(wParam);
+        if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
+            ::SetForegroundWindow(modal);
+            ::SetActiveWindow(modal);
+            FlashNativeWindow(modal);
+        }
+        return;
+    }
+    const bool activated = LOWORD(wParam) != WA_INACTIVE;
+    // A floating window or a dialog activated again gives the keys back to the
+    // control that had them last; left alone, they would go to no window at all.
+    const bool keepsControlFocus = m_description.kind == kWindowPalette || m_description.kind == kWindowDialog;
+    if (activated && keepsControlFocus && !HIWORD(wParam)) {
+        HWND focused = m_focusedControl;
+        const bool control = focused && focused != window && ::IsChild(window, focused) &&
+                             ::IsWindowVisible(focused) && ::IsWindowEnabled(focused);
+        ::SetFocus(control ? focused : window);
+        if (!m_handle.StillOurs(window))
+            return;
+    }
+    m_frameworkWindow->HandleEvent(activated ? EventWindowActivated : EventWindowDeactivated, nullptr);
+    if (m_handle.StillOurs(window))
+        RevealCursor();
+}
+
+void Win32WindowPeer::Resized(Rebuild rebuild)
+{
+    HWND window = Hwnd();
+    Window* target = m_frameworkWindow;
+    if (rebuild == Rebuild::Always)
+        RebuildBackBuffer();
+    else
+        SizeChecks();
+    if (m_handle.StillOurs(window))
+        target->Invalidate();
+}
+
+void Win32WindowPeer::Paint()
+{
+    if (!m_backBuffer)
+        Draw(true);
+    PaintGuard paint(Hwnd());
+    HDC back = BackBufferDc();
+    if (paint && back) {
+        Size size;
+        GetSize(size);
+        ::BitBlt(paint.Get(), 0, ToolbarHeight(), size.width, size.height, back, 0, 0, SRCCOPY);
+    }
+}
+
+void Win32WindowPeer::TrackingSizes(MINMAXINFO& info)
+{
+    int extraWidth = 0;
+    int extraHeight = 0;
+    Extra(extraWidth, extraHeight);
+    Size minimum;
+    Size maximum;
+    m_frameworkWindow->GetMinimumSize(minimum);
+    m_frameworkWindow->GetMaximumSize(maximum);
+    const int frame = 2 * ::GetSystemMetrics(SM_CXFRAME);
+    info.ptMinTrackSize.x = minimum.width + frame;
+    info.ptMinTrackSize.y = minimum.height + extraHeight;
+    info.ptMaxTrackSize.x = (maximum.width < 0 ? 10000 : maximum.width) + frame;
+    info.ptMaxTrackSize.y = (maximum.height < 0 ? 10000 : maximum.height) + extraHeight;
+    if (m_frameworkWindow->IsFullScreen()) {
+        // Maximized is full screen: a window brought back from the task bar fills
+        // the screen again.
+        info.ptMaxSize.x = ::GetSystemMetrics(SM_CXSCREEN);
+        info.ptMaxSize.y = ::GetSystemMetrics(SM_CYSCREEN);
+        info.ptMaxPosition.x = 0;
+        info.ptMaxPosition.y = 0;
+        info.ptMaxTrackSize.x = std::max(info.ptMaxTrackSize.x, info.ptMaxSize.x);
+        info.ptMaxTrackSize.y = std::max(info.ptMaxTrackSize.y, info.ptMaxSize.y);
+    }
+}
+
+bool Win32WindowPeer::SetCursorInClient()
+{
+    HWND window = Hwnd();
+    POINT at = Win32MessagePosition();
+    ::ScreenToClient(window, &at);
+    RECT client;
+    ::GetClientRect(window, &client);
+    if (at.x < 0 || at.y < 0 || at.x > client.right || at.y > client.bottom)
+        return false;
+    SystemServices::SetCursor(m_frameworkWindow->GetCursor());
+    return true;
+}
+
+LRESULT Win32WindowPeer::NonClient(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = Hwnd();
+    const LRESULT answer = UniDefWindowProc(window, message, wParam, lParam);
+    if (!::IsWindow(window) || !::GetMenu(window))
+        return answer;
+    // The line Windows leaves under the menu bar, in the face colour.
+    WindowDc dc(window, DCX_WINDOW | kDcUseStyle);
+    if (dc) {
+        RECT windowRect;
+        RECT client;
+        ::GetWindowRect(window, &windowRect);
+        ::GetClientRect(window, &client);
+        POINT corner{0, 0};
+        ::ClientToScreen(window, &corner);
+        const int left = corner.x - windowRect.left;
+        const int row = corner.y - windowRect.top - 1;
+        GdiPen pen(::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE)));
+        SelectionGuard selected(dc.Get(), pen.Get());
+        ::MoveToEx(dc.Get(), left, row, nullptr);
+        ::LineTo(dc.Get(), left + client.right, row);
+    }
+    return answer;
+}
+
+void Win32WindowPeer::Key(UINT message, WPARAM wParam)
+{
+    HWND window = Hwnd();
+    const bool main = m_description.kind == kWindowMain;
+    if (Win32SendKey(*m_frameworkWindow, message, wParam, KeyDownCharacter::None) || !m_handle.StillOurs(window))
+        return;
+    // A dialog or tool window whose frame has the focus (clicked, or no control
+    // took it) still closes by Escape and answers Enter as its controls do.
+    if (message != WM_KEYDOWN || main)
+        return;
+    const int command = wParam == VK_ESCAPE   ? Win32EscapeCommand(window)
+                        : wParam == VK_RETURN ? Win32EnterCommand(window)
+                                              : 0;
+    if (command)
+        UniSendMessage(window, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+LRESULT Win32WindowPeer::SystemCommand(WPARAM wParam, LPARAM lParam)
+{
+    HWND window = Hwnd();
+    Window* target = m_frameworkWindow;
+    LRESULT answer = 0;
+    const WPARAM command = wParam & 0xFFF0;
+    const bool fullScreen = target->IsFullScreen();
+    if (command == SC_MAXIMIZE) {
+        if (!target->HandleEvent(EventMaximizeRequest, nullptr) && m_handle.StillOurs(window))
+            answer = UniDefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+    } else if (command == SC_RESTORE && fullScreen && !::IsIconic(window)) {
+        // Maximized only in the system's eyes: restoring is leaving full screen,
+        // which the window does its own way.
+        target->HandleEvent(EventRestoreRequest, nullptr);
+    } else if ((command == SC_RESTORE || command == SC_MINIMIZE) && fullScreen) {
+        // To and from the task bar: the system moves the window, full screen stays.
+        ++m_ownMoves;
+        answer = UniDefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+        if (m_handle.StillOurs(window)) {
+            --m_ownMoves;
+            FillScreen();
+        }
+    } else if (command == SC_CLOSE) {
+        const HWND outer = s_closingByHand;
+        s_closingByHand = window;
+        answer = UniDefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+        s_closingByHand = outer;
+    } else {
+        answer = UniDefWindowProc(window, WM_SYSCOMMAND, wParam, lParam);
+    }
+    // A close or a handler may have taken the window and this peer with it.
+    if (m_handle.StillOurs(window)) {
+        UniSendMessage(window, WM_SIZE, 0, 0);
+        if (m_handle.StillOurs(window))
+            UniSendMessage(window, WM_EXITSIZEMOVE, 0, 0);
+    }
+    return answer;
+}
+
+void Win32WindowPeer::Mouse(UINT message, WPARAM wParam)
+{
+    HWND window = Hwnd();
+    Window* target = m_frameworkWindow;
+    if (message == WM_MOUSEMOVE) {
+        RevealCursor();
+    } else {
+        ::SetFocus(window);
+        if (!m_handle.StillOurs(window))
+            return;
+    }
+    MouseEvent mouse = Win32MouseEvent(window, message, wParam);
+    target->HandleEvent(EventMouse, &mouse);
+}
+
+// Small steps (touchpads) add up to one notch; the sign gives the direction.
+void Win32WindowPeer::Wheel(int delta)
+{
+    HWND window = Hwnd();
+    m_wheelRest += delta;
+    while (m_handle.StillOurs(window) && (m_wheelRest >= kWheelNotch || m_wheelRest <= -kWheelNotch)) {
+        const bool up = m_wheelRest > 0;
+        m_wheelRest += up ? -kWheelNotch : kWheelNotch;
+        FocusedTarget()->HandleEvent(up ? EventWheelUp : EventWheelDown, nullptr);
+    }
 }

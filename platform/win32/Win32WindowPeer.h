@@ -7,12 +7,14 @@
 // peer also makes dialogs modal (an ownerless one blocks every main window, an
 // owned one its owner, the owner set while it shows), switches full screen, places
 // windows and keeps them on the screen. It is the Win32WindowHost of its children.
+// Its native window is a Win32WindowHandle, as a component peer's is; the window's
+// record goes with its making, so the procedure hears it from WM_NCCREATE on.
 
 #include "framework/ui/WindowDescription.h"
 #include "framework/ui/WindowPeer.h"
 #include "platform/win32/GdiObjects.h"
 #include "platform/win32/Win32WindowHost.h"
-#include "platform/win32/Win32WindowRecord.h"
+#include "platform/win32/Win32WindowHandle.h"
 
 #include <windows.h>
 
@@ -20,7 +22,7 @@ class Component;
 class Graphics;
 class Window;
 
-class Win32WindowPeer final : public WindowPeer, public Win32WindowHost {
+class Win32WindowPeer final : public Win32HandlePeer<WindowPeer>, public Win32WindowHost {
 public:
     Win32WindowPeer(const WindowDescription& description, Window* window, Window* owner);
     Win32WindowPeer(const Win32WindowPeer&) = delete;
@@ -33,34 +35,17 @@ public:
     void SetEnabled(bool) override {}
     void TakeFocus() override {}
     bool HasFocus() override;
-    void GetInsets(int& top, int& left, int& bottom, int& right) override;
-    void GetPosition(Point& position) override;
-    void SetPosition(const Point& position) override;
-    void GetSize(Size& size) override;
-    void SetSize(const Size& size) override;
     void GetFrame(Rect& frame) override;
     void SetFrame(const Rect& frame) override;
     void MinimumSize(Size& size) override { size = Size(100, 100); }
     void PreferredSize(Size& size) override { size = Size(300, 300); }
-    void MaximumSize(Size& size) override { size = Size(-1, -1); }
-    void ScreenToClient(Point& point) override;
     void InvalidateRect(int x, int y, int width, int height) override;
     void Draw(bool withChildren) override;
-    void Update() override;
     void TrackPopupMenu(PopupMenu& menu, int x, int y) override;
-    void SetDropTarget(bool accept) override;
     Graphics* NewGraphics(int width, int height) override;
     Image* Snapshot() override;
-    void PostEvent(EventType type, Event* payload, int mode) override;
     bool Property(int, void*) override { return false; }
-    void RefreshCursor() override;
-    void SetTimer(int firstDelay, int period, int timerId) override;
-    void KillTimer(int timerId) override;
-    void SetCapture() override;
-    void ReleaseCapture() override;
-    int UnitSize() override;
     int UnitsToPixels(int units) override;
-    void* NativeHandle() override { return m_nativeWindow; }
 
     void GetTitle(String& title) override;
     void SetTitle(const String& title) override;
@@ -75,10 +60,10 @@ public:
 
     // The peer of a window, or null when it has another kind of peer or none.
     static Win32WindowPeer* Of(Window& window);
-    Window* FrameworkWindow() const { return m_window; }
+    Window* FrameworkWindow() const { return m_frameworkWindow; }
     int Rebuilds() const { return m_rebuilds; }
 
-    HWND Handle() const override { return m_nativeWindow; }
+    HWND Handle() const override { return Hwnd(); }
     Graphics* BackBuffer() override;
     HDC BackBufferDc() override;
     bool ShownOnce() const override { return m_shownOnce; }
@@ -92,6 +77,26 @@ public:
 
 private:
     LRESULT Process(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ProcessWhileMaking(UINT message, WPARAM wParam, LPARAM lParam);
+    // What Process does for the messages that take more than a line.
+    void Close();
+    static void EndSession();
+    static void AskToQuit();
+    void Command(WPARAM wParam, LPARAM lParam);
+    // The background of a static or button child, set in its device context.
+    HBRUSH ControlBackground(HDC dc);
+    void Activate(WPARAM wParam);
+    enum class Rebuild { Always, WhenSizeDiffers };
+    void Resized(Rebuild rebuild);
+    void Paint();
+    void TrackingSizes(MINMAXINFO& info);
+    // False when the mouse is outside the client area, whose cursor the system sets.
+    bool SetCursorInClient();
+    LRESULT NonClient(UINT message, WPARAM wParam, LPARAM lParam);
+    void Key(UINT message, WPARAM wParam);
+    LRESULT SystemCommand(WPARAM wParam, LPARAM lParam);
+    void Mouse(UINT message, WPARAM wParam);
+    void Wheel(int delta);
     void RebuildBackBuffer();
     void DeleteBackBuffer();
     void SizeChecks();
@@ -108,18 +113,17 @@ private:
     // Non-client width and height: window size less client size.
     void Extra(int& width, int& height) const;
 
-    Window* m_window = nullptr;
-    HWND m_nativeWindow = nullptr;
+    Window* m_frameworkWindow = nullptr;
     HWND m_focusedControl = nullptr;
     HWND m_blockedOwner = nullptr;  // the owner a showing dialog disabled
     Graphics* m_backBuffer = nullptr;
     COLORREF m_backgroundColour = 0;
     GdiBrush m_backgroundBrush;
     WindowDescription m_description;
-    Win32WindowRecord m_record;
+    // Until the constructor returns, the framework window it serves is not made.
+    bool m_made = false;
     bool m_shownOnce = false;
     bool m_shown = false;
-    bool m_dropTargetRegistered = false;
     bool m_cursorHidden = false;
     bool m_blockingAll = false;
     LONG_PTR m_savedStyle = 0;

@@ -36,8 +36,6 @@ const Color kVersionColour(0, 117, 191);
 const Color kLinkColour(0, 0, 192);
 const Color kPressedLinkColour(192, 0, 0);
 
-AboutBox* s_aboutBox = nullptr;
-
 WindowDescription AboutDescription()
 {
     WindowDescription description{};
@@ -114,8 +112,6 @@ AboutBox::AboutBox() : Window(AboutDescription())
 AboutBox::~AboutBox()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
-    if (s_aboutBox == this)
-        s_aboutBox = nullptr;
     if (m_art)
         m_art->Release();
     m_versionFont->Release();
@@ -363,30 +359,7 @@ bool AboutBox::Handle(EventType type, Event* payload, CommandTarget&)
         command->enabled = 1;
         return true;
     }
-    case EventCloseWindow:
-        if (s_aboutBox == this)
-            s_aboutBox = nullptr;
-        return false;
     default:
         return false;
     }
 }
-
-void ShowAboutBox()
-{
-    if (s_aboutBox) {
-        s_aboutBox->BringToFront();
-        return;
-    }
-    s_aboutBox = new AboutBox();
-    s_aboutBox->SetVisible(true);
-}
-
-void CloseAboutBox()
-{
-    AboutBox* box = s_aboutBox;
-    s_aboutBox = nullptr;
-    delete box;
-}
-
-AboutBox* CurrentAboutBox() { return s_aboutBox; }

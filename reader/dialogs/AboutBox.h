@@ -1,8 +1,8 @@
 #pragma once
 // The about box: a small palette window showing the program's art with the version
 // and build date written on it, and two link rows (the online help and the store's
-// home page) that open in the browser when clicked. There is at most one: showing
-// it again brings it forward. Enter closes it through a default button kept out of
+// home page) that open in the browser when clicked. The program's wiring keeps the
+// one there is: showing it again brings it forward. Closed, it deletes itself. Enter closes it through a default button kept out of
 // sight. Typing a hidden word swaps the art for its alternate, and back.
 
 #include <array>
@@ -69,10 +69,3 @@ private:
     std::array<char16_t, 6> m_typed{};
     bool m_alternate = false;
 };
-
-// Shows the single about box, or brings it forward.
-void ShowAboutBox();
-// Deletes the about box when there is one.
-void CloseAboutBox();
-// Borrowed; null when no about box is open.
-AboutBox* CurrentAboutBox();

@@ -25,8 +25,6 @@ namespace {
 const char16_t kXPosKey[] = u"HighlightWindow.XPos";
 const char16_t kYPosKey[] = u"HighlightWindow.YPos";
 
-PenColorsWindow* s_window = nullptr;
-
 }  // namespace
 
 const WindowDescription PenColorsWindow::kDescription =
@@ -91,8 +89,6 @@ PenColorsWindow::~PenColorsWindow()
 {
     SetPenColorsWindow(nullptr);
     RemoveHandler(static_cast<EventHandler*>(this));
-    if (s_window == this)
-        s_window = nullptr;
 }
 
 void PenColorsWindow::SetVisible(bool visible)
@@ -212,30 +208,15 @@ bool PenColorsWindow::OnUpdateCommand(CommandEvent& command)
     return false;
 }
 
-void ShowPenColorsWindow()
+void PenColorsWindow::Show()
 {
-    if (!s_window) {
-        s_window = new (std::nothrow) PenColorsWindow();
-        if (!s_window)
-            return;
-    } else {
-        s_window->BringToFront();
-    }
-    s_window->UpdateCommandState();
-    s_window->HandleEvent(EventRefreshCommands, nullptr);
-    s_window->SetVisible(true);
+    UpdateCommandState();
+    HandleEvent(EventRefreshCommands, nullptr);
+    SetVisible(true);
 }
 
-void ClosePenColorsWindow()
+void PenColorsWindow::ShowAgain()
 {
-    PenColorsWindow* window = s_window;
-    if (!window)
-        return;
-    window->SetVisible(false);
-    delete window;
-}
-
-PenColorsWindow* GetPenColorsWindow()
-{
-    return s_window;
+    BringToFront();
+    Show();
 }

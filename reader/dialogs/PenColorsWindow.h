@@ -2,10 +2,11 @@
 // The floating "Pen Colors" window: one radio button per highlighter pen to make
 // it the current pen, a colour button per pen that opens the system colour
 // chooser, "Reset Colors" (asked first) and "Done", which Enter and Escape press
-// as well, since the current pen's button has the focus once shown. It is made on
-// first use and then only hidden and shown again until shut-down; each hide stores
-// its screen position. Colour changes live in the pen state (written at shut-down)
-// and are announced to every pen listener at once.
+// as well, since the current pen's button has the focus once shown. The program's
+// wiring makes it on first use and owns it; it is then only hidden and shown again
+// until shut-down, each hide storing its screen position. Colour changes live in
+// the pen state (written at shut-down) and are announced to every pen listener at
+// once.
 
 #include "framework/EventHandler.h"
 #include "framework/ui/Window.h"
@@ -30,6 +31,11 @@ public:
     // Showing places the window (stored position kept on screen, or centred a third
     // down); hiding stores its position. Both refresh the command states first.
     void SetVisible(bool visible) override;
+    // The Pen Colors command: Show for a window just made, ShowAgain (brought to
+    // the front first) for the one made before. At shut-down the window is hidden,
+    // storing its position, before it is deleted.
+    void Show();
+    void ShowAgain();
 
     // Borrowed children, for tests and the platform driver.
     RadioButton& PenButton(int pen) const { return *m_radios[pen]; }
@@ -49,11 +55,3 @@ private:
     PushButton* m_reset = nullptr;
     PushButton* m_done = nullptr;
 };
-
-// The application's Pen Colors command: makes the window on first use, or brings
-// it to the front, and shows it.
-void ShowPenColorsWindow();
-// At shut-down: hides the window (storing its position) and deletes it.
-void ClosePenColorsWindow();
-// Borrowed; null until first shown and after ClosePenColorsWindow.
-PenColorsWindow* GetPenColorsWindow();

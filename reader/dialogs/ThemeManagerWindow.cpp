@@ -1,7 +1,6 @@
 #include "reader/dialogs/ThemeManagerWindow.h"
 
 #include <algorithm>
-#include <new>
 
 #include "foundation/String.h"
 #include "framework/Event.h"
@@ -21,8 +20,6 @@ namespace {
 
 const char16_t kXPosKey[] = u"ViewSettings.WindowPos.x";
 const char16_t kYPosKey[] = u"ViewSettings.WindowPos.y";
-
-ThemeManagerWindow* s_window = nullptr;
 
 Size PreferredOf(Component& component)
 {
@@ -56,8 +53,6 @@ ThemeManagerWindow::ThemeManagerWindow(ReadingFormatKeeper& keeper) : Window(kDe
 ThemeManagerWindow::~ThemeManagerWindow()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
-    if (s_window == this)
-        s_window = nullptr;
 }
 
 void ThemeManagerWindow::SetVisible(bool visible)
@@ -178,30 +173,20 @@ void ThemeManagerWindow::Apply()
     m_panel->Refresh();
 }
 
-void ShowThemeManagerWindow(ReadingFormatKeeper& keeper)
+void ThemeManagerWindow::ShowAgain()
 {
-    if (!s_window) {
-        s_window = new (std::nothrow) ThemeManagerWindow(keeper);
-        if (!s_window)
-            return;
-    } else {
-        s_window->BringToFront();
-    }
-    s_window->SetVisible(true);
-    s_window->HandleEvent(EventRefreshCommands, nullptr);
+    BringToFront();
+    Show();
 }
 
-void CloseThemeManagerWindow()
+void ThemeManagerWindow::Show()
 {
-    ThemeManagerWindow* window = s_window;
-    if (!window)
-        return;
-    window->Panel().Preview().SuppressPageReady(true);
-    window->SetVisible(false);
-    delete window;
+    SetVisible(true);
+    HandleEvent(EventRefreshCommands, nullptr);
 }
 
-ThemeManagerWindow* GetThemeManagerWindow()
+void ThemeManagerWindow::PrepareToClose()
 {
-    return s_window;
+    m_panel->Preview().SuppressPageReady(true);
+    SetVisible(false);
 }

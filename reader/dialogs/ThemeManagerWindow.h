@@ -1,9 +1,10 @@
 #pragma once
 // The floating View Settings window: the text settings panel over OK, Cancel and
 // Apply. Apply hands the panel's values, as one reading format, to its keeper,
-// which stores them and tells every open reading view; OK applies and hides; Cancel only hides, and every
-// show puts the panel back to the stored values, so a cancelled edit never
-// survives. Made on first use, only hidden when closed; each hide stores its
+// which stores them and tells every open reading view; OK applies and hides;
+// Cancel only hides, and every show puts the panel back to the stored values, so a
+// cancelled edit never survives. The program's wiring makes it on first use and deletes it at
+// shut-down; until then it is only hidden when closed, each hide storing its
 // screen position.
 
 #include "framework/EventHandler.h"
@@ -25,6 +26,13 @@ public:
 
     // Showing places the window and refreshes the panel; hiding stores the position.
     void SetVisible(bool visible) override;
+    // The View Settings command: Show for a window just made, ShowAgain (brought
+    // to the front first) for the one made before.
+    void Show();
+    void ShowAgain();
+    // At shut-down, before it is deleted: the preview stops announcing pages and
+    // the window is hidden, its position stored.
+    void PrepareToClose();
     void GetPreferredSize(Size& size) override;
     void DoLayout() override;
 
@@ -45,12 +53,3 @@ private:
     PushButton* m_cancel = nullptr;
     PushButton* m_apply = nullptr;
 };
-
-// The application's View Settings command: made on first use, then shown again
-// and brought to the front. The keeper is the one the first show is given.
-void ShowThemeManagerWindow(ReadingFormatKeeper& keeper);
-// At shut-down: the preview stops announcing pages, the window is hidden (its
-// position stored) and deleted.
-void CloseThemeManagerWindow();
-// Borrowed; null until first shown and after CloseThemeManagerWindow.
-ThemeManagerWindow* GetThemeManagerWindow();

@@ -17,9 +17,6 @@
 
 namespace {
 
-ReferenceManager* s_manager = nullptr;
-bool s_prepared = false;
-
 const char kKeyDefault[] = "Reference.defaultReference";
 const char kKeyOldDefault[] = "Dictionary.lastOpenedDictionary";
 const char kKeyHistory[] = "Reference.History.%d";
@@ -402,40 +399,4 @@ bool ReferenceManager::Handle(EventType type, Event* payload, CommandTarget&)
     default:
         return false;
     }
-}
-
-void PrepareReferenceManager()
-{
-    s_prepared = true;
-}
-
-void CreateReferenceManager()
-{
-    s_prepared = false;
-    if (s_manager)
-        return;
-    s_manager = new (std::nothrow) ReferenceManager();
-    if (!s_manager)
-        return;
-    s_manager->Load();
-    if (CommandTarget* application = CurrentApplication())
-        application->AddHandler(s_manager, false);
-}
-
-void DestroyReferenceManager()
-{
-    s_prepared = false;
-    if (!s_manager)
-        return;
-    if (CommandTarget* application = CurrentApplication())
-        application->RemoveHandler(s_manager);
-    delete s_manager;
-    s_manager = nullptr;
-}
-
-ReferenceManager* GetReferenceManager()
-{
-    if (!s_manager && s_prepared)
-        CreateReferenceManager();
-    return s_manager;
 }

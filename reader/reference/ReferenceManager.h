@@ -7,7 +7,8 @@
 // in the settings store, and owns the two text rules of the reference panel:
 // how a look-up word is normalised and how a typed word is completed.
 //
-// It sits in the application's handler chain and draws nothing itself.
+// It sits in the application's handler chain and draws nothing itself. There is
+// one, owned by the program's wiring, which hands it to the reference windows.
 
 #include "book/formats/ReferenceCollation.h"
 #include "foundation/ObjectList.h"
@@ -107,13 +108,3 @@ private:
     String* m_pending = nullptr;  // one reference
     ObjectList m_history;
 };
-
-// The process-wide manager: made at start-up (added to the application's chain,
-// not owned by it) and destroyed at shut-down. Null outside that span.
-// PrepareReferenceManager lets the start go on without it: the manager is then
-// made by the first GetReferenceManager, or by CreateReferenceManager, whichever
-// comes first.
-void CreateReferenceManager();
-void PrepareReferenceManager();
-void DestroyReferenceManager();
-ReferenceManager* GetReferenceManager();

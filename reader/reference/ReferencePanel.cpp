@@ -25,6 +25,7 @@
 #include "framework/ui/TextField.h"
 #include "framework/ui/TransparentPanel.h"
 #include "framework/ui/Window.h"
+#include "reader/BookFileKinds.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderShell.h"
@@ -172,7 +173,8 @@ void ReferenceWordList::ReleaseItem(void* item)
 
 // ---- ReferenceHistoryButton ----
 
-ReferenceHistoryButton::ReferenceHistoryButton(int id, Component* parent) : Panel(id, parent)
+ReferenceHistoryButton::ReferenceHistoryButton(int id, Component* parent, ReferenceManager& manager)
+    : Panel(id, parent), m_manager(manager)
 {
     SetFocusable(false);
     AddHandler(static_cast<EventHandler*>(this), false);
@@ -208,15 +210,14 @@ bool ReferenceHistoryButton::Handle(EventType type, Event* payload, CommandTarge
         auto* mouse = static_cast<MouseEvent*>(payload);
         if (!mouse || mouse->phase != MouseEvent::kPress || !IsEnabled())
             return false;
-        ReferenceManager* manager = GetReferenceManager();
         m_pressed = 1;
         DrawTree();
         Invalidate();
         UpdateNow();
         PopupMenu menu;
-        const int count = manager ? std::min(manager->GetHistoryCount(), kLastItemCommand - kFirstItemCommand + 1) : 0;
+        const int count = std::min(m_manager.GetHistoryCount(), kLastItemCommand - kFirstItemCommand + 1);
         for (int i = 0; i < count; ++i) {
-            if (String* word = manager->GetHistoryItem(i)) {
+            if (String* word = m_manager.GetHistoryItem(i)) {
                 menu.AddItem(nullptr, *word, kFirstItemCommand + i);
                 word->Release();
             }
@@ -247,8 +248,8 @@ bool ReferenceHistoryButton::Handle(EventType type, Event* payload, CommandTarge
 
 // ---- ReferencePanel ----
 
-ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell)
-    : Panel(id, window), m_shell(shell), m_book(book), m_window(window)
+ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell, ReferenceManager& manager)
+    : Panel(id, window), m_shell(shell), m_manager(manager), m_book(book), m_window(window)
 {
     if (window) {
         if (std::unique_ptr<File> file{window->GetFile()})
@@ -264,8 +265,7 @@ ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& 
     m_definition->SetBottomLineOnly(true);
     m_definition->SetDropTarget(true);
     FileDropTarget* drops = new FileDropTarget(m_definition);
-    drops->AddExtension(String(u".zdb"));
-    drops->AddExtension(String(u".zrc"));
+    AcceptBookFiles(*drops);
     m_definition->AddHandler(drops, true);
     Add(m_definition, BorderConstraint(kBorderCenter));
 
@@ -283,7 +283,7 @@ ReferencePanel::ReferencePanel(int id, Book* book, Window* window, ReaderShell& 
     wordRow->SetLayout(new FlowLayout());
     const String* label = LocalStringColon(StrWord);
     wordRow->Add(new Label(kLabelId, label ? *label : String(u"Word:"), wordRow), nullptr);
-    m_historyButton = new ReferenceHistoryButton(kHistoryId, wordRow);
+    m_historyButton = new ReferenceHistoryButton(kHistoryId, wordRow, m_manager);
     wordRow->Add(m_historyButton, nullptr);
     GridCellAlignment cell;
     cell.horizontal = kGridFill;
@@ -315,8 +315,7 @@ ReferencePanel::~ReferencePanel()
     // children (the definition view takes its pictures from the book) go before
     // the book, and the sidecar is written last.
     ReleaseHandlers();
-    if (ReferenceManager* manager = GetReferenceManager())
-        manager->ForgetPanel(this);
+    m_manager.ForgetPanel(this);
     while (ChildCount() > 0) {
         Component* child = ChildAt(0);
         Remove(child);
@@ -384,10 +383,8 @@ void ReferencePanel::SearchIndex()
 
 void ReferencePanel::ShowDefinition()
 {
-    ReferenceManager* manager = GetReferenceManager();
     if (m_historyPending) {
-        if (manager)
-            manager->AddToHistory(m_shownWord);
+        m_manager.AddToHistory(m_shownWord);
         m_historyPending = false;
     }
     String text;
@@ -458,14 +455,13 @@ bool ReferencePanel::DownEnabled()
 
 void ReferencePanel::ChooseFromHistory()
 {
-    ReferenceManager* manager = GetReferenceManager();
     const int chosen = m_historyButton->ChosenIndex();
-    String* word = manager && chosen >= 0 ? manager->GetHistoryItem(chosen) : nullptr;
+    String* word = chosen >= 0 ? m_manager.GetHistoryItem(chosen) : nullptr;
     if (!word)
         return;
-    manager->AddToHistory(m_shownWord);
+    m_manager.AddToHistory(m_shownWord);
     SetWord(*word);
-    manager->AddToHistory(*word);
+    m_manager.AddToHistory(*word);
     word->Release();
 }
 
@@ -529,8 +525,7 @@ bool ReferencePanel::OnKey(const KeyEvent& key)
             m_completion = false;
     }
     if (text.Length() > 0 && start == 0 && end == int(text.Length())) {
-        if (ReferenceManager* manager = GetReferenceManager())
-            manager->AddToHistory(m_shownWord);
+        m_manager.AddToHistory(m_shownWord);
     }
     return false;
 }
@@ -567,11 +562,9 @@ bool ReferencePanel::Handle(EventType type, Event* payload, CommandTarget&)
         case kDownId:
             command->enabled = DownEnabled() ? 1 : 0;
             return true;
-        case kHistoryId: {
-            ReferenceManager* manager = GetReferenceManager();
-            command->enabled = manager && manager->GetHistoryCount() > 0 ? 1 : 0;
+        case kHistoryId:
+            command->enabled = m_manager.GetHistoryCount() > 0 ? 1 : 0;
             return true;
-        }
         default:
             return false;
         }
@@ -586,9 +579,8 @@ bool ReferencePanel::Handle(EventType type, Event* payload, CommandTarget&)
         auto* lookUp = static_cast<LookUpWordEvent*>(payload);
         if (!lookUp)
             return true;
-        ReferenceManager* manager = GetReferenceManager();
         std::unique_ptr<File> mine(m_window ? m_window->GetFile() : nullptr);
-        std::unique_ptr<File> preferred(manager ? manager->GetDefaultReference() : nullptr);
+        std::unique_ptr<File> preferred(m_manager.GetDefaultReference());
         if (mine && preferred && mine->IsSame(*preferred))
             m_window->BringToFront();
         SetWord(lookUp->word);
@@ -644,8 +636,7 @@ void ReferencePanel::RestoreState()
 
 void ReferencePanel::SaveState()
 {
-    if (ReferenceManager* manager = GetReferenceManager())
-        manager->AddToHistory(m_shownWord);
+    m_manager.AddToHistory(m_shownWord);
     m_definition->SuppressPageReady(true);
     if (!m_sidecar || !m_window)
         return;

@@ -20,6 +20,7 @@ class KeyEvent;
 class KeyedRecordFile;
 class PagedView;
 class ReaderShell;
+class ReferenceManager;
 class TextField;
 class Window;
 
@@ -59,7 +60,8 @@ public:
     static constexpr int kFirstItemCommand = 213;
     static constexpr int kLastItemCommand = 313;
 
-    ReferenceHistoryButton(int id, Component* parent);
+    // The manager, borrowed, holds the history it pops up.
+    ReferenceHistoryButton(int id, Component* parent, ReferenceManager& manager);
     ~ReferenceHistoryButton() override;
 
     int ChosenIndex() const { return m_chosen; }
@@ -72,6 +74,7 @@ private:
     // One reference, or null.
     Image* Picture(int resource);
 
+    ReferenceManager& m_manager;
     int m_pressed = 0;
     int m_chosen = -1;
 };
@@ -90,9 +93,9 @@ public:
     static constexpr int kMinimumWindowWidth = 320;
 
     // Owns the book (deleted with the panel); the window is borrowed and is the
-    // panel's parent; the shell is borrowed. Opens the book's sidecar from the
-    // window's file.
-    ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell);
+    // panel's parent; the shell and the manager are borrowed and outlive the
+    // panel. Opens the book's sidecar from the window's file.
+    ReferencePanel(int id, Book* book, Window* window, ReaderShell& shell, ReferenceManager& manager);
     ~ReferencePanel() override;
 
     // Bounds and last word from the sidecar; run once by the window.
@@ -128,6 +131,7 @@ private:
     bool DownEnabled();
 
     ReaderShell& m_shell;
+    ReferenceManager& m_manager;
     std::unique_ptr<Book> m_book;
     std::unique_ptr<KeyedRecordFile> m_sidecar;
     Window* m_window = nullptr;

@@ -34,7 +34,8 @@ constexpr int kWindowCommand = 29;
 
 const WindowDescription ReferenceWindow::kDescription = MakeDescription();
 
-ReferenceWindow::ReferenceWindow(Book* book, const File& file, ReaderShell& shell) : Window(kDescription)
+ReferenceWindow::ReferenceWindow(Book* book, const File& file, ReaderShell& shell, ReferenceManager& manager)
+    : Window(kDescription)
 {
     SetMenuBar(BuildMenuBar(this, kMenuVariantReference));
     String title;
@@ -46,7 +47,7 @@ ReferenceWindow::ReferenceWindow(Book* book, const File& file, ReaderShell& shel
     SetFile(file);
     SetLayout(new BorderLayout());
     if (book) {
-        m_panel = new (std::nothrow) ReferencePanel(ReferencePanel::kPanelId, book, this, shell);
+        m_panel = new (std::nothrow) ReferencePanel(ReferencePanel::kPanelId, book, this, shell, manager);
         if (m_panel)
             Add(m_panel, BorderConstraint(kBorderCenter));
         else
@@ -64,9 +65,8 @@ void ReferenceWindow::SetVisible(bool visible)
     Window::SetVisible(visible);
     if (visible && m_panel) {
         if (Application* application = Application::Current()) {
-            // The manager hears this from the application's chain: it must be
-            // there, even when the start has not made it yet.
-            GetReferenceManager();
+            // The manager hears this from the application's chain, where it was
+            // put before it was handed to this window.
             ReferenceWindowEvent event(this, m_panel);
             application->HandleEvent(EventReferenceWindowActivated, &event);
         }

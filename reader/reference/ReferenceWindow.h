@@ -11,6 +11,7 @@
 class Book;
 class File;
 class ReaderShell;
+class ReferenceManager;
 class ReferencePanel;
 
 class ReferenceWindow : public Window, private EventHandler {
@@ -18,9 +19,10 @@ public:
     static const WindowDescription kDescription;
     static constexpr int kMinimumWidth = 320;
 
-    // Takes the book over; the file is the book's; the shell is borrowed. Made
-    // hidden, its bounds and last word restored from the book's sidecar.
-    ReferenceWindow(Book* book, const File& file, ReaderShell& shell);
+    // Takes the book over; the file is the book's; the shell and the manager are
+    // borrowed and outlive the window. Made hidden, its bounds and last word
+    // restored from the book's sidecar.
+    ReferenceWindow(Book* book, const File& file, ReaderShell& shell, ReferenceManager& manager);
     ~ReferenceWindow() override;
 
     void SetVisible(bool visible) override;

@@ -20,6 +20,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Window.h"
+#include "reader/BookFileKinds.h"
 #include "reader/ContextMenuSet.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderShell.h"
@@ -89,8 +90,7 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
 
     SetDropTarget(true);
     FileDropTarget* drops = new FileDropTarget(this);
-    drops->AddExtension(String(u".zdb"));
-    drops->AddExtension(String(u".zrc"));
+    AcceptBookFiles(*drops);
     AddHandler(drops, true);
 
     InstallKeyHandler();

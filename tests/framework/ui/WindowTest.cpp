@@ -7,6 +7,7 @@
 #include "framework/SystemServices.h"
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/Window.h"
+#include "framework/ui/WindowHost.h"
 #include "framework/ui/WindowList.h"
 #include "tests/framework/ui/UiTestCommon.h"
 
@@ -154,6 +155,38 @@ TEST_F(WindowTest, MainWindowsJoinTheApplicationListForTheirLifetime)
     delete reader;
     EXPECT_EQ(app->Windows()->Count(), 0);
     delete palette;
+}
+
+// A window knows its application only as the host it was handed when it was
+// made, whichever is current later: a main window joins that host's list, and a
+// close from outside asks that host to end the program and leaves the window to
+// the quit; a palette closed from outside just goes.
+TEST_F(WindowTest, AWindowKeepsToTheHostItWasMadeUnder)
+{
+    struct StandInHost : WindowHost {
+        const String& GetName() override { return name; }
+        WindowList* Windows() override { return &list; }
+        void QuitForOutsideClose() override { ++quits; }
+        String name{u"Stand-in"};
+        WindowList list{nullptr};
+        int quits = 0;
+    } host;
+    WindowHost* application = CurrentWindowHost();
+    ASSERT_NE(application, nullptr);
+    SetCurrentWindowHost(&host);
+    Window* reader = new Window(kReader);
+    Window* palette = new Window(kPalette);
+    SetCurrentWindowHost(application);
+    EXPECT_EQ(host.list.Count(), 1);
+    EXPECT_EQ(host.list.First(), reader);
+    EXPECT_EQ(app->Windows()->Count(), 0);
+    reader->CloseFromOutside();
+    EXPECT_EQ(host.quits, 1);
+    EXPECT_EQ(host.list.First(), reader) << "the quit closes it, not the request";
+    palette->CloseFromOutside();
+    EXPECT_EQ(host.quits, 1);
+    delete reader;
+    EXPECT_EQ(host.list.Count(), 0);
 }
 
 TEST_F(WindowTest, OnlyMainWindowsTellTheApplicationTheyClosed)

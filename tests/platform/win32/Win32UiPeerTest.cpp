@@ -1866,6 +1866,69 @@ TEST_F(Win32UiTest, AHiddenDialogLeavesNothingOfItselfOnTheScreen)
     delete owner;
 }
 
+// What a window being made hears, as its procedure answered it: whether the window
+// carried its record then, and whether that record's peer already knew the window.
+struct CreationSeen {
+    std::wstring className;
+    struct Message {
+        UINT message;
+        PlatformPeer* peer;  // the record's, or null without one
+        bool peerKnowsWindow;
+    };
+    std::vector<Message> messages;
+};
+CreationSeen* s_creationSeen = nullptr;
+
+LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    wchar_t name[64] = {};
+    if (code == HC_ACTION && s_creationSeen && ::GetClassNameW(sent->hwnd, name, 64) &&
+        s_creationSeen->className == name) {
+        Win32WindowRecord* record = Win32RecordOf(sent->hwnd);
+        PlatformPeer* peer = record && record->kind == kRecordTopLevel ? record->peer : nullptr;
+        const bool knows = peer && static_cast<Win32WindowPeer*>(peer)->Handle() == sent->hwnd;
+        s_creationSeen->messages.push_back({sent->message, peer, knows});
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// From WM_NCCREATE on, every message of a window being made reaches its peer, which
+// knows the window by then: none goes to the default procedure for want of a record.
+TEST_F(Win32UiTest, AWindowIsItsPeersFromTheFirstMessageOfItsMaking)
+{
+    const struct {
+        const char* name;
+        u32 kind;
+    } cases[] = {{"Orra Made Main", kWindowMain}, {"Orra Made Dialog", kWindowDialog},
+                 {"Orra Made Palette", kWindowPalette}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreationSeen seen;
+        for (const char* at = c.name; *at; ++at)
+            seen.className += wchar_t(*at);
+        s_creationSeen = &seen;
+        HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, WatchCreation, nullptr, ::GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        Window* window = new Window(Description(c.name, c.kind));
+        ::UnhookWindowsHookEx(hook);
+        s_creationSeen = nullptr;
+        PlatformPeer* peer = window->GetWindowPeer();
+        auto first = std::find_if(seen.messages.begin(), seen.messages.end(),
+                                  [](const CreationSeen::Message& m) { return m.message == WM_NCCREATE; });
+        ASSERT_NE(first, seen.messages.end()) << "the window was made";
+        std::vector<UINT> heard;
+        for (auto m = first; m != seen.messages.end(); ++m) {
+            heard.push_back(m->message);
+            EXPECT_EQ(m->peer, peer) << "message " << std::hex << m->message << " found the window's record";
+            EXPECT_TRUE(m->peerKnowsWindow) << "message " << std::hex << m->message;
+        }
+        for (UINT message : {UINT(WM_NCCALCSIZE), UINT(WM_CREATE)})
+            EXPECT_NE(std::find(heard.begin(), heard.end(), message), heard.end()) << std::hex << message;
+        delete window;
+    }
+}
+
 TEST_F(Win32UiTest, AWindowClosedFromItsSystemMenuIsNotTouchedAfterwards)
 {
     Window* window = ShownMain();

@@ -16,6 +16,7 @@
 #include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ThemeManagerWindow.h"
 #include "reader/views/BookView.h"
+#include "reader/ReaderWiring.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tests/reader/dialogs/DialogTestSupport.h"
 
@@ -177,14 +178,14 @@ protected:
 
         program.App()->FireAction(CmdPenColors);
         Pump();
-        ASSERT_NE(GetPenColorsWindow(), nullptr);
-        CheckKeys(*GetPenColorsWindow(), "Pen Colors");
-        GetPenColorsWindow()->FireAction(CmdOk);
+        ASSERT_NE(program.Wiring()->GetPenColors(), nullptr);
+        CheckKeys(*program.Wiring()->GetPenColors(), "Pen Colors");
+        program.Wiring()->GetPenColors()->FireAction(CmdOk);
         Pump();
 
         program.App()->FireAction(CmdViewSettings);
         Pump();
-        ThemeManagerWindow* settings = GetThemeManagerWindow();
+        ThemeManagerWindow* settings = program.Wiring()->GetViewSettings();
         ASSERT_NE(settings, nullptr);
         CheckKeys(*settings, "View Settings");
         Component* save = FindControl(*settings, ThemeEditorPanel::kSaveId);

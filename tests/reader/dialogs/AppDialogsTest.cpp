@@ -11,6 +11,7 @@
 #include "reader/dialogs/AboutBox.h"
 #include "reader/dialogs/AutoScrollSettingsDialog.h"
 #include "reader/dialogs/PreferencesDialog.h"
+#include "reader/ReaderWiring.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "tests/reader/dialogs/DialogTestSupport.h"
@@ -172,7 +173,7 @@ TEST_F(AppDialogsTest, AboutBoxIsSingleClosesOnEnterAndOpensOnlyALinkReleasedOnI
 {
     Start();
     program.App()->FireAction(CmdAbout);
-    AboutBox* box = CurrentAboutBox();
+    AboutBox* box = program.Wiring()->GetAboutBox();
     ASSERT_NE(box, nullptr);
     String title;
     box->GetTitle(title);
@@ -182,7 +183,7 @@ TEST_F(AppDialogsTest, AboutBoxIsSingleClosesOnEnterAndOpensOnlyALinkReleasedOnI
     EXPECT_EQ(size.width, 410);
     EXPECT_EQ(size.height, 552);
     program.App()->FireAction(CmdAbout);
-    EXPECT_EQ(CurrentAboutBox(), box);
+    EXPECT_EQ(program.Wiring()->GetAboutBox(), box);
 
     // Pressed on the link, dragged off and released: nothing opens.
     const Rect link = box->LinkRect(1);
@@ -226,7 +227,7 @@ TEST_F(AppDialogsTest, AboutBoxIsSingleClosesOnEnterAndOpensOnlyALinkReleasedOnI
     KeyEvent enter(0, 13, KeyEnter, 0);
     EXPECT_TRUE(box->HandleEvent(EventKey, &enter));
     Pump();
-    EXPECT_EQ(CurrentAboutBox(), nullptr);
+    EXPECT_EQ(program.Wiring()->GetAboutBox(), nullptr);
     Exit();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/headless/HeadlessControlPeer.h"
 #include "reader/annotations/PenState.h"
 #include "reader/dialogs/PenColorsWindow.h"
+#include "reader/ReaderWiring.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tests/reader/dialogs/SettingsTestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
         auto* bar = static_cast<HeadlessMenuBarPeer*>(window->GetMenuBar()->Peer());
         EXPECT_TRUE(bar->Choose(CmdPenColors));
         Pump();
-        PenColorsWindow* pens = GetPenColorsWindow();
+        PenColorsWindow* pens = program.Wiring()->GetPenColors();
         EXPECT_NE(pens, nullptr);
         return *pens;
     }
@@ -139,7 +140,7 @@ TEST_F(PenColorsWindowTest, CloseBoxOnlyHidesAndThePositionSurvivesARestartOnScr
     PenColorsWindow& pens = OpenFromMenu();
     pens.SetLocation(Point(300, 200));
     pens.HandleEvent(EventCloseWindow, nullptr);
-    EXPECT_EQ(&pens, GetPenColorsWindow()) << "closing keeps the window";
+    EXPECT_EQ(&pens, program.Wiring()->GetPenColors()) << "closing keeps the window";
     EXPECT_FALSE(pens.IsVisible());
     Exit();
     int x = 0, y = 0;
@@ -147,7 +148,6 @@ TEST_F(PenColorsWindowTest, CloseBoxOnlyHidesAndThePositionSurvivesARestartOnScr
     EXPECT_TRUE(StoredInt(u"HighlightWindow.YPos", y));
     EXPECT_EQ(300, x);
     EXPECT_EQ(200, y);
-    EXPECT_EQ(nullptr, GetPenColorsWindow()) << "deleted at shut-down";
 
     Restart();
     Point at;

@@ -32,6 +32,7 @@
 #include "reader/dialogs/ThemeSaveDialog.h"
 #include "reader/views/BookView.h"
 #include "reader/views/ThemePreviewView.h"
+#include "reader/ReaderWiring.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tests/reader/dialogs/SettingsTestSupport.h"
 #include "themes/ThemeManager.h"
@@ -88,7 +89,7 @@ protected:
         auto* bar = static_cast<HeadlessMenuBarPeer*>(window->GetMenuBar()->Peer());
         EXPECT_TRUE(bar->Choose(CmdViewSettings));
         Pump();
-        ThemeManagerWindow* settings = GetThemeManagerWindow();
+        ThemeManagerWindow* settings = program.Wiring()->GetViewSettings();
         EXPECT_NE(settings, nullptr);
         return *settings;
     }

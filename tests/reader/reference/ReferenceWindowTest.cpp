@@ -32,6 +32,7 @@
 #include "platform/headless/HeadlessComponentPeer.h"
 #include "platform/headless/HeadlessSurface.h"
 #include "platform/headless/HeadlessWindowPeer.h"
+#include "reader/ReaderWiring.h"
 #include "tests/reader/ReaderAppHarness.h"
 #include "tools/bookwriter/ProseText.h"
 #include "tools/bookwriter/ReferenceBookWriter.h"
@@ -141,8 +142,8 @@ TEST_F(ReferenceWindowTest, OpensInItsOwnWindowAndBecomesTheDefaultBook)
     ReferenceWindow* window = Reference();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(Titles().back(), u"Words");
-    ASSERT_NE(GetReferenceManager(), nullptr);
-    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 1);
+    ASSERT_NE(program.Wiring()->References(), nullptr);
+    EXPECT_EQ(program.Wiring()->References()->OpenPanelCount(), 1);
     std::u16string stored;
     EXPECT_TRUE(StoredString(u"Reference.defaultReference", stored));
     EXPECT_EQ(stored, kWords);
@@ -157,13 +158,13 @@ TEST_F(ReferenceWindowTest, OpensInItsOwnWindowAndBecomesTheDefaultBook)
     // unlinks one entry and must leave none behind.
     window->SetVisible(false);
     window->SetVisible(true);
-    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 1);
+    EXPECT_EQ(program.Wiring()->References()->OpenPanelCount(), 1);
     // A window deleted without closing (as the application deletes the windows
     // left at its end) takes its panel off the list too.
     delete window;
-    EXPECT_EQ(GetReferenceManager()->OpenPanelCount(), 0);
+    EXPECT_EQ(program.Wiring()->References()->OpenPanelCount(), 0);
     // A look-up now opens the default book again and shows the word there.
-    GetReferenceManager()->LookUp(String(u"abbey"));
+    program.Wiring()->References()->LookUp(String(u"abbey"));
     Pump();
     ASSERT_NE(Reference(), nullptr);
     EXPECT_EQ(FieldText(*Reference()->Panel()), u"abbey");
@@ -337,7 +338,7 @@ TEST_F(ReferenceWindowTest, TheHistoryButtonPutsAnEarlierWordBackAndMakesItTheNe
     EXPECT_FALSE(Enabled(panel, ReferencePanel::kHistoryId));
     for (const char16_t* word : {u"abbey", u"beam", u"bead"})
         panel.SetWord(String(word));
-    ReferenceManager& manager = *GetReferenceManager();
+    ReferenceManager& manager = *program.Wiring()->References();
     ASSERT_EQ(manager.GetHistoryCount(), 2);  // "bead" is shown, not yet replaced
     EXPECT_TRUE(Enabled(panel, ReferencePanel::kHistoryId));
     EXPECT_TRUE(panel.HistoryButton().IsEnabled());
@@ -383,7 +384,7 @@ TEST_F(ReferenceWindowTest, ALookUpWithNoBookAsksForOneAndShowsTheWordOnceItOpen
     WriteWords(kWords, "Words");
     Start();  // the introduction book; no default reference book yet
     ASSERT_EQ(Reference(), nullptr);
-    ReferenceManager& manager = *GetReferenceManager();
+    ReferenceManager& manager = *program.Wiring()->References();
     HeadlessScriptAlertAnswer(2);
     manager.LookUp(String(u"(Abbot),"));
     Pump();
@@ -423,14 +424,14 @@ TEST_F(ReferenceWindowTest, TheLookUpCommandOpensTheDefaultBookOrAsksForOne)
     OpenBookEvent open(new File(String(kWords)), 0, 1);
     program.App()->HandleEvent(EventOpenFile, &open);
     Pump();
-    GetReferenceManager()->CloseAllWindows();
+    program.Wiring()->References()->CloseAllWindows();
     Pump();
     ASSERT_EQ(Reference(), nullptr);
     EXPECT_TRUE(program.App()->FireAction(CmdLookUpWord));
     Pump();
     EXPECT_NE(Reference(), nullptr);
     EXPECT_EQ(Alerts().size(), 1u);
-    EXPECT_EQ(GetReferenceManager()->PendingWord(), nullptr);
+    EXPECT_EQ(program.Wiring()->References()->PendingWord(), nullptr);
     Exit();
 }
 
@@ -446,7 +447,7 @@ TEST_F(ReferenceWindowTest, ASecondBookBecomesTheDefaultAndBothShowALookUp)
     std::u16string stored;
     EXPECT_TRUE(StoredString(u"Reference.defaultReference", stored));
     EXPECT_EQ(stored, kLexicon);
-    ReferenceManager& manager = *GetReferenceManager();
+    ReferenceManager& manager = *program.Wiring()->References();
     EXPECT_EQ(manager.OpenPanelCount(), 2);
     manager.LookUp(String(u"beard"));
     EXPECT_EQ(FieldText(*Reference(0)->Panel()), u"beard");
@@ -458,8 +459,8 @@ TEST_F(ReferenceWindowTest, ASecondBookBecomesTheDefaultAndBothShowALookUp)
     program.Finish();
     // The next run looks words up in the default book.
     Restart();
-    EXPECT_EQ(GetReferenceManager()->PendingWord(), nullptr);
-    std::unique_ptr<File> book(GetReferenceManager()->GetDefaultReference());
+    EXPECT_EQ(program.Wiring()->References()->PendingWord(), nullptr);
+    std::unique_ptr<File> book(program.Wiring()->References()->GetDefaultReference());
     ASSERT_NE(book, nullptr);
     String path;
     EXPECT_EQ(Text(book->GetPath(path)), kLexicon);
@@ -501,7 +502,7 @@ TEST_F(ReferenceWindowTest, BoundsAndLastWordComeBackFromTheSidecarWithinTheWork
     // The reference window closed, so the next start shows only the introduction
     // book and the test writes the sidecar while no window holds it.
     Restart();
-    GetReferenceManager()->CloseAllWindows();
+    program.Wiring()->References()->CloseAllWindows();
     Pump();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,7 +534,7 @@ TEST_F(ReferenceWindowTest, BoundsAndLastWordComeBackFromTheSidecarWithinTheWork
         EXPECT_GE(bounds.y, work.y);
         EXPECT_LE(bounds.x + bounds.width, work.x + work.width);
         EXPECT_LE(bounds.y + bounds.height, work.y + work.height);
-        GetReferenceManager()->CloseAllWindows();
+        program.Wiring()->References()->CloseAllWindows();
         Pump();
     }
     Exit();

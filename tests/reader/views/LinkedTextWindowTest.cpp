@@ -102,7 +102,7 @@ TEST_F(LinkedTextWindowTest, AWordSelectedInAPagedViewIsLookedUp)
     // The program's shell, whose look-up goes to the reference manager.
     ReaderWiring wiring;
     wiring.CreateReferenceManager();
-    ASSERT_NE(GetReferenceManager(), nullptr);
+    ASSERT_NE(wiring.References(), nullptr);
     {
         PagedView view(202, String(u"See (lighthouse), above."), nullptr, nullptr, wiring);
         view.SetBounds(Rect(0, 0, 300, 200));
@@ -111,13 +111,13 @@ TEST_F(LinkedTextWindowTest, AWordSelectedInAPagedViewIsLookedUp)
             SelectionEvent selection(4, 16, Point(10, 10), action);
             EXPECT_TRUE(view.HandleEvent(EventSelectionAction, &selection));
             // No reference window is open: the word waits for the default book.
-            const String* pending = GetReferenceManager()->PendingWord();
+            const String* pending = wiring.References()->PendingWord();
             ASSERT_NE(pending, nullptr);
             EXPECT_EQ(std::u16string(pending->Data(), pending->Length()), u"lighthouse");
         }
     }
     wiring.DestroyReferenceManager();
-    EXPECT_EQ(GetReferenceManager(), nullptr);
+    EXPECT_EQ(wiring.References(), nullptr);
 }
 
 }  // namespace
