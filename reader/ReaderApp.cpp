@@ -214,13 +214,10 @@ bool ReaderApp::OnUpdateCommand(CommandEvent& command)
     case CmdIntroduction:
         command.enabled = 1;
         return true;
-    case CmdTwoPages: {
-        bool twoPages = false;
-        Settings::GetBool(String(kTwoPagesKey), twoPages);
+    case CmdTwoPages:
         command.enabled = 1;
-        command.checked = twoPages ? 1 : 0;
+        command.checked = m_shell.CurrentReadingFormat().TwoPages() ? 1 : 0;
         return true;
-    }
     case CmdPen1:
     case CmdPen2:
     case CmdPen3:
@@ -258,10 +255,9 @@ bool ReaderApp::OnCommand(CommandEvent& command)
         m_shell.LookUpPrompt();
         return true;
     case CmdTwoPages: {
-        bool twoPages = false;
-        Settings::GetBool(String(kTwoPagesKey), twoPages);
-        Settings::SetBool(String(kTwoPagesKey), !twoPages);
-        m_shell.PostViewSettingsChanged();
+        ReadingFormat format = m_shell.CurrentReadingFormat();
+        format.pages = format.TwoPages() ? PageMode::One : PageMode::Two;
+        m_shell.ChangeReadingFormat(format);
         HandleEvent(EventRefreshCommands, nullptr);
         return true;
     }

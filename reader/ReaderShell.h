@@ -6,7 +6,7 @@
 // for the application, the about box, the preferences, the View Settings and pen
 // colours windows, the Auto Scroll Settings, the reference manager and the
 // reference windows. Also the list of the reading views, which hear of a change
-// of the view settings.
+// of the view settings, and the owner of the reading format they show.
 //
 // The program makes the one real shell where it is put together (ReaderWiring)
 // and hands it to the application, which hands it to every window and view it
@@ -15,6 +15,9 @@
 // An operation that shows a window for a view makes the view its result target
 // (modeless or modal is the window's own business); the view keeps nothing of what
 // was opened for it.
+
+#include "reader/ReadingFormat.h"
+#include "reader/ViewPreferences.h"
 
 class AnnotationStore;
 class Book;
@@ -86,6 +89,18 @@ public:
     // A view registers when it is built and unregisters before it dies (borrowed).
     virtual void RegisterReaderView(CommandTarget* view) = 0;
     virtual void UnregisterReaderView(CommandTarget* view) = 0;
-    // Posts EventViewSettingsChanged, with no payload, to every registered view.
+    // The preferences a reading view is built with; from then on the view is told
+    // of each change and asks no more.
+    virtual ViewPreferences CurrentViewPreferences() = 0;
+    // Posts EventViewSettingsChanged, with the preferences as they are stored now,
+    // to every registered view.
     virtual void PostViewSettingsChanged() = 0;
+
+    // ---- The reading format ----
+
+    // The format a reading view is built with; from then on the view is told of
+    // each change (EventThemeChanged with a ReadingFormatEvent) and asks no more.
+    virtual ReadingFormat CurrentReadingFormat() = 0;
+    // Stores the format and posts it to every registered view.
+    virtual void ChangeReadingFormat(const ReadingFormat& format) = 0;
 };

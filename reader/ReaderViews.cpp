@@ -1,9 +1,11 @@
 #include "reader/ReaderViews.h"
 
 #include <algorithm>
+#include <new>
 
 #include "framework/CommandTarget.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ViewPreferences.h"
 
 void ReaderViewList::Register(CommandTarget* view)
 {
@@ -18,10 +20,12 @@ void ReaderViewList::Unregister(CommandTarget* view)
         m_views.erase(found);
 }
 
-void ReaderViewList::PostViewSettingsChanged()
+void ReaderViewList::PostViewSettingsChanged(const ViewPreferences& preferences)
 {
     // A copy: nothing posted runs now, but a view may come or go in a later call.
     std::vector<CommandTarget*> views = m_views;
-    for (CommandTarget* view : views)
-        view->PostEvent(EventViewSettingsChanged, nullptr, kPostNormal);
+    for (CommandTarget* view : views) {
+        if (ViewPreferencesEvent* event = new (std::nothrow) ViewPreferencesEvent(preferences))
+            view->PostEvent(EventViewSettingsChanged, event, kPostNormal);
+    }
 }

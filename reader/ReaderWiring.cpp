@@ -196,7 +196,7 @@ void ReaderWiring::ShowViewSettings()
         m_viewSettings->ShowAgain();
         return;
     }
-    m_viewSettings.reset(new (std::nothrow) ThemeManagerWindow());
+    m_viewSettings.reset(new (std::nothrow) ThemeManagerWindow(m_format));
     if (m_viewSettings)
         m_viewSettings->Show();
 }

@@ -14,6 +14,7 @@
 #include "book/layout/FrameworkBookImages.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
+#include "reader/ReadingFormatKeeper.h"
 
 class AboutBox;
 class AutoScrollSettingsDialog;
@@ -60,7 +61,10 @@ public:
 
     void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
-    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
+    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(StoredViewPreferences()); }
+    ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
+    void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
 
     // The single instances, borrowed; null while there is none (the about box
     // while it is closed, the two floating windows before their first show and
@@ -76,6 +80,7 @@ public:
 private:
     FrameworkBookImages m_images;
     ReaderViewList m_views;
+    ReadingFormatKeeper m_format{m_views};
     // The application's own dialogs have no owner window, so nothing else keeps a
     // second one from opening: these name the open one (null when none is), which
     // a second request brings forward instead.

@@ -273,6 +273,7 @@ void PaginationCache::StopRunning()
 
 void PaginationCache::Reset()
 {
+    ++m_resets;
     StopRunning();
     m_currentPage = 0;
     m_currentOffset = 0;

@@ -48,6 +48,9 @@ public:
     void SetBookLength(u32 length);
     void SetBookId(u32 identity);
     void Reset();
+    // How often the table was started afresh; for tests that a change that moves
+    // no line keeps its pages.
+    int Resets() const { return m_resets; }
 
     // The length and identity of the book a store's table was laid out for, of
     // whatever version; false when the store holds neither as written (a table
@@ -128,6 +131,7 @@ private:
     u32 m_currentPage = 0;
     u32 m_currentOffset = 0;
     u32 m_currentStyle = 1;
+    int m_resets = 0;
     std::function<u32()> m_clock;
     std::function<bool()> m_inputWaiting;
     PageLayout m_layout;

@@ -21,6 +21,7 @@
 #include "framework/ui/Window.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderStrings.h"
+#include "reader/ReadingFormatKeeper.h"
 #include "reader/dialogs/ThemeSaveDialog.h"
 #include "reader/dialogs/WriteErrorAlert.h"
 #include "themes/ThemeManager.h"
@@ -434,8 +435,17 @@ void ThemeEditorPanel::DeleteTheme()
         return;
     }
     if (inUse) {
-        ThemeManager::SetCurrentTheme(String(kParchmentName));
-        ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+        ReadingFormat format = ReadingFormatKeeper::Stored();
+        Theme* parchment = ThemeManager::FindTheme(String(kParchmentName));
+        format.SetTheme(parchment);
+        if (parchment)
+            parchment->Release();
+        if (m_keeper) {
+            m_keeper->Change(format);
+        } else {
+            ThemeManager::SetCurrentTheme(String(kParchmentName));
+            ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+        }
     }
     current = ThemeManager::GetCurrentTheme();
     if (current) {

@@ -21,6 +21,8 @@ class Image;
 class PushButton;
 class Theme;
 
+class ReadingFormatKeeper;
+
 class ThemeEditorPanel : public TransparentPanel, private EventHandler {
 public:
     static constexpr int kId = 374;
@@ -49,6 +51,9 @@ public:
     PushButton& DeleteButton() const { return *m_delete; }
     // The texture list's position of the user's own image.
     int OtherPosition() const;
+    // The owner of the reading format, told when the theme in use is deleted
+    // (borrowed; may be null, and then only the stored theme changes).
+    void SetFormatKeeper(ReadingFormatKeeper* keeper) { m_keeper = keeper; }
 
 private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
@@ -78,4 +83,5 @@ private:
     Image* m_image = nullptr;  // one reference, or null
     int m_lastTexture = -1;
     bool m_choosingFile = false;
+    ReadingFormatKeeper* m_keeper = nullptr;
 };

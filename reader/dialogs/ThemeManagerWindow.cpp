@@ -9,7 +9,9 @@
 #include "framework/ui/FrameworkCommands.h"
 #include "framework/ui/PushButton.h"
 #include "reader/ReaderStrings.h"
+#include "reader/ReadingFormatKeeper.h"
 #include "reader/dialogs/TextSettingsPanel.h"
+#include "reader/dialogs/ThemeEditorPanel.h"
 #include "reader/dialogs/ToolWindowPlacement.h"
 #include "reader/views/ThemePreviewView.h"
 #include "themes/ThemeManager.h"
@@ -31,11 +33,12 @@ Size PreferredOf(Component& component)
 const WindowDescription ThemeManagerWindow::kDescription =
     DescribeWindow("Orra Reader Theme Manager Window", kWindowPalette);
 
-ThemeManagerWindow::ThemeManagerWindow() : Window(kDescription)
+ThemeManagerWindow::ThemeManagerWindow(ReadingFormatKeeper& keeper) : Window(kDescription), m_keeper(keeper)
 {
     SetTitle(LocalStringOr(StrViewSettingsTitle, u"View Settings"));
     m_panel = new TextSettingsPanel(this);
     Add(m_panel, nullptr);
+    m_panel->Editor().SetFormatKeeper(&m_keeper);
     m_ok = new PushButton(CmdOk, LocalStringOr(StrOk, u"OK"), this);
     m_ok->SetDefault();
     Add(m_ok, nullptr);
@@ -152,14 +155,20 @@ bool ThemeManagerWindow::OnCommand(CommandEvent& command)
 void ThemeManagerWindow::Apply()
 {
     m_panel->SaveHeldEdit();
-    ThemeManager::SetDefaultFontName(m_panel->GetFontName());
-    ThemeManager::SetDefaultFontSize(m_panel->GetFontSize());
-    ThemeManager::SetDefaultLineSpacing(m_panel->GetLineSpacing());
-    ThemeManager::SetDefaultMargin(m_panel->GetMargin());
-    ThemeManager::SetDefaultFullJustify(m_panel->GetFullJustify());
-    ThemeManager::SetDefaultUnderlineLinks(m_panel->GetUnderlineLinks());
-    ThemeManager::SetCurrentTheme(m_panel->GetThemeName());
-    ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+    // The page mode is no setting of this window: it stays as it is.
+    ReadingFormat format = ReadingFormatKeeper::Stored();
+    format.face.Assign(m_panel->GetFontName());
+    format.size = m_panel->GetFontSize();
+    format.lineSpacing = m_panel->GetLineSpacing();
+    format.margin = m_panel->GetMargin();
+    format.fullJustify = m_panel->GetFullJustify();
+    format.underlineLinks = m_panel->GetUnderlineLinks();
+    // A name no theme has leaves the theme as it is.
+    if (Theme* theme = ThemeManager::FindTheme(m_panel->GetThemeName())) {
+        format.SetTheme(theme);
+        theme->Release();
+    }
+    m_keeper.Change(format);
     // The controls show what was stored, which the defaults hold to their ranges.
     m_panel->Refresh();
 }

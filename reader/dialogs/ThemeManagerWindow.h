@@ -1,9 +1,9 @@
 #pragma once
 // The floating View Settings window: the text settings panel over OK, Cancel and
-// Apply. Apply hands the panel's values to the ThemeManager, which stores them and
-// tells every open book view; OK applies and hides; Cancel only hides, and every
-// show puts the panel back to the stored values, so a cancelled edit never
-// survives. The program's wiring makes it on first use and deletes it at
+// Apply. Apply hands the panel's values, as one reading format, to its keeper,
+// which stores them and tells every open reading view; OK applies and hides;
+// Cancel only hides, and every show puts the panel back to the stored values, so a
+// cancelled edit never survives. The program's wiring makes it on first use and deletes it at
 // shut-down; until then it is only hidden when closed, each hide storing its
 // screen position.
 
@@ -12,6 +12,7 @@
 
 class CommandEvent;
 class PushButton;
+class ReadingFormatKeeper;
 class TextSettingsPanel;
 
 class ThemeManagerWindow : public Window, private EventHandler {
@@ -19,7 +20,8 @@ public:
     static const WindowDescription kDescription;
     static constexpr int kApplyId = 360;
 
-    ThemeManagerWindow();
+    // The keeper is borrowed and must outlive the window.
+    explicit ThemeManagerWindow(ReadingFormatKeeper& keeper);
     ~ThemeManagerWindow() override;
 
     // Showing places the window and refreshes the panel; hiding stores the position.
@@ -45,6 +47,7 @@ private:
     void Apply();
     Size ButtonSize();
 
+    ReadingFormatKeeper& m_keeper;
     TextSettingsPanel* m_panel = nullptr;
     PushButton* m_ok = nullptr;
     PushButton* m_cancel = nullptr;

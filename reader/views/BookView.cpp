@@ -14,7 +14,6 @@
 #include "framework/Event.h"
 #include "framework/FileDialog.h"
 #include "framework/LocalString.h"
-#include "framework/Settings.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontCache.h"
@@ -26,8 +25,8 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
+#include "reader/ViewPreferences.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
 #include "reader/model/BookFind.h"
@@ -40,7 +39,6 @@
 #include "reader/views/ReadingEvents.h"
 #include "resources/ResourceIds.h"
 #include "themes/Theme.h"
-#include "themes/ThemeManager.h"
 
 namespace {
 
@@ -64,6 +62,7 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     : OpenBookHolder(std::move(book)),
       TextPageView(id, m_openBook->GetBook(), parent),
       m_shell(shell),
+      m_format(shell.CurrentReadingFormat()),
       m_menus(new ContextMenuSet())
 {
     SetFocusable(true);
@@ -87,10 +86,10 @@ BookView::BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, Re
     m_controls->AddHandlersTo(*this);
 
     AddPenListener(this);
-    ThemeManager::AddThemeListener(this);
     m_shell.RegisterReaderView(this);
     AddHandler(static_cast<EventHandler*>(this), false);
-    HandleEvent(EventViewSettingsChanged, nullptr);
+    ApplyPageMode(m_format.TwoPages());
+    ApplyViewPreferences(m_shell.CurrentViewPreferences());
 }
 
 BookView::~BookView()
@@ -100,7 +99,6 @@ BookView::~BookView()
     if (m_grip)
         m_grip->Release();
     RemovePenListener(this);
-    ThemeManager::RemoveThemeListener(this);
     m_shell.UnregisterReaderView(this);
     SetAnnotations(nullptr);
     m_openBook->RemoveObserver(*this);
@@ -186,9 +184,7 @@ void BookView::DefaultPageSize(Size& size)
     SystemServices::WorkArea(work);
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
-    bool two = false;
-    Settings::GetBool(String(kTwoPagesKey), two);
-    size = DefaultPageSizeFor(work, Insets(top, left, bottom, right), two);
+    size = DefaultPageSizeFor(work, Insets(top, left, bottom, right), m_format.TwoPages());
 }
 
 void BookView::GetPreferredSize(Size& size)
@@ -310,12 +306,13 @@ void BookView::SetPaginationClock(std::function<u32()> clock) { m_openBook->SetP
 
 void BookView::Repaginate()
 {
+    ++m_repaginations;
     KeepScrolledPlace();
     PageSettings settings;
-    settings.face.Assign(ThemeManager::GetDefaultFontName());
-    settings.fontSize = ThemeManager::GetDefaultFontSize();
-    settings.smoothing = ThemeManager::GetDefaultFontSmoothing();
-    settings.lineSpacing = ThemeManager::GetDefaultLineSpacing();
+    settings.face.Assign(m_format.face);
+    settings.fontSize = m_format.size;
+    settings.smoothing = m_format.smoothing;
+    settings.lineSpacing = m_format.lineSpacing;
     Rect text;
     GetTextRect(text);
     settings.page = Size(text.width, text.height);
@@ -391,34 +388,30 @@ int BookView::BookmarkOnPage(int n) const { return m_openBook->BookmarkOnPage(n)
 
 void BookView::ApplyTheme()
 {
-    ApplyViewSettings();
+    SetFormat(m_format);
     // The margin chosen in View Settings is every side's; the text area, and with
     // it the page size the table is built for, follows.
-    const int margin = ThemeManager::GetDefaultMargin();
+    const int margin = m_format.margin;
     int top = 0, left = 0, bottom = 0, right = 0;
     GetMargins(top, left, bottom, right);
     if (top != margin || left != margin || bottom != margin || right != margin) {
         SetMargins(margin, margin, margin, margin);
         PageFormatChanged();
     }
-    Theme* theme = ThemeManager::GetCurrentTheme();
+    Theme* theme = m_format.GetTheme();
     if (!theme)
         return;
     const Color& text = theme->GetTextColor();
     const Color& background = theme->GetBackgroundColor();
     const Color& selection = theme->GetSelectionColor();
-    Font* font = FontCache::Get(ThemeManager::GetDefaultFontName(), ThemeManager::GetDefaultFontSize(), kFontItalic,
-                                ThemeManager::GetFontSmoothingMode());
+    Font* font = FontCache::Get(m_format.face, m_format.size, kFontItalic, FontAntialiasFor(m_format.smoothing));
     m_controls->ApplyColors(text, background, selection, font);
     if (font)
         font->Release();
-    theme->Release();
 }
 
-void BookView::ApplyViewPreferences()
+void BookView::ApplyPageMode(bool two)
 {
-    bool two = false;
-    Settings::GetBool(String(kTwoPagesKey), two);
     if (two != IsTwoPageMode()) {
         int top = 0, left = 0, bottom = 0, right = 0;
         GetMargins(top, left, bottom, right);
@@ -446,11 +439,38 @@ void BookView::ApplyViewPreferences()
         if (IsReadingStateRestored() && m_frame)
             m_frame->FitToPages(content, restored, two);
     }
-    int clicking = 0;
-    int selection = 0;
-    Settings::GetInt(String(kPageClickingModeKey), clicking);
-    Settings::GetInt(String(kSelectionActionKey), selection);
-    SetClickModes(clicking, selection, 0);
+}
+
+void BookView::ApplyViewPreferences(const ViewPreferences& preferences)
+{
+    SetClickModes(preferences.pageClickingMode, preferences.selectionAction, 0);
+}
+
+void BookView::TakeFormat(const ReadingFormat& format)
+{
+    const ReadingFormat before = m_format;
+    m_format = format;
+    const bool sameLines = SameLines(before, format);
+    if (sameLines && SameLook(before, format))
+        return;
+    // The pages wait for the whole change: laid out as each part of it came, a
+    // font change would lay the page out at its old start and again at the new.
+    HoldPages();
+    m_takingFormat = true;
+    m_pageFormatChanged = !sameLines && (before.face.Compare(format.face, true) != 0 || before.size != format.size ||
+                                         before.smoothing != format.smoothing ||
+                                         before.lineSpacing != format.lineSpacing);
+    ApplyTheme();
+    ApplyPageMode(format.TwoPages());
+    m_takingFormat = false;
+    if (m_pageFormatChanged) {
+        m_pageFormatChanged = false;
+        PageFormatChanged();
+    } else {
+        RefreshPageControls();
+    }
+    ReleasePages();
+    Redraw(nullptr, Now::Yes);
 }
 
 void BookView::DoLayout()
@@ -465,6 +485,10 @@ void BookView::DoLayout()
 
 void BookView::PageFormatChanged()
 {
+    if (m_takingFormat) {
+        m_pageFormatChanged = true;
+        return;
+    }
     // Until the reading state is restored the page table has no position to
     // start from: the window's first layout starts it.
     if (!IsReadingStateRestored())
@@ -476,7 +500,7 @@ void BookView::PageFormatChanged()
 void BookView::Paint(Graphics& graphics)
 {
     TextPageView::Paint(graphics);
-    if (IsAutoScrolling())
+    if (IsAutoScrolling() || ArePagesHeld())
         return;
     m_controls->Paint(graphics, IsTwoPageMode());
     if (IsFullScreen()) {
@@ -487,11 +511,8 @@ void BookView::Paint(Graphics& graphics)
         if (m_grip) {
             Size view;
             GetSize(view);
-            Theme* theme = ThemeManager::GetCurrentTheme();
-            if (theme) {
+            if (const Theme* theme = m_format.GetTheme())
                 graphics.SetColor(theme->GetTextColor());
-                theme->Release();
-            }
             graphics.DrawImage(m_grip, Point(view.width - kGripSide, view.height - kGripSide), Tint::On);
         }
     }
@@ -577,12 +598,15 @@ bool BookView::Handle(EventType type, Event* payload, CommandTarget&)
     case EventNoteClicked:
         return OnNoteClicked(payload);
     case EventThemeChanged:
-        return OnThemeChanged();
+        return OnThemeChanged(payload);
     case EventPenColorsChanged:
         Redraw(nullptr, Now::No);
         return true;
     case EventViewSettingsChanged:
-        ApplyViewPreferences();
+        // Only the shell's announcement carries the preferences.
+        if (!payload)
+            return false;
+        ApplyViewPreferences(static_cast<ViewPreferencesEvent*>(payload)->preferences);
         return true;
     case EventPaginateStep:
     case EventReadingRestTimer:
@@ -687,14 +711,13 @@ bool BookView::OnNoteClicked(Event* payload)
     return true;
 }
 
-bool BookView::OnThemeChanged()
+// Only the keeper's announcement carries a format; the event without one is not
+// the view's.
+bool BookView::OnThemeChanged(Event* payload)
 {
-    ApplyTheme();
-    RefreshPageControls();
-    Repaginate();
-    // The pages were drawn as the new text format was set, before the page
-    // controls took the theme's colours: all is drawn again.
-    Redraw(nullptr, Now::Yes);
+    if (!payload)
+        return false;
+    TakeFormat(static_cast<ReadingFormatEvent*>(payload)->format);
     return true;
 }
 

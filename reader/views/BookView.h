@@ -40,6 +40,7 @@ class NoteCountButton;
 class PageSlider;
 class PaginationCache;
 class ReaderShell;
+struct ViewPreferences;
 
 // The window that holds a book view, as the view asks things of it.
 class BookViewFrame {
@@ -148,8 +149,20 @@ public:
     // Writes the notes file; an alert tells the reader when it fails.
     void ExportNotes(const File& file);
 
+    // The held format's text format, theme colours and margin.
     void ApplyTheme();
-    void ApplyViewPreferences();
+    // The page-clicking mode and the selection action (the page mode is the
+    // format's).
+    void ApplyViewPreferences(const ViewPreferences& preferences);
+    // One page or two: the window fits the new pages, the place stays on view.
+    void ApplyPageMode(bool two);
+    // A new reading format, laid out once at the page start it leads to, with at
+    // most one new page table, and only when a line can move.
+    void TakeFormat(const ReadingFormat& format);
+    const ReadingFormat& Format() const { return m_format; }
+    // How often the book was paginated for a new page format; for tests that a
+    // change paginates once.
+    int Repaginations() const { return m_repaginations; }
     void Repaginate();
     // The view's size or margins changed: the open book lays its pages out for
     // them (once the reading state is restored) and the page controls follow.
@@ -216,7 +229,7 @@ private:
     bool OnNotesFileChosen(Event* payload);
     bool OnSelection(Event* payload);
     bool OnNoteClicked(Event* payload);
-    bool OnThemeChanged();
+    bool OnThemeChanged(Event* payload);
     bool OnListItemChosen(Event* payload);
     bool OnGoToPage(Event* payload);
     bool OnAnnotateAt(Event* payload);
@@ -270,6 +283,13 @@ private:
     Size FitPage(Size page, bool twoPages, bool fullScreen);
 
     ReaderShell& m_shell;
+    // The format the view was last handed; it asks for none.
+    ReadingFormat m_format;
+    // While a format is taken, a new page format is noted here, and paginated
+    // once when the whole change is known.
+    bool m_takingFormat = false;
+    bool m_pageFormatChanged = false;
+    int m_repaginations = 0;
     BookViewFrame* m_frame = nullptr;
     std::unique_ptr<ContextMenuSet> m_menus;
     std::unique_ptr<PageControls> m_controls;

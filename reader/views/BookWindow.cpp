@@ -196,7 +196,8 @@ void BookWindow::FitToPages(const Size& content, const Size& restored, bool twoP
     GetLocation(from);
     const Point at = PlaceForPages(from, content, twoPages);
     SetBounds(Rect(at.x, at.y, content.width, content.height));
-    if (twoPages) {
+    // Pages held for a change are drawn by the change, once, after their layout.
+    if (twoPages && !m_view->ArePagesHeld()) {
         DrawTree();
         Invalidate();
         UpdateNow();

@@ -6,21 +6,22 @@
 #include "book/layout/PaginationCache.h"
 #include "foundation/String.h"
 #include "framework/Event.h"
-#include "framework/Settings.h"
 #include "framework/SystemServices.h"
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderShell.h"
+#include "reader/ViewPreferences.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/PageSlider.h"
 #include "reader/views/ReadingEvents.h"
 #include "themes/Theme.h"
-#include "themes/ThemeManager.h"
 
 PagedView::PagedView(int id, const String& markup, Book* imageSource, Component* parent, ReaderShell& shell)
-    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent), m_shell(shell), m_layoutText(GetBook())
+    : TextPageView(id, Book::FromTextWithImages(markup, imageSource), parent),
+      m_shell(shell),
+      m_format(shell.CurrentReadingFormat()),
+      m_layoutText(GetBook())
 {
     m_pagination.reset(new PaginationCache(nullptr));
     InstallKeyHandler();
@@ -29,10 +30,10 @@ PagedView::PagedView(int id, const String& markup, Book* imageSource, Component*
     AddHandler(m_slider.get(), false);
     SetMargins(kMargin, kMargin, kMargin, kMargin);
     AddHandler(static_cast<EventHandler*>(this), false);
-    ThemeManager::AddThemeListener(this);
     m_shell.RegisterReaderView(this);
-    HandleEvent(EventViewSettingsChanged, nullptr);
-    HandleEvent(EventThemeChanged, nullptr);
+    ApplyViewPreferences(m_shell.CurrentViewPreferences());
+    ThemeChanged();
+    Repaginate(false);
 }
 
 PagedView::~PagedView()
@@ -41,7 +42,6 @@ PagedView::~PagedView()
     ReleaseHandlers();
     m_pagination.reset();
     m_shell.UnregisterReaderView(this);
-    ThemeManager::RemoveThemeListener(this);
     m_slider.reset();
 }
 
@@ -145,13 +145,16 @@ void PagedView::UpdateSlider()
     HandleEvent(EventRefreshCommands, nullptr);
 }
 
+void PagedView::ApplyViewPreferences(const ViewPreferences& preferences)
+{
+    SetClickModes(preferences.pageClickingMode, kSelectionLookUp, kSelectionLookUp);
+}
+
 void PagedView::ThemeChanged()
 {
-    ApplyViewSettings();
-    Theme* theme = ThemeManager::GetCurrentTheme();
-    if (theme) {
+    SetFormat(m_format);
+    if (const Theme* theme = m_format.GetTheme()) {
         m_slider->SetColors(theme->GetTextColor(), theme->GetBackgroundColor(), theme->GetSelectionColor());
-        theme->Release();
     } else {
         m_slider->SetColors(Color(0, 0, 0), Color(255, 255, 255), Color(0, 0, 0));
     }
@@ -242,15 +245,19 @@ bool PagedView::Handle(EventType type, Event* payload, CommandTarget&)
         return true;
     }
     case EventThemeChanged:
+        // Only the keeper's announcement carries a format.
+        if (!payload)
+            return false;
+        m_format = static_cast<ReadingFormatEvent*>(payload)->format;
         ThemeChanged();
         Repaginate(false);
         return true;
-    case EventViewSettingsChanged: {
-        int clicking = 0;
-        Settings::GetInt(String(kPageClickingModeKey), clicking);
-        SetClickModes(clicking, kSelectionLookUp, kSelectionLookUp);
+    case EventViewSettingsChanged:
+        // Only the shell's announcement carries the preferences.
+        if (!payload)
+            return false;
+        ApplyViewPreferences(static_cast<ViewPreferencesEvent*>(payload)->preferences);
         return true;
-    }
     case EventGoToPage: {
         auto* page = static_cast<PageIndexEvent*>(payload);
         if (page)

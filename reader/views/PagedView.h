@@ -20,6 +20,7 @@
 class PageSlider;
 class PaginationCache;
 class ReaderShell;
+struct ViewPreferences;
 
 class PagedView : public TextPageView, private EventHandler {
 public:
@@ -54,7 +55,9 @@ public:
     // format (the text changed).
     void Repaginate(bool reset);
     void UpdateSlider();
+    // The held format's text format and theme colours, on the pages and the slider.
     virtual void ThemeChanged();
+    const ReadingFormat& Format() const { return m_format; }
 
     PageSlider& Slider() const { return *m_slider; }
     PaginationCache& Pagination() const { return *m_pagination; }
@@ -69,8 +72,12 @@ private:
     bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
     void ShowCurrentRange();
     void RedrawNow();
+    // The page-clicking mode; a selection here always looks its words up.
+    void ApplyViewPreferences(const ViewPreferences& preferences);
 
     ReaderShell& m_shell;
+    // The format the view was last handed; it asks for none.
+    ReadingFormat m_format;
     BookLayoutText m_layoutText;
     std::unique_ptr<PaginationCache> m_pagination;
     int m_currentPage = 0;

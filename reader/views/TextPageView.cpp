@@ -15,7 +15,6 @@
 #include "reader/views/ReadingEvents.h"
 #include "resources/ResourceIds.h"
 #include "themes/Theme.h"
-#include "themes/ThemeManager.h"
 
 bool LookAheadHandler::Handle(EventType type, Event*, CommandTarget&)
 {
@@ -83,31 +82,26 @@ void TextPageView::InstallMouseHandlers()
     AddHandler(m_linkHandler2.get(), false);
 }
 
-void TextPageView::ApplyViewSettings()
+void TextPageView::SetFormat(const ReadingFormat& format)
 {
-    Theme* theme = ThemeManager::GetCurrentTheme();
-    bool justify = ThemeManager::GetDefaultFullJustify();
-    const int size = ThemeManager::GetDefaultFontSize();
-    const bool smoothing = ThemeManager::GetDefaultFontSmoothing();
-    const int spacing = ThemeManager::GetDefaultLineSpacing();
+    bool justify = format.fullJustify;
     String fontName;
     if (m_useBuiltInFont) {
         fontName.AssignWide(u"Corvel");
         justify = false;
     } else {
-        fontName.Assign(ThemeManager::GetDefaultFontName());
+        fontName.Assign(format.face);
     }
-    if (theme) {
-        SetTextFormat(fontName, size, smoothing, justify, spacing, *theme);
-        theme->Release();
-    } else {
-        // Without a ThemeManager: black on white.
-        Theme* plain = new (std::nothrow) Theme(String(u"Plain"), Theme::Kind::BuiltIn, String(), String(),
-                                                Color(0, 0, 0), Color(0, 0, 255), Color(0, 0, 0), Color(255, 255, 255));
-        if (plain) {
-            SetTextFormat(fontName, size, smoothing, justify, spacing, *plain);
-            plain->Release();
-        }
+    if (const Theme* theme = format.GetTheme()) {
+        SetTextFormat(fontName, format.size, format.smoothing, justify, format.lineSpacing, *theme);
+        return;
+    }
+    // No theme listed: black on white.
+    Theme* plain = new (std::nothrow) Theme(String(u"Plain"), Theme::Kind::BuiltIn, String(), String(),
+                                            Color(0, 0, 0), Color(0, 0, 255), Color(0, 0, 0), Color(255, 255, 255));
+    if (plain) {
+        SetTextFormat(fontName, format.size, format.smoothing, justify, format.lineSpacing, *plain);
+        plain->Release();
     }
 }
 
@@ -376,6 +370,11 @@ void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bo
 
 void TextPageView::Paint(Graphics& graphics)
 {
+    // Held pages are not laid out for what they are to show yet (a window that
+    // draws its tree as it is resized inside a change); the release is followed
+    // by a draw of its own.
+    if (m_pageHolds > 0)
+        return;
     // The benchmarks time a page turn to the end of its paint.
     struct PaintedMark {
         ~PaintedMark() { TraceMark("page painted"); }

@@ -20,6 +20,7 @@
 #include "foundation/Color.h"
 #include "foundation/String.h"
 #include "framework/ui/Panel.h"
+#include "reader/ReadingFormat.h"
 #include "reader/views/PageRenderer.h"
 #include "reader/views/ReadingInputHandlers.h"
 
@@ -69,8 +70,10 @@ public:
     void SuppressPageReady(bool on) { m_pageReadySuppressed = on; }
     bool IsPageReadySuppressed() const override { return m_pageReadySuppressed; }
 
-    // The ThemeManager's text format and current theme.
-    void ApplyViewSettings();
+    // The text format and theme of the reading format it is handed (a built-in
+    // font view keeps its own face, unjustified; without a theme, black on
+    // white). The margins and the page mode are its subclass's to apply.
+    void SetFormat(const ReadingFormat& format);
     void SetTextFormat(const String& fontName, int size, bool smoothing, bool justify, int spacing,
                        const Theme& theme);
     void GetTextFormat(String& fontName, int& size, bool& smoothing, int& spacing) const;
@@ -155,6 +158,7 @@ public:
     // (or its show) follows. Nested holds count.
     void HoldPages();
     void ReleasePages();
+    bool ArePagesHeld() const { return m_pageHolds > 0; }
 
     // Draws the tree and invalidates the rectangle (the whole view for an empty
     // one); with Now::Yes also updates at once. Nothing is drawn while the window

@@ -373,9 +373,10 @@ TEST_F(ReaderAppTest, TwoPagesToggledTwiceComesBackAndTellsEveryView)
     bool after = !before;
     Settings::GetBool(String(u"TwoPages"), after);
     EXPECT_EQ(after, before);
+    // Each toggle hands every view the new format, which holds the page mode.
     int told = 0;
     for (const ReceivedEvent& event : view.received_)
-        told += event.type == EventViewSettingsChanged;
+        told += event.type == EventThemeChanged && event.hasPayload;
     EXPECT_EQ(told, 2);
     program.Shell()->UnregisterReaderView(&view);
     Exit();
@@ -515,8 +516,12 @@ TEST_F(ReaderAppTest, ATextureIsMadeWhenItsThemeIsChosenNotAtStart)
     const int lava = kResourceTextureMoltenLava - kResourceTextureParchment;
     ASSERT_NE(inUse, lava);
     // Chosen as View Settings' Apply chooses it.
-    ThemeManager::SetCurrentTheme(String(u"Molten Lava"));
-    ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+    ReadingFormat format = program.Shell()->CurrentReadingFormat();
+    Theme* lavaTheme = ThemeManager::FindTheme(String(u"Molten Lava"));
+    format.SetTheme(lavaTheme);
+    if (lavaTheme)
+        lavaTheme->Release();
+    program.Shell()->ChangeReadingFormat(format);
     Pump();
     EXPECT_GT(HeadlessResourceLoads(kResourceTextureMoltenLava), before[lava]);
     Exit();
@@ -826,6 +831,7 @@ TEST_F(ReaderAppTest, AcceptedPreferencesAreStoredAndToldToEveryViewButCancelled
     EXPECT_FALSE(last);
     ASSERT_EQ(view.received_.size(), 1u);
     EXPECT_EQ(view.received_[0].type, EventViewSettingsChanged);
+    EXPECT_TRUE(view.received_[0].hasPayload) << "the preferences as stored";
     program.Shell()->UnregisterReaderView(&view);
     Exit();
 }

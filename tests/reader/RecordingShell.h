@@ -3,13 +3,14 @@
 // in order, as a short line ("goToPage 7 of 60", "notes -1", "lookUp word"), with
 // the owner window each view's request named. The reference window it is asked
 // for is not made: the book is deleted and the answer is null. Its list of reading
-// views is a real one.
+// views is a real one, and so is the keeper of their reading format.
 
 #include <string>
 #include <vector>
 
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
+#include "reader/ReadingFormatKeeper.h"
 
 class RecordingShell : public ReaderShell {
 public:
@@ -38,12 +39,17 @@ public:
     Window* OpenReferenceWindow(Book* book, const File& file) override;
     void RegisterReaderView(CommandTarget* view) override { views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { views.Unregister(view); }
-    void PostViewSettingsChanged() override { views.PostViewSettingsChanged(); }
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
+    void PostViewSettingsChanged() override { views.PostViewSettingsChanged(StoredViewPreferences()); }
+    ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
+    void ChangeReadingFormat(const ReadingFormat& format) override { keeper.Change(format); }
 
     std::vector<std::string> calls;
     // The owner of each call, null for the application's.
     std::vector<Window*> owners;
     ReaderViewList views;
+    // The program's own keeper, over the list above.
+    ReadingFormatKeeper keeper{views};
 
 private:
     void Record(const std::string& call, Window* owner = nullptr);

@@ -6,6 +6,7 @@
 #include "reader/RouteDialogEvent.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderViews.h"
+#include "reader/ViewPreferences.h"
 #include "tests/framework/StandInApplication.h"
 
 namespace {
@@ -59,13 +60,14 @@ TEST(ReaderViewsTest, RegisteredViewsHearOfSettingChangesUntilTheyUnregister)
     views.Unregister(&second);  // absent now: nothing happens
     views.Register(&second);
     EXPECT_EQ(views.Count(), 2);
-    views.PostViewSettingsChanged();
+    const ViewPreferences preferences;
+    views.PostViewSettingsChanged(preferences);
     views.Unregister(&first);
-    views.PostViewSettingsChanged();
+    views.PostViewSettingsChanged(preferences);
     TestPumpEvents();
     ASSERT_EQ(first.received_.size(), 1u);
     EXPECT_EQ(first.received_[0].type, EventViewSettingsChanged);
-    EXPECT_FALSE(first.received_[0].hasPayload);
+    EXPECT_TRUE(first.received_[0].hasPayload) << "the preferences come with the change";
     EXPECT_EQ(second.received_.size(), 2u);
     views.Unregister(&second);
     EXPECT_EQ(views.Count(), 0);

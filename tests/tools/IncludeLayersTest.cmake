@@ -23,7 +23,7 @@ set(allowed_book/layout foundation framework framework/graphics book/layout)
 set(allowed_book/formats foundation framework framework/graphics book/layout book/formats)
 set(allowed_themes foundation framework framework/graphics themes)
 set(below_reader foundation framework framework/graphics framework/ui book/layout book/formats themes resources)
-set(allowed_reader/core foundation framework framework/graphics framework/ui reader/core)
+set(allowed_reader/core foundation framework framework/graphics framework/ui themes reader/core)
 set(allowed_reader/annotations foundation framework reader/core reader/annotations)
 # The model of an open book shows nothing: no UI, no themes, no resources.
 set(allowed_reader/model foundation framework framework/graphics book/layout book/formats reader/core

@@ -6,6 +6,8 @@
 
 #include "book/formats/Book.h"
 #include "reader/ReaderShell.h"
+#include "reader/ReaderViews.h"
+#include "reader/ReadingFormatKeeper.h"
 
 class QuietShell final : public ReaderShell {
 public:
@@ -36,5 +38,13 @@ public:
     }
     void RegisterReaderView(CommandTarget*) override {}
     void UnregisterReaderView(CommandTarget*) override {}
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
     void PostViewSettingsChanged() override {}
+    ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
+    // Stored, and heard by no view.
+    void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
+
+private:
+    ReaderViewList m_views;  // stays empty
+    ReadingFormatKeeper m_format{m_views};
 };

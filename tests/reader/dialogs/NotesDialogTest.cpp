@@ -30,6 +30,7 @@
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "tests/reader/dialogs/SettingsTestSupport.h"
+#include "tests/reader/views/ViewTestSupport.h"
 #include "tests/reader/views/BookViewFixture.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(NotesDialogTest, ABookWithoutNotesStillAddsOneAtTheCurrentPage)
 TEST_F(NotesDialogTest, AddIsDisabledOnTheBlankLeftPage)
 {
     Settings::SetBool(String(u"TwoPages"), true);
-    view->HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(*view);
     view->GoToPage(0, BookView::ShowNow::Yes);
     ASSERT_EQ(-1, view->CurrentPage());
     OpenDialog();

@@ -92,7 +92,7 @@ TEST_F(BookViewAutoScrollTest, TheReadingPlaceOutlivesAScrollOverBlankPages)
         {"the font grows while scrolling", false,
          [](BookView& v) {
              ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 3);
-             v.HandleEvent(EventThemeChanged, nullptr);
+             TellStoredSettings(v);
          }},
     };
     for (const Case& c : cases) {
@@ -159,17 +159,17 @@ TEST_F(BookViewAutoScrollTest, ScrollingAfterTheSpreadBringsInTheNextPage)
     ASSERT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(5)) << "the next spread's left page";
 
     Settings::SetBool(String(u"TwoPages"), false);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_FALSE(v.IsTwoPageMode());
     ASSERT_EQ(v.CurrentPage(), 3);
     Pump();
     EXPECT_EQ(v.Renderer1().OtherBuffer().startOffset, pages.PageStart(4)) << "the look-ahead of one page";
     // The reader turns on scrolling before the look-ahead ran.
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     Pump();
     Settings::SetBool(String(u"TwoPages"), false);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_EQ(v.CurrentPage(), 3);
     Command(v, CmdToggleAutoScroll);
     ASSERT_TRUE(v.IsAutoScrolling());

@@ -161,7 +161,7 @@ TEST_F(BookViewTest, UpdateCommandTable)
         },
         [&] {
             Settings::SetBool(String(u"TwoPages"), true);
-            v.HandleEvent(EventViewSettingsChanged, nullptr);
+            TellStoredSettings(v);
             v.GoToPage(0, BookView::ShowNow::Yes);
             ASSERT_EQ(v.CurrentPage(), -1);
             // A search that finds nothing still leaves its text for Find Next.
@@ -174,7 +174,7 @@ TEST_F(BookViewTest, UpdateCommandTable)
         },
         [&] {
             Settings::SetBool(String(u"TwoPages"), false);
-            v.HandleEvent(EventViewSettingsChanged, nullptr);
+            TellStoredSettings(v);
             v.GoToPage(3, BookView::ShowNow::Yes);
             v.HandleEvent(EventCommand, &*std::make_unique<CommandEvent>(CmdStartAutoScroll));
             ASSERT_TRUE(v.IsAutoScrolling());
@@ -242,7 +242,7 @@ TEST_F(BookViewTest, CommandTable)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Settings::SetBool(String(u"TwoPages"), row.twoPages);
-        v.HandleEvent(EventViewSettingsChanged, nullptr);
+        TellStoredSettings(v);
         v.GoToPage(row.from, BookView::ShowNow::Yes);
         calls.clear();
         CommandEvent command(row.command);
@@ -253,7 +253,7 @@ TEST_F(BookViewTest, CommandTable)
         EXPECT_EQ(calls.empty() ? std::string() : calls.front(), called);
     }
     Settings::SetBool(String(u"TwoPages"), false);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
 
     // A hyperlink, then Back to the page that was on view.
     v.GoToPage(7, BookView::ShowNow::Yes);
@@ -313,7 +313,7 @@ TEST_F(BookViewTest, CommandTable)
     for (const AlertRow& row : alerts) {
         HeadlessResetDialogs();
         Settings::SetBool(String(u"TwoPages"), row.twoPages);
-        v.HandleEvent(EventViewSettingsChanged, nullptr);
+        TellStoredSettings(v);
         CommandEvent command(row.command);
         v.HandleEvent(EventCommand, &command);
         ASSERT_EQ(HeadlessShownAlerts().size(), 1u) << row.command;
@@ -347,7 +347,7 @@ TEST_F(BookViewTest, KeysAndFullScreen)
     Rect text;
     v.GetTextRect(text);
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     Size size;
     v.GetSize(size);
     EXPECT_EQ(size.width, 2 * (text.width + 160));
@@ -404,7 +404,7 @@ TEST_F(BookViewTest, BookmarkButtonsToggleOnlyOnALeftClickWhereTheyAreDrawn)
 
     // Drawn on a spread, the right button is the right page's.
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     Pump();
     ASSERT_TRUE(v.IsTwoPageMode());
     EXPECT_TRUE(v.RightBookmarkButton().IsEnabled());

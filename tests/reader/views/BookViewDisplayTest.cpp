@@ -139,7 +139,7 @@ void ExpectBothPagesWhole(BookView& view, Window& window)
 void SetTwoPages(BookView& view, bool on)
 {
     Settings::SetBool(String(u"TwoPages"), on);
-    view.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(view);
 }
 
 }  // namespace
@@ -348,7 +348,7 @@ TEST_F(BookViewTest, ANewThemeReachesThePageControlsAtOnce)
     ASSERT_EQ(StaleOnScreen(v, *window, Rect(0, 0, 538, 664)), 0);
 
     ThemeManager::SetCurrentTheme(String(u"Inverse"));
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     const struct {
         const char* name;
         Rect bounds;

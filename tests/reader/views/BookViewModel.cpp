@@ -25,6 +25,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
+#include "reader/ReadingFormatKeeper.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
 #include "reader/model/Sidecar.h"
@@ -157,11 +158,15 @@ public:
     }
     void RegisterReaderView(CommandTarget* view) override { m_views.Register(view); }
     void UnregisterReaderView(CommandTarget* view) override { m_views.Unregister(view); }
-    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(); }
+    ViewPreferences CurrentViewPreferences() override { return StoredViewPreferences(); }
+    void PostViewSettingsChanged() override { m_views.PostViewSettingsChanged(StoredViewPreferences()); }
+    ReadingFormat CurrentReadingFormat() override { return ReadingFormatKeeper::Stored(); }
+    void ChangeReadingFormat(const ReadingFormat& format) override { m_format.Change(format); }
 
 private:
     int& m_shown;
     ReaderViewList m_views;
+    ReadingFormatKeeper m_format{m_views};
 };
 
 }  // namespace
@@ -310,14 +315,17 @@ void BookViewModel::ReachPlace()
     Pump();
 }
 
+// The stores were written behind the keeper's back: it stores nothing new and
+// tells the views of what they hold.
 void BookViewModel::ApplyThemeChanges()
 {
-    ThemeManager::ApplyThemeChanges(PostThemeChange::Yes);
+    m_shell->ChangeReadingFormat(ReadingFormatKeeper::Stored());
     Pump();
 }
 
 void BookViewModel::ApplyViewSettings()
 {
+    m_shell->ChangeReadingFormat(ReadingFormatKeeper::Stored());
     m_shell->PostViewSettingsChanged();
     Pump();
 }

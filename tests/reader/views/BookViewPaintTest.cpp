@@ -94,7 +94,7 @@ TEST_F(BookViewTest, PaintsThePagesAndTheirControls)
     EXPECT_GT(Marked(*one, v.Slider().GetBounds()), 50) << "the slider";
 
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToPage(5, BookView::ShowNow::Yes);
     Size viewSize;
     v.GetSize(viewSize);
@@ -107,7 +107,7 @@ TEST_F(BookViewTest, PaintsThePagesAndTheirControls)
     EXPECT_GT(Marked(*spread, v.RightHeader().GetBounds()), 50);
 
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 2);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToOffset(40000, BookView::ShowNow::Yes);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     auto waiting = PaintView(v);

@@ -34,7 +34,7 @@ void Command(BookView& view, int id)
 void SetTwoPages(BookView& view, bool on)
 {
     Settings::SetBool(String(u"TwoPages"), on);
-    view.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(view);
 }
 
 void PutU32(KeyedRecordFile& sidecar, const char* key, u32 v)
@@ -61,19 +61,19 @@ struct Change {
 void SetFontSize(BookView& view, int size)
 {
     ThemeManager::SetDefaultFontSize(size);
-    view.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(view);
 }
 
 void SetLineSpacing(BookView& view, int spacing)
 {
     ThemeManager::SetDefaultLineSpacing(spacing);
-    view.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(view);
 }
 
 void SetMargin(BookView& view, int margin)
 {
     ThemeManager::SetDefaultMargin(margin);
-    view.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(view);
 }
 
 std::vector<Change> Changes()

@@ -309,7 +309,7 @@ TEST_F(BookViewTest, TheFileAndTheTitleAreTheOpenBooks)
     BookView& v = Open(book);
     mislead();
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     PaginateAll();
     v.GoToPage(4, BookView::ShowNow::Yes);
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kRight), u"A Long Evening");
@@ -358,7 +358,7 @@ TEST_F(BookViewTest, HeaderTexts)
     EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kLeft), u"The Storm");
 
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToPage(0, BookView::ShowNow::Yes);
     EXPECT_FALSE(v.LeftHeader().IsVisible());
     EXPECT_TRUE(v.RightHeader().IsVisible());

@@ -16,6 +16,7 @@
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
+#include "reader/ViewPreferences.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "book/formats/BookLink.h"
 #include "reader/model/Sidecar.h"
@@ -23,6 +24,7 @@
 #include "reader/views/ReadingEvents.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/PageRenderer.h"
+#include "reader/views/PagedView.h"
 #include "tests/reader/views/BookViewFixture.h"
 #include "themes/ThemeManager.h"
 
@@ -239,7 +241,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     }
 
     Settings::SetBool(String(u"TwoPages"), true);
-    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    TellStoredSettings(v);
     EXPECT_TRUE(v.IsTwoPageMode());
     EXPECT_EQ(v.CurrentOffset(), target) << "a page change before pagination keeps the offset";
 
@@ -251,7 +253,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
     EXPECT_NE(Header(v.LeftHeader(), HeaderStrip::kCentre), kWaiting);
 
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     EXPECT_FALSE(v.GetPagination().IsComplete());
     EXPECT_EQ(Header(v.RightHeader(), HeaderStrip::kCentre), kWaiting);
     PaginateAll();
@@ -262,7 +264,7 @@ TEST_F(BookViewTest, TheReadingPositionIsKeptUntilPaginationReachesIt)
 
     // A page the reader asks for while waiting is taken: the first page, at once.
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() - 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     CommandEvent first(CmdFirstPage);
     v.HandleEvent(EventCommand, &first);
@@ -311,7 +313,7 @@ TEST_F(BookViewTest, PlacesOutsideTheTextNeverBecomeTheReadingPosition)
 
     // While the pages wait the exact place is kept.
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     v.GoToOffset(30001, BookView::ShowNow::Yes);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     v.GoToOffset(kNoOffset, BookView::ShowNow::Yes);
@@ -360,7 +362,7 @@ TEST_F(BookViewTest, BookmarksAndNotesMadeWhileThePagesWaitLieInTheBook)
     PaginateAll();
     v.GoToPage(40, BookView::ShowNow::Yes);
     ThemeManager::SetDefaultFontSize(ThemeManager::GetDefaultFontSize() + 4);
-    v.HandleEvent(EventThemeChanged, nullptr);
+    TellStoredSettings(v);
     ASSERT_FALSE(v.IsReadingPositionReachable());
     EXPECT_LT(v.CurrentPage(), v.PageCount());
     CommandEvent bookmark(CmdToggleBookmark);
@@ -402,4 +404,35 @@ TEST_F(BookViewTest, AnUnchangedSessionWritesTheSameSidecar)
     CloseWindow();
     EXPECT_EQ(FileBytes(SidecarOf(book)), written);
     KeyedRecordFile::SetClock(nullptr);
+}
+
+// The page-clicking mode and the selection action come with their change: a view
+// is built with what the shell gives it, then follows each payload whatever the
+// store holds by then, and an announcement without one is not the view's.
+TEST_F(BookViewTest, ReadingViewsFollowThePreferencesTheyAreHandedNotTheStore)
+{
+    Settings::SetInt(String(u"PageClickingMode"), kPageTurnTopBottom);
+    Settings::SetInt(String(u"SelectionAction"), kSelectionHighlight);
+    BookView& v = Open(WriteProseBook());
+    PagedView paged(202, String(u"A short text."), nullptr, nullptr, *shell);
+    EXPECT_EQ(v.GetPageTurnMode(), kPageTurnTopBottom);
+    EXPECT_EQ(v.Renderer1().SelectionAction(1), kSelectionHighlight);
+    EXPECT_EQ(paged.GetPageTurnMode(), kPageTurnTopBottom);
+
+    Settings::SetInt(String(u"PageClickingMode"), kPageTurnOff);
+    Settings::SetInt(String(u"SelectionAction"), kSelectionShowMenu);
+    ViewPreferences handed;
+    handed.pageClickingMode = kPageTurnLeftRight;
+    handed.selectionAction = kSelectionHighlightAndNote;
+    for (CommandTarget* target : {static_cast<CommandTarget*>(&v), static_cast<CommandTarget*>(&paged)}) {
+        ViewPreferencesEvent change(handed);
+        target->HandleEvent(EventViewSettingsChanged, &change);
+        target->HandleEvent(EventViewSettingsChanged, nullptr);
+    }
+    EXPECT_EQ(v.GetPageTurnMode(), kPageTurnLeftRight);
+    EXPECT_EQ(v.Renderer1().SelectionAction(1), kSelectionHighlightAndNote);
+    EXPECT_EQ(v.Renderer2().SelectionAction(1), kSelectionHighlightAndNote);
+    EXPECT_EQ(v.Renderer1().SelectionAction(2), kSelectionShowMenu) << "the second button's is the view's own";
+    EXPECT_EQ(paged.GetPageTurnMode(), kPageTurnLeftRight);
+    EXPECT_EQ(paged.Renderer1().SelectionAction(1), kSelectionLookUp) << "a short text only looks words up";
 }

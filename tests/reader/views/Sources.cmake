@@ -3,6 +3,7 @@ list(APPEND READER_TEST_SOURCES
   views/BookDataDamageTest.cpp
   views/BookViewCommandsTest.cpp
   views/BookViewDisplayTest.cpp
+  views/BookViewFormatTest.cpp
   views/BookViewFixture.cpp
   views/BookViewPaintTest.cpp
   views/BookViewPlaceTest.cpp

@@ -20,6 +20,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/FontCache.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/ReadingFormatKeeper.h"
 #include "reader/annotations/PenState.h"
 #include "reader/views/PageRenderer.h"
 #include "themes/ThemeManager.h"
@@ -557,7 +558,7 @@ TEST_F(TextPageViewTest, ViewSettingsComeFromTheThemeManagerAndTheBuiltInFontIsN
         SCOPED_TRACE(c.name);
         TestPageView view(TextBook(Prose(4000, 3)), 600, 700);
         view.SetUseBuiltInFont(c.builtInFont);
-        view.ApplyViewSettings();
+        view.SetFormat(ReadingFormatKeeper::Stored());
         String face;
         int size = 0;
         bool smoothing = false;

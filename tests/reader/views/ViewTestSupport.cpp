@@ -7,6 +7,9 @@
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessGraphicsPeer.h"
 #include "platform/headless/HeadlessSettingsStore.h"
+#include "reader/ReaderEvents.h"
+#include "reader/ReadingFormatKeeper.h"
+#include "reader/ViewPreferences.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "reader/ReaderCommands.h"
@@ -104,6 +107,14 @@ Theme* PlainTheme()
 {
     return new Theme(String(u"Plain"), Theme::Kind::BuiltIn, String(), String(), Color(0, 0, 0), Color(0, 0, 200),
                      Color(250, 230, 0), Color(255, 255, 255));
+}
+
+void TellStoredSettings(CommandTarget& view)
+{
+    ReadingFormatEvent format(ReadingFormatKeeper::Stored());
+    view.HandleEvent(EventThemeChanged, &format);
+    ViewPreferencesEvent preferences(StoredViewPreferences());
+    view.HandleEvent(EventViewSettingsChanged, &preferences);
 }
 
 void ApplyFormat(TextPageView& view, const char16_t* face, int size, bool smoothing, bool justify, int spacing)

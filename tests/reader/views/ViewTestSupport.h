@@ -59,6 +59,10 @@ protected:
 
 // A plain theme: black text, blue links, a yellow selection on white.
 Theme* PlainTheme();
+// Tells a reading view of what the stores hold now, as the program tells it: the
+// reading format as its keeper builds it (EventThemeChanged), then the
+// preferences (EventViewSettingsChanged).
+void TellStoredSettings(CommandTarget& view);
 void ApplyFormat(TextPageView& view, const char16_t* face, int size, bool smoothing, bool justify, int spacing);
 
 // A book whose text is the string itself.
