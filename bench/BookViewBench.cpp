@@ -29,7 +29,7 @@
 #include "foundation/String.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/ui/Window.h"
-#include "reader/views/BookFind.h"
+#include "reader/model/BookFind.h"
 #include "reader/views/BookView.h"
 #include "themes/ThemeManager.h"
 #include "tools/viewsession/BookViewSession.h"

@@ -19,15 +19,15 @@
 #include "foundation/KeyedRecordFile.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
+#include "reader/model/ReadingState.h"
+#include "reader/model/Sidecar.h"
 #include "tools/viewsession/BookViewSession.h"
 #include "fuzz/FuzzScratch.h"
 #include "platform/headless/HeadlessDialogPeers.h"
-#include "reader/Sidecar.h"
 #include "reader/ReaderCommands.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/views/BookView.h"
 #include "reader/views/PageSlider.h"
-#include "reader/views/ReadingState.h"
 
 namespace {
 

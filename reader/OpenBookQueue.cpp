@@ -7,6 +7,7 @@
 #include "book/formats/BookInfo.h"
 #include "book/formats/BookStatus.h"
 #include "foundation/File.h"
+#include "foundation/Trace.h"
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/LocalString.h"
@@ -17,9 +18,9 @@
 #include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
 #include "reader/ReaderWindow.h"
-#include "reader/Sidecar.h"
-#include "reader/views/OpenBook.h"
 #include "reader/StoreAddress.h"
+#include "reader/model/OpenBook.h"
+#include "reader/model/Sidecar.h"
 
 namespace {
 
@@ -58,9 +59,12 @@ void AddToRecentFiles(const String& title, const File& file)
 
 bool ShowWindow(Window* window)
 {
-    if (window)
-        window->SetVisible(true);
-    return window != nullptr;
+    if (!window)
+        return false;
+    TraceMark("show");
+    window->SetVisible(true);
+    TraceMark("shown");
+    return true;
 }
 
 // The label less a closing ellipsis ("..." or the one character) and the blanks
@@ -185,6 +189,7 @@ bool OpenBookQueue::OpenHead()
     if (!file.Exists()) {
         return !ShowOpenAlert(StrFileNotFound, StrFileNotFoundDetail, false);
     }
+    TraceMark("book");
     m_head->book = new (std::nothrow) Book(file);
     if (!m_head->book) {
         return !ShowOpenAlert(StrCannotOpenFile, StrNotRecognizedFormat, false);
@@ -220,7 +225,8 @@ bool OpenBookQueue::OnOpened()
         return false;
     }
     AddToRecentFiles(open->Title(), *m_head->file);
-    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), *m_head->file, m_shell));
+    TraceMark("book window");
+    return ShowWindow(new (std::nothrow) ReaderWindow(std::move(open), m_shell));
 }
 
 void OpenBookQueue::DropHead()

@@ -7,6 +7,7 @@
 
 #include "foundation/ByteArray.h"
 #include "foundation/File.h"
+#include "foundation/Trace.h"
 #include "framework/Clipboard.h"
 #include "framework/CommandLine.h"
 #include "framework/DataFolders.h"
@@ -29,9 +30,9 @@
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderWindow.h"
-#include "reader/Sidecar.h"
 #include "reader/StoreAddress.h"
 #include "reader/WindowStateKeeper.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/BookView.h"
 #include "resources/ResourceIds.h"
 #include "themes/ThemeManager.h"
@@ -78,8 +79,10 @@ ReaderApp::ReaderApp(void* platformArguments, ReaderShell& shell)
                   CloseOrder::LastWindow),
       m_shell(shell)
 {
+    TraceMark("services");
     m_displayName.AssignWide(u"Orra Reader");
     CreateThemeManager();
+    TraceMark("theme manager");
 
     Settings::SetIntIfAbsent(String(kPageClickingModeKey), 0);
     Settings::SetBoolIfAbsent(String(kLastPageClickingModeKey), true);
@@ -93,6 +96,7 @@ ReaderApp::ReaderApp(void* platformArguments, ReaderShell& shell)
     m_shell.CreateReferenceManager();
 
     HandleEvent(EventRefreshCommands, nullptr);
+    TraceMark("application");
 }
 
 ReaderApp::~ReaderApp()
@@ -139,6 +143,7 @@ void ReaderApp::FinishStartup()
     if (m_startupFinished)
         return;
     m_startupFinished = true;
+    TraceMark("first page shown");
     MoveStraySidecars();
     m_shell.MakeReferenceManagerNow();
     MruList::Load();
@@ -146,6 +151,7 @@ void ReaderApp::FinishStartup()
         clipboard->RegisterFormat(kTransferFileList, String(u"File"));
         clipboard->RegisterFormat(kTransferText, String(u"Text"));
     }
+    TraceMark("startup work done");
 }
 
 bool ReaderApp::Handle(EventType type, Event* payload, CommandTarget&)
@@ -378,6 +384,7 @@ void ReaderApp::OpenIntroductionBook()
         FireAction(CmdOpenFileDialog);
         return;
     }
+    TraceMark("introduction written");
     OpenBookEvent open(book, 0, 1);
     HandleEvent(EventOpenFile, &open);
 }

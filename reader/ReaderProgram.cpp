@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "foundation/Trace.h"
 #include "framework/Event.h"
 #include "reader/CommandLineOpener.h"
 #include "reader/ReaderApp.h"
@@ -29,9 +30,11 @@ bool ReaderProgram::Start(void* platformArguments, const String* commandLine)
     // The event owns the opener and deletes it with itself; nothing else may.
     CommandLineEvent line(new (std::nothrow) CommandLineOpener(commandLine, *m_app));
     m_app->HandleEvent(EventCommandLine, &line);
+    TraceMark("command line");
     // Sent: the books of the last exit are queued now, ahead of the posted
     // command-line books.
     m_app->HandleEvent(EventStartup, nullptr);
+    TraceMark("startup sent");
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "foundation/File.h"
 #include "foundation/String.h"
+#include "foundation/Trace.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/Application.h"
@@ -12,8 +12,8 @@
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderMenus.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BookView.h"
-#include "reader/views/OpenBook.h"
 
 namespace {
 
@@ -34,23 +34,26 @@ WindowDescription MakeDescription()
 
 const WindowDescription ReaderWindow::kDescription = MakeDescription();
 
-ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell)
+ReaderWindow::ReaderWindow(std::unique_ptr<OpenBook> book, ReaderShell& shell)
     : BookWindow(kDescription)
 {
+    TraceMark("native window");
     SetPlatformFlag(0);
     SetMenuBar(BuildMenuBar(this, kMenuVariantReader));
+    TraceMark("menu bar");
     SetTitle(book ? book->Title() : String());
-    SetFile(file);
 
     OpenBook* open = book.get();
     BookView* view = nullptr;
     if (book)
         view = new (std::nothrow) BookView(kReaderViewId, std::move(book), this, shell);
+    TraceMark("book view");
     if (view) {
         m_book = open;
         SetBookView(view);
         RestoreReadingState();
     }
+    TraceMark("reading state");
     AddHandler(this, false);
 }
 

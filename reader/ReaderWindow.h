@@ -11,7 +11,6 @@
 #include "framework/EventHandler.h"
 #include "reader/views/BookWindow.h"
 
-class File;
 class OpenBook;
 class ReaderShell;
 
@@ -24,9 +23,9 @@ public:
     static const WindowDescription kDescription;
 
     // Takes the open book over, for its view to own (may be null: the window then
-    // shows nothing); the file is the book's, by which the open queue and the
-    // window state keeper know the window. The shell, borrowed, is the view's.
-    ReaderWindow(std::unique_ptr<OpenBook> book, const File& file, ReaderShell& shell);
+    // shows nothing); the book's file is how the open queue and the window state
+    // keeper know the window. The shell, borrowed, is the view's.
+    ReaderWindow(std::unique_ptr<OpenBook> book, ReaderShell& shell);
     ~ReaderWindow() override;
 
     // When shown, tells the application (EventReaderWindowActivated).

@@ -23,6 +23,7 @@
 #include "reader/dialogs/ViewImageDialog.h"
 #include "reader/reference/ReferenceManager.h"
 #include "reader/reference/ReferenceWindow.h"
+#include "reader/views/BookView.h"
 #include "reader/views/LinkedTextWindow.h"
 
 namespace {
@@ -140,7 +141,7 @@ void ReaderWiring::ShowNotes(BookView& view, Window* owner, int noteIndex)
 {
     // The result goes to the owner window, which the dialog forgets if the window
     // closes first; the view has nothing to do with it.
-    if (auto* dialog = new (std::nothrow) NotesDialog(view, noteIndex, owner))
+    if (auto* dialog = new (std::nothrow) NotesDialog(view.GetOpenBook(), view, noteIndex, owner))
         dialog->Show();
 }
 

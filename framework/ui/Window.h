@@ -54,8 +54,9 @@ public:
     // Keeps a copy of the file in place of the previous one.
     virtual void SetFile(const File& file);
 
-    // A new copy owned by the caller, or null.
-    File* GetFile() const;
+    // A new copy owned by the caller, or null. A window that shows a file held
+    // elsewhere answers that one.
+    virtual File* GetFile() const;
     MenuBar* GetMenuBar() const { return m_menuBar; }
     // Owns the new bar (may be null) and deletes the previous one; the caller
     // installs it.

@@ -12,10 +12,6 @@
 
 namespace {
 
-// The text a native button, static, list, scroll bar or combo box has until its
-// owner sets one.
-const char16_t kPlaceholderText[] = u"Fnord.";
-
 bool IsButtonKind(int kind)
 {
     return kind == kPeerPushButton || kind == kPeerIconButton || kind == kPeerCheckBox || kind == kPeerRadioButton;
@@ -36,11 +32,6 @@ bool IsEditKind(int kind)
     return kind == kPeerTextField || kind == kPeerTextView;
 }
 
-bool IsAccessKeyKind(int kind)
-{
-    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerLabel;
-}
-
 }  // namespace
 
 const std::vector<std::u16string>& HeadlessControlPeer::InstalledFamilies()
@@ -51,60 +42,24 @@ const std::vector<std::u16string>& HeadlessControlPeer::InstalledFamilies()
 }
 
 HeadlessControlPeer::HeadlessControlPeer(int id, int kind, Component* owner, Component* parent)
-    : HeadlessComponentPeer(id, kind, owner, parent)
+    : HeadlessComponentPeer(id, kind, owner, parent), m_driver(HeadlessControlDriverFor(kind))
 {
-    if (IsButtonKind(kind) && kind != kPeerIconButton)
-        m_text = kPlaceholderText;
-    else if (kind == kPeerLabel || kind == kPeerListBox || kind == kPeerScrollBar || IsDropDownKind(kind))
-        m_text = kPlaceholderText;
-    if (kind == kPeerIconButton)
-        m_frame = Rect(0, 0, 30, 30);
-    if (kind == kPeerFontList)
-        m_items = InstalledFamilies();
+    const int side = m_driver.NativeClass().side;
+    m_frame = Rect(0, 0, side, side);
+    m_driver.Created(Control());
 }
 
-void HeadlessControlPeer::ClampValue()
+HeadlessControl HeadlessControlPeer::Control()
 {
-    // The native range never holds a position outside minimum .. maximum.
-    m_value = std::max(m_minimum, std::min(m_value, std::max(m_minimum, m_maximum)));
-}
-
-void HeadlessControlPeer::SetTextUnits(const std::u16string& text)
-{
-    m_text = text;
-    if (IsEditKind(m_kind))
-        m_selectionStart = m_selectionEnd = 0;
+    return HeadlessControl{*this, m_owner, m_id, m_kind, m_text, m_items, m_state};
 }
 
 bool HeadlessControlPeer::Property(int code, void* argument)
 {
     // Every kind realizes; a kind's driver adds what its control needs.
     if (code == kPropertyRealize)
-        m_realized = true;
-    if (code == kPropertyGetText || code == kPropertySetText)
-        return TextProperty(code, argument);
-    switch (m_kind) {
-    case kPeerPushButton:
-    case kPeerIconButton:
-        return PushButtonProperty(code, argument);
-    case kPeerCheckBox:
-    case kPeerRadioButton:
-        return CheckableProperty(code, argument);
-    case kPeerTextField:
-    case kPeerTextView:
-        return EditProperty(code, argument);
-    case kPeerListBox:
-        return ListBoxProperty(code, argument);
-    case kPeerDropDownList:
-    case kPeerFontList:
-        return DropDownProperty(code, argument);
-    case kPeerSlider:
-        return RangeProperty(code, argument);
-    case kPeerScrollBar:
-        return ScrollBarProperty(code, argument);
-    default:
-        return code == kPropertyRealize;
-    }
+        m_state.realized = true;
+    return m_driver.Answer(Control(), code, argument);
 }
 
 namespace {
@@ -136,7 +91,7 @@ void CollectTabStops(Component& root, std::vector<HeadlessControlPeer*>& stops)
 
 void HeadlessControlPeer::SetEnabled(bool enabled)
 {
-    if (enabled && m_kind == kPeerScrollBar && m_minimum == m_maximum)
+    if (enabled && !m_driver.MayEnable(Control()))
         enabled = false;
     // As on Windows, disabling the focused control moves the focus to the next tab
     // stop of its window first (none: the focus is let go).
@@ -156,24 +111,12 @@ void HeadlessControlPeer::SetEnabled(bool enabled)
 void HeadlessControlPeer::PreferredSize(Size& size)
 {
     ControlMeasures measures;
-    // A button or label draws its text without the access key's mark, as on Windows.
-    std::u16string shown = m_text;
-    if (IsAccessKeyKind(m_kind)) {
-        const String text(m_text.c_str());
-        const String drawn = WithoutAccessKey(text);
-        shown.assign(drawn.Data(), drawn.Length());
-    }
-    if (!shown.empty())
-        measures.text = Size(int(shown.size()) * kCharWidth, kLineHeight);
+    m_driver.Measure(Control(), measures);
     measures.letterWidth = kCharWidth;
     measures.lineHeight = kLineHeight;
     measures.unit = kUnitSize;
     measures.scrollBarWidth = kScrollBarWidth;
     measures.menuBarHeight = kMenuBarHeight;
-    for (const std::u16string& item : m_items)
-        measures.longestItem = std::max(measures.longestItem, int(item.size()));
-    measures.vertical = m_vertical;
-    measures.frame = Size(m_frame.width, m_frame.height);
     size = ControlNaturalSize(m_kind, m_owner, measures);
 }
 
@@ -207,22 +150,22 @@ bool HeadlessControlPeer::UserClick()
 {
     if (!IsButtonKind(m_kind) || !m_enabled)
         return false;
-    ++m_clicks;
+    ++m_state.clicks;
     // A Windows button takes the keyboard focus when it is pressed, so the command
     // it sends to a top-level window goes to the button itself.
     TakeFocus();
     if (m_kind == kPeerCheckBox) {
-        m_checkState = m_checkState == 1 ? 0 : 1;
+        m_state.checkState = m_state.checkState == 1 ? 0 : 1;
     } else if (m_kind == kPeerRadioButton) {
         // Automatic radio buttons of one parent form one group.
-        m_checkState = 1;
+        m_state.checkState = 1;
         if (m_parent && m_parent->IsContainer()) {
             Container* group = static_cast<Container*>(m_parent);
             for (int i = 0; i < group->ChildCount(); ++i) {
                 Component* sibling = group->ChildAt(i);
                 HeadlessControlPeer* peer = sibling ? HeadlessControlPeerOf(*sibling) : nullptr;
                 if (peer && peer != this && peer->m_kind == kPeerRadioButton)
-                    peer->m_checkState = 0;
+                    peer->m_state.checkState = 0;
             }
         }
     }
@@ -237,7 +180,7 @@ bool HeadlessControlPeer::UserChoose(int index, bool doubleClick)
         return false;
     if (doubleClick && m_kind != kPeerListBox)
         return false;
-    m_selectedIndex = index;
+    m_state.selectedIndex = index;
     if (m_kind != kPeerListBox) {
         m_owner->FireAction(m_id);
         return true;
@@ -266,16 +209,16 @@ bool HeadlessControlPeer::UserType(const String& text)
     if (!IsEditKind(m_kind) || !Usable())
         return false;
     std::u16string typed(text.Data(), text.Length());
-    if (m_numeric) {
+    if (m_state.numeric) {
         for (char16_t unit : typed) {
             if (unit < u'0' || unit > u'9')
                 return false;
         }
     }
-    if (m_maxLength >= 0 && typed.size() > size_t(m_maxLength))
-        typed.resize(size_t(m_maxLength));
+    if (m_state.maxLength >= 0 && typed.size() > size_t(m_state.maxLength))
+        typed.resize(size_t(m_state.maxLength));
     m_text = typed;
-    m_selectionStart = m_selectionEnd = int(m_text.size());
+    m_state.selectionStart = m_state.selectionEnd = int(m_text.size());
     m_owner->FireAction(m_id);
     return true;
 }
@@ -284,18 +227,18 @@ bool HeadlessControlPeer::UserScroll(int code, int trackPosition)
 {
     if (m_kind != kPeerScrollBar || !Usable())
         return false;
-    int position = m_value;
+    int position = m_state.value;
     switch (code) {
-    case ScrollCommandEvent::kLineUp: position = std::max(m_value - m_lineStep, m_minimum); break;
-    case ScrollCommandEvent::kLineDown: position = std::min(m_value + m_lineStep, m_maximum); break;
-    case ScrollCommandEvent::kPageUp: position = std::max(m_value - m_pageStep, m_minimum); break;
-    case ScrollCommandEvent::kPageDown: position = std::min(m_value + m_pageStep, m_maximum); break;
+    case ScrollCommandEvent::kLineUp: position = std::max(m_state.value - m_state.lineStep, m_state.minimum); break;
+    case ScrollCommandEvent::kLineDown: position = std::min(m_state.value + m_state.lineStep, m_state.maximum); break;
+    case ScrollCommandEvent::kPageUp: position = std::max(m_state.value - m_state.pageStep, m_state.minimum); break;
+    case ScrollCommandEvent::kPageDown: position = std::min(m_state.value + m_state.pageStep, m_state.maximum); break;
     case ScrollCommandEvent::kThumb: position = trackPosition; break;
     default: return false;
     }
-    m_value = position;
-    ClampValue();
-    ScrollCommandEvent command(m_id, code, m_value);
+    m_state.value = position;
+    m_state.ClampValue();
+    ScrollCommandEvent command(m_id, code, m_state.value);
     m_owner->HandleEvent(EventCommand, &command);
     return true;
 }
@@ -304,8 +247,8 @@ bool HeadlessControlPeer::UserMoveSlider(int value)
 {
     if (m_kind != kPeerSlider || !Usable())
         return false;
-    m_value = value;
-    ClampValue();
+    m_state.value = value;
+    m_state.ClampValue();
     // The event's code and position say nothing of the slider: its owner reads it.
     ScrollCommandEvent command(m_id, ScrollCommandEvent::kThumb, 0);
     m_owner->HandleEvent(EventCommand, &command);
@@ -353,7 +296,7 @@ bool HeadlessPressAccessKey(Window& window, char16_t key)
     for (size_t step = 0; step < count; ++step) {
         const size_t at = (first + step) % count;
         auto* candidate = dynamic_cast<HeadlessControlPeer*>(elements[at]);
-        if (!candidate || !IsAccessKeyKind(candidate->Kind()) || !candidate->IsEnabled())
+        if (!candidate || !HeadlessControlDriverFor(candidate->Kind()).ShowsAccessKey() || !candidate->IsEnabled())
             continue;
         const String text(candidate->Text().c_str());
         if (!IsAccessKey(key, AccessKeyOf(text)))

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/headless/HeadlessComponentPeer.h"
+#include "platform/headless/HeadlessControlDrivers.h"
 
 class String;
 class Window;
@@ -36,26 +37,26 @@ public:
     bool Property(int code, void* argument) override;
 
     // What tests read back.
-    int SelectedIndex() const { return m_selectedIndex; }
-    int CheckState() const { return m_checkState; }  // 0, 1 checked, 2 mixed
-    int Minimum() const { return m_minimum; }
-    int Maximum() const { return m_maximum; }
-    int Value() const { return m_value; }
-    int PageSize() const { return m_pageSize; }
-    int LineStep() const { return m_lineStep; }
-    int PageStep() const { return m_pageStep; }
-    bool IsDefaultButton() const { return m_default; }
-    bool IsNumericField() const { return m_numeric; }
-    int MaxLength() const { return m_maxLength; }
-    int InputKind() const { return m_inputKind; }
-    bool IsRealized() const { return m_realized; }
-    bool IsVerticalBar() const { return m_vertical; }
+    int SelectedIndex() const { return m_state.selectedIndex; }
+    int CheckState() const { return m_state.checkState; }  // 0, 1 checked, 2 mixed
+    int Minimum() const { return m_state.minimum; }
+    int Maximum() const { return m_state.maximum; }
+    int Value() const { return m_state.value; }
+    int PageSize() const { return m_state.pageSize; }
+    int LineStep() const { return m_state.lineStep; }
+    int PageStep() const { return m_state.pageStep; }
+    bool IsDefaultButton() const { return m_state.isDefault; }
+    bool IsNumericField() const { return m_state.numeric; }
+    int MaxLength() const { return m_state.maxLength; }
+    int InputKind() const { return m_state.inputKind; }
+    bool IsRealized() const { return m_state.realized; }
+    bool IsVerticalBar() const { return m_state.vertical; }
     // Drawing of a list box is off from AddItem until EndAdding.
-    bool IsRedrawSuspended() const { return m_redrawSuspended; }
+    bool IsRedrawSuspended() const { return m_state.redrawSuspended; }
     // The icon resource a realized icon button shows, and whether it could be loaded.
-    int IconResource() const { return m_iconResource; }
-    bool IconLoaded() const { return m_iconLoaded; }
-    int Clicks() const { return m_clicks; }
+    int IconResource() const { return m_state.iconResource; }
+    bool IconLoaded() const { return m_state.iconLoaded; }
+    int Clicks() const { return m_state.clicks; }
 
     // The user's actions; each answers false when the control cannot take it.
     bool UserClick();
@@ -65,47 +66,14 @@ public:
     bool UserMoveSlider(int value);
 
 private:
-    // The drivers behind Property, one per kind of control (HeadlessControlDrivers.cpp).
-    // Each answers the codes its kind knows and false for the others; every kind
-    // knows Realize and its text.
-    bool TextProperty(int code, void* argument);
-    bool PushButtonProperty(int code, void* argument);
-    bool CheckableProperty(int code, void* argument);
-    bool EditProperty(int code, void* argument);
-    bool ItemsProperty(int code, void* argument);
-    bool ListBoxProperty(int code, void* argument);
-    bool DropDownProperty(int code, void* argument);
-    bool RangeProperty(int code, void* argument);
-    bool ScrollBarProperty(int code, void* argument);
-    void RealizeIcon();
-
+    // What the driver of the peer's kind acts on.
+    HeadlessControl Control();
     bool Usable();
-    void ClampValue();
     void SendCommand();
     void SendListCommand(int doubleClick, int index);
-    void SetTextUnits(const std::u16string& text);
 
-    bool m_realized = false;
-    bool m_vertical = false;
-    int m_selectedIndex = -1;
-    int m_checkState = 0;
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_pageSize = 10;
-    int m_value = 0;
-    int m_lineStep = 0;
-    int m_pageStep = 0;
-    bool m_default = false;
-    bool m_cancel = false;
-    bool m_numeric = false;
-    int m_inputKind = 0;
-    int m_maxLength = -1;
-    int m_selectionStart = 0;
-    int m_selectionEnd = 0;
-    bool m_redrawSuspended = false;
-    int m_iconResource = 0;
-    bool m_iconLoaded = false;
-    int m_clicks = 0;
+    const HeadlessControlDriver& m_driver;
+    HeadlessControlState m_state;
 };
 
 // The control peer behind a component, or null.

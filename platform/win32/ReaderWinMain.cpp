@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/String.h"
+#include "foundation/Trace.h"
 #include "framework/CommandLine.h"
 #include "platform/win32/Win32ApplicationPeer.h"
 #include "platform/win32/Win32OpenRequest.h"
@@ -89,6 +90,7 @@ void FinishAtSessionEnd(void* program)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    TraceStart("WinMain");
     if (HWND other = ::FindWindowA("LumoraWin", nullptr)) {
         ::BringWindowToTop(other);
         ::SetForegroundWindow(other);

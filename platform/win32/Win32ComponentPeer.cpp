@@ -32,13 +32,6 @@ namespace {
 constexpr int kTraversalLimit = 100;
 constexpr int kCmdOk = CmdOk;
 constexpr int kCmdCancel = CmdCancel;
-// The Edit menu's command ids, which the program defines.
-constexpr int kCmdUndo = 54;
-constexpr int kCmdCut = 56;
-constexpr int kCmdCopy = 57;
-constexpr int kCmdPaste = 58;
-constexpr int kCmdDelete = 59;
-constexpr int kCmdSelectAll = 60;
 const UniChar kPlaceholder[] = u"Fnord.";
 const UniChar kPanelClassName[] = u"ORRA_EMPTY_PANEL";
 const char kPanelClassNarrow[] = "ORRA_EMPTY_PANEL";
@@ -46,11 +39,6 @@ const char kPanelClassNarrow[] = "ORRA_EMPTY_PANEL";
 bool IsFrameworkKind(int kind)
 {
     return kind == kPeerPanel || kind == kPeerTransparentPanel || kind == kPeerSeparator;
-}
-
-bool IsDropDownKind(int kind)
-{
-    return kind == kPeerDropDownList || kind == kPeerFontList || kind == 15;
 }
 
 HWND TopLevelOf(HWND window)
@@ -178,11 +166,6 @@ void Traverse(HWND window, bool backwards)
     MoveFocus(window, targetWindow);
 }
 
-bool IsAccessKeyKind(int kind)
-{
-    return kind == kPeerPushButton || kind == kPeerCheckBox || kind == kPeerRadioButton || kind == kPeerLabel;
-}
-
 // The shown windows of ours in the order a Windows dialog looks for an access key:
 // a window, then its descendants, then its next sibling.
 void CollectInDialogOrder(HWND parent, std::vector<HWND>& windows)
@@ -223,7 +206,7 @@ bool Win32TakeAccessKey(HWND focus, UniChar key)
         const size_t at = (first + step) % count;
         HWND candidate = windows[at];
         const int kind = RecordKind(candidate);
-        if (!IsAccessKeyKind(kind) || !::IsWindowEnabled(candidate))
+        if (!Win32ControlDriverFor(kind).ShowsAccessKey() || !::IsWindowEnabled(candidate))
             continue;
         String text;
         UniGetWindowText(candidate, text);
@@ -262,36 +245,6 @@ HWND ParkingWindow()
                                   Win32ApplicationPeer::ModuleInstance(), nullptr);
     }
     return parking;
-}
-
-int CALLBACK AddFontFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM list)
-{
-    // Windows lists a font for East Asian text twice, the second time with a
-    // leading "@" for its vertical form, whose glyphs lie on their side: no family
-    // to read a book in.
-    if (font->lfFaceName[0] == '@')
-        return 1;
-    String name;
-    name.AssignNarrow(font->lfFaceName, 0);
-    HWND combo = reinterpret_cast<HWND>(list);
-    if (name.Length() && UniSendMessageString(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), name) == CB_ERR)
-        UniSendMessageString(combo, CB_ADDSTRING, 0, name);
-    return 1;
-}
-
-// An edit field keeps its scroll when it is resized. One filled and selected while
-// it was still narrow (a dialog fills its fields before its layout) would hide the
-// start of a text that fits it now: it goes back to its start, and the selection is
-// put back, which scrolls only as far as the caret at its end needs.
-void ScrollFieldFromItsStart(HWND field)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    UniSendMessage(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    UniSendMessage(field, EM_SETSEL, 0, 0);
-    UniSendMessage(field, EM_SCROLLCARET, 0, 0);
-    UniSendMessage(field, EM_SETSEL, start, end);
-    UniSendMessage(field, EM_SCROLLCARET, 0, 0);
 }
 
 // A focusable component's window becomes its top-level window's focused control;
@@ -367,25 +320,18 @@ void Win32ComponentPeer::RegisterPanelClass()
 }
 
 Win32ComponentPeer::Win32ComponentPeer(int id, int kind, Component* owner, Component* parent)
-    : Win32HandlePeer(owner, kind), m_owner(owner), m_parent(parent), m_kind(kind), m_id(id), m_editHandler(*this)
+    : Win32HandlePeer(owner, kind), m_owner(owner), m_parent(parent), m_kind(kind), m_id(id),
+      m_driver(Win32ControlDriverFor(kind))
 {
     m_font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    m_handle.SetHwnd(CreateNative(kind, false));
+    m_handle.SetHwnd(CreateNative(false));
     if (!Hwnd())
         return;
     Subclass();
-    if (kind == kPeerListBox)
-        UniSendMessage(Hwnd(), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    if (kind == kPeerFontList) {
-        WindowDc dc(Hwnd());
-        if (dc) {
-            ::EnumFontFamiliesA(dc.Get(), nullptr, reinterpret_cast<FONTENUMPROCA>(AddFontFamily),
-                                reinterpret_cast<LPARAM>(Hwnd()));
-        }
-    }
+    m_driver.Created(Hwnd());
 }
 
-HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
+HWND Win32ComponentPeer::CreateNative(bool vertical)
 {
     RegisterPanelClass();
     // An element without a parent (made before it is placed, or in a test) lives out
@@ -396,60 +342,12 @@ HWND Win32ComponentPeer::CreateNative(int kind, bool vertical)
         return nullptr;
     const String placeholder(kPlaceholder);
     const String empty;
-    const String* text = &placeholder;
-    const char* className = kPanelClassNarrow;
-    DWORD style = WS_CHILD | WS_VISIBLE;
-    DWORD exStyle = 0;
-    int width = 50;
-    int height = 50;
-    switch (kind) {
-    case kPeerPushButton: className = "BUTTON"; style |= WS_TABSTOP | BS_PUSHBUTTON; break;
-    case kPeerCheckBox: className = "BUTTON"; style |= WS_TABSTOP | BS_AUTOCHECKBOX; break;
-    case kPeerRadioButton: className = "BUTTON"; style |= WS_TABSTOP | BS_AUTORADIOBUTTON; break;
-    case kPeerLabel: className = "STATIC"; style |= SS_LEFT; break;
-    case kPeerTextField:
-        className = "EDIT";
-        exStyle = WS_EX_CLIENTEDGE;
-        text = &empty;
-        style |= WS_TABSTOP | ES_AUTOHSCROLL;
-        break;
-    case kPeerListBox:
-        className = "LISTBOX";
-        style |= WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY;
-        break;
-    case kPeerScrollBar: className = "SCROLLBAR"; style |= vertical ? SBS_VERT : SBS_HORZ; break;
-    case kPeerDropDownList:
-    case kPeerFontList:
-        className = "COMBOBOX";
-        style |= WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_DISABLENOSCROLL;
-        if (kind == kPeerFontList)
-            style |= CBS_SORT;
-        break;
-    case kPeerSlider:
-        className = TRACKBAR_CLASSA;
-        text = &empty;
-        style |= WS_CLIPCHILDREN | WS_TABSTOP | TBS_AUTOTICKS;
-        break;
-    case kPeerTextView:
-        className = "EDIT";
-        exStyle = WS_EX_CLIENTEDGE;
-        text = &empty;
-        style |= WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
-        break;
-    case kPeerIconButton:
-        className = "BUTTON";
-        text = &empty;
-        width = height = 30;
-        style |= WS_TABSTOP | BS_ICON;
-        break;
-    default:
-        text = &empty;
-        style |= WS_CLIPCHILDREN;
-        break;
-    }
+    const Win32NativeClass native = m_driver.NativeClass(vertical);
+    const String* text = native.placeholderText ? &placeholder : &empty;
     String name;
-    name.AssignNarrow(className, 0);
-    HWND window = UniCreateWindowEx(exStyle, name, text, style, 0, 0, width, height, parentWindow,
+    name.AssignNarrow(native.className ? native.className : kPanelClassNarrow, 0);
+    HWND window = UniCreateWindowEx(native.exStyle, name, text, WS_CHILD | WS_VISIBLE | native.style, 0, 0,
+                                    native.side, native.side, parentWindow,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(static_cast<u16>(m_id))),
                                     Win32ApplicationPeer::ModuleInstance(), nullptr);
     if (window)
@@ -475,8 +373,8 @@ void Win32ComponentPeer::Unsubclass()
 
 Win32ComponentPeer::~Win32ComponentPeer()
 {
-    if (m_editHandlerAdded && m_owner && m_owner->Handlers())
-        m_owner->RemoveHandler(&m_editHandler);
+    if (m_state.ownerHandler && m_owner && m_owner->Handlers())
+        m_owner->RemoveHandler(m_state.ownerHandler.get());
     if (!Hwnd())
         return;
     HWND window = Hwnd();
@@ -499,11 +397,6 @@ Win32WindowHost* Win32ComponentPeer::Host() const
 {
     Window* window = m_owner ? m_owner->GetWindow() : nullptr;
     return window ? Win32WindowHost::Of(*window) : nullptr;
-}
-
-bool Win32ComponentPeer::IsDropDown() const
-{
-    return IsDropDownKind(m_kind);
 }
 
 bool Win32ComponentPeer::IsFrameworkDrawn() const
@@ -545,7 +438,7 @@ void Win32ComponentPeer::SetEnabled(bool enabled)
 {
     if (!Hwnd())
         return;
-    if (enabled && m_kind == kPeerScrollBar && m_minimum == m_maximum)
+    if (enabled && !m_driver.MayEnable(Control()))
         enabled = false;
     HWND window = Hwnd();
     if (!enabled && ::GetFocus() == window) {
@@ -598,7 +491,7 @@ void Win32ComponentPeer::GetFrame(Rect& frame)
         y -= top ? top->ToolbarHeight() : 0;
     }
     int height = rect.bottom - rect.top;
-    if (IsDropDown() && m_frameHeight >= 0)
+    if (m_driver.ListRoom() > 0 && m_frameHeight >= 0)
         height = m_frameHeight;
     frame = Rect(corner.x, y, rect.right - rect.left, height);
 }
@@ -613,9 +506,9 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         current.height == frame.height)
         return;
     int height = frame.height;
-    if (IsDropDown()) {
+    if (m_driver.ListRoom() > 0) {
         m_frameHeight = frame.height;
-        height += kDropDownRoom;
+        height += m_driver.ListRoom();
     }
     int y = frame.y;
     Win32WindowHost* top = Host();
@@ -623,8 +516,8 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         y += top->ToolbarHeight();
     HWND window = Hwnd();
     ::MoveWindow(window, frame.x, y, frame.width, height, FALSE);
-    if (m_kind == kPeerTextField && frame.width != current.width)
-        ScrollFieldFromItsStart(window);
+    if (frame.width != current.width)
+        m_driver.WidthChanged(Control());
     if (m_owner && m_owner->IsContainer() && top && top->ShownOnce()) {
         m_owner->HandleEvent(EventLayout, nullptr);
         if (!::IsWindow(window))
@@ -634,56 +527,17 @@ void Win32ComponentPeer::SetFrame(const Rect& frame)
         Draw(true);
 }
 
-void Win32ComponentPeer::MeasureText(ControlMeasures& measures)
-{
-    WindowDc dc(m_window);
-    if (!dc)
-        return;
-    SelectionGuard font(dc.Get(), m_font);
-    String text;
-    UniGetWindowText(m_window, text);
-    // A button or label draws its text without the access key's mark.
-    if (IsAccessKeyKind(m_kind))
-        text.Assign(WithoutAccessKey(text));
-    SIZE extent{0, 0};
-    if (text.Length())
-        UniGetTextExtent(dc.Get(), text, text.Length(), &extent);
-    measures.text = Size(extent.cx, extent.cy);
-    SIZE letter{0, 0};
-    ::GetTextExtentPoint32W(dc.Get(), L"x", 1, &letter);
-    measures.letterWidth = letter.cx;
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc.Get(), &metrics);
-    measures.lineHeight = metrics.tmHeight;
-}
-
 void Win32ComponentPeer::PreferredSize(Size& size)
 {
-    if (!m_window) {
+    if (!Hwnd()) {
         size = FallbackNaturalSize();
         return;
     }
     ControlMeasures measures;
-    MeasureText(measures);
+    m_driver.Measure(Control(), measures);
     measures.unit = UnitSize();
     measures.scrollBarWidth = ::GetSystemMetrics(SM_CXVSCROLL);
     measures.menuBarHeight = ::GetSystemMetrics(SM_CYMENU);
-    if (IsDropDown()) {
-        const int count = static_cast<int>(UniSendMessage(m_window, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < count; ++i) {
-            const int length = static_cast<int>(UniSendMessage(m_window, CB_GETLBTEXTLEN, i, 0));
-            measures.longestItem = std::max(measures.longestItem, length);
-        }
-    }
-    if (m_kind == kPeerScrollBar)
-        measures.vertical = (UniGetWindowLong(m_window, GWL_STYLE) & SBS_VERT) != 0;
-    // Only the kinds that keep the size they were given read it: layout asks every
-    // control for its size often, and each question of the window costs.
-    if (m_kind == kPeerIconButton || m_kind == kPeerTransparentPanel) {
-        Rect frame;
-        GetFrame(frame);
-        measures.frame = Size(frame.width, frame.height);
-    }
     size = ControlNaturalSize(m_kind, m_owner, measures);
 }
 
@@ -782,54 +636,39 @@ Image* Win32ComponentPeer::Snapshot()
     return top->BackBufferImage(origin.x, origin.y, size.width, size.height);
 }
 
-void Win32ComponentPeer::ApplyScrollInfo()
+Win32Control Win32ComponentPeer::Control()
 {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    ::GetScrollInfo(m_window, SB_CTL, &info);
-    const int position = std::min(std::max(info.nPos, m_minimum), m_maximum);
-    info.fMask = SIF_ALL;
-    info.nMin = m_minimum;
-    info.nMax = m_maximum + m_pageSize - 1;
-    info.nPage = static_cast<UINT>(std::max(m_pageSize, 0));
-    info.nPos = position;
-    ::SetScrollInfo(m_window, SB_CTL, &info, TRUE);
+    return Win32Control{Handle(), m_owner, m_id, m_kind, m_font, m_state};
+}
+
+void Win32ComponentPeer::RemakeNative()
+{
+    HWND window = Hwnd();
+    Rect frame;
+    GetFrame(frame);
+    // The window's own style, not IsWindowVisible: before its top-level window is
+    // shown the control is not visible on screen, yet it is to show with it.
+    const bool visible = (UniGetWindowLong(window, GWL_STYLE) & WS_VISIBLE) != 0;
+    HWND remade = CreateNative(true);
+    if (!remade)
+        return;
+    Unsubclass();
+    ::DestroyWindow(window);
+    m_handle.SetHwnd(remade);
+    Subclass();
+    ::MoveWindow(Hwnd(), frame.x, frame.y, frame.width, frame.height, FALSE);
+    if (!visible)
+        ::ShowWindow(Hwnd(), SW_HIDE);
+    m_driver.Remade(Control());
 }
 
 bool Win32ComponentPeer::Property(int code, void* argument)
 {
-    if (!m_window)
+    if (!Handle())
         return false;
-    if (code == kPropertyGetText || code == kPropertySetText)
-        return TextProperty(code, argument);
-    switch (m_kind) {
-    case kPeerPushButton:
-    case kPeerIconButton:
-        return PushButtonProperty(code, argument);
-    case kPeerCheckBox:
-    case kPeerRadioButton:
-        return ButtonProperty(code, argument);
-    case kPeerTextField:
-    case kPeerTextView:
-        return EditProperty(code, argument);
-    case kPeerListBox:
-        return ListBoxProperty(code, argument);
-    case kPeerScrollBar:
-        return ScrollBarProperty(code, argument);
-    case kPeerSlider:
-        return SliderProperty(code, argument);
-    default:
-        if (IsDropDown())
-            return DropDownProperty(code, argument);
-        if (code == kPropertySetTabStop && IsFrameworkDrawn()) {
-            LONG_PTR style = UniGetWindowLong(m_window, GWL_STYLE);
-            style = PeerValueFromArgument(argument) ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP);
-            UniSetWindowLong(m_window, GWL_STYLE, style);
-            return true;
-        }
-        return code == kPropertyRealize;
-    }
+    if (code == kPropertyRealize && m_driver.RemakeAtRealize(Control()))
+        RemakeNative();
+    return m_driver.Answer(Control(), code, argument);
 }
 
 int Win32ComponentPeer::UnitsToPixels(int units)
@@ -845,132 +684,18 @@ int Win32ComponentPeer::UnitsToPixels(int units)
     return static_cast<int>(static_cast<long long>(units) * metrics.tmAveCharWidth / 2);
 }
 
-bool Win32ComponentPeer::EditCommandHandler::Handle(EventType type, Event* payload, CommandTarget&)
-{
-    CommandEvent* command = AsCommandEvent(payload);
-    HWND window = m_peer.Handle();
-    if (!command || !window || (type != EventCommand && type != EventUpdateCommand))
-        return false;
-    const int id = command->id;
-    if (id != kCmdUndo && id != kCmdCut && id != kCmdCopy && id != kCmdPaste && id != kCmdDelete &&
-        id != kCmdSelectAll)
-        return false;
-    if (type == EventUpdateCommand) {
-        DWORD start = 0;
-        DWORD end = 0;
-        switch (id) {
-        case kCmdUndo:
-            command->enabled = UniSendMessage(window, EM_CANUNDO, 0, 0) != 0;
-            break;
-        case kCmdCut:
-        case kCmdCopy:
-            UniSendMessage(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-            command->enabled = start != end;
-            break;
-        default:
-            command->enabled = 1;
-            break;
-        }
-        return true;
-    }
-    switch (id) {
-    case kCmdUndo: UniSendMessage(window, WM_UNDO, 0, 0); break;
-    case kCmdCut: UniSendMessage(window, WM_CUT, 0, 0); break;
-    case kCmdCopy: UniSendMessage(window, WM_COPY, 0, 0); break;
-    case kCmdPaste: UniSendMessage(window, WM_PASTE, 0, 0); break;
-    case kCmdDelete: UniSendMessage(window, WM_KEYDOWN, VK_DELETE, 0); break;
-    default: UniSendMessage(window, EM_SETSEL, 0, -1); break;
-    }
-    return true;
-}
-
 void Win32ControlNotification(CommandTarget*, WPARAM wParam, LPARAM lParam)
 {
-    HWND control = reinterpret_cast<HWND>(lParam);
-    Win32ComponentPeer* peer = Win32ComponentPeerOf(control);
-    if (!peer)
-        return;
-    Component* owner = peer->Owner();
-    const int id = LOWORD(wParam);
-    const int notification = HIWORD(wParam);
-    switch (peer->Kind()) {
-    case kPeerTextView:
-        owner->FireAction(id);
-        break;
-    case kPeerListBox:
-        if (notification == LBN_SELCHANGE || notification == LBN_DBLCLK) {
-            const int index = static_cast<int>(UniSendMessage(control, LB_GETCURSEL, 0, 0));
-            if (notification == LBN_DBLCLK) {
-                ListCommandEvent twice(id, 1, index);
-                owner->HandleEvent(EventCommand, &twice);
-                if (Win32ComponentPeerOf(control) != peer)
-                    return;
-            }
-            ListCommandEvent once(id, 0, index);
-            owner->HandleEvent(EventCommand, &once);
-        }
-        break;
-    case kPeerTextField:
-        if (notification == EN_CHANGE)
-            owner->FireAction(id);
-        break;
-    case kPeerDropDownList:
-    case kPeerFontList:
-    case 15:
-        if (notification == CBN_SELCHANGE)
-            owner->FireAction(id);
-        break;
-    default:
-        break;
-    }
+    Win32ComponentPeer* peer = Win32ComponentPeerOf(reinterpret_cast<HWND>(lParam));
+    if (peer)
+        peer->Driver().Notify(peer->Control(), LOWORD(wParam), HIWORD(wParam));
 }
 
 void Win32ControlScroll(HWND control, WPARAM wParam)
 {
-    const int scrollCode = LOWORD(wParam);
     Win32ComponentPeer* peer = Win32ComponentPeerOf(control);
-    if (!peer || scrollCode == SB_ENDSCROLL)
-        return;
-    Component* owner = peer->Owner();
-    if (peer->Kind() == kPeerSlider) {
-        // The event's code and position say nothing of the slider: its owner reads it.
-        ScrollCommandEvent command(peer->Id(), ScrollCommandEvent::kThumb, 0);
-        owner->HandleEvent(EventCommand, &command);
-        return;
-    }
-    if (peer->Kind() != kPeerScrollBar)
-        return;
-    int line = 1;
-    int page = 10;
-    int minimum = 0;
-    int maximum = 0;
-    peer->Property(kPropertyGetLineStep, &line);
-    peer->Property(kPropertyGetPageStep, &page);
-    peer->Property(kPropertyGetMinimum, &minimum);
-    peer->Property(kPropertyGetMaximum, &maximum);
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_ALL;
-    ::GetScrollInfo(control, SB_CTL, &info);
-    int position = info.nPos;
-    int code = ScrollCommandEvent::kThumb;
-    switch (scrollCode) {
-    case SB_LINEUP: position = std::max(position - line, minimum); code = ScrollCommandEvent::kLineUp; break;
-    case SB_LINEDOWN: position = std::min(position + line, maximum); code = ScrollCommandEvent::kLineDown; break;
-    case SB_PAGEUP: position = std::max(position - page, minimum); code = ScrollCommandEvent::kPageUp; break;
-    case SB_PAGEDOWN: position = std::min(position + page, maximum); code = ScrollCommandEvent::kPageDown; break;
-    case SB_TOP: position = minimum; break;
-    case SB_BOTTOM: position = maximum; break;
-    // A drag's position is the 32-bit one; the 16-bit one of the message is signed.
-    case SB_THUMBTRACK: position = info.nTrackPos; break;
-    default: position = static_cast<short>(HIWORD(wParam)); break;
-    }
-    position = std::min(std::max(position, minimum), maximum);
-    info.fMask = SIF_POS;
-    info.nPos = position;
-    ::SetScrollInfo(control, SB_CTL, &info, TRUE);
-    ScrollCommandEvent command(peer->Id(), code, position);
-    owner->HandleEvent(EventCommand, &command);
+    if (peer && LOWORD(wParam) != SB_ENDSCROLL)
+        peer->Driver().Scroll(peer->Control(), wParam);
 }
 
 LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

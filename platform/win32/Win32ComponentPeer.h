@@ -17,6 +17,7 @@
 #include "framework/EventHandler.h"
 #include "framework/ui/PlatformPeer.h"
 #include "platform/win32/GdiObjects.h"
+#include "platform/win32/Win32ControlDrivers.h"
 #include "platform/win32/Win32WindowHandle.h"
 
 #include <vector>
@@ -25,15 +26,10 @@
 
 class CommandTarget;
 class Component;
-class String;
 class Win32WindowHost;
-struct ControlMeasures;
 
 class Win32ComponentPeer final : public Win32HandlePeer<PlatformPeer> {
 public:
-    // The height a drop-down list gets beyond its frame, the room of its open list.
-    static constexpr int kDropDownRoom = 125;
-
     Win32ComponentPeer(int id, int kind, Component* owner, Component* parent);
     Win32ComponentPeer(const Win32ComponentPeer&) = delete;
     Win32ComponentPeer& operator=(const Win32ComponentPeer&) = delete;
@@ -77,79 +73,33 @@ public:
     // again, so its focus mark follows.
     void FocusChanging(bool losing);
 
-    // The Edit commands of text fields and text views, on the native control.
-    class EditCommandHandler : public EventHandler {
-    public:
-        explicit EditCommandHandler(Win32ComponentPeer& peer) : m_peer(peer) {}
-        bool Handle(EventType type, Event* payload, CommandTarget& continuation) override;
-
-    private:
-        Win32ComponentPeer& m_peer;
-    };
+    // The driver of the peer's kind, and what it acts on; only while the native
+    // window exists.
+    const Win32ControlDriver& Driver() const { return m_driver; }
+    Win32Control Control();
 
 private:
-    // The drivers behind Property, one per kind of control (Win32ControlDrivers.cpp).
-    // Each answers the codes its kind knows on the native window, which exists, and
-    // false for the others; every kind knows Realize and its text.
-    bool TextProperty(int code, void* argument);
-    bool PushButtonProperty(int code, void* argument);
-    bool ButtonProperty(int code, void* argument);
-    bool EditProperty(int code, void* argument);
-    bool ListBoxProperty(int code, void* argument);
-    bool DropDownProperty(int code, void* argument);
-    bool ScrollBarProperty(int code, void* argument);
-    bool SliderProperty(int code, void* argument);
-    void RealizeIcon();
-    void RealizeVerticalBar();
-    void SelectedItemText(String& text);
-    // The range member a range code reads or sets, or null.
-    int* RangeField(int code);
-    // The text and font measures of the control, for its natural size.
-    void MeasureText(ControlMeasures& measures);
+    // The native window is made again in its place, as its driver asks at Realize.
+    void RemakeNative();
 
-    HWND CreateNative(int kind, bool vertical);
+    HWND CreateNative(bool vertical);
     void Subclass();
     void Unsubclass();
-    void ApplyScrollInfo();
-    bool IsDropDown() const;
     bool IsFrameworkDrawn() const;
-
-    // FIXME: the control drivers still reach the native window by this name; it
-    // goes once they are handed the HWND.
-    class DriverWindow {
-    public:
-        explicit DriverWindow(Win32WindowHandle& handle) : m_handle(handle) {}
-        operator HWND() const { return m_handle.Hwnd(); }
-        DriverWindow& operator=(HWND hwnd)
-        {
-            m_handle.SetHwnd(hwnd);
-            return *this;
-        }
-
-    private:
-        Win32WindowHandle& m_handle;
-    };
 
     Component* m_owner = nullptr;
     Component* m_parent = nullptr;
-    DriverWindow m_window{m_handle};
     WNDPROC m_previousProcedure = nullptr;
     int m_kind = 0;
     int m_id = 0;
-    int m_lineStep = 1;
-    int m_pageStep = 10;
-    int m_minimum = 0;
-    int m_maximum = 100;
-    int m_pageSize = 10;
+    const Win32ControlDriver& m_driver;
+    Win32ControlState m_state;
     // What SetFrame was given last: a closed drop-down reports its closed height,
     // whatever room it was given for its list.
     int m_frameHeight = -1;
     bool m_shown = true;
-    bool m_editHandlerAdded = false;
     bool m_losingFocus = false;
     HFONT m_font = nullptr;
-    OwnedIcon m_icon;
-    EditCommandHandler m_editHandler;
 };
 
 // The procedure of every native window the component peer makes.

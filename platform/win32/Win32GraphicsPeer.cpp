@@ -114,8 +114,10 @@ void Win32GraphicsPeer::PutBackSelections()
     if (m_savedFont) {
         ::SelectObject(m_dc.Get(), m_savedFont);
         m_savedFont = nullptr;
-        m_glyphCharacters = nullptr;
     }
+    m_font = nullptr;
+    m_selectedFont = nullptr;
+    m_glyphCharacters = nullptr;
     m_measures = nullptr;
     if (m_savedPen) {
         ::SelectObject(m_dc.Get(), m_savedPen);
@@ -223,18 +225,38 @@ void Win32GraphicsPeer::SelectFont()
     if (!m_dc || !peer || !peer->Handle()) {
         return;
     }
-    // Text is set in one font after another, mostly the same again: selecting it
-    // and reading its metrics anew each time is most of what a short run costs.
-    if (::GetCurrentObject(m_dc.Get(), OBJ_FONT) != peer->Handle())
-        Select(peer->Handle(), m_savedFont);
+    // Text is set in one font after another: selecting it and reading its metrics
+    // anew each time is most of what a short run costs, so the font is selected
+    // when GDI is first asked something of it (FontDc).
+    m_font = peer->Handle();
     m_glyphCharacters = peer->GlyphCharacters();
     m_measures = &peer->Measures();
-    m_metrics = m_measures->Metrics(m_dc.Get());
+    m_metrics = m_measures->Metrics(*this);
+}
+
+HDC Win32GraphicsPeer::FontDc()
+{
+    // Each run drawn asks for the context: while the font it selected last is the
+    // one set, GDI need not be asked which is selected.
+    if (m_dc && m_font && m_font != m_selectedFont) {
+        if (::GetCurrentObject(m_dc.Get(), OBJ_FONT) != m_font)
+            Select(m_font, m_savedFont);
+        m_selectedFont = m_font;
+    }
+    return m_dc.Get();
+}
+
+HDC Win32GraphicsPeer::DeviceContext()
+{
+    HDC dc = FontDc();
+    // Whoever takes the context may select into it.
+    m_selectedFont = nullptr;
+    return dc;
 }
 
 bool Win32GraphicsPeer::SumsAdvances(const UniChar* units, u32 count)
 {
-    return m_measures && !m_glyphCharacters && IsUnicodePlatform() && m_measures->Sums(m_dc.Get(), units, count);
+    return m_measures && !m_glyphCharacters && IsUnicodePlatform() && m_measures->Sums(*this, units, count);
 }
 
 LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
@@ -255,7 +277,7 @@ LPCWSTR Win32GraphicsPeer::Shown(const UniChar* units, u32 count)
 int Win32GraphicsPeer::ShownWidth(const UniChar* units, u32 count)
 {
     SIZE size{};
-    if (!::GetTextExtentPoint32W(m_dc.Get(), Shown(units, count), int(count), &size)) {
+    if (!::GetTextExtentPoint32W(FontDc(), Shown(units, count), int(count), &size)) {
         return 0;
     }
     return size.cx;
@@ -264,7 +286,7 @@ int Win32GraphicsPeer::ShownWidth(const UniChar* units, u32 count)
 void Win32GraphicsPeer::DrawShown(const UniChar* units, u32 count, int x, int y)
 {
     ::SetBkMode(m_dc.Get(), TRANSPARENT);
-    ::ExtTextOutW(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, Shown(units, count), count, nullptr);
+    ::ExtTextOutW(FontDc(), x, y - m_metrics.tmAscent, 0, nullptr, Shown(units, count), count, nullptr);
     ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
@@ -286,16 +308,16 @@ int Win32GraphicsPeer::CharWidth(UniChar character)
     SIZE size{};
     if (IsUnicodePlatform()) {
         if (m_measures)
-            return m_measures->NarrowWidth(m_dc.Get(), byte);
-        ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
+            return m_measures->NarrowWidth(*this, byte);
+        ::GetTextExtentPoint32A(FontDc(), &byte, 1, &size);
         return size.cx;
     }
     // Windows 9x widens italic glyphs by their overhang; widths come from the
     // upright form.
     LOGFONTA upright{};
-    HGDIOBJ selected = ::GetCurrentObject(m_dc.Get(), OBJ_FONT);
+    HGDIOBJ selected = ::GetCurrentObject(FontDc(), OBJ_FONT);
     if (!selected || ::GetObjectA(selected, sizeof upright, &upright) == 0) {
-        ::GetTextExtentPoint32A(m_dc.Get(), &byte, 1, &size);
+        ::GetTextExtentPoint32A(FontDc(), &byte, 1, &size);
         return size.cx;
     }
     upright.lfItalic = 0;
@@ -316,17 +338,17 @@ int Win32GraphicsPeer::RunWidth(const UniChar* units, u32 count)
     if (SumsAdvances(units, count)) {
         long long width = 0;
         for (u32 i = 0; i < count; ++i) {
-            width += m_measures->Advance(m_dc.Get(), units[i]);
+            width += m_measures->AdvanceIn(*this, units, count, i);
         }
         return width > 0x7FFFFFFF ? 0x7FFFFFFF : int(width);
     }
     SIZE size{};
     if (IsUnicodePlatform()) {
-        ::GetTextExtentPoint32W(m_dc.Get(), reinterpret_cast<LPCWSTR>(units), int(count), &size);
+        ::GetTextExtentPoint32W(FontDc(), reinterpret_cast<LPCWSTR>(units), int(count), &size);
         return size.cx;
     }
     SetTextSource(units, count);
-    UniGetTextExtent(m_dc.Get(), m_scratch, count, &size);
+    UniGetTextExtent(FontDc(), m_scratch, count, &size);
     return size.cx;
 }
 
@@ -336,7 +358,7 @@ int Win32GraphicsPeer::StringWidth(const String& text)
         return text.Length() ? ShownWidth(text.Data(), text.Length()) : 0;
     }
     SIZE size{};
-    if (!m_dc || !UniGetTextExtent(m_dc.Get(), text, text.Length(), &size)) {
+    if (!m_dc || !UniGetTextExtent(FontDc(), text, text.Length(), &size)) {
         return 0;
     }
     return size.cx;
@@ -358,7 +380,7 @@ int Win32GraphicsPeer::FitRunWidth(const UniChar* units, u32 count, int width, i
     if (SumsAdvances(units, count)) {
         long long extent = 0;
         for (u32 i = 0; i < count; ++i) {
-            extent += m_measures->Advance(m_dc.Get(), units[i]);
+            extent += m_measures->AdvanceIn(*this, units, count, i);
             if (extent > width) {
                 return int(i);
             }
@@ -377,7 +399,7 @@ int Win32GraphicsPeer::FitRunByGdi(const UniChar* units, u32 count, int width)
 {
     int fit = 0;
     SIZE size{};
-    if (!::GetTextExtentExPointW(m_dc.Get(), Shown(units, count), int(count), width, &fit, nullptr, &size)) {
+    if (!::GetTextExtentExPointW(FontDc(), Shown(units, count), int(count), width, &fit, nullptr, &size)) {
         return 0;
     }
     return fit;
@@ -390,7 +412,7 @@ int Win32GraphicsPeer::FitString(const String& text, int width)
     }
     int fit = 0;
     SIZE size{};
-    if (!::GetTextExtentExPointA(m_dc.Get(), text.NarrowText(kCodePageDefault), int(text.Length()), width, &fit, nullptr,
+    if (!::GetTextExtentExPointA(FontDc(), text.NarrowText(kCodePageDefault), int(text.Length()), width, &fit, nullptr,
                                  &size)) {
         return 0;
     }
@@ -657,7 +679,7 @@ void Win32GraphicsPeer::DrawChar(UniChar character, int x, int y)
     }
     const char byte = char(character & 0xFF);
     ::SetBkMode(m_dc.Get(), TRANSPARENT);
-    ::TextOutA(m_dc.Get(), x, y - m_metrics.tmAscent, &byte, 1);
+    ::TextOutA(FontDc(), x, y - m_metrics.tmAscent, &byte, 1);
     ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 
@@ -672,10 +694,11 @@ void Win32GraphicsPeer::DrawRun(const UniChar* units, u32 count, int x, int y)
     }
     ::SetBkMode(m_dc.Get(), TRANSPARENT);
     if (IsUnicodePlatform()) {
-        ::ExtTextOutW(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, reinterpret_cast<LPCWSTR>(units), count, nullptr);
+        ::ExtTextOutW(FontDc(), x, y - m_metrics.tmAscent, 0, nullptr, reinterpret_cast<LPCWSTR>(units), count,
+                      nullptr);
     } else {
         SetTextSource(units, count);
-        UniExtTextOut(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, m_scratch, count);
+        UniExtTextOut(FontDc(), x, y - m_metrics.tmAscent, 0, nullptr, m_scratch, count);
     }
     ::SetBkMode(m_dc.Get(), OPAQUE);
 }
@@ -692,7 +715,7 @@ void Win32GraphicsPeer::DrawString(const String& text, int x, int y)
         return;
     }
     ::SetBkMode(m_dc.Get(), TRANSPARENT);
-    UniExtTextOut(m_dc.Get(), x, y - m_metrics.tmAscent, 0, nullptr, text, text.Length());
+    UniExtTextOut(FontDc(), x, y - m_metrics.tmAscent, 0, nullptr, text, text.Length());
     ::SetBkMode(m_dc.Get(), OPAQUE);
 }
 

@@ -21,11 +21,11 @@
 #include "framework/graphics/GraphicsPeer.h"
 #include "platform/win32/GdiObjects.h"
 
-class Win32TextMeasures;
+#include "platform/win32/Win32TextMeasures.h"
 
 #include <windows.h>
 
-class Win32GraphicsPeer final : public GraphicsPeer {
+class Win32GraphicsPeer final : public GraphicsPeer, private Win32FontDc {
 public:
     Win32GraphicsPeer(Graphics* owner, HDC dc, int width, int height);
     Win32GraphicsPeer(const Win32GraphicsPeer&) = delete;
@@ -33,8 +33,8 @@ public:
     ~Win32GraphicsPeer() override;
 
     // Null when the system could not give a device context or bitmap; drawing then
-    // does nothing.
-    HDC DeviceContext() const { return m_dc.Get(); }
+    // does nothing. The graphics' font is selected in it.
+    HDC DeviceContext();
     // The surface's pixels, 0x00RRGGBB, Width() to a row; null as above.
     const u32* Pixels() const { return m_pixels; }
     // Where the local origin lies in the device context (the viewport origin the
@@ -89,6 +89,9 @@ public:
 private:
     void Select(HGDIOBJ object, HGDIOBJ& saved);
     void PutBackSelections();
+    // The device context with the font set last selected in it: setting a font
+    // only notes it, and what GDI measures or draws with it asks for it here.
+    HDC FontDc() override;
     // The polyline of the current pen through the points, end point included.
     void PenLine(int x1, int y1, int x2, int y2);
     void DrawPlainListFrame(const Rect& rect);
@@ -114,6 +117,10 @@ private:
     int m_originX = 0;
     int m_originY = 0;
     HGDIOBJ m_savedFont = nullptr;
+    // The font set last, selected when GDI is asked something of it.
+    HFONT m_font = nullptr;
+    // The font this peer knows to be selected, null when it does not know.
+    HFONT m_selectedFont = nullptr;
     HGDIOBJ m_savedPen = nullptr;
     HGDIOBJ m_savedBrush = nullptr;
     GdiPen m_pen;
@@ -121,7 +128,7 @@ private:
     COLORREF m_colour = CLR_INVALID;
     String m_scratch;
     const UniChar* m_glyphCharacters = nullptr;
-    // The selected font's, borrowed while it is selected; null when none is.
+    // The font's set last, borrowed while it is the graphics' font; null when none is.
     Win32TextMeasures* m_measures = nullptr;
     std::u16string m_shown;
     TEXTMETRICW m_metrics{};

@@ -17,7 +17,7 @@
 #include "reader/annotations/PenState.h"
 #include "reader/dialogs/NoteEditor.h"
 #include "reader/dialogs/NotesList.h"
-#include "reader/views/BookView.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BookViewEvents.h"
 
 namespace {
@@ -33,14 +33,14 @@ Size PreferredOf(Component& component)
 
 }  // namespace
 
-NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
-    : FrameworkDialog(kCommandId, owner), m_view(view)
+NotesDialog::NotesDialog(OpenBook& book, CommandTarget& view, int noteIndex, Window* owner)
+    : FrameworkDialog(kCommandId, owner), m_book(book), m_view(view)
 {
     SetTitle(WithoutAccessKey(LocalString(StrNotesTitle), u"Notes"));
     const String* colon = LocalStringColon(StrNotesTitle);
     m_label = new Label(kLabelId, colon ? *colon : String(u"Notes:"), this);
     Add(m_label, nullptr);
-    m_list = new NotesList(view, this);
+    m_list = new NotesList(book, this);
     Add(m_list, nullptr);
     m_editor = new NoteEditor(this);
     Add(m_editor, nullptr);
@@ -65,15 +65,15 @@ NotesDialog::NotesDialog(BookView& view, int noteIndex, Window* owner)
 NotesDialog::~NotesDialog()
 {
     RemoveHandler(static_cast<EventHandler*>(this));
-    // The view writes its sidecar after every note it adds or removes itself; the
-    // edits made here follow it as the dialog goes, so a later crash keeps them.
+    // The book writes its sidecar after every note added or removed; the edits
+    // made here follow as the dialog goes, so a later crash keeps them.
     if (!m_detached)
-        m_view.SaveSidecar();
+        m_book.Save();
 }
 
 int NotesDialog::SelectedNote() const
 {
-    return m_detached ? -1 : m_view.GetAnnotations().NoteIndexOfSerial(m_selectedSerial);
+    return m_detached ? -1 : m_book.Annotations().NoteIndexOfSerial(m_selectedSerial);
 }
 
 void NotesDialog::SetVisible(bool visible)
@@ -144,7 +144,7 @@ void NotesDialog::SelectNote(int index)
     m_listFollows = false;
     m_list->Select(index, true, false);
     m_listFollows = true;
-    m_selectedSerial = m_view.GetAnnotations().NoteSerial(index);
+    m_selectedSerial = m_book.Annotations().NoteSerial(index);
     LoadSelectedNote();
 }
 
@@ -155,7 +155,7 @@ void NotesDialog::LoadSelectedNote()
     int pen = 0;
     String quote;
     String text;
-    if (m_view.GetAnnotations().GetNote(SelectedNote(), start, end, pen, quote, text))
+    if (m_book.Annotations().GetNote(SelectedNote(), start, end, pen, quote, text))
         m_editor->SetNote(pen, &quote, &text);
     else
         m_editor->SetNote(0, nullptr, nullptr);
@@ -186,10 +186,10 @@ bool NotesDialog::Handle(EventType type, Event* payload, CommandTarget&)
         return true;
     case EventCloseWindow:
         // The close box hides the dialog before it ends, which detaches it from the
-        // view as an owner window closing would: the edits are written now, while
-        // the view is surely there, as Done writes them. The framework's close
+        // book as an owner window closing would: the edits are written now, while
+        // the book is surely there, as Done writes them. The framework's close
         // handling goes on.
-        m_view.SaveSidecar();
+        m_book.Save();
         return false;
     default:
         return false;
@@ -207,7 +207,7 @@ bool NotesDialog::OnCommand(CommandEvent& command)
             m_show->Click();
             return true;
         }
-        m_selectedSerial = m_view.GetAnnotations().NoteSerial(m_list->GetSelection());
+        m_selectedSerial = m_book.Annotations().NoteSerial(m_list->GetSelection());
         LoadSelectedNote();
         if (m_list->GetSelection() >= 0)
             m_editor->RequestFocus();
@@ -249,7 +249,7 @@ bool NotesDialog::OnUpdateCommand(CommandEvent& command)
         return true;
     case kAddId:
         // The blank left page of a spread has no text to attach a note to.
-        command.enabled = m_view.CurrentPage() >= 0 && m_view.PageCount() > 0 ? 1 : 0;
+        command.enabled = m_book.CurrentPage() >= 0 && m_book.PageCount() > 0 ? 1 : 0;
         return true;
     case NoteEditor::kId:
     case kShowId:
@@ -264,18 +264,8 @@ bool NotesDialog::OnUpdateCommand(CommandEvent& command)
 void NotesDialog::StoreEdit()
 {
     const int note = SelectedNote();
-    AnnotationStore& store = m_view.GetAnnotations();
-    u32 start = 0;
-    u32 end = 0;
-    int formerPen = 0;
-    String quote;
-    String text;
-    if (!store.GetNote(note, start, end, formerPen, quote, text))
+    if (!m_book.EditNote(note, m_editor->GetPen(), m_editor->GetName(), m_editor->GetText()))
         return;
-    store.SetNote(note, m_editor->GetPen(), &m_editor->GetName(), &m_editor->GetText());
-    // The note's highlight is drawn again in its new pen.
-    if (formerPen != m_editor->GetPen())
-        m_view.HandleEvent(EventPenColorsChanged, nullptr);
     m_listFollows = false;
     m_list->Select(note, false, false);
     m_list->DrawTree();
@@ -285,7 +275,7 @@ void NotesDialog::StoreEdit()
 
 void NotesDialog::AddNote()
 {
-    const int note = m_view.AddNoteOnPage(GetCurrentPen(), false);
+    const int note = m_book.AddNoteOnPage(GetCurrentPen());
     if (note < 0)
         return;
     m_list->Refill();
@@ -311,12 +301,11 @@ void NotesDialog::AskRemove()
 void NotesDialog::RemoveAnswered(Event* payload)
 {
     const CommandEvent* answer = AsCommandEvent(payload);
-    const int note = m_view.GetAnnotations().NoteIndexOfSerial(m_removeSerial);
+    const int note = m_book.Annotations().NoteIndexOfSerial(m_removeSerial);
     m_removeSerial = 0xFFFFFFFFu;
     if (!answer || answer->id != Alert::kAnswerOk || note < 0)
         return;
-    NoteIndexEvent removed(note);
-    m_view.HandleEvent(EventNoteRemoved, &removed);
+    m_book.RemoveNote(note);
     m_list->Refill();
     const int count = m_list->ItemCount();
     SelectNote(note < count ? note : count - 1);

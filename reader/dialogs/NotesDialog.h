@@ -1,8 +1,9 @@
 #pragma once
-// The Notes dialog of one book view: the list of the book's notes beside the
-// editor of the selected one. Every edit goes into the view's annotation store at
-// once; "Show" sends the view to the note, "Add" makes a note at the start of the
-// current page, "Remove" asks first and lets the view remove it.
+// The Notes dialog of one open book: the list of the book's notes beside the
+// editor of the selected one. Every edit goes into the open book at once, which
+// tells its observers (the book view among them) what shows on the page; "Show"
+// sends the view to the note, "Add" makes a note at the start of the current page,
+// "Remove" asks first and then removes it.
 //
 // The dialog keeps no copy of the notes. It follows the selected note by its
 // serial, not its index, so a note added or removed meanwhile (which renumbers the
@@ -12,11 +13,11 @@
 #include "framework/ui/FrameworkDialog.h"
 #include "reader/ReaderEvents.h"
 
-class BookView;
 class CommandEvent;
 class Label;
 class NoteEditor;
 class NotesList;
+class OpenBook;
 class PushButton;
 
 class NotesDialog : public FrameworkDialog, private EventHandler {
@@ -29,13 +30,14 @@ public:
     static constexpr int kAddId = 334;
     static constexpr int kRemoveId = 335;
 
-    // The view is borrowed and must outlive the dialog; noteIndex -1 selects
-    // nothing and gives the list the focus.
-    NotesDialog(BookView& view, int noteIndex, Window* owner);
+    // The book and the view that shows it are borrowed and must outlive the
+    // dialog, or be left alone once it is detached; noteIndex -1 selects nothing
+    // and gives the list the focus.
+    NotesDialog(OpenBook& book, CommandTarget& view, int noteIndex, Window* owner);
     ~NotesDialog() override;
 
     // A dialog hidden before it ended is one whose owner window is closing: from
-    // then on it never touches the view, which goes with that window.
+    // then on it never touches the book or the view, which go with that window.
     void SetVisible(bool visible) override;
     void GetPreferredSize(Size& size) override;
     void DoLayout() override;
@@ -63,7 +65,8 @@ private:
     void RemoveAnswered(Event* payload);
     int ColumnWidth();
 
-    BookView& m_view;
+    OpenBook& m_book;
+    CommandTarget& m_view;
     Label* m_label = nullptr;
     NotesList* m_list = nullptr;
     NoteEditor* m_editor = nullptr;

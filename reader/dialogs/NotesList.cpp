@@ -12,7 +12,7 @@
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
-#include "reader/views/BookView.h"
+#include "reader/model/OpenBook.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ Font* ListFont()
 
 }  // namespace
 
-NotesList::NotesList(BookView& view, Component* parent) : OwnerDrawnList(kId, sizeof(int), parent), m_view(view)
+NotesList::NotesList(const OpenBook& book, Component* parent) : OwnerDrawnList(kId, sizeof(int), parent), m_book(book)
 {
     SetVisibleRows(12);
     Refill();
@@ -37,7 +37,7 @@ NotesList::~NotesList()
 void NotesList::Refill()
 {
     Clear(false);
-    const int count = m_view.GetAnnotations().NoteCount();
+    const int count = m_book.Annotations().NoteCount();
     for (int i = 0; i < count; ++i)
         AppendItem(&i);
     // Framework-drawn: drawn into the window's back buffer first, then shown.
@@ -51,9 +51,9 @@ bool NotesList::RowText(int index, String& text, int& pen) const
     u32 end = 0;
     String quote;
     String note;
-    if (!m_view.GetAnnotations().GetNote(index, start, end, pen, quote, note))
+    if (!m_book.Annotations().GetNote(index, start, end, pen, quote, note))
         return false;
-    const PaginationCache& pages = m_view.GetPagination();
+    const PaginationCache& pages = m_book.Pagination();
     const int first = int(pages.PageForOffset(start)) + 1;
     const int last = int(pages.PageForOffset(end)) + 1;
     if (first == last)

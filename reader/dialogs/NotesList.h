@@ -1,18 +1,18 @@
 #pragma once
-// The Notes dialog's list: one row per note of the book view, in the store's
+// The Notes dialog's list: one row per note of the open book, in the store's
 // order, each drawn from the store as it is now (never from a copy): the page or
 // pages the note covers, a swatch of its pen's colour and its quote.
 
 #include "framework/ui/OwnerDrawnList.h"
 
-class BookView;
+class OpenBook;
 
 class NotesList : public OwnerDrawnList {
 public:
     static constexpr int kId = 323;
 
-    // The view is borrowed and must outlive the list.
-    NotesList(BookView& view, Component* parent);
+    // The book is borrowed and must outlive the list.
+    NotesList(const OpenBook& book, Component* parent);
     ~NotesList() override;
 
     // The indexes 0 to note count - 1, nothing selected.
@@ -26,5 +26,5 @@ public:
     void ReleaseItem(void* item) override;
 
 private:
-    BookView& m_view;
+    const OpenBook& m_book;
 };

@@ -30,7 +30,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderStrings.h"
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 #include "reader/reference/ReferenceManager.h"
 #include "reader/views/PagedView.h"
 #include "reader/views/ReadingEvents.h"

@@ -28,17 +28,16 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderSettingKeys.h"
 #include "reader/ReaderStrings.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/annotations/NoteQuote.h"
 #include "reader/annotations/PenState.h"
-#include "reader/views/BookFind.h"
+#include "reader/model/BookFind.h"
+#include "reader/model/ReadingState.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/BookViewGeometry.h"
 #include "reader/views/NotesExport.h"
 #include "reader/views/PageRenderer.h"
 #include "reader/views/ReadingEvents.h"
-#include "reader/views/ReadingState.h"
 #include "resources/ResourceIds.h"
 #include "themes/Theme.h"
 #include "themes/ThemeManager.h"
@@ -56,19 +55,8 @@ const String* Text(int id) { return LocalString(id); }
 
 }  // namespace
 
-namespace {
-
-std::unique_ptr<OpenBook> OpenWithWindowFile(Book* book, Component* parent)
-{
-    Window* window = parent ? parent->GetWindow() : nullptr;
-    std::unique_ptr<File> bookFile(window ? window->GetFile() : nullptr);
-    return std::unique_ptr<OpenBook>(new OpenBook(std::unique_ptr<Book>(book), bookFile.get()));
-}
-
-}  // namespace
-
-BookView::BookView(int id, Book* book, Component* parent, ReaderShell& shell)
-    : BookView(id, OpenWithWindowFile(book, parent), parent, shell)
+BookView::BookView(int id, Book* book, const File* file, Component* parent, ReaderShell& shell)
+    : BookView(id, std::unique_ptr<OpenBook>(new OpenBook(std::unique_ptr<Book>(book), file)), parent, shell)
 {
 }
 
@@ -153,23 +141,6 @@ void BookView::RestoreReadingState(ReadingPlacement& placement)
     placement.position = state.position;
 }
 
-void BookView::GetReadingPlace(ReadingState& state)
-{
-    if (Window* window = GetWindow()) {
-        if (window->IsFullScreen()) {
-            Rect bounds;
-            window->GetRestoreBounds(bounds);
-            state.position = Point(bounds.x, bounds.y);
-        } else {
-            window->GetLocation(state.position);
-        }
-        state.hasPosition = true;
-    }
-    Rect text;
-    GetTextRect(text);
-    state.pageSize = Size(text.width, text.height);
-}
-
 void BookView::SaveReadingState()
 {
     SuppressPageReady(true);
@@ -193,12 +164,8 @@ void BookView::OnSaveFailed(OpenBook&)
 void BookView::TellAboutBookData(int textId, int detailId, int icon)
 {
     String name(m_openBook->Title());
-    if (name.IsEmpty()) {
-        if (Window* window = GetWindow()) {
-            if (std::unique_ptr<File> file{window->GetFile()})
-                file->GetName(name);
-        }
-    }
+    if (name.IsEmpty() && m_openBook->GetFile())
+        m_openBook->GetFile()->GetName(name);
     const String program(u"Orra Reader");
     String detail;
     if (const String* text = LocalStringFormat(detailId, &name))
@@ -384,8 +351,6 @@ void BookView::RefreshPageControls()
     CommandEvent back(CmdBack);
     OnUpdateCommand(back);
     shown.backEnabled = back.enabled != 0;
-    if (Window* window = GetWindow())
-        window->GetTitle(shown.title);
     m_controls->Refresh(*m_openBook, shown);
 }
 
@@ -536,29 +501,18 @@ void BookView::Paint(Graphics& graphics)
 
 int BookView::AddHighlight(u32 a, u32 b, int pen, bool openEditor)
 {
-    const u32 start = std::min(a, b);
-    const u32 end = std::max(a, b);
-    String text;
-    GetBook().PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
-    String quote;
-    NoteQuoteOf(text, quote);
-    // The selection's end is exclusive and a note's inclusive: a highlight that ends
-    // a page must not count on the next one.
-    const u32 last = end > start ? end - 1 : start;
-    const int index = m_openBook->AddNote(start, last, pen, quote);
-    if (openEditor) {
-        NoteIndexEvent event(index);
-        HandleEvent(EventOpenNoteEditor, &event);
-    }
+    const int index = m_openBook->AddHighlight(a, b, pen);
+    if (openEditor)
+        OpenNote(index);
     return index;
 }
 
 int BookView::AddNoteOnPage(int pen, bool openEditor)
 {
-    if (CurrentPage() == -1 || PageCount() == 0)
-        return -1;
-    const u32 start = PageStartOf(CurrentPage());
-    return AddHighlight(start, start, pen, openEditor);
+    const int index = m_openBook->AddNoteOnPage(pen);
+    if (index >= 0 && openEditor)
+        OpenNote(index);
+    return index;
 }
 
 bool BookView::FindInBook() { return m_openBook->FindInBook(); }
@@ -835,12 +789,12 @@ bool BookView::OnRemoveBookAnswer(Event* payload)
     const CommandEvent* answer = AsCommandEvent(payload);
     if (!answer || answer->id != Alert::kAnswerOk)
         return true;
-    Window* window = GetWindow();
-    if (!window)
+    if (!GetWindow())
         return true;
     // The files go once the window has closed and this view has written its
     // sidecar for the last time (the destructor posts the deletion).
-    m_deleteAfterClose.reset(window->GetFile());
+    if (const File* file = m_openBook->GetFile())
+        m_deleteAfterClose.reset(new (std::nothrow) File(*file));
     PostClose();
     return true;
 }

@@ -20,7 +20,7 @@
 #include "foundation/String.h"
 #include "framework/EventHandler.h"
 #include "reader/ReaderCommands.h"
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/PageControls.h"
 #include "reader/views/TextPageView.h"
 
@@ -101,8 +101,9 @@ public:
     // pens, the themes and the views. The book's sidecar is written when the view
     // goes.
     BookView(int id, std::unique_ptr<OpenBook> book, Component* parent, ReaderShell& shell);
-    // The same for a book opened here: with the sidecar of the parent window's file.
-    BookView(int id, Book* book, Component* parent, ReaderShell& shell);
+    // The same for a book opened here, with the sidecar of its file (borrowed; null
+    // for none).
+    BookView(int id, Book* book, const File* file, Component* parent, ReaderShell& shell);
     ~BookView() override;
 
     OpenBook& GetOpenBook() const { return *m_openBook; }
@@ -199,7 +200,6 @@ private:
     void StartBookTimer(EventType id, int period) override;
     void StopBookTimer(EventType id) override;
     Graphics* NewMeasuringSurface(int width, int height) override;
-    void GetReadingPlace(ReadingState& state) override;
     // OpenBookObserver.
     void OnPagesLaidOut(OpenBook& book, PagesChange change) override;
     void OnPositionChanged(OpenBook& book, const PositionChange& change) override;

@@ -1,18 +1,10 @@
 #pragma once
-// The book view's arithmetic that needs no view: the two-page spread rule, the
-// default page size from the work area, and where the page controls sit in the
-// margins. Kept apart so that the numbers can be checked as tables.
+// The book view's arithmetic that needs no view: the default page size from the
+// work area, and where the page controls sit in the margins (the spread rule is
+// the model's). Kept apart so that the numbers can be checked as tables.
 
 #include "framework/graphics/Geometry.h"
-
-// The page shown for a request of page n: n brought into 0 to pageCount - 1 (0
-// when no page is known), then, in two-page mode, the left page of its spread.
-// Spreads are (-1, 0), (1, 2), (3, 4), ...: the left page is always odd, and page
-// 0 sits on the right of a blank page -1.
-int SpreadPage(int n, int pageCount, bool twoPages);
-
-// Whether the spread whose left page is p has a right page.
-inline bool HasRightPage(int p, int pageCount) { return p + 1 <= pageCount - 1; }
+#include "reader/model/Spread.h"
 
 // The page size that fits the work area: nine tenths of its height less the top
 // and bottom margins, three quarters as wide; in two-page mode narrowed (keeping

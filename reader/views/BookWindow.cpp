@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
+#include "foundation/File.h"
 #include "framework/Event.h"
 #include "framework/SystemServices.h"
 #include "framework/ui/WindowList.h"
 
 BookWindow::~BookWindow()
 {
-    if (m_view)
+    if (m_view) {
+        m_view->GetOpenBook().SetPlaceSource(nullptr);
         m_view->SetFrame(nullptr);
+    }
 }
 
 void BookWindow::SetBookView(BookView* view)
@@ -20,6 +24,32 @@ void BookWindow::SetBookView(BookView* view)
         return;
     Add(m_view, nullptr);
     m_view->SetFrame(this);
+    m_view->GetOpenBook().SetPlaceSource(this);
+}
+
+ReadingPlace BookWindow::CurrentPlace()
+{
+    ReadingPlace place;
+    if (IsFullScreen()) {
+        Rect bounds;
+        GetRestoreBounds(bounds);
+        place.position = Point(bounds.x, bounds.y);
+    } else {
+        GetLocation(place.position);
+    }
+    place.hasPosition = true;
+    if (m_view) {
+        Rect text;
+        m_view->GetTextRect(text);
+        place.pageSize = Size(text.width, text.height);
+    }
+    return place;
+}
+
+File* BookWindow::GetFile() const
+{
+    const File* file = m_view ? m_view->GetOpenBook().GetFile() : nullptr;
+    return file ? new (std::nothrow) File(*file) : nullptr;
 }
 
 void BookWindow::RestoreReadingState()

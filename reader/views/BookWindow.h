@@ -2,13 +2,15 @@
 // The top-level window of one open book, as far as its book view needs it: the
 // view is its only child and fills it, or keeps its own size centred in full
 // screen; the window takes the size and the place the book's reading state asks
-// for, and the size a change between one and two pages asks for. The reader
-// window is one; so is every stand-in that shows a book view.
+// for, and the size a change between one and two pages asks for. It is known by
+// the file of the book it shows, which the book holds, not the window, and it
+// hands its place up to the book each time the book stores its reading state. The
+// reader window is one; so is every stand-in that shows a book view.
 
 #include "framework/ui/Window.h"
 #include "reader/views/BookView.h"
 
-class BookWindow : public Window, private BookViewFrame {
+class BookWindow : public Window, private BookViewFrame, private ReadingPlaceSource {
 public:
     explicit BookWindow(const WindowDescription& description) : Window(description) {}
     ~BookWindow() override;
@@ -24,10 +26,15 @@ public:
     void RestoreReadingState();
 
     void DoLayout() override;
+    // The open book's file; null without a view or for a book read from no file.
+    File* GetFile() const override;
 
 private:
     static constexpr int kMinCascadeStep = 20;
 
+    // Where the window stands (in full screen, where it goes back to) and the
+    // size of the view's page.
+    ReadingPlace CurrentPlace() override;
     // Answers false when there is no other window to cascade from.
     bool CascadeFromLastWindow();
     void FitToPages(const Size& content, const Size& restored, bool twoPages) override;

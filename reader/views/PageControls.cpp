@@ -8,12 +8,12 @@
 #include "framework/graphics/Font.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderStrings.h"
+#include "reader/model/OpenBook.h"
 #include "reader/views/BatteryGauge.h"
 #include "reader/views/BookViewGeometry.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
 #include "reader/views/NoteCountButton.h"
-#include "reader/views/OpenBook.h"
 #include "reader/views/PageSlider.h"
 #include "resources/ResourceIds.h"
 
@@ -161,7 +161,7 @@ void PageControls::RefreshHeaders(const OpenBook& book, const Shown& shown)
     if (shown.twoPages) {
         m_headerLeft->SetVisible(current != -1);
         pageLabel(current + 1, page);
-        String title(shown.title);
+        String title(book.Title());
         m_headerLeft->SetLeft(&page, CmdGoToPage);
         m_headerLeft->SetCentre(nullptr, 0);
         m_headerLeft->SetRight(&title, CmdBookInfo);

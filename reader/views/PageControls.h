@@ -52,7 +52,6 @@ public:
         bool twoPages = false;
         bool fullScreen = false;
         bool backEnabled = false;
-        String title;  // the window's, in the left header of a spread
     };
     void Refresh(const OpenBook& book, const Shown& shown);
 

@@ -1,15 +1,12 @@
 # Sources of reader/views, relative to reader/.
 list(APPEND READER_SOURCES
-  views/BookFind.cpp
   views/BookView.cpp
   views/BookViewCommands.cpp
   views/BookViewGeometry.cpp
   views/BookWindow.cpp
   views/NoteCountButton.cpp
   views/NotesExport.cpp
-  views/OpenBook.cpp
   views/PageControls.cpp
-  views/ReadingState.cpp
   views/AutoScrollSettings.cpp
   views/PageRenderer.cpp
   views/ReadingInputHandlers.cpp

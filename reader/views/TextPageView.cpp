@@ -4,6 +4,7 @@
 #include <new>
 
 #include "book/formats/Book.h"
+#include "foundation/Trace.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Image.h"
 #include "framework/ui/Application.h"
@@ -375,10 +376,15 @@ void TextPageView::CopyBackgroundAround(Graphics& graphics, const Size& size, bo
 
 void TextPageView::Paint(Graphics& graphics)
 {
+    // The benchmarks time a page turn to the end of its paint.
+    struct PaintedMark {
+        ~PaintedMark() { TraceMark("page painted"); }
+    } painted;
     if (!m_painted) {
         // Posted, so it runs once this paint is on the screen and
         // tells the application that the start-up's remaining work may follow.
         m_painted = true;
+        TraceMark("first page drawn");
         if (Application* application = Application::Current())
             application->PostEvent(EventFirstPageShown, nullptr, kPostNormal);
     }

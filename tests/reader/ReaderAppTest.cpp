@@ -12,7 +12,7 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderPreferences.h"
 #include "reader/ReaderShell.h"
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/BookView.h"
 #include "themes/ThemeManager.h"
 #include "tests/framework/StandInApplication.h"

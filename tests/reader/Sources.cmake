@@ -10,5 +10,4 @@ list(APPEND READER_TEST_SOURCES
   ReaderWiringTest.cpp
   RecordingShell.cpp
   RouteDialogEventTest.cpp
-  SessionTest.cpp
-  SidecarTest.cpp)
+  SessionTest.cpp)

@@ -6,7 +6,7 @@
 # layer may name only itself and the layers before it in the list, so the table,
 # and with it the include graph between layers, has no cycle.
 #
-# reader/ is six libraries (reader/CMakeLists.txt): each subfolder is one, and the
+# reader/ is seven libraries (reader/CMakeLists.txt): each subfolder is one, and the
 # root holds two, the core and the application, told apart by the root's
 # Sources.cmake: a root file is the application's when its .cpp is in the
 # application's list, and the core's otherwise (the id headers have no .cpp).
@@ -14,7 +14,7 @@
 cmake_minimum_required(VERSION 3.20)
 
 set(layers foundation framework framework/graphics framework/ui book/layout book/formats themes
-    reader/core reader/annotations reader/views reader/reference reader/dialogs reader/app)
+    reader/core reader/annotations reader/model reader/views reader/reference reader/dialogs reader/app)
 set(allowed_foundation foundation)
 set(allowed_framework foundation framework)
 set(allowed_framework/graphics foundation framework framework/graphics)
@@ -25,10 +25,13 @@ set(allowed_themes foundation framework framework/graphics themes)
 set(below_reader foundation framework framework/graphics framework/ui book/layout book/formats themes resources)
 set(allowed_reader/core foundation framework framework/graphics framework/ui reader/core)
 set(allowed_reader/annotations foundation framework reader/core reader/annotations)
-set(allowed_reader/views ${below_reader} reader/core reader/annotations reader/views)
-set(allowed_reader/reference ${below_reader} reader/core reader/views reader/reference)
-set(allowed_reader/dialogs ${below_reader} reader/core reader/annotations reader/views reader/dialogs)
-set(allowed_reader/app ${below_reader} reader/core reader/annotations reader/views reader/reference
+# The model of an open book shows nothing: no UI, no themes, no resources.
+set(allowed_reader/model foundation framework framework/graphics book/layout book/formats reader/core
+    reader/annotations reader/model)
+set(allowed_reader/views ${below_reader} reader/core reader/annotations reader/model reader/views)
+set(allowed_reader/reference ${below_reader} reader/core reader/model reader/views reader/reference)
+set(allowed_reader/dialogs ${below_reader} reader/core reader/annotations reader/model reader/views reader/dialogs)
+set(allowed_reader/app ${below_reader} reader/core reader/annotations reader/model reader/views reader/reference
     reader/dialogs reader/app)
 
 set(faults "")

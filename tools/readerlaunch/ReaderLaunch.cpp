@@ -10,8 +10,27 @@
 // screen and prints the reader's memory.
 //
 //     readerlaunch --trivial      (the trivial program itself)
+//
+//     readerlaunch --startup [rounds] [other reader.exe ...]
+//
+// Times the start-up of each reader in turn, round after round, on three starts:
+// the introduction book on a machine that never ran the program (no settings, no
+// data folders), a 2 MB Doc book without its sidecar, and the same book reopened
+// with it. Every reader is timed by capture, from its process start to its first
+// page of text on screen, and is started with ORRA_TRACE: the trace of a build
+// that writes one gives WinMain to the first page and each milestone between.
+// Prints the median and the spread (least and most) of every figure.
+//
+//     readerlaunch --turns [rounds] [other reader.exe ...]
+//
+// Times page turns: each reader in turn opens the 2 MB Doc book, waits until its
+// window is steady, and is sent Page Down forty times; a turn is from the key
+// sent to the page painted by the reader's trace (builds without it are left
+// out).
 
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +42,7 @@
 
 #include "tests/platform/win32/ReaderHarness.h"
 #include "tools/bookwriter/BookWriter.h"
+#include "tools/bookwriter/ProseText.h"
 
 namespace {
 
@@ -148,6 +168,14 @@ Run TimeLaunch(const std::wstring& exe, const std::wstring& arguments, const wch
     return run;
 }
 
+// Its own path may be longer than the old limit of 260 units.
+std::wstring GetSelf()
+{
+    std::wstring self(32768, L'\0');
+    self.resize(::GetModuleFileNameW(nullptr, &self[0], DWORD(self.size())));
+    return self;
+}
+
 double Median(std::vector<double> values)
 {
     values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
@@ -173,19 +201,319 @@ std::wstring WriteSizedBook(const wchar_t* name, const char* title, int megabyte
     return path;
 }
 
+// ---- Start-up, traced ----
+
+double SteadySeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The marks of one traced start, in the order written, in seconds of the clock
+// both processes read.
+struct Trace {
+    std::vector<std::pair<std::string, double>> marks;
+
+    // The first mark of the name, or -1.
+    double At(const std::string& name) const
+    {
+        for (const auto& mark : marks) {
+            if (mark.first == name)
+                return mark.second;
+        }
+        return -1;
+    }
+};
+
+Trace ReadTrace(const std::wstring& path)
+{
+    Trace trace;
+    FILE* file = _wfopen(path.c_str(), L"r");
+    if (!file)
+        return trace;
+    char line[512];
+    while (std::fgets(line, sizeof line, file)) {
+        char* end = nullptr;
+        const long long nanoseconds = std::strtoll(line, &end, 10);
+        if (end == line || *end != ' ')
+            continue;
+        std::string name(end + 1);
+        while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+            name.pop_back();
+        trace.marks.emplace_back(name, double(nanoseconds) / 1e9);
+    }
+    std::fclose(file);
+    return trace;
+}
+
+struct TracedStart {
+    double captured = -1;  // process start to the first page by capture
+    Trace trace;           // empty for a reader started without the trace
+    double launched = -1;  // this process's clock at the process start
+};
+
+// Starts the reader with the arguments, waits for a reader window (of the title,
+// when one is given) to show a page of text, and then, for a traced start, for
+// the start-up's last mark; then closes every window by hand, the titled one
+// last, so the next start reopens it.
+TracedStart TimeTracedStart(const std::wstring& exe, const std::wstring& arguments, const wchar_t* title,
+                            const std::wstring& tracePath)
+{
+    TracedStart run;
+    const bool traced = !tracePath.empty();
+    ::DeleteFileW(tracePath.c_str());
+    ::SetEnvironmentVariableW(L"ORRA_TRACE", traced ? tracePath.c_str() : nullptr);
+    ReaderProcess program;
+    const double start = Seconds();
+    run.launched = SteadySeconds();
+    const bool started = program.StartProgram(exe, arguments);
+    ::SetEnvironmentVariableW(L"ORRA_TRACE", nullptr);
+    if (!started)
+        return run;
+    HWND window = nullptr;
+    Capture page;
+    if (WaitUntil(
+            [&] {
+                if (!window)
+                    window = program.FindWindowOf(kReaderWindowClass, title);
+                return window && CaptureClient(window, page) && LooksLikeAPageOfText(page);
+            },
+            60000, kTimingPoll))
+        run.captured = Seconds() - start;
+    // A build without the trace writes nothing; one with it is waited for until
+    // its start-up's last mark.
+    if (traced && !ReadTrace(tracePath).marks.empty()) {
+        WaitUntil([&] { return ReadTrace(tracePath).At("startup work done") >= 0; }, 10000);
+        run.trace = ReadTrace(tracePath);
+    }
+    for (HWND other : program.Windows()) {
+        if (other != window) {
+            ::PostMessageW(other, WM_SYSCOMMAND, SC_CLOSE, 0);
+            WaitGone(other);
+        }
+    }
+    for (HWND last : program.Windows())
+        ::PostMessageW(last, WM_SYSCOMMAND, SC_CLOSE, 0);
+    if (program.WaitForExit() == -1)
+        program.Kill();
+    return run;
+}
+
+// Milliseconds from one mark to another, or -1 when either is missing.
+double Between(const Trace& trace, const char* from, const char* to)
+{
+    const double a = trace.At(from);
+    const double b = trace.At(to);
+    return a >= 0 && b >= 0 ? (b - a) * 1000.0 : -1;
+}
+
+struct Figures {
+    std::map<std::string, std::vector<double>> values;
+    std::vector<std::string> order;
+
+    void Add(const std::string& name, double value)
+    {
+        if (!values.count(name))
+            order.push_back(name);
+        values[name].push_back(value);
+    }
+};
+
+void PrintFigure(const std::string& name, const std::vector<double>& all)
+{
+    std::vector<double> values;
+    for (double v : all) {
+        if (v >= 0)
+            values.push_back(v);
+    }
+    if (values.empty()) {
+        std::printf("  %-46s none\n", name.c_str());
+        return;
+    }
+    std::sort(values.begin(), values.end());
+    std::printf("  %-46s median %8.1f  (%.1f to %.1f, %zu runs)\n", name.c_str(), values[values.size() / 2],
+                values.front(), values.back(), values.size());
+}
+
+// The stretches a traced start is read as, from mark to mark, in milliseconds.
+const struct {
+    const char* name;
+    const char* from;
+    const char* to;
+} kStretches[] = {
+    {"WinMain to the first page on screen", "WinMain", "shown"},
+    {"WinMain to the first page shown (posted)", "WinMain", "first page shown"},
+    {"  WinMain to the services", "WinMain", "services"},
+    {"  the theme manager", "services", "theme manager"},
+    {"  the rest of the application", "theme manager", "application"},
+    {"  the application to its first book", "application", "book"},
+    {"  the book read", "book", "book window"},
+    {"  the native window", "book window", "native window"},
+    {"  the menu bar", "native window", "menu bar"},
+    {"  the book view", "menu bar", "book view"},
+    {"  the reading state", "book view", "reading state"},
+    {"  the window's show", "show", "shown"},
+    {"  the show to the first page drawn", "show", "first page drawn"},
+    {"  the start-up work after the first page", "first page shown", "startup work done"},
+};
+
+int TimeTurns(int rounds, const std::vector<std::wstring>& readers)
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring tracePath = std::wstring(temp) + L"orra-turns-trace.txt";
+    DocBookSource source;
+    source.databaseName = "A Doc Book";
+    source.text = ProseText(2u * 1024 * 1024, 41);
+    const std::wstring doc = std::wstring(temp) + L"orra-turns-doc.zdb";
+    WriteBookFile(doc, WriteDocBook(source));
+    const std::wstring quoted = L"\"" + doc + L"\"";
+    constexpr int kTurns = 40;
+    auto painted = [](const Trace& trace) {
+        std::vector<double> times;
+        for (const auto& mark : trace.marks) {
+            if (mark.first == "page painted")
+                times.push_back(mark.second);
+        }
+        return times;
+    };
+    std::vector<std::vector<double>> turns(readers.size());
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t r = 0; r < readers.size(); ++r) {
+            WipeReaderState();
+            ::DeleteFileW(tracePath.c_str());
+            ::SetEnvironmentVariableW(L"ORRA_TRACE", tracePath.c_str());
+            ReaderProcess program;
+            const bool started = program.StartProgram(readers[r], quoted);
+            ::SetEnvironmentVariableW(L"ORRA_TRACE", nullptr);
+            if (!started)
+                continue;
+            HWND window = program.WaitForTitled(kReaderWindowClass, L"A Doc Book", 20000);
+            Capture page;
+            if (window && BringForward(window) && CaptureUntilSteady(window, page, 1000, 30000)) {
+                for (int turn = 0; turn < kTurns; ++turn) {
+                    const size_t before = painted(ReadTrace(tracePath)).size();
+                    const double sent = SteadySeconds();
+                    Press(VK_NEXT);
+                    std::vector<double> times;
+                    if (!WaitUntil(
+                            [&] {
+                                times = painted(ReadTrace(tracePath));
+                                return times.size() > before;
+                            },
+                            5000, 1))
+                        break;
+                    turns[r].push_back(1000.0 * (times[before] - sent));
+                }
+            }
+            program.CloseAll();
+            if (program.WaitForExit() == -1)
+                program.Kill();
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+    std::printf("page turns, milliseconds from Page Down sent to the page painted: median (least to most)\n");
+    for (size_t r = 0; r < readers.size(); ++r) {
+        std::printf("%ls\n", readers[r].c_str());
+        PrintFigure("page turn", turns[r]);
+    }
+    WipeReaderState();
+    return 0;
+}
+
+int TimeStartup(int rounds, const std::vector<std::wstring>& readers)
+{
+    wchar_t temp[MAX_PATH];
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring tracePath = std::wstring(temp) + L"orra-launch-trace.txt";
+    DocBookSource source;
+    source.databaseName = "A Doc Book";
+    source.text = ProseText(2u * 1024 * 1024, 41);
+    const std::wstring doc = std::wstring(temp) + L"orra-launch-doc.zdb";
+    WriteBookFile(doc, WriteDocBook(source));
+    const std::wstring quoted = L"\"" + doc + L"\"";
+    const std::wstring sidecar = SidecarPathFor(doc);
+    const wchar_t kDocTitle[] = L"A Doc Book";
+
+    std::vector<Figures> figures(readers.size());
+    Figures floor;
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t r = 0; r < readers.size(); ++r) {
+            const Run trivial = TimeLaunch(GetSelf(), L"--trivial", L"Orra Trivial Window", false);
+            floor.Add("trivial program, process start to text", 1000.0 * trivial.seconds);
+            const struct {
+                const char* name;
+                bool wipe;
+                bool dropSidecar;
+                const std::wstring* arguments;
+                const wchar_t* title;
+            } starts[] = {
+                {"introduction, fresh machine", true, false, nullptr, nullptr},
+                {"2 MB Doc book, no sidecar", false, true, &quoted, kDocTitle},
+                {"2 MB Doc book, with its sidecar", false, false, &quoted, kDocTitle},
+            };
+            for (const auto& s : starts) {
+                if (s.wipe)
+                    WipeReaderState();
+                if (s.dropSidecar) {
+                    // The settings of a start before, so the book opens alone.
+                    WipeReaderState();
+                    TimeTracedStart(readers[r], quoted, kDocTitle, std::wstring());
+                    ::DeleteFileW(sidecar.c_str());
+                }
+                const TracedStart run =
+                    TimeTracedStart(readers[r], s.arguments ? *s.arguments : std::wstring(), s.title, tracePath);
+                const std::string prefix = std::string(s.name) + ": ";
+                figures[r].Add(prefix + "process start to first page (capture)", 1000.0 * run.captured);
+                if (run.trace.marks.empty())
+                    continue;
+                const double winMain = run.trace.At("WinMain");
+                figures[r].Add(prefix + "process start to WinMain",
+                               winMain >= 0 ? 1000.0 * (winMain - run.launched) : -1);
+                for (const auto& stretch : kStretches)
+                    figures[r].Add(prefix + stretch.name, Between(run.trace, stretch.from, stretch.to));
+            }
+        }
+        std::fprintf(stderr, "round %d of %d done\n", round + 1, rounds);
+    }
+    std::printf("%d rounds, milliseconds: median (least to most)\n", rounds);
+    for (const std::string& name : floor.order)
+        PrintFigure(name, floor.values[name]);
+    for (size_t r = 0; r < readers.size(); ++r) {
+        std::printf("%ls\n", readers[r].c_str());
+        for (const std::string& name : figures[r].order)
+            PrintFigure(name, figures[r].values[name]);
+    }
+    WipeReaderState();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--trivial") == 0)
         return RunTrivial();
+    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0) {
+        std::vector<std::wstring> readers{ReaderExePath()};
+        for (int i = 3; i < argc; ++i) {
+            const std::string path(argv[i]);
+            readers.push_back(std::wstring(path.begin(), path.end()));
+        }
+        return TimeStartup(argc > 2 ? std::max(1, std::atoi(argv[2])) : 7, readers);
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--turns") == 0) {
+        std::vector<std::wstring> readers{ReaderExePath()};
+        for (int i = 3; i < argc; ++i) {
+            const std::string path(argv[i]);
+            readers.push_back(std::wstring(path.begin(), path.end()));
+        }
+        return TimeTurns(argc > 2 ? std::max(1, std::atoi(argv[2])) : 3, readers);
+    }
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const int megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
     const int memoryMegabytes = argc > 3 ? std::max(1, std::atoi(argv[3])) : 10;
 
-    // Its own path may be longer than the old limit of 260 units.
-    std::wstring self(32768, L'\0');
-    self.resize(::GetModuleFileNameW(nullptr, &self[0], DWORD(self.size())));
+    const std::wstring self = GetSelf();
     // Further readers (Windows paths) are timed in turn with this build's, so two
     // builds compare on the same display under the same load.
     std::vector<std::wstring> readers{ReaderExePath()};

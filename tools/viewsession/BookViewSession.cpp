@@ -21,8 +21,8 @@
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessUiState.h"
 #include "platform/headless/PosixFilePeer.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/PenState.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/BookView.h"
 #include "reader/views/BookWindow.h"
 #include "themes/ThemeManager.h"
@@ -66,7 +66,7 @@ StandInApplication* s_application = nullptr;
 
 class SessionWindow : public BookWindow {
 public:
-    explicit SessionWindow(const File& book) : BookWindow(Description()) { SetFile(book); }
+    SessionWindow() : BookWindow(Description()) {}
 
 private:
     static WindowDescription Description()
@@ -130,9 +130,9 @@ BookViewSession::~BookViewSession()
 BookView* BookViewSession::Open(Paginate paginate)
 {
     Close();
-    SessionWindow* window = new SessionWindow(m_book);
+    SessionWindow* window = new SessionWindow();
     m_window = window;
-    m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
+    m_view = new BookView(kViewId, new Book(m_book), &m_book, window, *m_shell);
     window->SetBookView(m_view);
     if (m_userClock)
         m_view->SetPaginationClock(m_userClock);

@@ -3,13 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/ui/CheckBox.h"
+#include "framework/ui/DropDownList.h"
+#include "framework/ui/FontList.h"
+#include "framework/ui/IconButton.h"
+#include "framework/ui/Label.h"
+#include "framework/ui/ListBox.h"
+#include "framework/ui/PushButton.h"
 #include "framework/ui/RadioButton.h"
 #include "framework/ui/ScrollBar.h"
+#include "framework/ui/Separator.h"
 #include "framework/ui/Slider.h"
+#include "framework/ui/TextField.h"
+#include "framework/ui/TextView.h"
+#include "framework/ui/TransparentPanel.h"
 #include "tests/framework/ui/UiTestCommon.h"
 
 namespace {
@@ -164,6 +176,75 @@ TEST_F(NativeControlTest, RangesKeepTheirValuesInside)
     bar.SetEnabled(true);
     EXPECT_FALSE(bar.IsEnabled()) << "an empty range keeps a scroll bar disabled";
     EXPECT_FALSE(UiScroll(bar, ScrollCommandEvent::kLineDown));
+}
+
+// Which property codes each kind answers, asked of every code in turn: the kinds'
+// drivers between them must give every code to the kind that knows it and answer
+// false for the rest. Where the headless peers answer otherwise than the Windows
+// ones today, the row says so.
+TEST_F(NativeControlTest, EachKindAnswersTheCodesItKnows)
+{
+#ifdef _WIN32
+    constexpr bool kWindows = true;
+#else
+    constexpr bool kWindows = false;
+#endif
+    struct Case {
+        const char* name;
+        std::function<Component*()> make;
+        const char* answered;
+        const char* headless;  // null: as on Windows
+    };
+    const String label = Text(u"OK");
+    const Case cases[] = {
+        {"push button", [&] { return new PushButton(kId, label, nullptr); }, "0 1 2 15 16 17 28 29 30 31",
+         "0 1 2 15 16 17"},
+        {"icon button", [] { return new IconButton(kId, 0, nullptr); }, "0 1 2 15 16 17 28 29 30 31",
+         "0 1 2 15 16 17"},
+        {"check box", [&] { return new CheckBox(kId, label, nullptr); }, "0 1 2 17 28 29 30 31", nullptr},
+        {"radio button", [&] { return new RadioButton(kId, label, nullptr); }, "0 1 2 17 28 29 30 31", nullptr},
+        {"label", [&] { return new Label(kId, label, nullptr); }, "0 1 2", nullptr},
+        {"text field", [] { return new TextField(kId, nullptr); }, "0 1 2 18 19 20 21 22", nullptr},
+        {"text view", [] { return new TextView(kId, nullptr); }, "0 1 2 18 19 20 21 22", nullptr},
+        {"list box", [] { return new ListBox(kId, nullptr); }, "0 1 2 23 24 25 26 27", nullptr},
+        {"drop-down list", [] { return new DropDownList(kId, nullptr); }, "0 1 2 23 24 25 26 27 32 33",
+         "0 1 2 23 25 26 27 32 33"},
+        {"font list", [&] { return new FontList(kId, label, nullptr); }, "0 1 2 23 24 25 26 27 32 33",
+         "0 1 2 23 25 26 27 32 33"},
+        {"slider", [] { return new Slider(kId, nullptr); }, "0 1 2 3 4 5 6 7 8 13", "0 1 2 3 4 5 6 7 8"},
+        {"horizontal scroll bar", [] { return new ScrollBar(kId, false, nullptr); },
+         "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14", nullptr},
+        {"vertical scroll bar", [] { return new ScrollBar(kId, true, nullptr); }, "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14",
+         nullptr},
+        {"separator", [] { return new Separator(kId, nullptr); }, "0 1 2 34", "0 1 2"},
+        // The headless panels write down whatever they are told, for tests to read.
+        {"transparent panel", [] { return new TransparentPanel(kId, nullptr); }, "0 1 2 34",
+         "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 20 21 22 23 24 25 26 27 28 29 30 31 32 33 34"},
+    };
+    constexpr int kBeyondTheLastCode = kPropertySetTabStop + 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Component> control(c.make());
+        ASSERT_TRUE(control->Peer());
+        std::string answered;
+        for (int code = -1; code <= kBeyondTheLastCode; ++code) {
+            String text;
+            int scratch[2] = {0, 0};
+            const bool takesText = code == kPropertyGetText || code == kPropertySetText || code == kPropertyAddItem ||
+                                   code == kPropertyGetSelectedText || code == kPropertySelectText;
+            const bool carriesNothing = code == kPropertyRealize || code == kPropertySetDefault ||
+                                        code == kPropertySetCancel || code == kPropertyClick ||
+                                        code == kPropertyEndAdding || code == kPropertyRemoveAll;
+            const bool carriesValue = code == kPropertySetNumeric || code == kPropertySetInputKind ||
+                                      code == kPropertySetMaxLength || code == kPropertySetTabStop;
+            void* argument = takesText ? static_cast<void*>(&text) : static_cast<void*>(scratch);
+            if (carriesNothing || carriesValue)
+                argument = nullptr;
+            if (control->Peer()->Property(code, argument))
+                answered += (answered.empty() ? "" : " ") + std::to_string(code);
+        }
+        EXPECT_EQ(!kWindows && c.headless ? c.headless : c.answered, answered);
+    }
 }
 
 }  // namespace

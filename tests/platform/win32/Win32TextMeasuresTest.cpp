@@ -6,6 +6,7 @@
 #include "framework/graphics/Font.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/GraphicsPeer.h"
+#include "platform/win32/Win32FontPeer.h"
 #include "platform/win32/Win32GraphicsPeer.h"
 #include "platform/win32/TextBridge.h"
 
@@ -81,6 +82,8 @@ TEST(Win32TextMeasures, RunsMeasureAsGdiMeasuresThem)
         Font* other = new Font(String(u"Arial"), 30, 1, 0);
         graphics.SetFont(other);
         graphics.SetFont(font);
+        // Setting a font only notes it; the context handed out has it selected.
+        dc = static_cast<Win32GraphicsPeer*>(peer)->DeviceContext();
         SIZE size{};
         ASSERT_TRUE(::GetTextExtentPoint32W(dc, L"Wide", 4, &size));
         EXPECT_EQ(peer->RunWidth(reinterpret_cast<const UniChar*>(u"Wide"), 4), size.cx);
@@ -92,6 +95,50 @@ TEST(Win32TextMeasures, RunsMeasureAsGdiMeasuresThem)
         other->Release();
         font->Release();
     }
+}
+
+// Under Wine a font selected into a device context is looked up anew each time,
+// which costs more than the measuring: text set in fonts by turns is measured
+// from what each font has learnt, with no selection, and the font is selected
+// once GDI is asked something of it, for a unit not learnt yet or to draw.
+TEST(Win32TextMeasures, AFontIsSelectedOnlyWhenGdiIsAskedSomethingOfIt)
+{
+    if (!IsUnicodePlatform())
+        return;
+    Graphics graphics(nullptr, 200, 40);
+    Font* plain = new Font(String(u"Times New Roman"), 14, 0, 0);
+    Font* bold = new Font(String(u"Times New Roman"), 14, 1, 0);
+    graphics.Begin();
+    auto* peer = static_cast<Win32GraphicsPeer*>(graphics.Peer());
+    ASSERT_NE(peer, nullptr);
+    auto handle = [](Font* font) {
+        return static_cast<HGDIOBJ>(static_cast<Win32FontPeer*>(GetPlatformPeer(*font))->Handle());
+    };
+    const auto* keeper = reinterpret_cast<const UniChar*>(u"The keeper");
+    graphics.SetFont(plain);
+    HDC dc = peer->DeviceContext();
+    const int plainWidth = peer->RunWidth(keeper, 10);
+    graphics.SetFont(bold);
+    const int boldWidth = peer->RunWidth(keeper, 10);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), handle(bold)) << "what a font had not learnt was asked of GDI";
+    SIZE size{};
+    ASSERT_TRUE(::GetTextExtentPoint32W(dc, L"The keeper", 10, &size));
+    EXPECT_EQ(boldWidth, size.cx);
+
+    graphics.SetFont(plain);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), handle(bold))
+        << "setting a font that knows its metrics selects nothing";
+    EXPECT_EQ(peer->RunWidth(keeper, 10), plainWidth);
+    EXPECT_EQ(peer->FitRun(keeper, 10, plainWidth - 1), 9);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), handle(bold)) << "what was learnt needs no selection";
+    peer->DrawRun(keeper, 10, 2, 30);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), handle(plain)) << "text is drawn in the font set";
+    graphics.SetFont(bold);
+    EXPECT_EQ(peer->DeviceContext(), dc);
+    EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), handle(bold)) << "whoever takes the context finds the font set";
+    graphics.End();
+    bold->Release();
+    plain->Release();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // selection moving on, a removal answered after the notes were renumbered, Escape,
 // and the book view's Notes command opening the dialog through the program's shell.
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "reader/dialogs/NoteEditor.h"
 #include "reader/dialogs/NotesDialog.h"
 #include "reader/dialogs/NotesList.h"
+#include "reader/model/OpenBook.h"
 #include "reader/ReaderWiring.h"
 #include "platform/headless/HeadlessComponentPeer.h"
 #include "platform/headless/HeadlessSystemPeer.h"
@@ -55,7 +57,7 @@ protected:
 
     NotesDialog& OpenDialog(int note = -1)
     {
-        dialog = new NotesDialog(*view, note, window);
+        dialog = new NotesDialog(view->GetOpenBook(), *view, note, window);
         dialog->Show();
         return *dialog;
     }
@@ -313,6 +315,76 @@ TEST_F(NotesDialogTest, AWindowClosedUnderTheDialogLeavesItDetachedFromTheView)
     Pump();
     dialog = nullptr;
     EXPECT_EQ(0, OpenDialogCount());
+}
+
+// The dialog edits the notes through the open book, which tells its observers:
+// the view redraws once as one of them for a pen change or a removal, with no
+// event sent to it, and the removal reaches the sidecar at once.
+TEST_F(NotesDialogTest, EditsGoThroughTheOpenBookAndTheViewRedrawsAsItsObserver)
+{
+    struct Told : OpenBookObserver {
+        void OnPagesLaidOut(OpenBook&, PagesChange) override {}
+        void OnPositionChanged(OpenBook&, const PositionChange&) override {}
+        void OnAnnotationsChanged(OpenBook&) override { ++changes; }
+        void OnSaveFailed(OpenBook&) override {}
+        int changes = 0;
+    } told;
+    struct Heard : EventHandler {
+        bool Handle(EventType type, Event*, CommandTarget&) override
+        {
+            types.push_back(type);
+            return false;
+        }
+        std::vector<EventType> types;
+    } heard;
+    HighlightOnPage(3, u"one");
+    HighlightOnPage(6, u"two");
+    OpenDialog(1);
+    view->GetOpenBook().AddObserver(told);
+    view->AddHandler(&heard, false);
+    Size size;
+    view->GetSize(size);
+    auto wholeRedraws = [&]() {
+        int n = 0;
+        for (const Rect& r : HeadlessPeerOf(*view)->Invalidations())
+            n += r.x == 0 && r.y == 0 && r.width == size.width && r.height == size.height;
+        return n;
+    };
+    auto heardAny = [&](EventType type) {
+        return std::find(heard.types.begin(), heard.types.end(), type) != heard.types.end();
+    };
+    HeadlessPeerOf(*view)->ClearInvalidations();
+
+    ASSERT_TRUE(HeadlessType(dialog->Editor().NameField(), String(u"renamed")));
+    EXPECT_EQ(0, told.changes) << "a name is not drawn on the page";
+    ASSERT_TRUE(HeadlessChoose(dialog->Editor().PenList(), 3));
+    EXPECT_EQ(1, told.changes);
+    EXPECT_EQ(1, wholeRedraws());
+    EXPECT_FALSE(heardAny(EventPenColorsChanged)) << "no event stands in for the model's telling";
+
+    HeadlessPeerOf(*view)->ClearInvalidations();
+    HeadlessScriptAlertAnswer(1);
+    ASSERT_TRUE(HeadlessClick(dialog->RemoveButton()));
+    Pump();
+    EXPECT_EQ(2, told.changes);
+    EXPECT_EQ(1, wholeRedraws());
+    EXPECT_FALSE(heardAny(EventNoteRemoved));
+    view->RemoveHandler(&heard);
+    view->GetOpenBook().RemoveObserver(told);
+
+    KeyedRecordFile onDisk(SidecarOf(File(String(u"C:\\Books\\Novel.zdb"))), FourCC('V', 'k', 'k', 'z'),
+                           kKeyedWrapped, 0);
+    AnnotationStore stored(&onDisk);
+    ASSERT_EQ(1, stored.NoteCount()) << "the removal is on disk before the dialog goes";
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    ASSERT_TRUE(stored.GetNote(0, start, end, pen, quote, text));
+    EXPECT_EQ(u"one", Text(quote));
+    // The edits of the note left are written as the dialog goes, as before.
+    ASSERT_TRUE(HeadlessClick(dialog->DoneButton()));
+    dialog = nullptr;
+    Pump();
 }
 
 TEST_F(NotesDialogTest, TheBookViewOpensItWithTheProgramsWiring)

@@ -19,7 +19,7 @@
 #include "framework/ui/TextField.h"
 #include "platform/headless/HeadlessControlPeer.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 #include "reader/reference/ReferenceManager.h"
 #include "reader/reference/ReferencePanel.h"
 #include "reader/reference/ReferenceWindow.h"

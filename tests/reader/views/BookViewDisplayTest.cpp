@@ -20,8 +20,8 @@
 #include "platform/headless/HeadlessWindowPeer.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/BookViewEvents.h"
 #include "reader/views/HeaderStrip.h"
 #include "reader/views/ImageButton.h"
@@ -341,7 +341,6 @@ TEST_F(BookViewTest, ANewThemeReachesThePageControlsAtOnce)
     ThemeManager::SetCurrentTheme(String(u"Plain"));
     const File book = WriteProseBook();
     BookView& v = Open(book);
-    window->SetTitle(String(u"A Long Evening"));
     PaginateAll();
     v.GoToPage(4, BookView::ShowNow::Yes);
     Command(v, CmdToggleBookmark);

@@ -10,8 +10,8 @@
 #include "platform/headless/HeadlessUiState.h"
 #include "book/layout/PaginationCache.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/PenState.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/HeaderStrip.h"
 #include "themes/ThemeManager.h"
 #include "tools/bookwriter/ProseText.h"
@@ -31,7 +31,7 @@ WindowDescription ReaderDescription()
 
 }  // namespace
 
-TestReaderWindow::TestReaderWindow(const File& book) : BookWindow(ReaderDescription()) { SetFile(book); }
+TestReaderWindow::TestReaderWindow() : BookWindow(ReaderDescription()) {}
 
 TestReaderWindow::~TestReaderWindow()
 {
@@ -96,8 +96,8 @@ File BookViewTest::WriteProseBook(const char* name)
 
 BookView& BookViewTest::Open(const File& book)
 {
-    window = new TestReaderWindow(book);
-    view = new BookView(kBookViewId, new Book(book), window, *shell);
+    window = new TestReaderWindow();
+    view = new BookView(kBookViewId, new Book(book), &book, window, *shell);
     window->SetBookView(view);
     view->SetPaginationClock([this]() {
         ++clockReads;

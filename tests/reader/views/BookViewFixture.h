@@ -31,7 +31,7 @@ constexpr int kBookViewId = 121;
 // reader window's menus and its calls to the application.
 class TestReaderWindow : public BookWindow {
 public:
-    explicit TestReaderWindow(const File& book);
+    TestReaderWindow();
     ~TestReaderWindow() override;
     // Run as the window is deleted, before its view goes.
     std::function<void()> onDelete;

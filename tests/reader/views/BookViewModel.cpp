@@ -25,9 +25,9 @@
 #include "reader/ReaderEvents.h"
 #include "reader/ReaderShell.h"
 #include "reader/ReaderViews.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "reader/annotations/PenState.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/AutoScrollSettings.h"
 #include "reader/views/BookView.h"
 #include "reader/views/BookWindow.h"
@@ -72,7 +72,7 @@ std::string Format(const char* format, long long a = 0, long long b = 0, long lo
 // own size centred in full screen.
 class ModelWindow : public BookWindow {
 public:
-    explicit ModelWindow(const File& book) : BookWindow(Description()) { SetFile(book); }
+    ModelWindow() : BookWindow(Description()) {}
 
 private:
     static WindowDescription Description()
@@ -273,9 +273,9 @@ bool BookViewModel::Fail(const std::string& what)
 
 void BookViewModel::Open()
 {
-    ModelWindow* window = new ModelWindow(m_book);
+    ModelWindow* window = new ModelWindow();
     m_window = window;
-    m_view = new BookView(kViewId, new Book(m_book), window, *m_shell);
+    m_view = new BookView(kViewId, new Book(m_book), &m_book, window, *m_shell);
     window->SetBookView(m_view);
     m_view->SetPaginationClock([this]() { return m_clock += 10; });
     window->RestoreReadingState();

@@ -79,7 +79,6 @@ TEST_F(BookViewTest, PaintsThePagesAndTheirControls)
     ThemeManager::SetCurrentTheme(String(u"Plain"));
     const File book = WriteProseBook();
     BookView& v = Open(book);
-    window->SetTitle(String(u"A Long Evening"));
     PaginateAll();
     v.GoToPage(4, BookView::ShowNow::Yes);
     CommandEvent toggle(CmdToggleBookmark);

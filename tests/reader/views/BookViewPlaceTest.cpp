@@ -17,7 +17,7 @@
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 #include "reader/views/PageRenderer.h"
 #include "themes/ThemeManager.h"
 #include "tests/reader/views/BookViewFixture.h"

@@ -11,14 +11,15 @@
 #include "framework/Alert.h"
 #include "framework/Event.h"
 #include "framework/Settings.h"
+#include "reader/model/Sidecar.h"
 #include "tools/bookwriter/ProseText.h"
 #include "platform/headless/HeadlessDialogPeers.h"
 #include "platform/headless/HeadlessEventQueue.h"
 #include "platform/headless/HeadlessSystemPeer.h"
 #include "platform/headless/HeadlessUiState.h"
+#include "platform/headless/PosixFilePeer.h"
 #include "reader/ReaderCommands.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
 #include "book/formats/BookLink.h"
 #include "reader/views/BookViewEvents.h"
@@ -276,6 +277,66 @@ TEST_F(BookViewTest, FindsFromTheStartOrTheCurrentPage)
     EXPECT_EQ(v.FindEnd(), 0);
 }
 
+// The book's file and title are the open book's alone: whatever its window was
+// told, the header shows the book's title, the book-data alert of a book without
+// one names the book's file, Remove Book deletes that file, and the window is
+// known by it.
+TEST_F(BookViewTest, TheFileAndTheTitleAreTheOpenBooks)
+{
+    const File other(String(u"C:\\Books\\Other.zdb"));
+    auto mislead = [&]() {
+        window->SetFile(other);
+        window->SetTitle(String(u"Another Title"));
+    };
+
+    EBookSource untitled;
+    untitled.databaseName.clear();
+    untitled.text = ProseText(20000, 3);
+    const File bare = WriteBook("Untitled.zdb", untitled);
+    BookView& first = Open(bare);
+    mislead();
+    PaginateAll();
+    SetHeadlessWriteFault(String(u"C:\\Users\\Reader\\AppData\\LMR\\Orra Reader User Data\\Book Data"),
+                          HeadlessWriteFault::DiskFull);
+    Command(first, CmdToggleBookmark);
+    SetHeadlessWriteFault(String(), HeadlessWriteFault::None);
+    ASSERT_EQ(HeadlessShownAlerts().size(), 1u);
+    EXPECT_NE(HeadlessShownAlerts()[0].message.find(u"\"Untitled.zdb\""), std::u16string::npos)
+        << "named by the book's file";
+    CloseWindow();
+
+    const File book = WriteProseBook();
+    BookView& v = Open(book);
+    mislead();
+    Settings::SetBool(String(u"TwoPages"), true);
+    v.HandleEvent(EventViewSettingsChanged, nullptr);
+    PaginateAll();
+    v.GoToPage(4, BookView::ShowNow::Yes);
+    EXPECT_EQ(Header(v.LeftHeader(), HeaderStrip::kRight), u"A Long Evening");
+    String path;
+    book.GetPath(path);
+    std::unique_ptr<File> known(window->GetFile());
+    ASSERT_NE(known, nullptr);
+    String knownPath;
+    known->GetPath(knownPath);
+    EXPECT_EQ(Units(knownPath), Units(path)) << "the window is known by the book's file";
+
+    app.received_.clear();
+    CommandEvent answer(Alert::kAnswerOk);
+    EXPECT_TRUE(v.HandleEvent(EventRemoveBookAnswer, &answer));
+    Pump();
+    window = nullptr;
+    view = nullptr;
+    int deletions = 0;
+    for (const ReceivedEvent& received : app.received_) {
+        if (received.type != EventDeleteBookFile)
+            continue;
+        ++deletions;
+        EXPECT_EQ(received.path, Units(path));
+    }
+    EXPECT_EQ(deletions, 1);
+}
+
 // Header texts: chapter and page number on one page; on the first spread of two
 // pages the left strip is hidden and the right one shows "Page 1"; the title on
 // the left of a spread.
@@ -283,7 +344,6 @@ TEST_F(BookViewTest, HeaderTexts)
 {
     const File book = WriteProseBook();
     BookView& v = Open(book);
-    window->SetTitle(String(u"A Long Evening"));
     PaginateAll();
     v.GoToPage(3, BookView::ShowNow::Yes);
     EXPECT_TRUE(v.LeftHeader().IsVisible());

@@ -1,7 +1,6 @@
 # Tests of reader/views, relative to tests/reader/.
 list(APPEND READER_TEST_SOURCES
   views/BookDataDamageTest.cpp
-  views/BookFindTest.cpp
   views/BookViewCommandsTest.cpp
   views/BookViewDisplayTest.cpp
   views/BookViewFixture.cpp
@@ -12,8 +11,6 @@ list(APPEND READER_TEST_SOURCES
   views/BookViewTest.cpp
   views/BookViewGeometryTest.cpp
   views/NotesExportTest.cpp
-  views/OpenBookTest.cpp
-  views/ReadingStateTest.cpp
   views/ViewTestSupport.cpp
   views/TextPageViewTest.cpp
   views/ReadingInputHandlersTest.cpp

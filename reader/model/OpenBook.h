@@ -4,7 +4,8 @@
 // the reading position, the find state, the title and the background pagination
 // that builds the page table a slice at a time. It draws nothing; whoever shows
 // it (the book view) is its host, lends it timers and a measuring surface, and
-// observes what changes.
+// observes what changes. The dialogs change the annotations here too, and the
+// window it is shown in hands its place up whenever the reading state is stored.
 //
 // The reading position is a text offset, the reader's place, not a page: the
 // page or spread on view is always the one that holds it in the page table of the
@@ -52,12 +53,28 @@ public:
     // A surface to measure text on, of the page size; owned by the caller, null
     // when none can be made.
     virtual Graphics* NewMeasuringSurface(int width, int height) = 0;
-    // The window's place and the page size that go with the reading position into
-    // the sidecar; the page and offset are the model's.
-    virtual void GetReadingPlace(ReadingState& state) = 0;
 
 protected:
     ~OpenBookHost() = default;
+};
+
+// Where the window showing the book stands, and how large its page is: what goes
+// with the reading position into the sidecar. The restored state hands one down
+// to the window; the window hands one up each time the state is stored.
+struct ReadingPlace {
+    bool hasPosition = false;
+    Point position;
+    Size pageSize;
+};
+
+// The window showing the book, as the reading state is stored: the page and the
+// offset are the model's, the place is the window's own.
+class ReadingPlaceSource {
+public:
+    virtual ReadingPlace CurrentPlace() = 0;
+
+protected:
+    ~ReadingPlaceSource() = default;
 };
 
 // How the reading position moved, for the one who shows it.
@@ -144,6 +161,8 @@ public:
 
     // Borrowed, outliving the model or cleared before it goes; null for none.
     void SetHost(OpenBookHost* host) { m_host = host; }
+    // Borrowed as the host is; without one no window place is stored.
+    void SetPlaceSource(ReadingPlaceSource* source) { m_placeSource = source; }
     void AddObserver(OpenBookObserver& observer);
     void RemoveObserver(OpenBookObserver& observer);
 
@@ -193,8 +212,9 @@ public:
     // stored, gives way to the stored page's start) and answers the rest for the
     // window.
     void RestoreReadingState(Size defaultPageSize, ReadingState& state);
-    // Into the sidecar, not yet to disk; nothing before the state was restored.
-    // The blank page before the first is stored as the first page.
+    // Into the sidecar, not yet to disk, with the place the window hands up;
+    // nothing before the state was restored. The blank page before the first is
+    // stored as the first page.
     void StoreReadingState();
     // Goes to page n (brought into the table, then to the left page of its
     // spread): its start becomes the place. With the find collapsing, a find range
@@ -227,8 +247,21 @@ public:
     void AwaitRest();
 
     // ---- Annotations ----
+    // The annotations are changed here, by the view and the dialogs alike, so that
+    // every observer hears of a change that shows on the page.
     // A note over [start, last] with the quote; saved at once.
     int AddNote(u32 start, u32 last, int pen, const String& quote);
+    // A highlight over the text range [a, b) (or [b, a)), stored with its inclusive
+    // end and a quote of its text (of the text that follows, for an empty range);
+    // saved at once. The new note's index.
+    int AddHighlight(u32 a, u32 b, int pen);
+    // An empty note at the start of the current page; -1 on the blank page before
+    // the first, or while no page is known.
+    int AddNoteOnPage(int pen);
+    // The note's pen, name and text become these; false when there is no such note.
+    // Only its pen shows on the page, so only a change of pen is told. Not saved:
+    // an editor writes its edits as it goes (Save).
+    bool EditNote(int index, int pen, const String& name, const String& text);
     // False when there is no such note.
     bool RemoveNote(int index);
     // The bookmark of page n goes, or one comes at its start; saved at once.
@@ -277,6 +310,7 @@ private:
     BookLayoutText m_layoutText;
     String m_title;
     OpenBookHost* m_host = nullptr;
+    ReadingPlaceSource* m_placeSource = nullptr;
     std::vector<OpenBookObserver*> m_observers;
     bool m_twoPages = false;
     bool m_readingStateRestored = false;

@@ -6,7 +6,7 @@
 #include "foundation/File.h"
 #include "foundation/KeyedRecordFile.h"
 #include "foundation/String.h"
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 #include "tests/framework/ScratchRoot.h"
 #include "tests/framework/StandInApplication.h"
 

@@ -1,4 +1,4 @@
-#include "reader/views/BookFind.h"
+#include "reader/model/BookFind.h"
 
 #include <gtest/gtest.h>
 

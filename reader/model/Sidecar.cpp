@@ -1,4 +1,4 @@
-#include "reader/Sidecar.h"
+#include "reader/model/Sidecar.h"
 
 #include <memory>
 #include <new>

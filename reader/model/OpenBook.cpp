@@ -1,4 +1,4 @@
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 
 #include <algorithm>
 
@@ -10,11 +10,12 @@
 #include "foundation/KeyedRecordFile.h"
 #include "framework/graphics/Graphics.h"
 #include "reader/ReaderEvents.h"
-#include "reader/Sidecar.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/views/BookFind.h"
-#include "reader/views/BookViewGeometry.h"
-#include "reader/views/ReadingState.h"
+#include "reader/annotations/NoteQuote.h"
+#include "reader/model/BookFind.h"
+#include "reader/model/ReadingState.h"
+#include "reader/model/Spread.h"
+#include "reader/model/Sidecar.h"
 
 namespace {
 
@@ -192,8 +193,12 @@ void OpenBook::StoreReadingState()
     if (!m_sidecar || !m_readingStateRestored)
         return;
     ReadingState state;
-    if (m_host)
-        m_host->GetReadingPlace(state);
+    if (m_placeSource) {
+        const ReadingPlace place = m_placeSource->CurrentPlace();
+        state.hasPosition = place.hasPosition;
+        state.position = place.position;
+        state.pageSize = place.pageSize;
+    }
     // The blank page before the first is no page to come back to.
     state.currentPage = std::max(CurrentPage(), 0);
     state.currentOffset = m_currentOffset;
@@ -353,6 +358,44 @@ int OpenBook::AddNote(u32 start, u32 last, int pen, const String& quote)
     TellAnnotations();
     Save();
     return index;
+}
+
+int OpenBook::AddHighlight(u32 a, u32 b, int pen)
+{
+    const u32 start = std::min(a, b);
+    const u32 end = std::max(a, b);
+    String text;
+    m_book->PlainTextRange(start, start == end ? start + kNoteQuoteLength : end, text);
+    String quote;
+    NoteQuoteOf(text, quote);
+    // The selection's end is exclusive and a note's inclusive: a highlight that ends
+    // a page must not count on the next one.
+    const u32 last = end > start ? end - 1 : start;
+    return AddNote(start, last, pen, quote);
+}
+
+int OpenBook::AddNoteOnPage(int pen)
+{
+    if (CurrentPage() == -1 || PageCount() == 0)
+        return -1;
+    const u32 start = PageStartOf(CurrentPage());
+    return AddHighlight(start, start, pen);
+}
+
+bool OpenBook::EditNote(int index, int pen, const String& name, const String& text)
+{
+    u32 start = 0;
+    u32 end = 0;
+    int formerPen = 0;
+    String formerName;
+    String formerText;
+    if (!m_annotations->GetNote(index, start, end, formerPen, formerName, formerText))
+        return false;
+    m_annotations->SetNote(index, pen, &name, &text);
+    // The note's highlight is drawn again in its new pen.
+    if (pen != formerPen)
+        TellAnnotations();
+    return true;
 }
 
 bool OpenBook::RemoveNote(int index)

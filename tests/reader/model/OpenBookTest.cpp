@@ -3,10 +3,11 @@
 // slices, the reading position while the pages wait, the saves and their
 // failures are the model's own.
 
-#include "reader/views/OpenBook.h"
+#include "reader/model/OpenBook.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,7 +21,7 @@
 #include "platform/headless/PosixFilePeer.h"
 #include "reader/ReaderEvents.h"
 #include "reader/annotations/AnnotationStore.h"
-#include "reader/views/ReadingState.h"
+#include "reader/model/ReadingState.h"
 #include "tests/reader/views/BookViewFixture.h"
 
 namespace {
@@ -36,17 +37,25 @@ public:
         ++surfaces;
         return new Graphics(nullptr, width, height);
     }
-    void GetReadingPlace(ReadingState& state) override
-    {
-        state.hasPosition = true;
-        state.position = Point(30, 40);
-        state.pageSize = page;
-    }
     bool Running(EventType id) const { return timers.count(id) != 0; }
 
     std::map<EventType, int> timers;
     int surfaces = 0;
     Size page{400, 500};
+};
+
+// The window the book is shown in, as far as the book sees it: the place it hands
+// up.
+class FakeWindow : public ReadingPlaceSource {
+public:
+    ReadingPlace CurrentPlace() override
+    {
+        ++handed;
+        return place;
+    }
+
+    ReadingPlace place{true, Point(30, 40), Size(400, 500)};
+    int handed = 0;
 };
 
 class Recorder : public OpenBookObserver {
@@ -80,6 +89,7 @@ protected:
     {
         std::unique_ptr<OpenBook> open(new OpenBook(std::unique_ptr<Book>(new Book(book)), &book));
         open->SetHost(&host);
+        open->SetPlaceSource(&window);
         open->AddObserver(recorder);
         open->SetPaginationClock([this]() { return clockNow += 10; });
         return open;
@@ -107,6 +117,7 @@ protected:
     }
 
     FakeHost host;
+    FakeWindow window;
     Recorder recorder;
 };
 
@@ -239,6 +250,58 @@ TEST_F(OpenBookTest, AStoredPlacePastTheTextOpensAtAPageStart)
     }
 }
 
+// Every store of the reading state, the model's own saves among them, writes
+// the place the window hands up then, beside the model's page and offset; the
+// keys on disk are the sidecar's as ever.
+TEST_F(OpenBookTest, TheWindowHandsItsPlaceUpEachTimeTheStateIsStored)
+{
+    const File book = WriteProseBook();
+    std::unique_ptr<OpenBook> open = Make(book);
+    ReadingState restored;
+    open->RestoreReadingState(Size(400, 500), restored);
+    open->Paginate(Settings());
+    RunSlices(*open);
+    auto onDisk = [&]() {
+        KeyedRecordFile records(SidecarOf(book), FourCC('V', 'k', 'k', 'z'), kKeyedWrapped, 0);
+        ReadingState state;
+        ReadReadingState(records, open->PageCount(), Size(), state);
+        return state;
+    };
+    struct Case {
+        const char* name;
+        ReadingPlace place;
+        std::function<void(OpenBook&)> store;
+    } cases[] = {
+        {"a rest on a page", {true, Point(30, 40), Size(400, 500)},
+         [](OpenBook& b) {
+             b.GoToPage(3);
+             b.OnTimer(EventReadingRestTimer);
+         }},
+        {"a bookmark, after the window moved", {true, Point(-20, 70), Size(300, 420)},
+         [](OpenBook& b) { b.ToggleBookmark(3); }},
+        {"the window closing", {true, Point(5, 6), Size(350, 450)}, [](OpenBook& b) {
+             b.StoreReadingState();
+             b.Save();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.place = c.place;
+        window.handed = 0;
+        c.store(*open);
+        EXPECT_GE(window.handed, 1);
+        const ReadingState state = onDisk();
+        EXPECT_TRUE(state.hasPosition);
+        EXPECT_EQ(state.position.x, c.place.position.x);
+        EXPECT_EQ(state.position.y, c.place.position.y);
+        EXPECT_EQ(state.pageSize.width, c.place.pageSize.width);
+        EXPECT_EQ(state.pageSize.height, c.place.pageSize.height);
+        EXPECT_EQ(state.currentPage, 3);
+        EXPECT_EQ(state.currentOffset, open->PageStartOf(3));
+    }
+    open->SetPlaceSource(nullptr);
+}
+
 // Changes of the annotations are told and written at once; a write the disk
 // refuses is told once until a save works again, and what it held goes out with
 // the next save that works.
@@ -274,6 +337,48 @@ TEST_F(OpenBookTest, AnnotationChangesAreSavedAndAFailureIsToldOnce)
     AnnotationStore stored(&records);
     EXPECT_EQ(stored.BookmarkCount(), 1);
     EXPECT_EQ(stored.NoteCount(), 0) << "the removal reached the disk when the book closed";
+}
+
+// An edit is told to the observers only when it changes what the page shows of
+// the note, its pen; a note added on the page quotes the text it starts.
+TEST_F(OpenBookTest, ANoteEditIsToldOnlyWhenItsPenChanges)
+{
+    std::unique_ptr<OpenBook> open = Make(WriteProseBook());
+    ReadingState state;
+    open->RestoreReadingState(Size(400, 500), state);
+    open->Paginate(Settings());
+    RunSlices(*open);
+    open->GoToPage(3);
+    const int note = open->AddNoteOnPage(1);
+    ASSERT_EQ(note, 0);
+    u32 start = 0, end = 0;
+    int pen = 0;
+    String quote, text;
+    ASSERT_TRUE(open->Annotations().GetNote(note, start, end, pen, quote, text));
+    EXPECT_EQ(start, open->PageStartOf(3));
+    EXPECT_EQ(end, start);
+    EXPECT_FALSE(quote.IsEmpty()) << "the text the note starts is its quote";
+
+    struct Case {
+        const char* name;
+        int index;
+        int pen;
+        bool done;
+        bool told;
+    } cases[] = {
+        {"a new name in the same pen", note, 1, true, false},
+        {"another pen", note, 3, true, true},
+        {"no such note", 5, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder.log.clear();
+        EXPECT_EQ(open->EditNote(c.index, c.pen, String(u"name"), String(u"text")), c.done);
+        EXPECT_EQ(recorder.log, c.told ? "annotations " : "");
+    }
+    ASSERT_TRUE(open->Annotations().GetNote(note, start, end, pen, quote, text));
+    EXPECT_EQ(pen, 3);
+    EXPECT_EQ(std::u16string(quote.Data(), quote.Length()), u"name");
 }
 
 }  // namespace

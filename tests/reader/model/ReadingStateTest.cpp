@@ -1,4 +1,4 @@
-#include "reader/views/ReadingState.h"
+#include "reader/model/ReadingState.h"
 
 #include <gtest/gtest.h>
 
