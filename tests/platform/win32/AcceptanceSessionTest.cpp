@@ -339,6 +339,37 @@ protected:
                             kBound);
     }
 
+    // A key that leads to a page, pressed until the page shows, within the bound.
+    // A window hidden and shown again is told late, by Wine, that the X focus left
+    // it as it hid: some time after it has the foreground back, the desktop takes
+    // it, and a key sent then goes to no window of the program. The key is sent
+    // again only after the window was seen to lose the foreground, so a key the
+    // window had and did not act on still fails; it must be one that pressed twice
+    // does what it does once.
+    bool KeyShowsPage(WORD key, int page, const char* shotWhenNot)
+    {
+        const DWORD start = ::GetTickCount();
+        Capture now;
+        bool lost = false;
+        const auto shownOrLost = [&] {
+            if (CaptureClient(m_window, now) && TextAreaOf(now) == s_pages[size_t(page)])
+                return true;
+            lost = ::GetForegroundWindow() != m_window;
+            return lost;
+        };
+        do {
+            if (!BringForward(m_window))
+                break;
+            Press(key);
+            lost = false;
+            const DWORD spent = ::GetTickCount() - start;
+            if (WaitUntil(shownOrLost, spent < kBound ? kBound - spent : 0) && !lost)
+                return true;
+        } while (lost && ::GetTickCount() - start < kBound);
+        Keep(now, shotWhenNot);
+        return false;
+    }
+
     static int StoredDuration()
     {
         int duration = -1;
@@ -549,9 +580,8 @@ TEST_P(AutoScrolling, AShortcutKeyStopsItAndThenRunsItsCommand)
         return ::EqualRect(&now, &before) != 0;
     })) << "the second F11 did not come back from full screen: " << FrameOf(m_window) << " after "
         << FrameOf(before);
-    ASSERT_TRUE(BringForward(m_window));
-    Press(VK_HOME);
-    EXPECT_TRUE(ShowsPage(0));
+    EXPECT_TRUE(KeyShowsPage(VK_HOME, 0, "home-after-full-screen-failed"))
+        << "Home after full screen did not show the first page";
 }
 
 INSTANTIATE_TEST_SUITE_P(InEnglish, AutoScrolling, ::testing::Values(kEnglish), LanguageName);
