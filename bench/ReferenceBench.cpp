@@ -13,6 +13,7 @@
 #include "framework/graphics/FontCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/ui/TextField.h"
+#include "reader/reference/ReferenceManager.h"
 #include "reader/reference/ReferencePanel.h"
 #include "reader/views/PagedView.h"
 #include "tools/bookwriter/ProseText.h"
@@ -105,7 +106,8 @@ void BM_SearchKeystroke(benchmark::State& state)
         return;
     }
     QuietShell shell;
-    ReferencePanel panel(ReferencePanel::kPanelId, book, nullptr, shell);
+    ReferenceManager manager;
+    ReferencePanel panel(ReferencePanel::kPanelId, book, nullptr, shell, manager);
     panel.SetBounds(Rect(0, 0, 520, 460));
     panel.DoLayout();
     PagedView& view = panel.DefinitionView();
